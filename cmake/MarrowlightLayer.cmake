@@ -1,0 +1,35 @@
+# ml_add_layer(<target> <folder under src/> LIBS <libraries...> [EXCLUDE <files...>])
+#
+# Builds every source under src/<folder> into one static library. Headers are
+# included as "<folder>/Name.h"; a layer's include path holds only its own
+# folder (through a link in the build tree), and it sees other layers' headers
+# only through the libraries it links. Including a header of a layer that is
+# not linked therefore fails to compile, which keeps dependencies pointing
+# one way.
+#
+# A layer without sources yet becomes an INTERFACE library, so later layers
+# can already name it.
+function(ml_add_layer target folder)
+    cmake_parse_arguments(LAYER "" "" "LIBS;EXCLUDE" ${ARGN})
+    set(dir ${PROJECT_SOURCE_DIR}/src/${folder})
+    set(include_root ${PROJECT_BINARY_DIR}/layer-include/${folder})
+    file(MAKE_DIRECTORY ${include_root})
+    if(EXISTS ${dir} AND NOT EXISTS ${include_root}/${folder})
+        file(CREATE_LINK ${dir} ${include_root}/${folder} SYMBOLIC)
+    endif()
+
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    foreach(excluded IN LISTS LAYER_EXCLUDE)
+        list(REMOVE_ITEM sources ${dir}/${excluded})
+    endforeach()
+
+    if(sources)
+        add_library(${target} STATIC ${sources})
+        target_include_directories(${target} PUBLIC ${include_root})
+        target_link_libraries(${target} PUBLIC ${LAYER_LIBS})
+        target_compile_options(${target} PRIVATE -Werror=return-type)
+    else()
+        add_library(${target} INTERFACE)
+        target_link_libraries(${target} INTERFACE ${LAYER_LIBS})
+    endif()
+endfunction()

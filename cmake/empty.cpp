@@ -1,0 +1,1 @@
+// Lets the symbol-font object library exist when the font is absent.

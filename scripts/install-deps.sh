@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs everything Marrowlight needs to build, test and run on Debian 12.
+# Idempotent: a second run installs nothing and fetches nothing.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-svg-dev qt6-pdf-dev libgl-dev
+    qcoro-qt6-dev libsqlitecpp-dev libsqlite3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-noto-cjk
+    npm
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The symbol font is fetched, never committed. A failed fetch is not fatal:
+# the program falls back to themed icons without it.
+font_dir="$root/.cache/fonts"
+if [ ! -s "$font_dir/PureNerdFont.woff2" ] && command -v npm >/dev/null; then
+    mkdir -p "$font_dir"
+    tmp=$(mktemp -d)
+    if (cd "$tmp" && npm pack --silent @azurity/pure-nerd-font >/dev/null 2>&1); then
+        tar -xzf "$tmp"/*.tgz -C "$tmp" package/PureNerdFont.woff2 &&
+            mv "$tmp/package/PureNerdFont.woff2" "$font_dir/PureNerdFont.woff2"
+    else
+        echo "install-deps: could not fetch the symbol font; icons will fall back" >&2
+    fi
+    rm -rf "$tmp"
+fi

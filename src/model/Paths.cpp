@@ -1,0 +1,38 @@
+#include "model/Paths.h"
+
+#include "model/Text.h"
+
+#include <QDir>
+
+QString standardizedPath(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    return QDir::cleanPath(path);
+}
+
+bool isPathUnder(const QString &path, const QString &folder)
+{
+    if (textEquals(path, folder))
+        return true;
+    if (folder == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    const QString p = nfc(path);
+    const QString f = nfc(folder);
+    return p.size() > f.size() && p.startsWith(f) && p.at(f.size()) == QLatin1Char('/');
+}
+
+QString lastPathComponent(const QString &path)
+{
+    if (path == QLatin1String("/"))
+        return {};
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+QString appendingPathComponent(const QString &folder, const QString &name)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}

@@ -1,0 +1,79 @@
+#include "model/Paths.h"
+#include "model/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString composed = QStringLiteral("caf\u00e9");
+const QString decomposed = QStringLiteral("cafe\u0301");
+
+TEST(Text, CanonicallyEquivalentSpellingsAreEqualButStayDistinctBytes)
+{
+    EXPECT_TRUE(textEquals(composed, decomposed));
+    EXPECT_NE(composed, decomposed);  // the file system sees two names
+    EXPECT_EQ(nfc(decomposed), composed);
+    EXPECT_FALSE(textEquals(QStringLiteral("a"), QStringLiteral("A")));
+    EXPECT_TRUE(textHasPrefix(decomposed + QStringLiteral("/x"), composed));
+}
+
+TEST(Text, ScalarOrderPutsCapitalsFirstAndAstralAfterBmp)
+{
+    EXPECT_LT(compareScalarValues(QStringLiteral("B"), QStringLiteral("a")), 0);
+    // U+1F600 is above U+FF5E although its first UTF-16 unit is below it.
+    EXPECT_GT(compareScalarValues(QStringLiteral("\U0001F600"), QStringLiteral("\uFF5E")), 0);
+    EXPECT_EQ(compareScalarValues(composed, decomposed), 0);
+}
+
+TEST(Text, LocalizedCompareIgnoresCaseOrdersDigitRunsAndIsTotal)
+{
+    EXPECT_LT(localizedStandardCompare(QStringLiteral("file2"), QStringLiteral("file10")), 0);
+    EXPECT_LT(localizedStandardCompare(QStringLiteral("apple"), QStringLiteral("Banana")), 0);
+    // Equal to the collator, so the scalar order breaks the tie.
+    EXPECT_LT(localizedStandardCompare(QStringLiteral("A"), QStringLiteral("a")), 0);
+    EXPECT_GT(localizedStandardCompare(QStringLiteral("a"), QStringLiteral("A")), 0);
+}
+
+TEST(Text, GraphemesCountUserPerceivedCharacters)
+{
+    EXPECT_EQ(graphemeCount(QString()), 0);
+    EXPECT_EQ(graphemeCount(decomposed), 4);
+    EXPECT_EQ(graphemeCount(QStringLiteral("\U0001F1EF\U0001F1F5")), 1);  // a flag
+}
+
+struct UnderCase {
+    const char *label;
+    QString path, folder;
+    bool expected;
+};
+
+class IsPathUnder : public testing::TestWithParam<UnderCase> {};
+
+TEST_P(IsPathUnder, UsesTheSlashBoundary)
+{
+    const UnderCase &c = GetParam();
+    EXPECT_EQ(isPathUnder(c.path, c.folder), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, IsPathUnder,
+    testing::Values(
+        UnderCase{"itself", "/a/b", "/a/b", true}, UnderCase{"child", "/a/b/c", "/a/b", true},
+        UnderCase{"grandchild", "/a/b/c/d", "/a", true},
+        UnderCase{"siblingWithSamePrefix", "/a/bc", "/a/b", false},
+        UnderCase{"parent", "/a", "/a/b", false}, UnderCase{"root", "/x/y", "/", true},
+        UnderCase{"decomposedChild", QStringLiteral("/cafe\u0301/x"),
+                  QStringLiteral("/caf\u00e9"), true}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST(Paths, StandardizeAndComponents)
+{
+    EXPECT_EQ(standardizedPath(QStringLiteral("/a/./b//c/../d/")), QStringLiteral("/a/b/d"));
+    EXPECT_EQ(standardizedPath(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(lastPathComponent(QStringLiteral("/a/b.txt")), QStringLiteral("b.txt"));
+    EXPECT_EQ(lastPathComponent(QStringLiteral("/")), QString());
+    EXPECT_EQ(appendingPathComponent(QStringLiteral("/"), QStringLiteral("x")),
+              QStringLiteral("/x"));
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include "TempTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+TempTree::TempTree(std::initializer_list<Entry> entries)
+    : m_root(QDir::cleanPath(m_dir.path()))
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("TempTree: cannot create a temporary folder");
+    for (const auto &[relative, content] : entries) {
+        const QString name = QString::fromUtf8(relative);
+        if (name.endsWith(QLatin1Char('/')))
+            addFolder(name);
+        else
+            addFile(name, QByteArray(content));
+    }
+}
+
+QString TempTree::path(const QString &relative) const
+{
+    return QDir::cleanPath(m_root + QLatin1Char('/') + relative);
+}
+
+void TempTree::addFile(const QString &relative, const QByteArray &content) const
+{
+    const QString full = path(relative);
+    QDir().mkpath(QFileInfo(full).path());
+    QFile file(full);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        throw std::runtime_error("TempTree: cannot write " + full.toStdString());
+}
+
+void TempTree::addFolder(const QString &relative) const
+{
+    if (!QDir().mkpath(path(relative)))
+        throw std::runtime_error("TempTree: cannot make " + relative.toStdString());
+}
+
+bool TempTree::exists(const QString &relative) const
+{
+    return QFileInfo::exists(path(relative)) || QFileInfo(path(relative)).isSymLink();
+}
+
+QByteArray TempTree::read(const QString &relative) const
+{
+    QFile file(path(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}

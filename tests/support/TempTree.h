@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <initializer_list>
+#include <utility>
+
+// A temporary folder tree for one test, removed afterwards.
+//
+//   TempTree tree{{"a/b.txt", "x"}, {"empty/", ""}};
+//
+// A relative path ending in "/" makes a folder; any other makes a file with
+// the given content, creating its folders.
+class TempTree {
+public:
+    using Entry = std::pair<const char *, const char *>;
+
+    TempTree(std::initializer_list<Entry> entries = {});
+
+    // The root's absolute, standardized path.
+    QString root() const { return m_root; }
+    // The absolute path of a relative one.
+    QString path(const QString &relative) const;
+
+    void addFile(const QString &relative, const QByteArray &content = {}) const;
+    void addFolder(const QString &relative) const;
+    bool exists(const QString &relative) const;
+    QByteArray read(const QString &relative) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root;
+};

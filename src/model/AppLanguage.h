@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/EnumText.h"
+
+#include <QSet>
+#include <QString>
+
+// The interface languages the program ships. Stored by raw value ("ja",
+// "en"); no other text reads as a language.
+enum class AppLanguage { ja, en };
+
+template<>
+struct EnumCases<AppLanguage> {
+    static constexpr std::array cases{std::pair{AppLanguage::ja, "ja"},
+                                      std::pair{AppLanguage::en, "en"}};
+};
+
+// The language codes the program supports: {"ja", "en"}.
+QSet<QString> supportedLanguageCodes();
+
+// The language code of a locale or language identifier: its first piece
+// between "-" and "_" separators, lower-cased ("ja_JP" -> "ja", "EN" -> "en").
+QString languageCode(const QString &identifier);

@@ -11,8 +11,8 @@ enum class AppLanguage { ja, en };
 
 template<>
 struct EnumCases<AppLanguage> {
-    static constexpr std::array cases{std::pair{AppLanguage::ja, "ja"},
-                                      std::pair{AppLanguage::en, "en"}};
+    static constexpr std::array cases {std::pair {AppLanguage::ja, "ja"},
+                                       std::pair {AppLanguage::en, "en"}};
 };
 
 // The language codes the program supports: {"ja", "en"}.

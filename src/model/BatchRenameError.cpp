@@ -4,8 +4,9 @@ namespace {
 
 const ItemOperationError::Texts &texts()
 {
-    static const ItemOperationError::Texts texts{
-        u"」をリネームできませんでした。アクセス権を確認してください。すべての項目は元の名前に戻しました。",
+    static const ItemOperationError::Texts texts {
+        u"」をリネームできませんでした。アクセス権を確認してください。すべての項目は元の名前に戻し"
+        u"ました。",
         u"」をリネームできませんでした: ",
         u"」をリネームできませんでした。すべての項目は元の名前に戻しました。",
         u"。すべての項目は元の名前に戻しました。",

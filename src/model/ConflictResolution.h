@@ -20,9 +20,9 @@ struct ConflictResolution {
 
     std::variant<Rename, Overwrite, Skip> value;
 
-    static ConflictResolution rename(QString to) { return {Rename{std::move(to)}}; }
-    static ConflictResolution overwrite() { return {Overwrite{}}; }
-    static ConflictResolution skip() { return {Skip{}}; }
+    static ConflictResolution rename(QString to) { return {Rename {std::move(to)}}; }
+    static ConflictResolution overwrite() { return {Overwrite {}}; }
+    static ConflictResolution skip() { return {Skip {}}; }
 
     friend bool operator==(const ConflictResolution &, const ConflictResolution &) = default;
 };

@@ -6,8 +6,9 @@ namespace {
 
 const ItemOperationError::Texts &deleteTexts()
 {
-    static const ItemOperationError::Texts texts{
-        u"」を削除できませんでした。アクセス権を確認してください。すべての項目は元の場所に戻しました。",
+    static const ItemOperationError::Texts texts {
+        u"」を削除できませんでした。アクセス権を確認してください。すべての項目は元の場所に戻しまし"
+        u"た。",
         u"」を削除できませんでした: ",
         u"」を削除できませんでした。すべての項目は元の場所に戻しました。",
         u"。すべての項目は元の場所に戻しました。",
@@ -22,7 +23,7 @@ const ItemOperationError::Texts &deleteTexts()
 
 DeleteError::DeleteError(Case kind, QString path, QString reason, QStringList stranded)
     : ItemOperationErrorOf(kind, std::move(path), std::move(reason), std::move(stranded),
-                         deleteTexts())
+                           deleteTexts())
 {
     finish();
 }

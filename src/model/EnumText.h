@@ -42,7 +42,7 @@ template<typename E>
 constexpr auto allCases()
 {
     constexpr auto &table = EnumCases<E>::cases;
-    std::array<E, table.size()> values{};
+    std::array<E, table.size()> values {};
     for (std::size_t i = 0; i < table.size(); ++i)
         values[i] = table[i].first;
     return values;

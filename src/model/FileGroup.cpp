@@ -45,11 +45,11 @@ QList<FileGroup> FileGroup::groupedByTag(const QList<FileItem> &items, const Tag
     groups.reserve(order.size() + 1);
     for (const QString &key : std::as_const(order)) {
         const QString id = spelling.value(key);
-        groups.append(FileGroup{id, id, buckets.value(key)});
+        groups.append(FileGroup {id, id, buckets.value(key)});
     }
     if (!untagged.isEmpty()) {
-        groups.append(FileGroup{QStringLiteral("__untagged"),
-                                QStringLiteral("viewOptions.group.untagged"), untagged});
+        groups.append(FileGroup {QStringLiteral("__untagged"),
+                                 QStringLiteral("viewOptions.group.untagged"), untagged});
     }
     return groups;
 }
@@ -74,7 +74,7 @@ QList<FileGroup> FileGroup::groupedByKind(const QList<FileItem> &items)
     QList<FileGroup> groups;
     groups.reserve(kinds.size());
     for (const QString &kind : std::as_const(kinds))
-        groups.append(FileGroup{kind, kind, buckets.value(nfc(kind))});
+        groups.append(FileGroup {kind, kind, buckets.value(nfc(kind))});
     return groups;
 }
 
@@ -87,12 +87,12 @@ QList<FileGroup> FileGroup::groupedByDirectory(const QList<FileItem> &items)
 
     QList<FileGroup> groups;
     if (!folders.isEmpty()) {
-        groups.append(FileGroup{QStringLiteral("folder"),
-                                QStringLiteral("viewOptions.group.folders"), folders});
+        groups.append(FileGroup {QStringLiteral("folder"),
+                                 QStringLiteral("viewOptions.group.folders"), folders});
     }
     if (!files.isEmpty()) {
         groups.append(
-            FileGroup{QStringLiteral("file"), QStringLiteral("viewOptions.group.files"), files});
+            FileGroup {QStringLiteral("file"), QStringLiteral("viewOptions.group.files"), files});
     }
     return groups;
 }

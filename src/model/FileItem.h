@@ -30,8 +30,8 @@ struct FileItem {
 
 inline size_t qHash(const FileItem &item, size_t seed = 0)
 {
-    return qHashMulti(seed, nfc(item.url), nfc(item.name), item.isDirectory,
-                      item.size.value_or(-1), item.size.has_value(),
+    return qHashMulti(seed, nfc(item.url), nfc(item.name), item.isDirectory, item.size.value_or(-1),
+                      item.size.has_value(),
                       item.modificationDate ? item.modificationDate->toMSecsSinceEpoch() : 0,
                       nfc(item.kind));
 }

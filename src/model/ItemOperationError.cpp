@@ -7,8 +7,7 @@ ItemOperationError::ItemOperationError(Case kind, QString item, QString reason,
     , m_reason(std::move(reason))
     , m_stranded(std::move(stranded))
     , m_texts(&texts)
-{
-}
+{ }
 
 QString ItemOperationError::userMessage() const
 {

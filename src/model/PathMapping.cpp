@@ -31,9 +31,8 @@ std::optional<QString> remappedPath(const QString &path, const QList<PathMapping
         if (isPathUnder(path, mapping.from)) {
             // Keep the bytes of the rest as listed; only a path that matched
             // through canonical equivalence is cut in its composed form.
-            QString rest = path.startsWith(mapping.from)
-                ? path.mid(mapping.from.size())
-                : nfc(path).mid(nfc(mapping.from).size());
+            QString rest = path.startsWith(mapping.from) ? path.mid(mapping.from.size())
+                                                         : nfc(path).mid(nfc(mapping.from).size());
             if (!rest.startsWith(QLatin1Char('/')))
                 rest.prepend(QLatin1Char('/'));  // `from` was the root
             return mapping.to == QLatin1String("/") ? rest : mapping.to + rest;

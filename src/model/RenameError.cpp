@@ -4,8 +4,7 @@ RenameError::RenameError(Case kind, QString reason)
     : m_case(kind)
     , m_reason(std::move(reason))
     , m_what(userMessage().toUtf8())
-{
-}
+{ }
 
 RenameError RenameError::other(QString reason)
 {

@@ -22,7 +22,7 @@ const QCollator &sharedCollator()
     // QCollator is not safe to share between threads, and sorting may run on
     // worker threads; each thread keeps one configured instance.
     thread_local const QCollator collator = [] {
-        QCollator c{QLocale()};
+        QCollator c {QLocale()};
         c.setNumericMode(true);
         c.setCaseSensitivity(Qt::CaseInsensitive);
         c.setIgnorePunctuation(false);

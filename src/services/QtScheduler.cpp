@@ -4,8 +4,7 @@
 
 QtScheduler::QtScheduler(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 QtScheduler::~QtScheduler() = default;
 

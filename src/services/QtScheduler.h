@@ -9,7 +9,9 @@ class QTimer;
 
 // The program's Scheduler: precise single-shot timers on the thread that owns
 // it (the GUI thread). Pending actions die with the scheduler.
-class QtScheduler final : public QObject, public Scheduler {
+class QtScheduler final
+    : public QObject
+    , public Scheduler {
     Q_OBJECT
 public:
     explicit QtScheduler(QObject *parent = nullptr);

@@ -13,12 +13,12 @@ struct SleepAwaiter {
     {
         scheduler.schedule(delay, [waiting] { waiting.resume(); });
     }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 
 }  // namespace
 
 QCoro::Task<> Scheduler::sleep(std::chrono::milliseconds delay)
 {
-    co_await SleepAwaiter{*this, delay};
+    co_await SleepAwaiter {*this, delay};
 }

@@ -1,5 +1,5 @@
-#include "model/Paths.h"
 #include "model/Text.h"
+#include "model/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,12 @@ struct UnderCase {
     bool expected;
 };
 
-class IsPathUnder : public testing::TestWithParam<UnderCase> {};
+void PrintTo(const UnderCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class IsPathUnder : public testing::TestWithParam<UnderCase> { };
 
 TEST_P(IsPathUnder, UsesTheSlashBoundary)
 {
@@ -57,13 +62,14 @@ TEST_P(IsPathUnder, UsesTheSlashBoundary)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, IsPathUnder,
-    testing::Values(
-        UnderCase{"itself", "/a/b", "/a/b", true}, UnderCase{"child", "/a/b/c", "/a/b", true},
-        UnderCase{"grandchild", "/a/b/c/d", "/a", true},
-        UnderCase{"siblingWithSamePrefix", "/a/bc", "/a/b", false},
-        UnderCase{"parent", "/a", "/a/b", false}, UnderCase{"root", "/x/y", "/", true},
-        UnderCase{"decomposedChild", QStringLiteral("/cafe\u0301/x"),
-                  QStringLiteral("/caf\u00e9"), true}),
+    testing::Values(UnderCase {"itself", "/a/b", "/a/b", true},
+                    UnderCase {"child", "/a/b/c", "/a/b", true},
+                    UnderCase {"grandchild", "/a/b/c/d", "/a", true},
+                    UnderCase {"siblingWithSamePrefix", "/a/bc", "/a/b", false},
+                    UnderCase {"parent", "/a", "/a/b", false},
+                    UnderCase {"root", "/x/y", "/", true},
+                    UnderCase {"decomposedChild", QStringLiteral("/cafe\u0301/x"),
+                               QStringLiteral("/caf\u00e9"), true}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST(Paths, StandardizeAndComponents)

@@ -7,8 +7,7 @@ class ManualClock final : public Clock {
 public:
     explicit ManualClock(QDateTime start = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC))
         : m_now(std::move(start))
-    {
-    }
+    { }
 
     QDateTime now() const override { return m_now; }
     std::chrono::nanoseconds uptime() const override { return m_uptime; }
@@ -22,5 +21,5 @@ public:
 
 private:
     QDateTime m_now;
-    std::chrono::nanoseconds m_uptime{0};
+    std::chrono::nanoseconds m_uptime {0};
 };

@@ -12,7 +12,7 @@ public:
     Token schedule(std::chrono::milliseconds delay, std::function<void()> action) override
     {
         const Token token = m_nextToken++;
-        m_pending.emplace(Key{m_now + delay, token}, std::move(action));
+        m_pending.emplace(Key {m_now + delay, token}, std::move(action));
         return token;
     }
 
@@ -47,6 +47,6 @@ private:
         }
     };
     std::map<Key, std::function<void()>> m_pending;
-    std::chrono::milliseconds m_now{0};
+    std::chrono::milliseconds m_now {0};
     Token m_nextToken = 1;
 };

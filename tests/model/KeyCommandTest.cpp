@@ -1,0 +1,207 @@
+#include "KeyPrinters.h"
+
+#include "model/KeyBindingMap.h"
+#include "model/KeyCapture.h"
+#include "model/KeyCommand.h"
+#include "model/KeyPress.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+namespace {
+
+using Overrides = QMap<QString, QString>;
+
+KeyPress typed(const QString &characters, quint32 modifiers = 0)
+{
+    return {std::nullopt, modifiers, characters};
+}
+
+// A key that typed nothing (a dead key, for one).
+KeyPress nothingTyped()
+{
+    return {};
+}
+
+KeyPress coded(quint16 code, const QString &characters, quint32 modifiers = 0)
+{
+    return {code, modifiers, characters};
+}
+
+TEST(KeyCommand, EqualityAndHashingCoverThePayload)
+{
+    EXPECT_EQ(KeyCommand::sortBy(SortKey::size), KeyCommand::sortBy(SortKey::size));
+    EXPECT_NE(KeyCommand::sortBy(SortKey::size), KeyCommand::sortBy(SortKey::kind));
+    EXPECT_NE(KeyCommand::assignTag(1), KeyCommand::assignTag(2));
+    // sortBy(name) carries payload 0, like every plain command.
+    EXPECT_NE(KeyCommand::sortBy(SortKey::name), KeyCommand::goToParent);
+    EXPECT_NE(KeyCommand::assignTag(0), KeyCommand::sortBy(SortKey::name));
+
+    const QSet<KeyCommand> set {KeyCommand::sortBy(SortKey::size), KeyCommand::assignTag(3),
+                                KeyCommand::goBack};
+    EXPECT_TRUE(set.contains(KeyCommand::assignTag(3)));
+    EXPECT_FALSE(set.contains(KeyCommand::assignTag(4)));
+    const std::unordered_set<KeyCommand> stdSet {KeyCommand::sortBy(SortKey::kind)};
+    EXPECT_EQ(stdSet.count(KeyCommand::sortBy(SortKey::kind)), 1u);
+    EXPECT_EQ(stdSet.count(KeyCommand::sortBy(SortKey::size)), 0u);
+}
+
+TEST(KeyCommand, PayloadsReadBackOnlyFromTheirCase)
+{
+    EXPECT_EQ(KeyCommand::sortBy(SortKey::dateModified).sortKey(), SortKey::dateModified);
+    EXPECT_EQ(KeyCommand::sortBy(SortKey::dateModified).paletteIndex(), std::nullopt);
+    EXPECT_EQ(KeyCommand::assignTag(7).paletteIndex(), 7);
+    EXPECT_EQ(KeyCommand::assignTag(7).sortKey(), std::nullopt);
+    EXPECT_EQ(KeyCommand::goBack.sortKey(), std::nullopt);
+}
+
+TEST(KeyCommand, PlainCommandsFollowTheCaseOrder)
+{
+    const auto &plain = KeyCommand::plainCommands();
+    ASSERT_EQ(plain.size(), 29u);
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(static_cast<std::size_t>(plain[i].kind()), i + 2) << i;
+    EXPECT_EQ(plain.front(), KeyCommand::goToParent);
+    EXPECT_EQ(plain.back(), KeyCommand::toggleThumbnailPanel);
+}
+
+// --- Key press to command ---------------------------------------------------
+
+struct EventCase {
+    const char *label;
+    KeyPress press;
+    TextEditing editing;
+    Overrides overrides;
+    std::optional<KeyCommand> expected;
+};
+
+void PrintTo(const EventCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class FromKeyEvent : public testing::TestWithParam<EventCase> { };
+
+TEST_P(FromKeyEvent, GivesTheCommandOrPassesTheKeyOn)
+{
+    const EventCase &c = GetParam();
+    EXPECT_EQ(KeyCommand::fromKeyEvent(c.press, c.editing, KeyBindingMap {c.overrides}),
+              c.expected);
+}
+
+constexpr auto idle = TextEditing::inactive;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, FromKeyEvent,
+    testing::Values(
+        EventCase {"boundLetter", typed("u"), idle, {}, KeyCommand::goToParent},
+        EventCase {
+            "shiftedLetter", typed("N", KeyPress::shift), idle, {}, KeyCommand::createFolder},
+        EventCase {"shiftedSymbol", typed("?", KeyPress::shift), idle, {}, KeyCommand::showHelp},
+        EventCase {"unboundLetter", typed("z"), idle, {}, std::nullopt},
+        EventCase {"noCharacters", nothingTyped(), idle, {}, std::nullopt},
+        EventCase {"rebound", typed("u"), idle, {{"goBack", "u"}}, KeyCommand::goBack},
+        EventCase {
+            "returnOpens", coded(KeyPress::returnKey, "\r"), idle, {}, KeyCommand::openSelection},
+        EventCase {"escapeClearsMarks",
+                   coded(KeyPress::escape, "\u001B"),
+                   idle,
+                   {},
+                   KeyCommand::clearMarks},
+        EventCase {"spaceMarks", coded(KeyPress::space, " "), idle, {}, KeyCommand::toggleMark},
+        EventCase {"spaceBeatsABindingOfSpace",
+                   coded(KeyPress::space, " "),
+                   idle,
+                   {{"goBack", " "}},
+                   KeyCommand::toggleMark},
+        EventCase {"returnBeatsABindingOfReturn",
+                   coded(KeyPress::returnKey, "\r"),
+                   idle,
+                   {{"goBack", "\r"}},
+                   KeyCommand::openSelection},
+        EventCase {"commandReturnPassesOn",
+                   coded(KeyPress::returnKey, "\r", KeyPress::command),
+                   idle,
+                   {},
+                   std::nullopt},
+        EventCase {"commandLetterPassesOn", typed("u", KeyPress::command), idle, {}, std::nullopt},
+        EventCase {"optionLetterPassesOn", typed("u", KeyPress::option), idle, {}, std::nullopt},
+        EventCase {"controlLetterPassesOn", typed("u", KeyPress::control), idle, {}, std::nullopt},
+        EventCase {"shiftDownExtendsSelection",
+                   coded(KeyPress::downArrow, "\uF701", KeyPress::shift),
+                   idle,
+                   {{"goToParent", "\uF701"}},
+                   std::nullopt},
+        EventCase {"shiftUpExtendsSelection",
+                   coded(KeyPress::upArrow, "\uF700", KeyPress::shift),
+                   idle,
+                   {{"goToParent", "\uF700"}},
+                   std::nullopt},
+        EventCase {"plainDownIsLookedUp",
+                   coded(KeyPress::downArrow, "\uF701"),
+                   idle,
+                   {{"goToParent", "\uF701"}},
+                   KeyCommand::goToParent},
+        EventCase {"shiftLeftIsLookedUp",
+                   coded(123, "\uF702", KeyPress::shift),
+                   idle,
+                   {{"goBack", "\uF702"}},
+                   KeyCommand::goBack},
+        EventCase {"textFieldTakesLetters", typed("u"), TextEditing::active, {}, std::nullopt},
+        EventCase {"textFieldTakesReturn",
+                   coded(KeyPress::returnKey, "\r"),
+                   TextEditing::active,
+                   {},
+                   std::nullopt}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+// --- Key capture ------------------------------------------------------------
+
+struct CaptureCase {
+    const char *label;
+    KeyPress press;
+    KeyCapture expected;
+};
+
+void PrintTo(const CaptureCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class CaptureFromKeyPress : public testing::TestWithParam<CaptureCase> { };
+
+TEST_P(CaptureFromKeyPress, ClassifiesTheRecordedPress)
+{
+    EXPECT_EQ(KeyCapture::fromKeyPress(GetParam().press), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, CaptureFromKeyPress,
+    testing::Values(
+        CaptureCase {"letter", typed("x"), KeyCapture::character("x")},
+        CaptureCase {"shiftKeepsTheCapital", typed("N", KeyPress::shift),
+                     KeyCapture::character("N")},
+        CaptureCase {"functionKey", typed("\uF708"), KeyCapture::character("\uF708")},
+        CaptureCase {"commandK", typed("k", KeyPress::command), KeyCapture::modifierOnly()},
+        CaptureCase {"optionX", typed("x", KeyPress::option), KeyCapture::modifierOnly()},
+        CaptureCase {"controlX", typed("x", KeyPress::control), KeyCapture::modifierOnly()},
+        CaptureCase {"commandSpaceIsModifierFirst", coded(KeyPress::space, " ", KeyPress::command),
+                     KeyCapture::modifierOnly()},
+        CaptureCase {"space", coded(KeyPress::space, " "), KeyCapture::reserved()},
+        CaptureCase {"return", coded(KeyPress::returnKey, "\r"), KeyCapture::reserved()},
+        CaptureCase {"escape", coded(KeyPress::escape, "\u001B"), KeyCapture::reserved()},
+        CaptureCase {"noCharacters", nothingTyped(), KeyCapture::reserved()},
+        CaptureCase {"emptyCharacters", typed(""), KeyCapture::reserved()}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST(KeyCapture, EqualityComparesCaseAndText)
+{
+    EXPECT_EQ(KeyCapture::character("\u00e9"), KeyCapture::character("e\u0301"));
+    EXPECT_NE(KeyCapture::character("a"), KeyCapture::character("A"));
+    EXPECT_NE(KeyCapture::reserved(), KeyCapture::modifierOnly());
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+// Readable key values in test failure messages.
+
+#include "model/KeyBindingValidation.h"
+#include "model/KeyCapture.h"
+#include "model/KeyCommand.h"
+
+#include <ostream>
+
+inline void PrintTo(const KeyCommand &command, std::ostream *out)
+{
+    *out << rawValue(command.kind()).toStdString();
+    if (command.sortKey())
+        *out << '(' << rawValue(*command.sortKey()).toStdString() << ')';
+    if (command.paletteIndex())
+        *out << '(' << *command.paletteIndex() << ')';
+}
+
+inline void PrintTo(const KeyCapture &capture, std::ostream *out)
+{
+    *out << static_cast<int>(capture.kind) << " \"" << capture.text.toStdString() << '"';
+}
+
+namespace KeyBinding {
+inline void PrintTo(Command command, std::ostream *out)
+{
+    *out << rawValue(command).toStdString();
+}
+}  // namespace KeyBinding
+
+inline void PrintTo(const KeyBindingValidation &v, std::ostream *out)
+{
+    static const char *const names[] = {"accepted", "conflict", "reserved", "modifierOnly"};
+    *out << names[static_cast<int>(v.kind)] << " \"" << v.key.toStdString() << '"';
+    if (v.conflictingCommand)
+        *out << " with " << rawValue(*v.conflictingCommand).toStdString();
+}

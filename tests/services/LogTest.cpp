@@ -1,0 +1,145 @@
+#include "services/Log.h"
+#include "services/Logger.h"
+#include "support/RecordingSystemLog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LevelCase {
+    const char *label;
+    LogLevel level;
+    int rawValue;
+    QString tag;
+    SystemLogType type;
+};
+
+class LogLevels : public testing::TestWithParam<LevelCase> { };
+
+TEST_P(LogLevels, KeepRawValueTagAndSeverity)
+{
+    const LevelCase &c = GetParam();
+    EXPECT_EQ(static_cast<int>(c.level), c.rawValue);
+    EXPECT_EQ(logLevelFromRawValue(c.rawValue), c.level);
+    EXPECT_EQ(logLevelTag(c.level), c.tag);
+
+    RecordingSystemLog log;
+    const LogDestinationOverride route(log);
+    logMessage(LogCategory::ui, "m", c.level, "/src/views/X.cpp", "f", 1);
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_EQ(log.entries().front().type, c.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogLevels,
+    testing::Values(LevelCase {"verbose", LogLevel::verbose, 4,
+                               QString::fromUtf8("⚙️ [VERBOSE]"), SystemLogType::info},
+                    LevelCase {"debug", LogLevel::debug, 0, QString::fromUtf8("⚒️ [DEBUG]"),
+                               SystemLogType::info},
+                    LevelCase {"info", LogLevel::info, 1, QString::fromUtf8("🛈 [INFO]"),
+                               SystemLogType::info},
+                    LevelCase {"warnIsAnError", LogLevel::warn, 2,
+                               QString::fromUtf8("✋🏻 [WARN]"), SystemLogType::error},
+                    LevelCase {"error", LogLevel::error, 3, QString::fromUtf8("💀 [ERROR]"),
+                               SystemLogType::error}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST(LogLevel, ListsCasesInDeclarationOrderAndRejectsOtherRawValues)
+{
+    EXPECT_EQ(allLogLevels,
+              (std::array {LogLevel::verbose, LogLevel::debug, LogLevel::info, LogLevel::warn,
+                           LogLevel::error}));
+    EXPECT_EQ(logLevelFromRawValue(5), std::nullopt);
+    EXPECT_EQ(logLevelFromRawValue(-1), std::nullopt);
+}
+
+struct LocationCase {
+    const char *label;
+    const char *file;
+    QString expected;
+};
+
+class LogLocation : public testing::TestWithParam<LocationCase> { };
+
+TEST_P(LogLocation, ReducesThePathToTheFileName)
+{
+    EXPECT_EQ(logLocation(GetParam().file, "reload", 42), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LogLocation,
+    testing::Values(LocationCase {"directoriesDropped", "/home/dev/src/state/Navigator.cpp",
+                                  "\tNavigator.reload:42"},
+                    LocationCase {"bareName", "Navigator.cpp", "\tNavigator.reload:42"},
+                    LocationCase {"header", "src/state/Navigator.h", "\tNavigator.reload:42"},
+                    LocationCase {"everyExtensionRemoved", "a/Gen.cpp.cpp", "\tGen.reload:42"},
+                    LocationCase {"otherDotsKept", "a/My.View.cpp", "\tMy.View.reload:42"},
+                    LocationCase {"blanksTrimmed", "a/ Spaced .cpp", "\tSpaced.reload:42"}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST(LogMessage, WritesTheTaggedLineUnderTheProgramSubsystemAndCategory)
+{
+    RecordingSystemLog log;
+    const LogDestinationOverride route(log);
+    logMessage(LogCategory::terminal, "could not start 100% of wezterm", LogLevel::warn,
+               "/build/src/views/browser/ContentView.cpp", "openInTerminal", 812);
+    logMessage(LogCategory::fileSystem, "x", LogLevel::info, "F.cpp", "g", 0);
+
+    const QList<SystemLogEntry> expected {
+        {"com.quivane.Marrowlight", "Terminal", SystemLogType::error,
+         QString::fromUtf8(
+             "✋🏻 [WARN]\tContentView.openInTerminal:812: could not start 100% of wezterm")},
+        {"com.quivane.Marrowlight", "FileSystem", SystemLogType::info,
+         QString::fromUtf8("🛈 [INFO]\tF.g:0: x")},
+    };
+    EXPECT_EQ(log.entries(), expected);
+}
+
+TEST(LogMessage, MacroPassesTheCallersPosition)
+{
+    RecordingSystemLog log;
+    const LogDestinationOverride route(log);
+    const unsigned line = __LINE__ + 1;
+    ML_LOG(LogCategory::persistence, "saved", LogLevel::debug);
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_EQ(log.entries().front().text,
+              QString::fromUtf8("⚒️ [DEBUG]\tLogTest.TestBody:%1: saved").arg(line));
+}
+
+TEST(LogCategory, NamesEachCategory)
+{
+    const std::pair<LogCategory, QString> table[] {
+        {LogCategory::application, "Application"}, {LogCategory::ui, "UI"},
+        {LogCategory::navigator, "Navigator"},     {LogCategory::fileSystem, "FileSystem"},
+        {LogCategory::terminal, "Terminal"},       {LogCategory::persistence, "Persistence"},
+    };
+    for (const auto &[category, name] : table)
+        EXPECT_EQ(logCategoryName(category), name);
+}
+
+TEST(Logger, FileSearchLoggersWritePlainInfoLines)
+{
+    RecordingSystemLog log;
+    const LogDestinationOverride route(log);
+    searchLogger().info("search q=\"a\" hits=1");
+    indexLogger().info("crawl done");
+    const QList<SystemLogEntry> expected {
+        {"Marrowlight", "search", SystemLogType::info, "search q=\"a\" hits=1"},
+        {"Marrowlight", "index", SystemLogType::info, "crawl done"},
+    };
+    EXPECT_EQ(log.entries(), expected);
+}
+
+TEST(LogDestinationOverride, RestoresThePreviousDestination)
+{
+    RecordingSystemLog outer;
+    const LogDestinationOverride routeOuter(outer);
+    {
+        RecordingSystemLog inner;
+        const LogDestinationOverride routeInner(inner);
+        EXPECT_EQ(&logDestination(), &inner);
+    }
+    EXPECT_EQ(&logDestination(), &outer);
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "KeyPrinters.h"
+#include "support/KeyPrinters.h"
 
 #include "model/KeyBinding.h"
 #include "model/KeyBindingMap.h"

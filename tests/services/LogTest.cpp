@@ -14,6 +14,11 @@ struct LevelCase {
     SystemLogType type;
 };
 
+void PrintTo(const LevelCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
 class LogLevels : public testing::TestWithParam<LevelCase> { };
 
 TEST_P(LogLevels, KeepRawValueTagAndSeverity)
@@ -58,6 +63,11 @@ struct LocationCase {
     const char *file;
     QString expected;
 };
+
+void PrintTo(const LocationCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
 
 class LogLocation : public testing::TestWithParam<LocationCase> { };
 

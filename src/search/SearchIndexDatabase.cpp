@@ -1,0 +1,301 @@
+#include "search/SearchIndexDatabase.h"
+
+#include "model/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <charconv>
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
+
+namespace {
+
+// The schema. "v1" is applied once per file; the migrator records it in its
+// own table so that a later opening runs none of these statements.
+const char *const createEntries = "CREATE TABLE entries (\n"
+                                  "    path TEXT PRIMARY KEY NOT NULL,\n"
+                                  "    name TEXT NOT NULL,\n"
+                                  "    isDirectory INTEGER NOT NULL\n"
+                                  ")";
+const char *const createMeta = "CREATE TABLE meta (\n"
+                               "    key TEXT PRIMARY KEY NOT NULL,\n"
+                               "    value TEXT NOT NULL\n"
+                               ")";
+const char *const createCheckpoints = "CREATE TABLE volume_checkpoints (\n"
+                                      "    uuid TEXT PRIMARY KEY NOT NULL,\n"
+                                      "    eventId TEXT NOT NULL\n"
+                                      ")";
+
+struct Migration {
+    const char *identifier;
+    std::initializer_list<const char *> statements;
+};
+
+const Migration migrations[] = {
+    {"v1", {createEntries, createMeta, createCheckpoints}},
+};
+
+void applyMigrations(SQLite::Database &db)
+{
+    db.exec("CREATE TABLE IF NOT EXISTS applied_migrations (identifier TEXT PRIMARY KEY NOT NULL)");
+    for (const Migration &migration : migrations) {
+        SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+        SQLite::Statement applied(db, "SELECT 1 FROM applied_migrations WHERE identifier = ?");
+        applied.bind(1, migration.identifier);
+        if (applied.executeStep())
+            continue;
+        for (const char *statement : migration.statements)
+            db.exec(statement);
+        SQLite::Statement record(db, "INSERT INTO applied_migrations (identifier) VALUES (?)");
+        record.bind(1, migration.identifier);
+        record.exec();
+        transaction.commit();
+    }
+}
+
+QString columnText(const SQLite::Column &column)
+{
+    return QString::fromUtf8(column.getText(), column.getBytes());
+}
+
+// A decimal integer: an optional sign, then ASCII digits only, within the
+// range of T. Anything else (empty text, blanks, a fraction, an overflow, a
+// minus sign for an unsigned type) does not parse.
+template<typename T>
+std::optional<T> parseDecimal(const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
+    const char *first = bytes.constData();
+    const char *last = first + bytes.size();
+    bool negative = false;
+    if (first != last && (*first == '+' || *first == '-')) {
+        negative = *first == '-';
+        ++first;
+    }
+    if (first == last || (negative && std::is_unsigned_v<T>))
+        return std::nullopt;
+    for (const char *c = first; c != last; ++c) {
+        if (*c < '0' || *c > '9')
+            return std::nullopt;
+    }
+    quint64 magnitude = 0;
+    const auto [end, error] = std::from_chars(first, last, magnitude);
+    if (error != std::errc() || end != last)
+        return std::nullopt;
+    if constexpr (std::is_signed_v<T>) {
+        if (negative) {
+            // The smallest value's magnitude is one more than the largest's.
+            const quint64 limit = quint64(std::numeric_limits<T>::max()) + 1;
+            if (magnitude > limit)
+                return std::nullopt;
+            return magnitude == limit ? std::numeric_limits<T>::min() : T(-qint64(magnitude));
+        }
+    }
+    if (magnitude > quint64(std::numeric_limits<T>::max()))
+        return std::nullopt;
+    return T(magnitude);
+}
+
+// Binds a UTF-8 text that the caller keeps alive until the statement has run.
+void bindText(SQLite::Statement &statement, int index, const QByteArray &utf8)
+{
+    statement.bindNoCopy(index, utf8.constData());
+}
+
+}  // namespace
+
+SearchIndexDatabase::SearchIndexDatabase(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("cannot create the folder of the search index database");
+    m_db = std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(),
+                                              SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // A crawl writes thousands of small transactions: the write-ahead log with
+    // NORMAL syncing makes each commit an append, and a crash can lose at most
+    // the last commits, never corrupt the file (the index is rebuilt anyway).
+    m_db->exec("PRAGMA journal_mode = WAL");
+    m_db->exec("PRAGMA synchronous = NORMAL");
+    applyMigrations(*m_db);
+
+    m_upsert = std::make_unique<SQLite::Statement>(
+        *m_db, "INSERT OR REPLACE INTO entries (path, name, isDirectory) VALUES (?, ?, ?)");
+    // A byte range rather than LIKE: LIKE ignores ASCII case, which on a
+    // case-sensitive file system would delete the rows of another folder, and
+    // it cannot use the primary key. Every path beneath P sorts in
+    // [P + "/", P + "0"), "0" being the byte after "/".
+    m_deleteSubtree = std::make_unique<SQLite::Statement>(
+        *m_db, "DELETE FROM entries WHERE path = ? OR (path >= ? AND path < ?)");
+    m_firstPage = std::make_unique<SQLite::Statement>(
+        *m_db, "SELECT path, name, isDirectory FROM entries ORDER BY path LIMIT ?");
+    m_nextPage = std::make_unique<SQLite::Statement>(
+        *m_db, "SELECT path, name, isDirectory FROM entries WHERE path > ? ORDER BY path LIMIT ?");
+}
+
+SearchIndexDatabase::~SearchIndexDatabase() = default;
+
+QString SearchIndexDatabase::defaultPath()
+{
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString base
+        = configHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : configHome;
+    return standardizedPath(base + QStringLiteral("/marrowlight/search-index.sqlite"));
+}
+
+void SearchIndexDatabase::upsertEntries(const QList<RawEntry> &batch)
+{
+    SQLite::Transaction transaction(*m_db);
+    // The reused statements are rewound with tryReset(): after a failed step,
+    // reset() would throw that old error again and the statement would stay
+    // unusable for every later batch.
+    for (const RawEntry &entry : batch) {
+        const QByteArray path = standardizedPath(entry.url).toUtf8();
+        const QByteArray name = entry.name.toUtf8();
+        m_upsert->tryReset();
+        bindText(*m_upsert, 1, path);
+        bindText(*m_upsert, 2, name);
+        m_upsert->bind(3, entry.isDirectory ? 1 : 0);
+        m_upsert->exec();
+    }
+    m_upsert->tryReset();
+    transaction.commit();
+}
+
+void SearchIndexDatabase::deleteSubtree(const QString &path)
+{
+    const QString standardized = standardizedPath(path);
+    // Only an absolute path has a subtree; a relative or empty one must not
+    // turn into the range of the whole table.
+    const bool hasSubtree = standardized.startsWith(QLatin1Char('/'));
+    const QString prefix
+        = standardized.endsWith(QLatin1Char('/')) ? standardized : standardized + QLatin1Char('/');
+    const QByteArray exact = standardized.toUtf8();
+    const QByteArray low = hasSubtree ? prefix.toUtf8() : QByteArray("1");
+    const QByteArray high = hasSubtree ? QString(prefix.chopped(1) + QLatin1Char('0')).toUtf8()
+                                       : QByteArray("0");  // an empty range
+    SQLite::Transaction transaction(*m_db);
+    m_deleteSubtree->tryReset();
+    bindText(*m_deleteSubtree, 1, exact);
+    bindText(*m_deleteSubtree, 2, low);
+    bindText(*m_deleteSubtree, 3, high);
+    m_deleteSubtree->exec();
+    m_deleteSubtree->tryReset();
+    transaction.commit();
+}
+
+QList<SearchIndexDatabase::Row> SearchIndexDatabase::loadPage(const std::optional<QString> &after,
+                                                              int limit)
+{
+    SQLite::Statement &query = after ? *m_nextPage : *m_firstPage;
+    const QByteArray afterText = after ? after->toUtf8() : QByteArray();
+    query.tryReset();
+    int index = 1;
+    if (after)
+        bindText(query, index++, afterText);
+    query.bind(index, limit);
+    QList<Row> rows;
+    rows.reserve(qMax(0, qMin(limit, 100'000)));
+    while (query.executeStep()) {
+        rows.append({columnText(query.getColumn(0)), columnText(query.getColumn(1)),
+                     query.getColumn(2).getInt64() != 0});
+    }
+    query.tryReset();
+    return rows;
+}
+
+qint64 SearchIndexDatabase::countEntries()
+{
+    SQLite::Statement query(*m_db, "SELECT COUNT(*) FROM entries");
+    return query.executeStep() ? query.getColumn(0).getInt64() : 0;
+}
+
+void SearchIndexDatabase::reset()
+{
+    SQLite::Transaction transaction(*m_db);
+    m_db->exec("DELETE FROM entries");
+    m_db->exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('complete', '0')");
+    m_db->exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('deferredComplete', '0')");
+    transaction.commit();
+}
+
+void SearchIndexDatabase::setComplete(bool complete)
+{
+    setMetaFlag("complete", complete);
+}
+
+bool SearchIndexDatabase::isComplete()
+{
+    return metaValue("complete") == QLatin1String("1");
+}
+
+void SearchIndexDatabase::markDeferredComplete()
+{
+    setMetaFlag("deferredComplete", true);
+}
+
+bool SearchIndexDatabase::isDeferredComplete()
+{
+    return metaValue("deferredComplete") == QLatin1String("1");
+}
+
+qint64 SearchIndexDatabase::scopeVersion()
+{
+    const std::optional<QString> value = metaValue("scopeVersion");
+    return value ? parseDecimal<qint64>(*value).value_or(0) : 0;
+}
+
+void SearchIndexDatabase::storeScopeVersion()
+{
+    SQLite::Transaction transaction(*m_db);
+    SQLite::Statement statement(
+        *m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES ('scopeVersion', ?)");
+    statement.bind(1, std::to_string(currentScopeVersion));
+    statement.exec();
+    transaction.commit();
+}
+
+void SearchIndexDatabase::saveCheckpoint(const QString &key, quint64 eventId)
+{
+    SQLite::Transaction transaction(*m_db);
+    SQLite::Statement statement(
+        *m_db, "INSERT OR REPLACE INTO volume_checkpoints (uuid, eventId) VALUES (?, ?)");
+    statement.bind(1, key.toStdString());
+    statement.bind(2, std::to_string(eventId));
+    statement.exec();
+    transaction.commit();
+}
+
+QHash<QString, quint64> SearchIndexDatabase::loadCheckpoints()
+{
+    SQLite::Statement query(*m_db, "SELECT uuid, eventId FROM volume_checkpoints");
+    QHash<QString, quint64> checkpoints;
+    while (query.executeStep()) {
+        if (const auto eventId = parseDecimal<quint64>(columnText(query.getColumn(1))))
+            checkpoints.insert(columnText(query.getColumn(0)), *eventId);
+    }
+    return checkpoints;
+}
+
+std::optional<QString> SearchIndexDatabase::metaValue(const char *key)
+{
+    SQLite::Statement query(*m_db, "SELECT value FROM meta WHERE key = ?");
+    query.bind(1, key);
+    if (!query.executeStep())
+        return std::nullopt;
+    return columnText(query.getColumn(0));
+}
+
+void SearchIndexDatabase::setMetaFlag(const char *key, bool value)
+{
+    SQLite::Transaction transaction(*m_db);
+    SQLite::Statement statement(*m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)");
+    statement.bind(1, key);
+    statement.bind(2, value ? "1" : "0");
+    statement.exec();
+    transaction.commit();
+}

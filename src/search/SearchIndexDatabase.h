@@ -1,0 +1,103 @@
+#pragma once
+
+#include "model/RawEntry.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace SQLite {
+class Database;
+class Statement;
+}  // namespace SQLite
+
+// The persistent copy of the search index: one SQLite file with a row per
+// indexed item (`entries`), three flags (`meta`) and the file-system event
+// checkpoint (`volume_checkpoints`), so that a later launch loads the rows
+// instead of crawling the disks again.
+//
+// One connection, used from one thread at a time: the store runs it on its
+// own serial executor. Every operation throws std::exception (SQLite::Exception
+// for a failing statement); the callers drop such errors and go on from memory,
+// and nothing here logs. Each write runs inside one transaction, so it is
+// applied whole or not at all. Outside text only ever reaches SQL as bound
+// parameters.
+class SearchIndexDatabase {
+public:
+    // The version of the index scope that the stored rows were gathered
+    // under; rows of another version are discarded at start-up.
+    static constexpr qint64 currentScopeVersion = 2;
+
+    // The checkpoint key that event tracking writes and reads.
+    static QString primaryCheckpointKey() { return QStringLiteral("primary"); }
+
+    // One stored row.
+    struct Row {
+        QString path;
+        QString name;
+        bool isDirectory = false;
+
+        friend bool operator==(const Row &, const Row &) = default;
+    };
+
+    // Opens the database at `path`, creating its folder chain and the file as
+    // needed, sets the write-ahead log and applies the schema migration once
+    // per file. Throws when the folder cannot be made, the file is not a
+    // database or the schema cannot be created.
+    explicit SearchIndexDatabase(const QString &path);
+    ~SearchIndexDatabase();
+    SearchIndexDatabase(const SearchIndexDatabase &) = delete;
+    SearchIndexDatabase &operator=(const SearchIndexDatabase &) = delete;
+
+    // "search-index.sqlite" in the data directory: "marrowlight" under
+    // XDG_CONFIG_HOME when it is set and not empty, else under ~/.config.
+    static QString defaultPath();
+
+    // Writes one row per entry (its standardized path, name and folder flag),
+    // replacing the row of a path already stored. One transaction.
+    void upsertEntries(const QList<RawEntry> &batch);
+
+    // Deletes the row of `path` and every row beneath it ("path/..."), and no
+    // other: not a sibling whose name merely begins with the same text, nor a
+    // folder whose name differs only in letter case.
+    void deleteSubtree(const QString &path);
+
+    // Up to `limit` rows in ascending byte order of path, starting after
+    // `after` when given. Reading page after page, each starting after the
+    // previous page's last path, visits the whole table.
+    QList<Row> loadPage(const std::optional<QString> &after, int limit);
+
+    qint64 countEntries();
+
+    // Deletes every row and clears both completion flags; the scope version
+    // and the checkpoints stay.
+    void reset();
+
+    void setComplete(bool complete);
+    // True only when the flag is stored as "1".
+    bool isComplete();
+    void markDeferredComplete();
+    bool isDeferredComplete();
+
+    // 0 when no version is stored or it does not parse as a decimal integer.
+    qint64 scopeVersion();
+    void storeScopeVersion();
+
+    void saveCheckpoint(const QString &key, quint64 eventId);
+    // Rows whose event id does not parse as an unsigned decimal are left out.
+    QHash<QString, quint64> loadCheckpoints();
+
+private:
+    std::optional<QString> metaValue(const char *key);
+    void setMetaFlag(const char *key, bool value);
+
+    std::unique_ptr<SQLite::Database> m_db;
+    // Prepared once: the crawl writes thousands of batches through them.
+    std::unique_ptr<SQLite::Statement> m_upsert;
+    std::unique_ptr<SQLite::Statement> m_deleteSubtree;
+    std::unique_ptr<SQLite::Statement> m_firstPage;
+    std::unique_ptr<SQLite::Statement> m_nextPage;
+};

@@ -1,0 +1,293 @@
+#include "search/SearchIndexDatabase.h"
+
+#include "support/TempTree.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using Row = SearchIndexDatabase::Row;
+
+RawEntry entry(const QString &path, bool isDirectory = false)
+{
+    return {path, path.section(QLatin1Char('/'), -1), isDirectory};
+}
+
+QList<RawEntry> entries(const QStringList &paths)
+{
+    QList<RawEntry> batch;
+    for (const QString &path : paths)
+        batch.append(entry(path));
+    return batch;
+}
+
+QStringList allPaths(SearchIndexDatabase &db)
+{
+    QStringList paths;
+    for (const Row &row : db.loadPage(std::nullopt, std::numeric_limits<int>::max()))
+        paths.append(row.path);
+    return paths;
+}
+
+// A second connection for what the program never writes itself: damaged
+// values, triggers that make a statement fail.
+void execRaw(const QString &file, const char *sql)
+{
+    SQLite::Database raw(file.toStdString(), SQLite::OPEN_READWRITE);
+    raw.exec(sql);
+}
+
+class SearchIndexDatabaseTest : public testing::Test {
+protected:
+    TempTree tree;
+    QString file = tree.path("data/search-index.sqlite");
+    SearchIndexDatabase db {file};
+};
+
+TEST(SearchIndexDatabaseOpening, CreatesTheFolderChainAndReopensWithoutRecreatingTables)
+{
+    TempTree tree;
+    const QString file = tree.path("a/b/c/search-index.sqlite");
+    {
+        SearchIndexDatabase db(file);
+        db.upsertEntries({entry("/x/y")});
+    }
+    ASSERT_TRUE(QFile::exists(file));
+    SearchIndexDatabase again(file);  // a repeated CREATE TABLE would throw here
+    EXPECT_EQ(allPaths(again), QStringList {"/x/y"});
+    SQLite::Database raw(file.toStdString());
+    EXPECT_EQ(raw.execAndGet("PRAGMA journal_mode").getString(), "wal");
+    for (const char *table : {"entries", "meta", "volume_checkpoints"})
+        EXPECT_TRUE(raw.tableExists(table)) << table;
+}
+
+TEST(SearchIndexDatabaseOpening, ThrowsForAFileThatIsNotADatabase)
+{
+    TempTree tree {{"search-index.sqlite",
+                    "this is a text file, not a database, but long enough "
+                    "to fill the header SQLite looks for at the start"}};
+    EXPECT_THROW(SearchIndexDatabase(tree.path("search-index.sqlite")), std::exception);
+    EXPECT_EQ(tree.read("search-index.sqlite").left(9), "this is a");  // left as it was
+}
+
+TEST(SearchIndexDatabaseOpening, ThrowsWhenTheFolderCannotBeMade)
+{
+    TempTree tree {{"plain-file", "x"}};
+    EXPECT_THROW(SearchIndexDatabase(tree.path("plain-file/search-index.sqlite")), std::exception);
+}
+
+TEST(SearchIndexDatabaseOpening, DefaultPathFollowsXdgConfigHome)
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/custom/config/");
+    EXPECT_EQ(SearchIndexDatabase::defaultPath(), "/custom/config/marrowlight/search-index.sqlite");
+    qputenv("XDG_CONFIG_HOME", "");
+    EXPECT_EQ(SearchIndexDatabase::defaultPath(),
+              QDir::homePath() + "/.config/marrowlight/search-index.sqlite");
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST_F(SearchIndexDatabaseTest, UpsertReplacesTheRowOfAnExistingPath)
+{
+    db.upsertEntries({entry("/a/b", /*isDirectory=*/false)});
+    db.upsertEntries({{"/a/b/", "renamed", true}});  // the stored path is standardized
+    EXPECT_EQ(db.loadPage(std::nullopt, 10), QList<Row>({{"/a/b", "renamed", true}}));
+    EXPECT_EQ(db.countEntries(), 1);
+}
+
+TEST_F(SearchIndexDatabaseTest, ABatchWithAFailingInsertLeavesNoneOfItsRows)
+{
+    db.upsertEntries({entry("/kept")});
+    execRaw(file,
+            "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.path = '/bad' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(db.upsertEntries(entries({"/one", "/two", "/bad", "/three"})), SQLite::Exception);
+    EXPECT_EQ(allPaths(db), QStringList {"/kept"});
+    // The connection is still usable after the rollback.
+    db.upsertEntries(entries({"/one"}));
+    EXPECT_EQ(db.countEntries(), 2);
+}
+
+struct SubtreeCase {
+    const char *label;
+    QStringList rows;
+    QString deleted;
+    QStringList remaining;
+};
+
+class DeleteSubtree : public testing::TestWithParam<SubtreeCase> { };
+
+TEST_P(DeleteSubtree, RemovesThePathAndWhatLiesBeneathItOnly)
+{
+    const SubtreeCase &c = GetParam();
+    TempTree tree;
+    SearchIndexDatabase db(tree.path("db.sqlite"));
+    db.upsertEntries(entries(c.rows));
+    db.deleteSubtree(c.deleted);
+    EXPECT_EQ(allPaths(db), c.remaining);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LookAlikes, DeleteSubtree,
+    testing::Values(
+        SubtreeCase {"siblingWithLongerName",
+                     {"/a/b", "/a/b/x", "/a/bc", "/a/bc/y", "/a/b.txt", "/a/b0"},
+                     "/a/b",
+                     {"/a/b.txt", "/a/b0", "/a/bc", "/a/bc/y"}},
+        SubtreeCase {"otherLetterCaseIsAnotherFolder",
+                     {"/a/B", "/a/B/x", "/a/Foo", "/a/Foo/z", "/a/FOO", "/a/FOO/y"},
+                     "/a/Foo",
+                     {"/a/B", "/a/B/x", "/a/FOO", "/a/FOO/y"}},
+        SubtreeCase {"underscoreIsLiteral",
+                     {"/a/b_c", "/a/b_c/x", "/a/bXc/y", "/a/b_cd"},
+                     "/a/b_c",
+                     {"/a/bXc/y", "/a/b_cd"}},
+        SubtreeCase {"percentAndBackslashAreLiteral",
+                     {"/a/100%", "/a/100%/x", "/a/100abc/y", "/a/b\\c", "/a/b\\c/x", "/a/bXc/x"},
+                     "/a/100%",
+                     {"/a/100abc/y", "/a/bXc/x", "/a/b\\c", "/a/b\\c/x"}},
+        SubtreeCase {
+            "quoteInPathIsData", {"/a/it's", "/a/it's/x", "/a/other"}, "/a/it's", {"/a/other"}},
+        SubtreeCase {"trailingSlashIsStandardized", {"/a/b", "/a/b/x", "/a/c"}, "/a/b/", {"/a/c"}},
+        SubtreeCase {"rootRemovesEverything", {"/a", "/b/c"}, "/", {}},
+        SubtreeCase {"emptyPathRemovesNothing", {"/a", "/b/c"}, "", {"/a", "/b/c"}},
+        SubtreeCase {"nonAsciiNames",
+                     {"/x/\u00e9t\u00e9", "/x/\u00e9t\u00e9/a", "/x/\u00e9t\u00e9s/a"},
+                     "/x/\u00e9t\u00e9",
+                     {"/x/\u00e9t\u00e9s/a"}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(SearchIndexDatabaseTest, PagesContinueAfterTheLastPathInByteOrder)
+{
+    QList<RawEntry> batch;
+    for (int i = 0; i < 12000; ++i)
+        batch.append(entry(QStringLiteral("/p/%1").arg(i, 5, 10, QLatin1Char('0'))));
+    db.upsertEntries(batch);
+
+    QList<qsizetype> sizes;
+    std::optional<QString> after;
+    QStringList seen;
+    for (;;) {
+        const QList<Row> page = db.loadPage(after, 5000);
+        sizes.append(page.size());
+        if (page.isEmpty())
+            break;
+        for (const Row &row : page)
+            seen.append(row.path);
+        after = page.last().path;
+    }
+    EXPECT_EQ(sizes, QList<qsizetype>({5000, 5000, 2000, 0}));
+    EXPECT_EQ(seen.size(), 12000);
+    EXPECT_EQ(seen.first(), "/p/00000");
+    EXPECT_EQ(seen.last(), "/p/11999");
+}
+
+TEST_F(SearchIndexDatabaseTest, OrderIsByteOrderNotLetterOrder)
+{
+    db.upsertEntries(entries({"/a/a", "/a/\u00e9", "/a/B", "/a/b/c", "/a/b"}));
+    EXPECT_EQ(allPaths(db), QStringList({"/a/B", "/a/a", "/a/b", "/a/b/c", "/a/\u00e9"}));
+    EXPECT_EQ(db.loadPage(QString("/a/a"), 2),
+              QList<Row>({{"/a/b", "b", false}, {"/a/b/c", "c", false}}));
+}
+
+TEST_F(SearchIndexDatabaseTest, ANewFileHasNoFlagsNoVersionAndNoCheckpoints)
+{
+    EXPECT_EQ(db.scopeVersion(), 0);
+    EXPECT_FALSE(db.isComplete());
+    EXPECT_FALSE(db.isDeferredComplete());
+    EXPECT_EQ(db.countEntries(), 0);
+    EXPECT_TRUE(db.loadCheckpoints().isEmpty());
+}
+
+TEST_F(SearchIndexDatabaseTest, FlagsRoundTrip)
+{
+    db.setComplete(true);
+    db.markDeferredComplete();
+    db.storeScopeVersion();
+    EXPECT_TRUE(db.isComplete());
+    EXPECT_TRUE(db.isDeferredComplete());
+    EXPECT_EQ(db.scopeVersion(), SearchIndexDatabase::currentScopeVersion);
+    db.setComplete(false);
+    EXPECT_FALSE(db.isComplete());
+}
+
+TEST_F(SearchIndexDatabaseTest, ResetKeepsScopeVersionAndCheckpoints)
+{
+    db.upsertEntries(entries({"/a", "/a/b"}));
+    db.setComplete(true);
+    db.markDeferredComplete();
+    db.storeScopeVersion();
+    db.saveCheckpoint(SearchIndexDatabase::primaryCheckpointKey(), 42);
+    db.reset();
+    EXPECT_EQ(db.countEntries(), 0);
+    EXPECT_FALSE(db.isComplete());
+    EXPECT_FALSE(db.isDeferredComplete());
+    EXPECT_EQ(db.scopeVersion(), 2);
+    EXPECT_EQ(db.loadCheckpoints().value("primary"), 42u);
+}
+
+struct StoredValueCase {
+    const char *label;
+    const char *stored;
+    qint64 scopeVersion;
+    std::optional<quint64> eventId;
+};
+
+class StoredValues : public testing::TestWithParam<StoredValueCase> { };
+
+TEST_P(StoredValues, ParseAsStrictDecimalsOrFallBack)
+{
+    const StoredValueCase &c = GetParam();
+    TempTree tree;
+    const QString file = tree.path("db.sqlite");
+    SearchIndexDatabase db(file);
+    SQLite::Database raw(file.toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Statement meta(raw, "INSERT INTO meta (key, value) VALUES ('scopeVersion', ?)");
+    meta.bind(1, c.stored);
+    meta.exec();
+    SQLite::Statement checkpoint(
+        raw, "INSERT INTO volume_checkpoints (uuid, eventId) VALUES ('primary', ?)");
+    checkpoint.bind(1, c.stored);
+    checkpoint.exec();
+
+    EXPECT_EQ(db.scopeVersion(), c.scopeVersion);
+    const QHash<QString, quint64> checkpoints = db.loadCheckpoints();
+    if (c.eventId)
+        EXPECT_EQ(checkpoints.value("primary"), *c.eventId);
+    else
+        EXPECT_FALSE(checkpoints.contains("primary"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoredValues,
+    testing::Values(StoredValueCase {"plain", "2", 2, 2u},
+                    StoredValueCase {"letters", "abc", 0, std::nullopt},
+                    StoredValueCase {"negative", "-5", -5, std::nullopt},
+                    StoredValueCase {"plusSign", "+7", 7, 7u},
+                    StoredValueCase {"empty", "", 0, std::nullopt},
+                    StoredValueCase {"blank", " 2", 0, std::nullopt},
+                    StoredValueCase {"fraction", "2.0", 0, std::nullopt},
+                    StoredValueCase {"largestUnsigned", "18446744073709551615", 0,
+                                     std::numeric_limits<quint64>::max()},
+                    StoredValueCase {"beyondUnsigned", "18446744073709551616", 0, std::nullopt},
+                    StoredValueCase {"smallestSigned", "-9223372036854775808",
+                                     std::numeric_limits<qint64>::min(), std::nullopt}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(SearchIndexDatabaseTest, TheLargestEventIdIsStoredAsItsDecimalText)
+{
+    const quint64 largest = std::numeric_limits<quint64>::max();
+    db.saveCheckpoint("primary", largest);
+    SQLite::Database raw(file.toStdString());
+    EXPECT_EQ(raw.execAndGet("SELECT eventId FROM volume_checkpoints").getString(),
+              "18446744073709551615");
+    EXPECT_EQ(db.loadCheckpoints().value("primary"), largest);
+}
+
+}  // namespace

@@ -48,7 +48,7 @@ PreviewSelection previewItems(const QList<FileItem> &items,
     for (const FileItem &item : items) {
         if (item.isDirectory)
             continue;
-        if (selectedUrl && !result.index && textEquals(item.url, *selectedUrl))
+        if (selectedUrl && !result.index && item.url == *selectedUrl)
             result.index = result.files.size();
         result.files.append(item);
     }

@@ -35,6 +35,7 @@ struct PreviewSelection {
     friend bool operator==(const PreviewSelection &, const PreviewSelection &) = default;
 };
 
+// The selected file is found by its exact path, as items are identified.
 PreviewSelection previewItems(const QList<FileItem> &items,
                               const std::optional<QString> &selectedUrl);
 

@@ -1,0 +1,183 @@
+#include "FileItems.h"
+
+#include "model/PathMapping.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString composed = QStringLiteral("/caf\u00e9");
+const QString decomposed = QStringLiteral("/cafe\u0301");
+
+struct CoveredCase {
+    const char *label;
+    QString path;
+    QSet<QString> folders;
+    bool expected;
+};
+
+void PrintTo(const CoveredCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class IsPathCovered : public testing::TestWithParam<CoveredCase> { };
+
+TEST_P(IsPathCovered, UsesTheSlashBoundary)
+{
+    EXPECT_EQ(isPathCovered(GetParam().path, GetParam().folders), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, IsPathCovered,
+    testing::Values(CoveredCase {"siblingWithSamePrefix", "/a/bc", {"/a/b"}, false},
+                    CoveredCase {"itself", "/a/b", {"/a/b"}, true},
+                    CoveredCase {"inside", "/a/b/c", {"/a/b"}, true},
+                    CoveredCase {"emptySet", "/a/b", {}, false},
+                    CoveredCase {"anyMemberWill", "/x/y", {"/a", "/x", "/q"}, true},
+                    CoveredCase {"canonicallyEqualFolder", decomposed + "/x", {composed}, true}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+struct ParentCase {
+    const char *label;
+    QString path;
+    std::optional<QString> expected;
+};
+
+void PrintTo(const ParentCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class ParentPath : public testing::TestWithParam<ParentCase> { };
+
+TEST_P(ParentPath, CutsAtTheLastSlash)
+{
+    EXPECT_EQ(parentPath(GetParam().path), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ParentPath,
+                         testing::Values(ParentCase {"deep", "/Users/ann/docs", "/Users/ann"},
+                                         ParentCase {"topLevel", "/Users", "/"},
+                                         ParentCase {"root", "/", std::nullopt},
+                                         ParentCase {"bareName", "docs", std::nullopt},
+                                         ParentCase {"trailingSlash", "/a/b/", "/a/b"}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+struct RemapCase {
+    const char *label;
+    QString path;
+    QList<PathMapping> mappings;
+    std::optional<QString> expected;
+};
+
+void PrintTo(const RemapCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class RemappedPath : public testing::TestWithParam<RemapCase> { };
+
+TEST_P(RemappedPath, TakesTheFirstMappingThatApplies)
+{
+    EXPECT_EQ(remappedPath(GetParam().path, GetParam().mappings), GetParam().expected);
+}
+
+const QList<PathMapping> nestedFirst {{"/a/x", "/c"}, {"/a", "/b"}};
+const QList<PathMapping> outerFirst {{"/a", "/b"}, {"/a/x", "/c"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RemappedPath,
+    testing::Values(
+        RemapCase {"noMappings", "/a", {}, std::nullopt},
+        RemapCase {"equalGivesTo", "/x", {{"/x", "/y"}}, "/y"},
+        RemapCase {"insideKeepsTheRest", "/a/x/y", {{"/a", "/b"}}, "/b/x/y"},
+        RemapCase {"samePrefixIsNotInside", "/xy", {{"/x", "/z"}}, std::nullopt},
+        RemapCase {"nestedMappingListedFirstWins", "/a/x/y", nestedFirst, "/c/y"},
+        RemapCase {"otherPathTakesTheOuterMapping", "/a/z", nestedFirst, "/b/z"},
+        RemapCase {"outerMappingListedFirstWins", "/a/x/y", outerFirst, "/b/x/y"},
+        RemapCase {"laterFromUnderAnEarlierOneTakesTheEarlier", "/a/x", outerFirst, "/b/x"},
+        RemapCase {"resultIsNotMappedAgain", "/a", {{"/a", "/b"}, {"/b", "/c"}}, "/b"},
+        RemapCase {"canonicallyEqualFrom", decomposed + "/n", {{composed, "/d"}}, "/d/n"},
+        // A decomposed rest is carried over as it was listed, not recomposed.
+        RemapCase {"restKeepsItsSpelling", "/a" + decomposed, {{"/a", "/b"}}, "/b" + decomposed},
+        RemapCase {"toTheRoot", "/a/x", {{"/a", "/"}}, "/x"}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+struct PreviewCase {
+    const char *label;
+    QList<FileItem> items;
+    std::optional<QString> selected;
+    QStringList expectedFiles;
+    std::optional<qsizetype> expectedIndex;
+};
+
+void PrintTo(const PreviewCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class PreviewItems : public testing::TestWithParam<PreviewCase> { };
+
+TEST_P(PreviewItems, KeepsFilesAndFindsTheSelectedOne)
+{
+    const PreviewCase &c = GetParam();
+    const PreviewSelection selection = previewItems(c.items, c.selected);
+    QStringList files;
+    for (const FileItem &item : selection.files)
+        files.append(item.url);
+    EXPECT_EQ(files, c.expectedFiles);
+    EXPECT_EQ(selection.index, c.expectedIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PreviewItems,
+    testing::Values(
+        PreviewCase {"foldersOnly", {folderAt("/f"), folderAt("/g")}, "/f", {}, std::nullopt},
+        PreviewCase {
+            "noSelection", {fileAt("/a"), fileAt("/b")}, std::nullopt, {"/a", "/b"}, std::nullopt},
+        PreviewCase {"positionAmongFilesOnly",
+                     {folderAt("/f"), fileAt("/a"), folderAt("/g"), fileAt("/b")},
+                     "/b",
+                     {"/a", "/b"},
+                     1},
+        PreviewCase {"selectedFolder", {folderAt("/f"), fileAt("/a")}, "/f", {"/a"}, std::nullopt},
+        // Two spellings are two files on Linux: the selected one is the one previewed.
+        PreviewCase {"exactSpellingOfTheSelectedFile",
+                     {fileAt(composed), fileAt(decomposed)},
+                     decomposed,
+                     {composed, decomposed},
+                     1}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+struct StepCase {
+    const char *label;
+    quint16 keyCode;
+    qsizetype current, count;
+    std::optional<qsizetype> expected;
+};
+
+void PrintTo(const StepCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class SteppedPreviewIndex : public testing::TestWithParam<StepCase> { };
+
+TEST_P(SteppedPreviewIndex, StepsWithoutWrapping)
+{
+    const StepCase &c = GetParam();
+    EXPECT_EQ(steppedPreviewIndex(c.keyCode, c.current, c.count), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, SteppedPreviewIndex,
+                         testing::Values(StepCase {"upAtFirst", 126, 0, 5, std::nullopt},
+                                         StepCase {"downAtLast", 125, 4, 5, std::nullopt},
+                                         StepCase {"down", 125, 0, 5, 1},
+                                         StepCase {"up", 126, 3, 5, 2},
+                                         StepCase {"otherKey", 124, 2, 5, std::nullopt},
+                                         StepCase {"noFiles", 125, 0, 0, std::nullopt},
+                                         StepCase {"negativeCount", 126, 1, -1, std::nullopt}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// One folder being watched. Destroying it ends the watch and closes its
+// descriptor; no event is delivered after that.
+class DirectoryWatch {
+public:
+    virtual ~DirectoryWatch() = default;
+};
+
+// Change notifications for one folder: an entry created, deleted or renamed
+// in it, or the folder itself deleted or renamed.
+class DirectoryWatcher {
+public:
+    virtual ~DirectoryWatcher() = default;
+    // Starts watching `folder`. `onChange` runs on the calling thread's event
+    // loop, once for each batch of events read together. Returns null when the
+    // folder cannot be watched (missing, unreadable, not a folder).
+    virtual std::unique_ptr<DirectoryWatch> watch(const QString &folder,
+                                                  std::function<void()> onChange)
+        = 0;
+};
+
+std::unique_ptr<DirectoryWatcher> makeSystemDirectoryWatcher();

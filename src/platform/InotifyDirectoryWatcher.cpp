@@ -1,0 +1,80 @@
+#include "platform/InotifyDirectoryWatcher.h"
+
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <array>
+#include <cerrno>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// Entries created, deleted or renamed in the folder, and the folder itself
+// deleted or renamed; content changes of the files inside are not watched.
+constexpr uint32_t kEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
+    | IN_MOVE_SELF | IN_ONLYDIR;
+
+class InotifyWatch final : public DirectoryWatch {
+public:
+    // Takes ownership of `fd`.
+    InotifyWatch(int fd, std::function<void()> onChange)
+        : m_fd(fd)
+        , m_onChange(std::move(onChange))
+        , m_notifier(fd, QSocketNotifier::Read)
+    {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { drain(); });
+    }
+
+    ~InotifyWatch() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+    }
+
+private:
+    void drain()
+    {
+        alignas(inotify_event) std::array<char, 4096> buffer;
+        bool any = false;
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer.data(), buffer.size());
+            if (got > 0) {
+                any = true;
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            break;  // EAGAIN: nothing more for now.
+        }
+        if (!any)
+            return;
+        // The callback may end this watch; it runs on a copy, last.
+        const std::function<void()> onChange = m_onChange;
+        onChange();
+    }
+
+    int m_fd;
+    std::function<void()> m_onChange;
+    QSocketNotifier m_notifier;
+};
+
+}  // namespace
+
+std::unique_ptr<DirectoryWatcher> makeSystemDirectoryWatcher()
+{
+    return std::make_unique<InotifyDirectoryWatcher>();
+}
+
+std::unique_ptr<DirectoryWatch> InotifyDirectoryWatcher::watch(const QString &folder,
+                                                               std::function<void()> onChange)
+{
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    if (::inotify_add_watch(fd, QFile::encodeName(folder).constData(), kEvents) < 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<InotifyWatch>(fd, std::move(onChange));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// What the preview window shows for one file.
+struct PreviewContent {
+    enum class Kind { image, text, pdfPage, facts };
+
+    Kind kind = Kind::facts;
+    QString path;
+    QImage image;  // the picture, the PDF's first page, or the type icon with the facts
+    QString text;  // the start of a text file
+    QStringList facts;  // name, kind, then size and date where known
+};
+
+// Text files show their first 256 KiB.
+inline constexpr qint64 kPreviewTextLimit = 256 * 1024;
+
+// Reads the file at `path` for the preview: a picture scaled down to fit
+// `bounds` (device pixels), the start of a text as UTF-8, the first page of a
+// PDF, otherwise the type icon and the facts. Only regular files are opened;
+// folders, pipes and devices get their icon and facts.
+PreviewContent makePreviewContent(const QString &path, QSize bounds);

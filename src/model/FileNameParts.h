@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The extension of a file name: the text after its last ".", empty when
+// there is no ".", when the name begins with its only "." (".profile") or
+// when the "." is the last character ("notes.").
+QString nameExtension(const QString &name);
+
+// The name without "." and its extension; the whole name when the extension
+// is empty.
+QString nameStem(const QString &name);
+
+// `base` + "." + `extension`, or `base` alone for an empty extension.
+QString appendingExtension(const QString &base, const QString &extension);

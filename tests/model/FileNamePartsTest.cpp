@@ -1,0 +1,45 @@
+#include "model/FileNameParts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PartsCase {
+    const char *label;
+    QString name, extension, stem;
+};
+
+void PrintTo(const PartsCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class NameParts : public testing::TestWithParam<PartsCase> { };
+
+TEST_P(NameParts, SplitAtTheLastDot)
+{
+    const PartsCase &c = GetParam();
+    EXPECT_EQ(nameExtension(c.name), c.extension);
+    EXPECT_EQ(nameStem(c.name), c.stem);
+    EXPECT_EQ(appendingExtension(nameStem(c.name), nameExtension(c.name)), c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, NameParts,
+    testing::Values(PartsCase {"lastDotWins", "report.final.pdf", "pdf", "report.final"},
+                    PartsCase {"noDot", "Makefile", "", "Makefile"},
+                    PartsCase {"leadingDotOnly", ".profile", "", ".profile"},
+                    PartsCase {"leadingDotAndExtension", ".env.local", "local", ".env"},
+                    PartsCase {"trailingDot", "notes.", "", "notes."},
+                    PartsCase {"empty", "", "", ""},
+                    PartsCase {"nonAsciiExtension", "写真.jpeg", "jpeg", "写真"}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST(AppendingExtension, AddsTheDotOnlyForAnExtension)
+{
+    EXPECT_EQ(appendingExtension("a", "txt"), "a.txt");
+    EXPECT_EQ(appendingExtension("a", ""), "a");
+    EXPECT_EQ(appendingExtension("", "txt"), ".txt");
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <vector>
+
+// A growable vector of bits that keeps the number of set bits, so a reader
+// can skip testing bits altogether while none is set.
+class BitVector {
+public:
+    qsizetype size() const { return m_size; }
+    qsizetype count() const { return m_count; }
+
+    void resize(qsizetype size)
+    {
+        m_words.resize(std::size_t((size + 63) / 64), 0);
+        m_size = size;
+    }
+
+    bool test(qsizetype i) const { return (m_words[std::size_t(i >> 6)] >> (i & 63)) & 1u; }
+
+    // Both return whether the bit changed.
+    bool set(qsizetype i)
+    {
+        quint64 &word = m_words[std::size_t(i >> 6)];
+        const quint64 bit = quint64(1) << (i & 63);
+        if (word & bit)
+            return false;
+        word |= bit;
+        ++m_count;
+        return true;
+    }
+
+    bool reset(qsizetype i)
+    {
+        quint64 &word = m_words[std::size_t(i >> 6)];
+        const quint64 bit = quint64(1) << (i & 63);
+        if (!(word & bit))
+            return false;
+        word &= ~bit;
+        --m_count;
+        return true;
+    }
+
+    std::size_t memoryBytes() const { return m_words.capacity() * sizeof(quint64); }
+
+private:
+    std::vector<quint64> m_words;
+    qsizetype m_size = 0;
+    qsizetype m_count = 0;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <vector>
+
+// A hash set of 32-bit ids whose keys live elsewhere (in the owner's arrays),
+// so a key costs one id and one tag byte per slot instead of a copy of the key.
+// Open addressing with linear probing; the tag holds seven bits of the hash,
+// so a probe compares keys only on a tag match (one in 128 for a wrong key).
+// The owner hands in each key's 64-bit hash and, to grow, a way to hash an id.
+class IdHashTable {
+public:
+    static constexpr qint32 kNone = -1;
+
+    // The id whose key `equals` accepts, or kNone.
+    template<typename Equals>
+    qint32 find(quint64 hash, Equals equals) const
+    {
+        if (m_ids.empty())
+            return kNone;
+        const quint8 tag = tagOf(hash);
+        for (std::size_t slot = slotOf(hash);; slot = next(slot)) {
+            const quint8 t = m_tags[slot];
+            if (t == 0)
+                return kNone;
+            if (t == tag && equals(m_ids[slot]))
+                return m_ids[slot];
+        }
+    }
+
+    // Adds an id that is not present yet. `hashOf(id)` gives the hash of a
+    // stored id when the table grows.
+    template<typename HashOf>
+    void insert(qint32 id, quint64 hash, HashOf hashOf)
+    {
+        if (m_count + 1 > m_ids.size() * kMaxLoadPercent / 100)
+            grow(hashOf);
+        place(id, hash);
+        ++m_count;
+    }
+
+    std::size_t size() const { return m_count; }
+    std::size_t memoryBytes() const
+    {
+        return m_ids.capacity() * sizeof(qint32) + m_tags.capacity();
+    }
+
+private:
+    // Grows by half at 85 % load, so the load stays between 57 % and 85 %
+    // (about 7 bytes per key); the tags keep long probe runs cheap.
+    static constexpr std::size_t kMaxLoadPercent = 85;
+
+    static quint8 tagOf(quint64 hash) { return quint8(0x80 | (hash >> 57)); }
+    // Maps the hash onto the table without a power-of-two size.
+    std::size_t slotOf(quint64 hash) const
+    {
+        return std::size_t((quint64(quint32(hash)) * m_ids.size()) >> 32);
+    }
+    std::size_t next(std::size_t slot) const { return slot + 1 == m_ids.size() ? 0 : slot + 1; }
+
+    void place(qint32 id, quint64 hash)
+    {
+        std::size_t slot = slotOf(hash);
+        while (m_tags[slot] != 0)
+            slot = next(slot);
+        m_tags[slot] = tagOf(hash);
+        m_ids[slot] = id;
+    }
+
+    template<typename HashOf>
+    void grow(HashOf hashOf)
+    {
+        std::vector<qint32> ids;
+        ids.swap(m_ids);
+        std::vector<quint8> tags;
+        tags.swap(m_tags);
+        const std::size_t size = std::max<std::size_t>(64, ids.size() + ids.size() / 2);
+        m_ids.assign(size, kNone);
+        m_tags.assign(size, 0);
+        for (std::size_t slot = 0; slot < ids.size(); ++slot) {
+            if (tags[slot] != 0)
+                place(ids[slot], hashOf(ids[slot]));
+        }
+    }
+
+    std::vector<qint32> m_ids;
+    std::vector<quint8> m_tags;  // 0: empty; else 0x80 | seven bits of the hash
+    std::size_t m_count = 0;
+};

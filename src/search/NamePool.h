@@ -1,0 +1,80 @@
+#pragma once
+
+#include "search/BitVector.h"
+#include "search/IdHashTable.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+// Every distinct entry name of the search index, once, with its search fold.
+//
+// Names are identified by their exact text: on Linux a composed and a
+// decomposed spelling are two files, and the index must give back names that
+// exist. (They fold alike, so a search finds both.) Texts are stored as UTF-8
+// back to back; names come from the file system as valid UTF-8, so they
+// round-trip.
+//
+// The folded names lie in one contiguous byte array, each followed by a zero
+// byte, so a search can scan all of them with one memmem and no match of a
+// query without zero bytes runs from one name into the next.
+class NamePool {
+public:
+    static constexpr qint32 kNone = -1;
+
+    NamePool();
+
+    // The id of `name`, added when new; kNone when the pool is full (2^31
+    // names or 2 GiB of bytes).
+    qint32 intern(QStringView name);
+    // The id of `name`, or kNone.
+    qint32 find(QStringView name) const;
+
+    qint32 count() const { return qint32(m_nameOffset.size() - 1); }
+    QString name(qint32 id) const;
+
+    // The folded bytes of all names, each followed by a zero byte.
+    const char *foldedBytes() const { return m_folded.data(); }
+    // Per id, plus the end: where each folded name begins.
+    const std::vector<quint32> &foldedOffsets() const { return m_foldedOffset; }
+    qsizetype foldedOffset(qint32 id) const { return m_foldedOffset[std::size_t(id)]; }
+    // Without the zero byte that follows.
+    qsizetype foldedLength(qint32 id) const
+    {
+        return m_foldedOffset[std::size_t(id) + 1] - m_foldedOffset[std::size_t(id)] - 1;
+    }
+    QByteArrayView folded(qint32 id) const
+    {
+        return {m_folded.data() + foldedOffset(id), foldedLength(id)};
+    }
+    // Characters of the folded name, saturating at 65535 (no file system
+    // allows a name that long).
+    qsizetype characterCount(qint32 id) const { return m_characterCount[std::size_t(id)]; }
+
+    // The UTF-8 bytes of the name's canonical composition, whose byte order
+    // is the order of Unicode scalar values. Points into the pool unless the
+    // name is stored decomposed, in which case `scratch` holds it.
+    QByteArrayView composedUtf8(qint32 id, QByteArray &scratch) const;
+
+    std::size_t memoryBytes() const;
+
+private:
+    QByteArrayView utf8(qint32 id) const
+    {
+        const quint32 begin = m_nameOffset[std::size_t(id)];
+        return {m_names.data() + begin, qsizetype(m_nameOffset[std::size_t(id) + 1] - begin)};
+    }
+    // The UTF-8 of `name` in m_scratch.
+    QByteArrayView toUtf8(QStringView name) const;
+    qint32 findUtf8(QByteArrayView bytes, quint64 hash) const;
+
+    std::vector<char> m_names;
+    std::vector<quint32> m_nameOffset;  // per id, plus the end
+    std::vector<char> m_folded;
+    std::vector<quint32> m_foldedOffset;  // per id, plus the end
+    std::vector<quint16> m_characterCount;
+    BitVector m_decomposed;  // names whose text is not in NFC
+    IdHashTable m_ids;  // exact text -> id
+    mutable QByteArray m_scratch;
+};

@@ -1,0 +1,328 @@
+// Checks the fast search against a plain, literal implementation of the
+// ranked search on random corpora, random index changes and random queries,
+// typed letter by letter and edited.
+
+#include "search/NameFold.h"
+#include "search/SearchIndex.h"
+
+#include "model/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// The ranked search step by step: candidates in memo or id order, a byte
+// comparison at every offset, a heap of the best `limit` whose top is the
+// worst kept survivor, and the memo of every match. Ties on all four ranking
+// keys are broken by entry id (the lower first).
+class ReferenceSearch {
+public:
+    void clearMemo()
+    {
+        m_lastQuery.clear();
+        m_lastIDs.clear();
+        m_memoSpineCount = 0;
+    }
+
+    std::optional<QList<SearchHit>> search(const SearchIndex &index, const QString &query,
+                                           int limit, const SearchIndex::CancelCheck &cancelled)
+    {
+        if (query.isEmpty() || limit <= 0)
+            return QList<SearchHit> {};
+        const QByteArray q = foldName(query).utf8;
+        const bool anyTombstone = index.tombstoneCount() > 0;
+        std::vector<std::pair<qint64, qint32>> candidates;  // (counter, id)
+        qint32 from = 0;
+        if (!m_lastQuery.isEmpty() && textHasPrefix(query, m_lastQuery)) {
+            for (std::size_t i = 0; i < m_lastIDs.size(); ++i)
+                candidates.emplace_back(qint64(i), m_lastIDs[i]);
+            from = m_memoSpineCount;
+        }
+        for (qint32 id = from; id < index.entryCount(); ++id)
+            candidates.emplace_back(id, id);
+
+        std::vector<Survivor> heap;
+        std::vector<qint32> matched;
+        for (const auto &[counter, id] : candidates) {
+            if (counter % 8192 == 0 && cancelled && cancelled())
+                return std::nullopt;
+            if (anyTombstone && index.isTombstoned(id))
+                continue;
+            const IndexEntry entry = index.entry(id);
+            const QString name = index.names().name(entry.nameID);
+            const QByteArray folded = foldName(name).utf8;
+            const qsizetype start = matchStart(folded, q);
+            if (start < 0)
+                continue;
+            matched.push_back(id);
+            int quality = 0;
+            if (start == 0)
+                quality = 2;
+            else if (QByteArray(" -./_").contains(folded[start - 1]))
+                quality = 1;
+            const Survivor s {quality, start, graphemeCount(QString::fromUtf8(folded)),
+                              name,    id,    entry.isDirectory()};
+            if (heap.size() < std::size_t(limit)) {
+                heap.push_back(s);
+                siftUp(heap, heap.size() - 1);
+            } else if (before(s, heap[0])) {
+                heap[0] = s;
+                siftDown(heap, 0);
+            }
+        }
+        m_lastQuery = query;
+        m_lastIDs = matched;
+        m_memoSpineCount = index.entryCount();
+        std::stable_sort(heap.begin(), heap.end(), before);
+        QList<SearchHit> hits;
+        for (const Survivor &s : heap)
+            hits.append({index.path(s.id), s.name, s.isDirectory});
+        return hits;
+    }
+
+    const std::vector<qint32> &lastIDs() const { return m_lastIDs; }
+
+private:
+    struct Survivor {
+        int quality;
+        qsizetype start;
+        qsizetype nameLen;
+        QString name;
+        qint32 id;
+        bool isDirectory;
+    };
+
+    static qsizetype matchStart(const QByteArray &name, const QByteArray &q)
+    {
+        for (qsizetype i = 0; i + q.size() <= name.size(); ++i) {
+            bool equal = true;
+            for (qsizetype k = 0; k < q.size() && equal; ++k)
+                equal = name[i + k] == q[k];
+            if (equal)
+                return i;
+        }
+        return -1;
+    }
+
+    static bool before(const Survivor &a, const Survivor &b)
+    {
+        if (a.quality != b.quality)
+            return a.quality > b.quality;
+        if (a.start != b.start)
+            return a.start < b.start;
+        if (a.nameLen != b.nameLen)
+            return a.nameLen < b.nameLen;
+        if (const int order = compareScalarValues(a.name, b.name); order != 0)
+            return order < 0;
+        return a.id < b.id;
+    }
+
+    // The top is the worst: a child never ranks after its parent.
+    static void siftUp(std::vector<Survivor> &heap, std::size_t i)
+    {
+        while (i > 0 && before(heap[(i - 1) / 2], heap[i])) {
+            std::swap(heap[(i - 1) / 2], heap[i]);
+            i = (i - 1) / 2;
+        }
+    }
+
+    static void siftDown(std::vector<Survivor> &heap, std::size_t i)
+    {
+        for (;;) {
+            std::size_t worse = i;
+            for (const std::size_t c : {2 * i + 1, 2 * i + 2}) {
+                if (c < heap.size() && before(heap[worse], heap[c]))
+                    worse = c;
+            }
+            if (worse == i)
+                return;
+            std::swap(heap[i], heap[worse]);
+            i = worse;
+        }
+    }
+
+    QString m_lastQuery;
+    std::vector<qint32> m_lastIDs;
+    qint32 m_memoSpineCount = 0;
+};
+
+// Pieces of names: letters in both cases, accents composed and decomposed,
+// separators, letters whose fold changes length or form.
+const QStringList kPieces {"a",
+                           "A",
+                           "b",
+                           "re",
+                           "Re",
+                           "po",
+                           "rt",
+                           "x",
+                           "\u00e9",
+                           "e\u0301",
+                           "E",
+                           "\u00c4",
+                           "-",
+                           "_",
+                           ".",
+                           " ",
+                           "\u00df",
+                           "\u03a3",
+                           "\u03c3",
+                           "\u03c2",
+                           "\u65e5\u672c",
+                           "\uac00",
+                           "\u1100\u1161",
+                           "1",
+                           "0",
+                           "\U0001F600"};
+
+class Corpus {
+public:
+    explicit Corpus(unsigned seed)
+        : m_random(seed)
+    { }
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    QString name()
+    {
+        QString text;
+        for (int n = 1 + pick(4); n > 0; --n)
+            text += kPieces[pick(int(kPieces.size()))];
+        return text;
+    }
+
+    QString path()
+    {
+        // Few top folders, so names repeat in several places.
+        QString p = "/" + kPieces[pick(4)];
+        for (int depth = pick(4); depth > 0; --depth)
+            p += "/" + (pick(3) == 0 ? kPieces[pick(6)] : name());
+        return p;
+    }
+
+    // A query as a user might type it: part of a known name in another
+    // case, or random pieces.
+    QString query(const SearchIndex &index)
+    {
+        if (index.names().count() > 0 && pick(3) > 0) {
+            const QString n = index.names().name(pick(index.names().count()));
+            const qsizetype start = pick(int(n.size()));
+            QString part = n.mid(start, 1 + pick(int(n.size() - start)));
+            return pick(2) ? part.toUpper() : part;
+        }
+        QString text;
+        for (int n = 1 + pick(2); n > 0; --n)
+            text += kPieces[pick(int(kPieces.size()))];
+        return text;
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
+class SearchDifferential : public testing::TestWithParam<unsigned> { };
+
+TEST_P(SearchDifferential, EqualsTheReferenceOnRandomCorpora)
+{
+    Corpus corpus(GetParam());
+    SearchIndex index;
+    ReferenceSearch reference;
+    QStringList known;
+
+    const auto compare = [&](const QString &query, int limit, int cancelAtPoll) {
+        int pollsA = 0;
+        int pollsB = 0;
+        SearchIndex::CancelCheck cancelA;
+        SearchIndex::CancelCheck cancelB;
+        if (cancelAtPoll > 0) {
+            cancelA = [&] { return ++pollsA == cancelAtPoll; };
+            cancelB = [&] { return ++pollsB == cancelAtPoll; };
+        }
+        const QList<SearchHit> hits = index.search(query, limit, cancelA);
+        const std::optional<QList<SearchHit>> expected
+            = reference.search(index, query, limit, cancelB);
+        SCOPED_TRACE(query.toStdString() + " limit " + std::to_string(limit));
+        ASSERT_EQ(hits, expected.value_or(QList<SearchHit> {}));
+        ASSERT_EQ(pollsA, pollsB);
+        ASSERT_EQ(index.lastCandidateIDs(), reference.lastIDs());
+    };
+
+    for (int step = 0; step < 300; ++step) {
+        switch (corpus.pick(10)) {
+        case 0: {
+            QList<RawEntry> batch;
+            for (int n = corpus.pick(60); n > 0; --n) {
+                known.append(corpus.path());
+                batch.append({known.back(), {}, corpus.pick(3) == 0});
+            }
+            index.ingest(batch);
+            break;
+        }
+        case 1:
+            if (!known.isEmpty())
+                index.tombstoneSubtree(known[corpus.pick(int(known.size()))]);
+            break;
+        case 2:
+            if (!known.isEmpty()) {
+                const QString path = known[corpus.pick(int(known.size()))];
+                if (index.lookup(path))
+                    reference.clearMemo();
+                index.restoreRoot(path);
+            }
+            break;
+        case 3:
+            if (!known.isEmpty()) {
+                index.apply({{known[corpus.pick(int(known.size()))], false, true}});
+                reference.clearMemo();
+            }
+            break;
+        default: {
+            // Type a query letter by letter, sometimes deleting one.
+            const QString query = corpus.query(index);
+            const int limit = 1 + corpus.pick(12);
+            for (qsizetype n = 1; n <= query.size(); ++n) {
+                ASSERT_NO_FATAL_FAILURE(compare(query.left(n), limit, 0));
+            }
+            if (query.size() > 1) {
+                ASSERT_NO_FATAL_FAILURE(compare(query.chopped(1), limit, 0));
+            }
+            ASSERT_NO_FATAL_FAILURE(compare(query, limit, corpus.pick(3)));
+        }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SearchDifferential, testing::Range(1u, 13u));
+
+// Cancellation points and the block-wise name matching only show on larger
+// indexes: many entries sharing names, some of them tombstoned.
+TEST(SearchDifferentialLarge, EqualsTheReferenceAcrossCancelPoints)
+{
+    Corpus corpus(99);
+    SearchIndex index;
+    ReferenceSearch reference;
+    for (int batch = 0; batch < 12; ++batch) {
+        QList<RawEntry> entries;
+        for (int n = 0; n < 2000; ++n)
+            entries.append({corpus.path(), {}, false});
+        index.ingest(entries);
+    }
+    index.tombstoneSubtree("/a");
+    for (const char *query : {"r", "re", "rep", "e", "\u00c9", "x", "-a", "\u03c3"}) {
+        for (const int cancelAt : {0, 1, 2, 3}) {
+            int pollsA = 0;
+            int pollsB = 0;
+            const auto cancelA = [&] { return ++pollsA == cancelAt; };
+            const auto cancelB = [&] { return ++pollsB == cancelAt; };
+            const QList<SearchHit> hits = index.search(query, 24, cancelA);
+            const auto expected = reference.search(index, query, 24, cancelB);
+            EXPECT_EQ(hits, expected.value_or(QList<SearchHit> {})) << query << " " << cancelAt;
+            EXPECT_EQ(pollsA, pollsB) << query;
+            EXPECT_EQ(index.lastCandidateIDs(), reference.lastIDs()) << query;
+        }
+    }
+}
+
+}  // namespace

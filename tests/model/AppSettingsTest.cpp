@@ -11,6 +11,11 @@ struct GlyphCase {
     QString expected;
 };
 
+void PrintTo(const GlyphCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
 class MarkGlyph : public testing::TestWithParam<GlyphCase> { };
 
 TEST_P(MarkGlyph, IsTheFirstCharacterOrTheCheckMark)
@@ -40,6 +45,11 @@ struct DarkCase {
     QString color;
     bool dark;
 };
+
+void PrintTo(const DarkCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
 
 class DarkColor : public testing::TestWithParam<DarkCase> { };
 

@@ -25,6 +25,11 @@ struct RejectCase {
     const char *problem;  // part of the message
 };
 
+void PrintTo(const RejectCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
 void readSettings(const QByteArray &json)
 {
     decodeAppSettingsFile(json);

@@ -1,0 +1,375 @@
+#include "services/DefaultPersistenceService.h"
+#include "FaultyDataFileIO.h"
+#include "model/CollectionFilesJson.h"
+#include "services/Log.h"
+#include "services/PersistenceError.h"
+#include "support/ManualClock.h"
+#include "support/RecordingSystemLog.h"
+#include "support/SequentialUuidSource.h"
+#include "support/TempTree.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kStamp = "2026-01-02T03-04-05Z";  // ManualClock's start
+
+class Persistence : public testing::Test {
+protected:
+    QString dataDir() const { return tree.path("config/marrowlight"); }
+    QStringList entries() const
+    {
+        return QDir(dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                         QDir::Name);
+    }
+    QByteArray read(const QString &name) const { return tree.read("config/marrowlight/" + name); }
+    void put(const QString &name, const QByteArray &bytes) const
+    {
+        tree.addFile("config/marrowlight/" + name, bytes);
+    }
+
+    TempTree tree;
+    ManualClock clock;
+    SequentialUuidSource uuids;
+    FaultyDataFileIO io;
+    RecordingSystemLog log;
+    LogDestinationOverride route {log};
+    DefaultPersistenceService service {dataDir(), clock, uuids, io};
+};
+
+// ---- Where the data lives ----
+
+struct ConfigHomeCase {
+    const char *label;
+    std::optional<QString> configHome;
+    QString expected;  // "~" stands for the home folder
+};
+
+void PrintTo(const ConfigHomeCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class DataDirectory : public testing::TestWithParam<ConfigHomeCase> { };
+
+TEST_P(DataDirectory, FollowsAnAbsoluteConfigHome)
+{
+    QString expected = GetParam().expected;
+    expected.replace("~", QDir::homePath());
+    EXPECT_EQ(DefaultPersistenceService::baseURLForConfigHome(GetParam().configHome), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Homes, DataDirectory,
+    testing::Values(ConfigHomeCase {"absolute", "/srv/conf", "/srv/conf/marrowlight"},
+                    ConfigHomeCase {"trailingSlash", "/srv/conf/", "/srv/conf/marrowlight"},
+                    ConfigHomeCase {"unset", std::nullopt, "~/.config/marrowlight"},
+                    ConfigHomeCase {"empty", "", "~/.config/marrowlight"},
+                    ConfigHomeCase {"relativeIsIgnored", "conf", "~/.config/marrowlight"},
+                    ConfigHomeCase {"tildeIsNotExpanded", "~/conf", "~/.config/marrowlight"}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST(DataDirectoryEnvironment, ReadsTheProcessEnvironment)
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/srv/x");
+    EXPECT_EQ(DefaultPersistenceService::defaultBaseURL(), QString("/srv/x/marrowlight"));
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(DefaultPersistenceService::defaultBaseURL(),
+              QDir::homePath() + "/.config/marrowlight");
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// ---- Saving ----
+
+TEST_F(Persistence, FirstSaveCreatesTheFolderAndItsParents)
+{
+    service.saveTags({{"/a", "red"}});
+    EXPECT_EQ(read("tags.json"), QByteArray(R"({"schemaVersion":1,"tags":{"\/a":"red"}})"));
+    EXPECT_EQ(entries(), QStringList {"tags.json"});
+}
+
+TEST_F(Persistence, APlainFileWhereTheFolderBelongsFailsEverySave)
+{
+    tree.addFile("config/marrowlight", "not a folder");
+    EXPECT_THROW(service.saveTags({{"/a", "red"}}), PersistenceError);
+    EXPECT_THROW(service.saveSession(Session()), PersistenceError);
+    EXPECT_EQ(tree.read("config/marrowlight"), QByteArray("not a folder"));
+}
+
+TEST_F(Persistence, SaveReplacesTheFileThroughAFlushedTemporaryName)
+{
+    put("tags.json", "old");
+    service.saveTags({{"/b", "blue"}});
+    EXPECT_EQ(read("tags.json"), QByteArray(R"({"schemaVersion":1,"tags":{"\/b":"blue"}})"));
+    EXPECT_EQ(entries(), QStringList {"tags.json"});
+    const QString temporary = dataDir() + "/.tags.json.tmp-00000000-0000-0000-0000-000000000001";
+    EXPECT_EQ(io.calls,
+              (QStringList {"makeFolders " + dataDir(), "write " + temporary,
+                            "replace " + temporary, "syncFolder " + dataDir()}));
+}
+
+struct WriteFaultCase {
+    const char *label;
+    const char *failingStep;
+};
+
+void PrintTo(const WriteFaultCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class FailedWrite
+    : public Persistence
+    , public testing::WithParamInterface<WriteFaultCase> { };
+
+TEST_P(FailedWrite, LeavesTheOldFileAndNoTemporaryFile)
+{
+    put("tags.json", "old");
+    io.failing = {GetParam().failingStep};
+    EXPECT_THROW(service.saveTags({{"/b", "blue"}}), PersistenceError);
+    EXPECT_EQ(read("tags.json"), QByteArray("old"));
+    EXPECT_EQ(entries(), QStringList {"tags.json"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedWrite,
+                         testing::Values(WriteFaultCase {"temporaryFile", "write"},
+                                         WriteFaultCase {"rename", "replace"},
+                                         WriteFaultCase {"folder", "makeFolders"}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(Persistence, AFolderFlushFailureIsReported)
+{
+    io.failing = {"syncFolder"};
+    EXPECT_THROW(service.saveTags({}), PersistenceError);
+}
+
+TEST_F(Persistence, ANonFiniteNumberFailsTheSaveAndKeepsTheOldFile)
+{
+    put("session.json", "old");
+    Session session;
+    session.thumbnailPanelWidth = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(service.saveSession(session), PersistenceError);
+    EXPECT_EQ(read("session.json"), QByteArray("old"));
+    EXPECT_EQ(entries(), QStringList {"session.json"});
+}
+
+// ---- Round trips ----
+
+TEST_F(Persistence, EveryFileReadsBackWhatWasSaved)
+{
+    AppSettings settings;
+    settings.setMarkGlyph("★");
+    settings.language = AppLanguage::en;
+    const QList<Bookmark> bookmarks {{QUuid::createUuid(), "/data/work",
+                                      QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC)}};
+    const QMap<QString, FolderSettings> folders {
+        {"/a", FolderSettings {QByteArray("xy"), SortKey::kind, SortDirection::descending, true}}};
+    Session session;
+    session.tabs = {TabState {QUuid::createUuid(), "/a", {"/a"}, 0, std::nullopt, 3.5, false}};
+    const QMap<QString, QString> tags {{"/a/b", "green"}};
+    const QList<VisitHistoryEntry> visits {{"/a/"}, {"/b"}};
+
+    service.saveAppSettings(settings);
+    service.saveBookmarks(bookmarks);
+    service.saveFolderSettings(folders);
+    service.saveSession(session);
+    service.saveTags(tags);
+    service.saveVisitHistory(visits);
+
+    EXPECT_EQ(service.loadAppSettings(), settings);
+    EXPECT_EQ(service.loadBookmarks(), bookmarks);
+    EXPECT_EQ(service.loadFolderSettings(), folders);
+    EXPECT_EQ(service.loadSession(), session);
+    EXPECT_EQ(service.loadTags(), tags);
+    EXPECT_EQ(service.loadVisitHistory(), visits);
+    EXPECT_EQ(entries(),
+              (QStringList {"app-settings.json", "bookmark.json", "folder-settings.json",
+                            "session.json", "tags.json", "visit-history.json"}));
+}
+
+TEST_F(Persistence, MissingFilesGiveNothingAndCreateNothing)
+{
+    EXPECT_EQ(service.loadAppSettings(), std::nullopt);
+    EXPECT_EQ(service.loadSession(), std::nullopt);
+    EXPECT_EQ(service.loadVisitHistory(), std::nullopt);
+    EXPECT_FALSE(tree.exists("config"));
+}
+
+// ---- Unusable files ----
+
+struct UnusableCase {
+    const char *label;
+    const char *name;
+    QByteArray content;
+    const char *reason;
+};
+
+void PrintTo(const UnusableCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class UnusableFile
+    : public Persistence
+    , public testing::WithParamInterface<UnusableCase> {
+protected:
+    bool loads(const QString &name)
+    {
+        if (name == "bookmark.json")
+            return service.loadBookmarks().has_value();
+        if (name == "session.json")
+            return service.loadSession().has_value();
+        if (name == "app-settings.json")
+            return service.loadAppSettings().has_value();
+        return service.loadTags().has_value();
+    }
+};
+
+TEST_P(UnusableFile, IsMovedAsideWithItsContentAndGivesNothing)
+{
+    const UnusableCase &c = GetParam();
+    put(c.name, c.content);
+    EXPECT_FALSE(loads(c.name));
+    const QString aside = QString(c.name) + "." + c.reason + "-" + kStamp;
+    EXPECT_EQ(entries(), QStringList {aside});
+    EXPECT_EQ(read(aside), c.content);
+    ASSERT_FALSE(log.entries().isEmpty());
+    EXPECT_TRUE(log.entries().last().text.contains(aside))
+        << log.entries().last().text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableFile,
+    testing::Values(
+        UnusableCase {"zeroBytes", "bookmark.json", "", "broken"},
+        UnusableCase {"array", "bookmark.json", "[]", "broken"},
+        UnusableCase {
+            "missingRequiredKey", "bookmark.json",
+            R"({"bookmarks":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","url":"file:///a"}]})",
+            "broken"},
+        UnusableCase {"unknownTerminal", "app-settings.json",
+                      R"({"settings":{"terminalApp":"kitty"}})", "broken"},
+        UnusableCase {"newerSession", "session.json", R"({"schemaVersion":2})", "unknown-version"},
+        UnusableCase {"newerTags", "tags.json", R"({"schemaVersion":30,"tags":{}})",
+                      "unknown-version"}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(Persistence, OlderAndZeroVersionsLoad)
+{
+    put("session.json", R"({"schemaVersion":0,"activeTabIndex":3})");
+    put("tags.json", R"({"schemaVersion":-1,"tags":{"\/a":"red"}})");
+    ASSERT_TRUE(service.loadSession());
+    EXPECT_EQ(service.loadSession()->activeTabIndex, 3);
+    EXPECT_EQ(service.loadTags(), (QMap<QString, QString> {{"/a", "red"}}));
+}
+
+TEST_F(Persistence, AFolderNamedLikeTheFileIsLeftAloneAndNeverWrittenOver)
+{
+    tree.addFile("config/marrowlight/tags.json/inside", "keep");
+    EXPECT_EQ(service.loadTags(), std::nullopt);
+    EXPECT_THROW(service.saveTags({{"/a", "red"}}), PersistenceError);
+    EXPECT_EQ(read("tags.json/inside"), QByteArray("keep"));
+    EXPECT_EQ(entries(), QStringList {"tags.json"});
+}
+
+TEST_F(Persistence, AFileThatCannotBeMovedAsideIsCopiedAside)
+{
+    put("tags.json", "{broken");
+    io.failing = {"move"};
+    EXPECT_EQ(service.loadTags(), std::nullopt);
+    const QString aside = "tags.json.broken-" + kStamp;
+    EXPECT_EQ(read(aside), QByteArray("{broken"));
+    // The copy keeps the content, so the next save may replace the original.
+    io.failing.clear();
+    service.saveTags({{"/a", "red"}});
+    EXPECT_EQ(read("tags.json"), QByteArray(R"({"schemaVersion":1,"tags":{"\/a":"red"}})"));
+    EXPECT_EQ(read(aside), QByteArray("{broken"));
+}
+
+TEST_F(Persistence, AFileThatCanBeNeitherMovedNorCopiedIsNeverOverwrittenInThisRun)
+{
+    put("bookmark.json", "{broken");
+    io.failing = {"move", "copy"};
+    EXPECT_EQ(service.loadBookmarks(), std::nullopt);
+    io.failing.clear();
+    EXPECT_THROW(service.saveBookmarks({}), PersistenceError);
+    EXPECT_EQ(read("bookmark.json"), QByteArray("{broken"));
+    EXPECT_EQ(entries(), QStringList {"bookmark.json"});
+    // Other files are saved as usual.
+    service.saveTags({});
+    EXPECT_TRUE(tree.exists("config/marrowlight/tags.json"));
+    ASSERT_FALSE(log.entries().isEmpty());
+    EXPECT_EQ(log.entries().last().type, SystemLogType::error);
+}
+
+TEST_F(Persistence, ASecondBrokenFileInTheSameSecondIsKeptInPlace)
+{
+    put("tags.json", "first");
+    EXPECT_EQ(service.loadTags(), std::nullopt);
+    put("tags.json", "second");
+    EXPECT_EQ(service.loadTags(), std::nullopt);
+    EXPECT_THROW(service.saveTags({}), PersistenceError);
+    EXPECT_EQ(read("tags.json"), QByteArray("second"));
+    EXPECT_EQ(read("tags.json.broken-" + kStamp), QByteArray("first"));
+}
+
+TEST_F(Persistence, AnUnreadableFileIsMovedAsideOrElseNeverOverwritten)
+{
+    put("session.json", R"({"schemaVersion":1})");
+    io.failing = {"read"};
+    EXPECT_EQ(service.loadSession(), std::nullopt);
+    EXPECT_EQ(entries(), QStringList {"session.json.broken-" + kStamp});
+
+    put("tags.json", R"({"tags":{"\/a":"red"}})");
+    io.failing = {"read", "move"};
+    EXPECT_EQ(service.loadTags(), std::nullopt);
+    io.failing.clear();
+    EXPECT_THROW(service.saveTags({}), PersistenceError);
+    EXPECT_EQ(read("tags.json"), QByteArray(R"({"tags":{"\/a":"red"}})"));
+}
+
+// ---- Legacy files ----
+
+TEST_F(Persistence, LegacyFilesAreCopiedOnlyWhereMissing)
+{
+    tree.addFile("legacy/app-settings.json", "legacy settings");
+    tree.addFile("legacy/session.json", "legacy session");
+    tree.addFile("legacy/tags.json", "never copied");
+    put("session.json", "current session");
+
+    service.migrateLegacyFiles(tree.path("legacy"));
+    EXPECT_EQ(read("app-settings.json"), QByteArray("legacy settings"));
+    EXPECT_EQ(read("session.json"), QByteArray("current session"));
+    EXPECT_EQ(entries(), (QStringList {"app-settings.json", "session.json"}));
+    EXPECT_TRUE(tree.exists("legacy/app-settings.json"));
+    EXPECT_TRUE(tree.exists("legacy/session.json"));
+}
+
+TEST_F(Persistence, LegacyCopyCreatesTheDataFolderAndSwallowsErrors)
+{
+    tree.addFile("legacy/folder-settings.json", "x");
+    service.migrateLegacyFiles(tree.path("legacy"));
+    EXPECT_EQ(read("folder-settings.json"), QByteArray("x"));
+
+    tree.addFile("legacy/session.json", "y");
+    io.failing = {"copy"};
+    service.migrateLegacyFiles(tree.path("legacy"));
+    EXPECT_FALSE(tree.exists("config/marrowlight/session.json"));
+    service.migrateLegacyFiles(tree.path("nowhere"));
+}
+
+TEST(LegacyFolder, FollowsAnAbsoluteDataHome)
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "/srv/data");
+    EXPECT_EQ(DefaultPersistenceService::defaultLegacyFolder(), QString("/srv/data/Marrowlight"));
+    qputenv("XDG_DATA_HOME", "relative");
+    EXPECT_EQ(DefaultPersistenceService::defaultLegacyFolder(),
+              QDir::homePath() + "/.local/share/Marrowlight");
+    qputenv("XDG_DATA_HOME", saved);
+}
+
+}  // namespace

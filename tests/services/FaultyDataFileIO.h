@@ -1,0 +1,71 @@
+#pragma once
+
+#include "services/DataFileIO.h"
+#include "services/PersistenceError.h"
+
+#include <QSet>
+#include <QStringList>
+
+// The real file calls, except those named in `failing` ("read", "write",
+// "replace", "move", "copy", "syncFolder", "makeFolders"), which throw as the
+// system would. Root passes every permission check, so failures are injected
+// here rather than staged with chmod. `calls` records "operation path".
+class FaultyDataFileIO final : public DataFileIO {
+public:
+    QSet<QString> failing;
+    QStringList calls;
+
+    Kind kind(const QString &path) override { return m_real->kind(path); }
+    QByteArray read(const QString &path) override
+    {
+        step("read", path);
+        return m_real->read(path);
+    }
+    void makeFolders(const QString &path) override
+    {
+        step("makeFolders", path);
+        m_real->makeFolders(path);
+    }
+    void writeNewSynced(const QString &path, const QByteArray &bytes) override
+    {
+        step("write", path);
+        m_real->writeNewSynced(path, bytes);
+    }
+    void replace(const QString &from, const QString &to) override
+    {
+        step("replace", from);
+        m_real->replace(from, to);
+    }
+    void renameNoReplace(const QString &from, const QString &to) override
+    {
+        step("move", to);
+        m_real->renameNoReplace(from, to);
+    }
+    void copyNoReplace(const QString &from, const QString &to) override
+    {
+        step("copy", to);
+        step("read", from);  // a copy reads its source
+        m_real->copyNoReplace(from, to);
+    }
+    void syncFolder(const QString &path) override
+    {
+        step("syncFolder", path);
+        m_real->syncFolder(path);
+    }
+    void remove(const QString &path) override
+    {
+        step("remove", path);
+        m_real->remove(path);
+    }
+
+private:
+    void step(const char *operation, const QString &path)
+    {
+        calls << QString::fromLatin1(operation) + ' ' + path;
+        if (failing.contains(QString::fromLatin1(operation)))
+            throw PersistenceError(QString::fromLatin1(operation) + " \"" + path
+                                   + "\": Permission denied");
+    }
+
+    std::unique_ptr<DataFileIO> m_real = makeDefaultDataFileIO();
+};

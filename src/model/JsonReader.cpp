@@ -1,5 +1,7 @@
 #include "model/JsonReader.h"
 
+#include "model/HexText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -28,25 +30,6 @@ QString typeName(const QJsonValue &value)
         break;
     }
     return QStringLiteral("nothing");
-}
-
-bool isHexDigit(QChar c)
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-}
-
-bool isCanonicalUuidText(const QString &text)
-{
-    if (text.size() != 36)
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text.at(i) != QLatin1Char('-') : !isHexDigit(text.at(i)))
-            return false;
-    }
-    return true;
 }
 
 // About 31,000 years either side of 2001: far beyond any time the program
@@ -114,9 +97,10 @@ bool JsonValueView::flag() const
 QUuid JsonValueView::uuid() const
 {
     const QString raw = text();
-    if (!isCanonicalUuidText(raw))
+    const std::optional<QUuid> uuid = canonicalUuid(raw);
+    if (!uuid)
         fail(QStringLiteral("\"%1\" is no UUID").arg(raw));
-    return QUuid::fromString(raw);
+    return *uuid;
 }
 
 QDateTime JsonValueView::date() const

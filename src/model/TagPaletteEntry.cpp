@@ -1,15 +1,6 @@
 #include "model/TagPaletteEntry.h"
 
-namespace {
-
-bool isHexDigit(QChar c)
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-}
-
-}  // namespace
+#include "model/HexText.h"
 
 QList<TagPaletteEntry> defaultTagPalette()
 {

@@ -1,9 +1,9 @@
 #include "platform/PreviewContent.h"
 
 #include "platform/RegularFile.h"
+#include "platform/TypeIcon.h"
 
 #include <QFileInfo>
-#include <QIcon>
 #include <QImageReader>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -43,15 +43,6 @@ QString startOfText(QFile &file)
     // not shown as a broken one.
     QStringDecoder decoder(QStringDecoder::Utf8);
     return decoder.decode(file.read(kPreviewTextLimit));
-}
-
-QImage typeIcon(const QMimeType &type)
-{
-    const QIcon icon
-        = QIcon::fromTheme(type.iconName(),
-                           QIcon::fromTheme(type.genericIconName(),
-                                            QIcon::fromTheme(QStringLiteral("text-x-generic"))));
-    return icon.pixmap(kIconSize, kIconSize).toImage();
 }
 
 QStringList factsOf(const QFileInfo &info, const QMimeType &type)
@@ -96,7 +87,7 @@ PreviewContent makePreviewContent(const QString &path, QSize bounds)
         type = mimeTypeWithoutOpening(path);
     }
     content.kind = PreviewContent::Kind::facts;
-    content.image = typeIcon(type);
+    content.image = typeIcon(type, kIconSize);
     content.facts = factsOf(info, type);
     return content;
 }

@@ -3,8 +3,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <QRasterWindow>
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/PreviewContent.h"
 
+#include "platform/FittedImage.h"
 #include "platform/RegularFile.h"
 #include "platform/TypeIcon.h"
 
@@ -13,15 +14,6 @@
 namespace {
 
 constexpr int kIconSize = 128;
-
-QImage fittedImage(QImageReader &reader, QSize bounds)
-{
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > bounds.width() || size.height() > bounds.height()))
-        reader.setScaledSize(size.scaled(bounds, Qt::KeepAspectRatio));
-    return reader.read();
-}
 
 QImage firstPdfPage(const QFile &file, QSize bounds)
 {
@@ -74,7 +66,7 @@ PreviewContent makePreviewContent(const QString &path, QSize bounds)
             content.image = firstPdfPage(*file, bounds);
             content.kind = PreviewContent::Kind::pdfPage;
         } else if (QImageReader reader(file.get()); reader.canRead()) {
-            content.image = fittedImage(reader, bounds);
+            content.image = readFittedImage(reader, bounds);
             content.kind = PreviewContent::Kind::image;
         } else if (type.inherits(QStringLiteral("text/plain"))) {
             content.text = startOfText(*file);

@@ -1,5 +1,6 @@
 #include "platform/ThumbnailReader.h"
 
+#include "platform/FittedImage.h"
 #include "platform/RegularFile.h"
 
 #include <QCryptographicHash>
@@ -17,23 +18,6 @@ namespace {
 // The cache's folders by the longest side of their pictures.
 constexpr std::array<std::pair<int, const char *>, 4> kCacheFolders {
     {{128, "normal"}, {256, "large"}, {512, "x-large"}, {1024, "xx-large"}}};
-
-QImage fitted(QImage image, QSize size)
-{
-    if (image.width() > size.width() || image.height() > size.height())
-        return image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
-}
-
-QImage readFitted(QIODevice &device, QSize size)
-{
-    QImageReader reader(&device);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && (full.width() > size.width() || full.height() > size.height()))
-        reader.setScaledSize(full.scaled(size, Qt::KeepAspectRatio));
-    return reader.read();
-}
 
 // A cached thumbnail is fresh when it names the file and its modification
 // time (whole seconds), as the thumbnail managing standard keeps them.
@@ -59,7 +43,7 @@ QImage cachedThumbnail(const QString &cacheFolder, const QString &path, QSize si
         if (image.isNull() || image.text(QStringLiteral("Thumb::URI")) != QString::fromLatin1(uri)
             || image.text(QStringLiteral("Thumb::MTime")) != mtime)
             continue;
-        return fitted(std::move(image), size);
+        return fittedImage(std::move(image), size);
     }
     return {};
 }
@@ -78,8 +62,10 @@ ThumbnailAnswer readThumbnail(const QString &cacheFolder, const QString &path, Q
     if (cancelled.load())
         return answer;
     answer.image = cachedThumbnail(cacheFolder, path, size);
-    if (answer.image.isNull() && !cancelled.load())
-        answer.image = readFitted(*file, size);
+    if (answer.image.isNull() && !cancelled.load()) {
+        QImageReader reader(file.get());
+        answer.image = readFittedImage(reader, size);
+    }
     return answer;
 }
 

@@ -35,7 +35,7 @@ ThumbnailPanelContent thumbnailPanelContent(const QList<FileItem> &loadedItems,
     if (!cursorId)
         return ThumbnailPanelContent::empty();
     for (const FileItem &item : loadedItems) {
-        if (textEquals(item.id(), *cursorId))
+        if (item.id() == *cursorId)
             return item.isDirectory ? ThumbnailPanelContent::folder(item)
                                     : ThumbnailPanelContent::file(item);
     }

@@ -35,7 +35,7 @@ private:
 };
 
 // The content for a tab: `multiple` for two or more selected items, else the
-// cursor's item found by id among the loaded items (`folder` or `file`), else
+// cursor's item found by its exact id among the loaded items (`folder` or `file`), else
 // `empty` (no cursor, or a cursor on an item that is not loaded).
 ThumbnailPanelContent thumbnailPanelContent(const QList<FileItem> &loadedItems,
                                             qsizetype selectedCount,

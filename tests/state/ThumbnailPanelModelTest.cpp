@@ -235,9 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ContentCase {"noCursor", 1, std::nullopt, ThumbnailPanelContent::empty()},
                     ContentCase {"cursorOnAnItemNotLoaded", 1, QString("/d/gone"),
                                  ThumbnailPanelContent::empty()},
-                    ContentCase {"decomposedCursorFindsComposedName", 1,
+                    // On Linux the two spellings of "café" are two files.
+                    ContentCase {"decomposedCursorIsNotTheComposedName", 1,
                                  QString::fromUtf8("/d/cafe\u0301"),
-                                 ThumbnailPanelContent::file(kLoaded[2])}),
+                                 ThumbnailPanelContent::empty()}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST(PanelContent, ReloadedFolderWithANewDateIsADifferentContent)

@@ -1,0 +1,69 @@
+#include "platform/ProcessLauncher.h"
+#include "platform/ApplicationFinder.h"
+#include "support/TempTree.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The real launcher hands each argument over untouched: a stub writes its
+// working directory and arguments into a named pipe, which the test reads
+// to its end (the read waits for the stub; nothing sleeps).
+TEST(ProcessLauncher, ArgumentsAndWorkingDirectoryArriveIntact)
+{
+    TempTree tree {{"a b'$(x)/", ""}};
+    const QString pipe = tree.path("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = tree.path("a b'$(x)");
+
+    makeProcessLauncher()->startDetached(
+        "/bin/sh",
+        {"-c", "{ pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > \"$0\"", pipe, folder,
+         "$(touch pwned)", "*"},
+        folder);
+
+    QFile reader(pipe);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(reader.readAll());
+    EXPECT_EQ(written, folder + "\n[" + folder + "]\n[$(touch pwned)]\n[*]\n");
+    EXPECT_FALSE(QFile::exists(folder + "/pwned"));
+}
+
+TEST(ProcessLauncher, ProgramThatCannotStartThrows)
+{
+    TempTree tree;
+    try {
+        makeProcessLauncher()->startDetached(tree.path("no-such-program"), {});
+        FAIL() << "no error";
+    } catch (const ProcessLaunchError &error) {
+        EXPECT_EQ(error.program(), tree.path("no-such-program"));
+        EXPECT_TRUE(error.userMessage().contains(tree.path("no-such-program")));
+    }
+}
+
+TEST(ApplicationFinder, FindsExecutablesInSearchPathOrderOnly)
+{
+    TempTree tree {{"one/tool", "#!/bin/sh\n"}, {"two/tool", "#!/bin/sh\n"}, {"two/plain", "x"}};
+    QFile::setPermissions(tree.path("one/tool"), QFile::ReadOwner);  // not executable
+    QFile::setPermissions(tree.path("two/tool"), QFile::ReadOwner | QFile::ExeOwner);
+    const auto finder = makeApplicationFinder({"", tree.path("one"), tree.path("two")});
+    EXPECT_EQ(finder->findExecutable("tool"), tree.path("two/tool"));
+    EXPECT_EQ(finder->findExecutable("plain"), std::nullopt);
+    EXPECT_EQ(finder->findExecutable("../two/tool"), std::nullopt);
+    EXPECT_EQ(finder->findExecutable(""), std::nullopt);
+}
+
+TEST(ApplicationFinder, SeesThisProcessRunning)
+{
+    const auto finder = makeApplicationFinder({});
+    QFile comm("/proc/self/comm");
+    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(finder->isRunning(QString::fromUtf8(comm.readAll().trimmed())));
+    EXPECT_FALSE(finder->isRunning("no-such-program-here"));
+}
+
+}  // namespace

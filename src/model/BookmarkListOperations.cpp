@@ -1,10 +1,8 @@
 #include "model/BookmarkListOperations.h"
 
 #include "model/HexText.h"
-#include "model/ListSelection.h"
+#include "model/ListRules.h"
 #include "model/Paths.h"
-
-#include <QSet>
 
 namespace {
 
@@ -21,16 +19,7 @@ std::optional<qsizetype> indexOf(const QList<Bookmark> &bookmarks, const QUuid &
 
 QList<Bookmark> deduplicatedBookmarks(const QList<Bookmark> &bookmarks)
 {
-    QSet<QString> seen;
-    QList<Bookmark> result;
-    for (const Bookmark &bookmark : bookmarks) {
-        const QString key = nfc(standardizedPath(bookmark.url));
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            result.append(bookmark);
-        }
-    }
-    return result;
+    return firstOfEachFolder(bookmarks);
 }
 
 QList<Bookmark> remappedBookmarks(const QList<Bookmark> &bookmarks,

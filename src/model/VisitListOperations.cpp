@@ -1,6 +1,6 @@
 #include "model/VisitListOperations.h"
 
-#include "model/ListSelection.h"
+#include "model/ListRules.h"
 #include "model/Text.h"
 
 namespace {
@@ -44,16 +44,7 @@ QList<VisitHistoryEntry> recordVisit(const QList<VisitHistoryEntry> &entries, co
 
 QList<VisitHistoryEntry> deduplicatedVisits(const QList<VisitHistoryEntry> &entries)
 {
-    QSet<QString> seen;
-    QList<VisitHistoryEntry> result;
-    for (const VisitHistoryEntry &entry : entries) {
-        const QString key = nfc(entry.identity());
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            result.append(entry);
-        }
-    }
-    return result;
+    return firstOfEachFolder(entries);
 }
 
 QList<VisitHistoryEntry> remappedVisits(const QList<VisitHistoryEntry> &entries,

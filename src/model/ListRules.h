@@ -1,10 +1,31 @@
 #pragma once
 
-#include <QtGlobal>
+#include "model/Paths.h"
+#include "model/Text.h"
+
+#include <QList>
+#include <QSet>
 
 #include <optional>
 
-// The selection rules shared by the bookmark and visit-history lists.
+// The rules shared by the bookmark and visit-history lists.
+
+// The first element for each folder (standardized path of `url`, compared
+// canonically), in order.
+template<typename T>
+QList<T> firstOfEachFolder(const QList<T> &list)
+{
+    QSet<QString> seen;
+    QList<T> result;
+    for (const T &element : list) {
+        const QString key = nfc(standardizedPath(element.url));
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            result.append(element);
+        }
+    }
+    return result;
+}
 
 // The row after moving `step` rows from `current`, wrapping at both ends
 // for any size of step; with no current row, the last row for a negative step

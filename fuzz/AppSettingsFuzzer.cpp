@@ -1,0 +1,4 @@
+#include "DecoderFuzzer.h"
+#include "model/AppSettingsJson.h"
+
+ML_DECODER_FUZZER(decodeAppSettingsFile, encodeAppSettingsFile)

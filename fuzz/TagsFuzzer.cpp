@@ -1,0 +1,4 @@
+#include "DecoderFuzzer.h"
+#include "model/CollectionFilesJson.h"
+
+ML_DECODER_FUZZER(decodeTagStoreFile, encodeTagStoreFile)

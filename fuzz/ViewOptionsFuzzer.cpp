@@ -1,0 +1,4 @@
+#include "DecoderFuzzer.h"
+#include "model/ViewOptions.h"
+
+ML_DECODER_FUZZER(decodeViewOptions, encodeViewOptions)

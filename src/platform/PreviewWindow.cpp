@@ -30,7 +30,8 @@ void paintLines(QPainter &painter, const QRect &area, const QStringList &lines)
     for (const QString &line : lines) {
         if (y + step > area.bottom())
             break;
-        painter.drawText(QRect(area.left(), y, area.width(), step), Qt::AlignLeft, line);
+        painter.drawText(QRect(area.left(), y, area.width(), step),
+                         Qt::AlignLeft | Qt::TextExpandTabs, line);
         y += step;
     }
 }

@@ -21,14 +21,18 @@ public:
     InotifyWatch(int fd, std::function<void()> onChange)
         : m_fd(fd)
         , m_onChange(std::move(onChange))
-        , m_notifier(fd, QSocketNotifier::Read)
+        , m_notifier(new QSocketNotifier(fd, QSocketNotifier::Read))
     {
-        QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { drain(); });
+        QObject::connect(m_notifier, &QSocketNotifier::activated, [this] { drain(); });
     }
 
     ~InotifyWatch() override
     {
-        m_notifier.setEnabled(false);
+        // The watch may end inside the notifier's own signal (the callback
+        // moved on to another folder), so the notifier goes later, silenced.
+        m_notifier->setEnabled(false);
+        m_notifier->disconnect();
+        m_notifier->deleteLater();
         ::close(m_fd);
     }
 
@@ -56,7 +60,7 @@ private:
 
     int m_fd;
     std::function<void()> m_onChange;
-    QSocketNotifier m_notifier;
+    QSocketNotifier *m_notifier;
 };
 
 }  // namespace

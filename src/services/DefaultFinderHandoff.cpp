@@ -1,0 +1,12 @@
+#include "services/DefaultFinderHandoff.h"
+
+#include "platform/Desktop.h"
+
+DefaultFinderHandoff::DefaultFinderHandoff(Desktop &desktop)
+    : m_desktop(desktop)
+{ }
+
+void DefaultFinderHandoff::reveal(const QString &path)
+{
+    m_desktop.reveal(path);
+}

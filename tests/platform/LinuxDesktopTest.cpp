@@ -1,0 +1,124 @@
+#include "platform/LinuxDesktop.h"
+
+#include "support/TempTree.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A file manager on a private bus that records what it was asked to show.
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QStringList shown;
+
+public Q_SLOTS:
+    void ShowItems(const QStringList &uris, const QString &startupId)
+    {
+        Q_UNUSED(startupId);
+        shown += uris;
+    }
+};
+
+// A session bus of the test's own, ended with the test.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+        if (m_daemon.waitForReadyRead(5000))
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        for (const QString &name : m_names)
+            QDBusConnection::disconnectFromBus(name);
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    bool isValid() const { return !m_address.isEmpty(); }
+    QDBusConnection connect(const QString &name)
+    {
+        m_names << name;
+        return QDBusConnection::connectToBus(m_address, name);
+    }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    QStringList m_names;
+};
+
+struct Opened {
+    QList<QUrl> urls;
+    LinuxDesktop::UrlOpener opener()
+    {
+        return [this](const QUrl &url) {
+            urls << url;
+            return true;
+        };
+    }
+};
+
+TEST(LinuxDesktop, OpensTheFileItself)
+{
+    Opened opened;
+    LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
+    desktop.open("/tmp/some folder/a b.txt");
+    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/tmp/some folder/a b.txt")});
+}
+
+TEST(LinuxDesktop, WithoutABusRevealOpensTheParentFolder)
+{
+    Opened opened;
+    LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
+    desktop.reveal("/tmp/some folder/a b.txt");
+    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/tmp/some folder")});
+}
+
+TEST(LinuxDesktop, RevealAsksTheFileManagerOnTheBus)
+{
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    QDBusConnection server = bus.connect("file-manager");
+    FakeFileManager fileManager;
+    ASSERT_TRUE(server.registerObject("/org/freedesktop/FileManager1", &fileManager,
+                                      QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(server.registerService("org.freedesktop.FileManager1"));
+
+    Opened opened;
+    LinuxDesktop desktop(bus.connect("client"), opened.opener());
+    desktop.reveal("/tmp/a b/c#d.txt");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fileManager.shown.isEmpty(); }, 5000));
+    EXPECT_EQ(fileManager.shown, QStringList {"file:///tmp/a%20b/c%23d.txt"});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.urls.isEmpty());
+}
+
+TEST(LinuxDesktop, RevealFallsBackWhenNoFileManagerAnswers)
+{
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    Opened opened;
+    LinuxDesktop desktop(bus.connect("client"), opened.opener());
+    desktop.reveal("/tmp/a/b.txt");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.urls.isEmpty(); }, 5000));
+    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/tmp/a")});
+}
+
+}  // namespace
+
+#include "LinuxDesktopTest.moc"

@@ -1,0 +1,111 @@
+#include "services/FolderWatcher.h"
+
+#include "platform/DirectoryWatcher.h"
+
+#include "support/ManualScheduler.h"
+
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Hands out watches the test can fire, and knows which are still open.
+class FakeDirectoryWatcher final : public DirectoryWatcher {
+public:
+    QStringList missing;  // folders that cannot be opened
+    QHash<QString, std::function<void()>> open;  // folder -> its callback, while watched
+
+    std::unique_ptr<DirectoryWatch> watch(const QString &folder,
+                                          std::function<void()> onChange) override
+    {
+        if (missing.contains(folder))
+            return nullptr;
+        open.insert(folder, std::move(onChange));
+        return std::make_unique<Watch>(*this, folder);
+    }
+
+    void fire(const QString &folder) const { open.value(folder)(); }
+
+private:
+    class Watch final : public DirectoryWatch {
+    public:
+        Watch(FakeDirectoryWatcher &owner, QString folder)
+            : m_owner(owner)
+            , m_folder(std::move(folder))
+        { }
+        ~Watch() override { m_owner.open.remove(m_folder); }
+
+    private:
+        FakeDirectoryWatcher &m_owner;
+        QString m_folder;
+    };
+};
+
+class FolderWatcherTest : public testing::Test {
+protected:
+    FakeDirectoryWatcher directories;
+    ManualScheduler scheduler;
+    int calls = 0;
+    std::function<void()> count = [this] { ++calls; };
+};
+
+TEST_F(FolderWatcherTest, ABurstOfChangesCallsBackOnceAfterTheLast)
+{
+    FolderWatcher watcher(directories, scheduler);
+    watcher.watch("/a", count);
+    directories.fire("/a");
+    scheduler.advance(60ms);
+    directories.fire("/a");
+    scheduler.advance(60ms);
+    directories.fire("/a");
+    scheduler.advance(99ms);
+    EXPECT_EQ(calls, 0);
+    scheduler.advance(1ms);
+    EXPECT_EQ(calls, 1);
+    scheduler.advance(1s);
+    EXPECT_EQ(calls, 1);
+
+    directories.fire("/a");
+    scheduler.advance(100ms);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(FolderWatcherTest, WatchingAnotherFolderEndsTheFirstWatch)
+{
+    FolderWatcher watcher(directories, scheduler);
+    watcher.watch("/a", count);
+    watcher.watch("/b", count);
+    EXPECT_FALSE(directories.open.contains("/a"));
+    EXPECT_TRUE(directories.open.contains("/b"));
+    EXPECT_TRUE(watcher.isWatching());
+}
+
+TEST_F(FolderWatcherTest, AFolderThatCannotBeWatchedLeavesItIdleAndSilent)
+{
+    FolderWatcher watcher(directories, scheduler);
+    watcher.watch("/a", count);
+    directories.missing << "/gone";
+    watcher.watch("/gone", count);
+    EXPECT_FALSE(watcher.isWatching());
+    EXPECT_TRUE(directories.open.isEmpty());  // the previous watch ended too
+    scheduler.advance(1s);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(FolderWatcherTest, EndingTheWatcherClosesTheWatchAndDropsAPendingCall)
+{
+    {
+        FolderWatcher watcher(directories, scheduler);
+        watcher.watch("/a", count);
+        directories.fire("/a");
+    }
+    EXPECT_TRUE(directories.open.isEmpty());
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+    scheduler.advance(1s);
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace

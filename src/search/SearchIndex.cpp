@@ -82,6 +82,11 @@ qint32 SearchIndex::append(qint32 parent, qint32 nameID, bool isDirectory)
     m_nextSibling.push_back(parent == kNone ? kNone : m_firstChild[std::size_t(parent)]);
     if (parent != kNone)
         m_firstChild[std::size_t(parent)] = id;
+    const std::size_t block = std::size_t(id / kCancelInterval);
+    if (block == m_blockTopName.size())
+        m_blockTopName.push_back(nameID);
+    else
+        m_blockTopName[block] = std::max(m_blockTopName[block], nameID);
     m_isDirectory.resize(id + 1);
     if (isDirectory)
         m_isDirectory.set(id);
@@ -172,7 +177,7 @@ void SearchIndex::ingest(const QList<RawEntry> &batch)
 {
     for (const RawEntry &raw : batch) {
         const QString path = standardized(raw.url);
-        insert(path, splitPath(path).name.toString(), raw.isDirectory);
+        insertPath(path, splitPath(path).name, raw.isDirectory);
     }
     m_state = BuildState::building(entryCount());
 }
@@ -180,7 +185,7 @@ void SearchIndex::ingest(const QList<RawEntry> &batch)
 void SearchIndex::upsert(const QString &path, bool isDirectory)
 {
     const QString standard = standardized(path);
-    const qint32 id = insert(standard, splitPath(standard).name.toString(), isDirectory);
+    const qint32 id = insertPath(standard, splitPath(standard).name, isDirectory);
     for (qint32 e = id; e != kNone; e = m_parentIDs[std::size_t(e)])
         m_tombstoned.reset(e);
 }
@@ -255,6 +260,7 @@ std::size_t SearchIndex::memoryBytes() const
 {
     const auto bytes = [](const auto &v) { return v.capacity() * sizeof(v[0]); };
     return m_names.memoryBytes() + bytes(m_nameIDs) + bytes(m_parentIDs) + bytes(m_firstChild)
-        + bytes(m_nextSibling) + m_isDirectory.memoryBytes() + m_children.memoryBytes()
-        + m_tombstoned.memoryBytes() + bytes(m_lastCandidateIDs) + m_nameMatch.capacity();
+        + bytes(m_nextSibling) + bytes(m_blockTopName) + m_isDirectory.memoryBytes()
+        + m_children.memoryBytes() + m_tombstoned.memoryBytes() + bytes(m_lastCandidateIDs)
+        + m_nameMatch.capacity();
 }

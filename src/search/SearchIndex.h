@@ -129,6 +129,9 @@ private:
     std::vector<qint32> m_firstChild;
     std::vector<qint32> m_nextSibling;
     BitVector m_isDirectory;
+    // Per block of kCancelInterval entries: the largest name id among them,
+    // so a full search knows how far to match names before walking the block.
+    std::vector<qint32> m_blockTopName;
     IdHashTable m_children;  // (parent, name) -> entry
     QString m_lastParentKey;  // the parent path the last insertion resolved
     qint32 m_lastParentID = kNone;

@@ -3,6 +3,7 @@
 #include "search/SearchIndex.h"
 
 #include "model/Text.h"
+#include "search/ByteSearch.h"
 #include "search/NameFold.h"
 
 #include <algorithm>
@@ -25,19 +26,13 @@ bool isSeparator(char c)
     return c == ' ' || c == '-' || c == '.' || c == '/' || c == '_';
 }
 
-// The first occurrence of `query` in `text`, or -1. An empty query matches at 0.
-qsizetype firstMatch(QByteArrayView text, QByteArrayView query)
+// The first three ranking keys packed so that a smaller value ranks first.
+quint64 rankOf(int quality, qsizetype start, qsizetype characters)
 {
-    if (query.isEmpty())
-        return 0;
-    const void *hit
-        = memmem(text.data(), std::size_t(text.size()), query.data(), std::size_t(query.size()));
-    return hit ? static_cast<const char *>(hit) - text.data() : -1;
+    return (quint64(2 - quality) << 56) | (quint64(start) << 16) | quint64(characters);
 }
 
-// One ranked candidate. `rank` packs the first three ranking keys so that a
-// smaller value ranks first: 2 - quality, the match offset, the folded
-// character count.
+// One ranked candidate; `rank` from rankOf.
 struct Survivor {
     quint64 rank;
     qint32 nameID;
@@ -58,19 +53,17 @@ public:
         m_heap.reserve(m_limit);
     }
 
-    // Matches and ranks one candidate entry, remembering it when it matches.
-    void examine(qint32 id)
+    // Examines the entries [first, last) in id order.
+    void entries(qint32 first, qint32 last)
     {
-        if (m_checkTombstones && m_index.m_tombstoned.test(id))
-            return;
-        const qint32 nameID = m_index.m_nameIDs[std::size_t(id)];
-        quint8 &state = m_index.m_nameMatch[std::size_t(nameID)];
-        if (state == kUnknown)
-            state = matchOneName(nameID);
-        if (state == kNoMatch)
-            return;
-        m_matches.push_back(id);
-        keep(nameID, id, state);
+        examine(first, last, [](qint32 id) { return id; });
+    }
+
+    // Examines the remembered matches at positions [first, last).
+    void remembered(const std::vector<qint32> &ids, qsizetype first, qsizetype last)
+    {
+        const qint32 *memo = ids.data();
+        examine(first, last, [memo](qsizetype i) { return memo[i]; });
     }
 
     // Matches the names [begin, end) in one pass over their folded bytes.
@@ -88,11 +81,10 @@ public:
         const qsizetype to = offsets[std::size_t(end)];
         qint32 nameID = begin;
         while (from < to) {
-            const void *hit = memmem(bytes + from, std::size_t(to - from), m_query.data(),
-                                     std::size_t(m_query.size()));
-            if (!hit)
+            const qsizetype found = findBytes({bytes + from, to - from}, m_query);
+            if (found < 0)
                 break;
-            const qsizetype at = static_cast<const char *>(hit) - bytes;
+            const qsizetype at = from + found;
             nameID = nameAt(at, nameID, end);
             // Names end in a zero byte, so only a query holding one can
             // reach into the next name.
@@ -102,7 +94,6 @@ public:
         }
     }
 
-    bool isFull() const { return m_heap.size() == m_limit; }
     std::vector<qint32> takeMatches() { return std::move(m_matches); }
 
     // The kept survivors, best first.
@@ -133,9 +124,42 @@ private:
         }
     };
 
-    quint8 matchOneName(qint32 nameID) const
+    // The hot loop. It first gathers the matches without branching on them
+    // (about half the entries match a one-letter query, and a mispredicted
+    // branch per entry would cost more than the rest of the test), then ranks
+    // them. Everything it reads is held in locals, since a store to the byte
+    // states could alias any member.
+    template<typename Index, typename IdAt>
+    void examine(Index first, Index last, IdAt idAt)
     {
-        const qsizetype start = firstMatch(m_names.folded(nameID), m_query);
+        const qint32 *nameIDs = m_index.m_nameIDs.data();
+        quint8 *states = m_index.m_nameMatch.data();
+        const BitVector *tombstoned = m_checkTombstones ? &m_index.m_tombstoned : nullptr;
+        const std::size_t begin = m_matches.size();
+        m_matches.resize(begin + std::size_t(last - first));
+        qint32 *out = m_matches.data() + begin;
+        std::size_t found = 0;
+        for (Index i = first; i < last; ++i) {
+            const qint32 id = idAt(i);
+            const qint32 nameID = nameIDs[id];
+            quint8 state = states[nameID];
+            if (state == kUnknown)
+                state = states[nameID] = matchOneName(nameID);
+            out[found] = id;
+            found += std::size_t(state != kNoMatch)
+                & std::size_t(!tombstoned || !tombstoned->test(id));
+        }
+        m_matches.resize(begin + found);
+        for (std::size_t j = begin; j < begin + found; ++j) {
+            const qint32 id = m_matches[j];
+            const qint32 nameID = nameIDs[id];
+            keep(nameID, id, states[nameID]);
+        }
+    }
+
+    Q_NEVER_INLINE quint8 matchOneName(qint32 nameID) const
+    {
+        const qsizetype start = findBytes(m_names.folded(nameID), m_query);
         return start < 0 ? kNoMatch : matchState(start);
     }
 
@@ -155,14 +179,19 @@ private:
 
     void keep(qint32 nameID, qint32 id, quint8 state)
     {
+        const bool full = m_heap.size() == m_limit;
+        // A match past the start ranks at best as one after a separator; once
+        // the heap is full of better ones, the name's bytes need not be read.
+        if (full && state != kFarMatch && state > 2
+            && rankOf(1, state - 2, 0) > m_heap.front().rank)
+            return;
         const QByteArrayView folded = m_names.folded(nameID);
-        const qsizetype start = state == kFarMatch ? firstMatch(folded, m_query) : state - 2;
-        const quint64 quality = start == 0 ? 2 : isSeparator(folded[start - 1]) ? 1 : 0;
-        const Survivor survivor {((2 - quality) << 56) | (quint64(start) << 16)
-                                     | quint64(m_names.characterCount(nameID)),
-                                 nameID, id};
+        const qsizetype start = state == kFarMatch ? findBytes(folded, m_query) : state - 2;
+        const int quality = start == 0 ? 2 : isSeparator(folded[start - 1]) ? 1 : 0;
+        const Survivor survivor {rankOf(quality, start, m_names.characterCount(nameID)), nameID,
+                                 id};
         const Before before {m_names};
-        if (m_heap.size() < m_limit) {
+        if (!full) {
             m_heap.push_back(survivor);
             std::push_heap(m_heap.begin(), m_heap.end(), before);
         } else if (survivor.rank <= m_heap.front().rank && before(survivor, m_heap.front())) {
@@ -187,48 +216,53 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         return {};
     const QByteArray folded = foldName(query).utf8;
     const qint32 count = entryCount();
-    const auto isCancelled = [&cancelled](qint64 counter) {
-        return counter % kCancelInterval == 0 && cancelled && cancelled();
-    };
     Scan scan(*this, folded, limit);
     m_nameMatch.resize(std::size_t(m_names.count()));
 
-    const bool refines = !m_lastQuery.isEmpty() && textHasPrefix(query, m_lastQuery);
-    qint32 from = 0;
-    if (refines) {
-        // Every entry that can match was among the last matches or came since.
-        std::fill(m_nameMatch.begin(), m_nameMatch.end(), kUnknown);
-        for (std::size_t i = 0; i < m_lastCandidateIDs.size(); ++i) {
-            if (isCancelled(qint64(i)))
-                return {};
-            scan.examine(m_lastCandidateIDs[i]);
+    // Runs `visit(first, last)` over the counters [begin, end) in blocks that
+    // start at multiples of the cancel interval, polling before each.
+    const auto inBlocks = [&cancelled](qint64 begin, qint64 end, auto visit) {
+        for (qint64 first = begin; first < end;) {
+            const qint64 last = std::min(end, (first / kCancelInterval + 1) * kCancelInterval);
+            if (first % kCancelInterval == 0 && cancelled && cancelled())
+                return false;
+            visit(first, last);
+            first = last;
         }
-        from = m_memoSpineCount;
+        return true;
+    };
+
+    bool done = false;
+    if (!m_lastQuery.isEmpty() && textHasPrefix(query, m_lastQuery)) {
+        // Every entry that can match was among the last matches or came since.
+        // With more of those than names, one pass over all folded names
+        // beats testing them one by one as they come up.
+        if (m_lastCandidateIDs.size() > std::size_t(m_names.count()))
+            scan.matchNames(0, m_names.count());
+        else
+            std::fill(m_nameMatch.begin(), m_nameMatch.end(), kUnknown);
+        done = inBlocks(0, qint64(m_lastCandidateIDs.size()),
+                        [&](qint64 first, qint64 last) {
+                            scan.remembered(m_lastCandidateIDs, first, last);
+                        })
+            && inBlocks(m_memoSpineCount, count, [&](qint64 first, qint64 last) {
+                   scan.entries(qint32(first), qint32(last));
+               });
     } else {
-        // Names are interned as their first entry is created, so the names
-        // of a block of entries come at most up to the block's largest one:
-        // match them block by block, in one pass over their folded bytes.
+        // Match the names block by block, in one pass over their folded
+        // bytes, as far as the largest name of the block's entries.
         qint32 matchedNames = 0;
-        for (qint32 block = 0; block < count; block += kCancelInterval) {
-            if (isCancelled(block))
-                return {};
-            const qint32 end = std::min(count, block + kCancelInterval);
-            const qint32 top
-                = *std::max_element(m_nameIDs.begin() + block, m_nameIDs.begin() + end);
+        done = inBlocks(0, count, [&](qint64 first, qint64 last) {
+            const qint32 top = m_blockTopName[std::size_t(first / kCancelInterval)];
             if (top >= matchedNames) {
                 scan.matchNames(matchedNames, top + 1);
                 matchedNames = top + 1;
             }
-            for (qint32 id = block; id < end; ++id)
-                scan.examine(id);
-        }
-        from = count;
+            scan.entries(qint32(first), qint32(last));
+        });
     }
-    for (qint32 id = from; id < count; ++id) {
-        if (isCancelled(id))
-            return {};
-        scan.examine(id);
-    }
+    if (!done)
+        return {};
 
     m_lastQuery = query;
     m_lastCandidateIDs = scan.takeMatches();

@@ -2,9 +2,7 @@
 
 #include "model/BackpressuredStream.h"
 
-#include <QMetaObject>
-#include <QObject>
-#include <QThread>
+#include "services/ThreadResumer.h"
 
 #include <coroutine>
 #include <memory>
@@ -54,14 +52,11 @@ public:
                 = m_stream.nextElement([handoff = m_handoff](std::optional<T> element) mutable {
                       Handoff &h = *handoff;
                       h.element = std::move(element);
-                      // The closure keeps the receiver alive until it has run.
-                      QMetaObject::invokeMethod(
-                          h.receiver.get(),
-                          [handoff = std::move(handoff)] {
-                              if (!handoff->abandoned && handoff->waiting)
-                                  std::exchange(handoff->waiting, {}).resume();
-                          },
-                          Qt::QueuedConnection);
+                      // The closure keeps the resumer alive until it has run.
+                      h.resumer.post([handoff = std::move(handoff)] {
+                          if (!handoff->abandoned && handoff->waiting)
+                              std::exchange(handoff->waiting, {}).resume();
+                      });
                   });
             if (step.waiting)
                 return false;
@@ -98,22 +93,11 @@ public:
     Next next() { return Next(*m_stream, m_handoff); }
 
 private:
-    struct ReceiverDeleter {
-        void operator()(QObject *receiver) const
-        {
-            if (receiver->thread() == QThread::currentThread())
-                delete receiver;
-            else
-                receiver->deleteLater();
-        }
-    };
-
     // What a waiting next() and the producer that resumes it share. Written
     // by the producer before it posts the resumption, read on the consumer's
     // thread after it.
     struct Handoff {
-        std::unique_ptr<QObject, ReceiverDeleter> receiver {
-            new QObject};  // lives on the consumer's thread
+        ThreadResumer resumer;  // made on the consumer's thread
         std::coroutine_handle<> waiting;
         std::optional<T> element;
         bool abandoned = false;  // the iterator is gone; consumer's thread only

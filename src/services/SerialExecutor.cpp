@@ -1,35 +1,24 @@
 #include "services/SerialExecutor.h"
 
-#include <QMetaObject>
-
-#include <pthread.h>
-
-SerialExecutor::SerialExecutor(const QString &name)
-    : m_receiver(new QObject)
-    , m_worker([this] { work(); })
-{
-    // Linux limits thread names to 15 bytes.
-    pthread_setname_np(m_worker.native_handle(), name.left(15).toUtf8().constData());
-}
+SerialExecutor::SerialExecutor()
+    : m_thread([this] { work(); })
+{ }
 
 SerialExecutor::~SerialExecutor()
 {
     {
-        const std::lock_guard lock(m_mutex);
-        m_ending = true;
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
     }
     m_wake.notify_one();
-    m_worker.join();
-    // Resumptions the worker posted are delivered before this deletion, and a
-    // coroutine may be resuming from inside one of them right now.
-    m_receiver->deleteLater();
+    m_thread.join();
 }
 
-void SerialExecutor::enqueue(std::function<void()> task)
+void SerialExecutor::enqueue(std::unique_ptr<AnyJob> job)
 {
     {
-        const std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(task));
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(job));
     }
     m_wake.notify_one();
 }
@@ -37,21 +26,15 @@ void SerialExecutor::enqueue(std::function<void()> task)
 void SerialExecutor::work()
 {
     for (;;) {
-        std::function<void()> task;
+        std::unique_ptr<AnyJob> job;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_ending || !m_queue.empty(); });
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
             if (m_queue.empty())
-                return;
-            task = std::move(m_queue.front());
+                return;  // stopping, and everything queued has run
+            job = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        task();
+        (*job)();
     }
-}
-
-void SerialExecutor::resumeOn(QObject *receiver, std::coroutine_handle<> waiting)
-{
-    QMetaObject::invokeMethod(
-        receiver, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
 }

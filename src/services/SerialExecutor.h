@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include "services/ThreadResumer.h"
 
 #include <condition_variable>
 #include <coroutine>
 #include <deque>
 #include <exception>
-#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -15,101 +14,120 @@
 #include <utility>
 
 // One worker thread that runs closures one at a time, in the order they were
-// handed in: what an object that is not thread-safe (the search index, the
-// index database connection) needs so that coroutines on the GUI thread can
-// hand it work without blocking.
+// queued: the home of a single-threaded object (the search index, its
+// database) that the GUI thread uses without locks. A coroutine on the GUI
+// thread awaits a closure's result and resumes on the GUI thread:
 //
-// The awaiting coroutine resumes on the thread that created the executor
-// (through its event loop), never on the worker; an exception thrown by the
-// closure is rethrown there. Create, await and destroy the executor on one
-// thread. Destroying it runs the closures already handed in, then ends the
-// worker; their coroutines still resume afterwards, so they must not touch
-// the executor after their co_await.
+//   const QList<SearchHit> hits = co_await executor.run(
+//       [index, query] { return index->search(query, 24); });
 //
-// g++ 12 destroys a lambda or a braced temporary written inside a co_await
-// operand twice (`co_await executor.run([list] { ... })` frees `list` one
-// time too many), so name the job first and await it moved:
-//
-//   auto search = executor.run([index, q] { return index->search(q, 24); });
-//   QList<SearchHit> hits = co_await std::move(search);
+// Closures get values, never `this` of a GUI object: by the time one runs,
+// its caller may be gone. Destroying the executor runs what is queued, then
+// stops the thread.
 class SerialExecutor {
 public:
-    explicit SerialExecutor(const QString &name);
+    SerialExecutor();
     ~SerialExecutor();
+
     SerialExecutor(const SerialExecutor &) = delete;
     SerialExecutor &operator=(const SerialExecutor &) = delete;
 
+    // Any thread: queues `work` behind everything queued before it.
     template<typename Work>
-    class Job;
-
-    // Runs `work` on the worker once everything handed in before has run.
-    // The returned awaitable hands `work`'s result back; await it once.
-    template<typename Work>
-    Job<std::decay_t<Work>> run(Work &&work)
+    void post(Work work)
     {
-        return Job<std::decay_t<Work>>(*this, std::forward<Work>(work));
+        enqueue(std::make_unique<Job<Work>>(std::move(work)));
     }
 
+    // Awaitable from a coroutine on a thread with an event loop: runs `work`
+    // on the worker, then resumes the caller on its own thread with the
+    // result. An exception thrown by `work` is thrown at the co_await.
     template<typename Work>
-    class Job {
+    auto run(Work work)
+    {
+        return Run<Work>(*this, std::move(work));
+    }
+
+    // Whether the caller is the worker thread.
+    bool isWorkerThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+
+private:
+    struct AnyJob {
+        virtual ~AnyJob() = default;
+        virtual void operator()() = 0;
+    };
+
+    template<typename Work>
+    struct Job final : AnyJob {
+        explicit Job(Work w)
+            : work(std::move(w))
+        { }
+        void operator()() override { work(); }
+        Work work;
+    };
+
+    template<typename Work>
+    class Run {
     public:
         using Result = std::invoke_result_t<Work &>;
 
-        Job(SerialExecutor &executor, Work work)
-            : m_executor(&executor)
-            , m_work(std::move(work))
+        Run(SerialExecutor &executor, Work work)
+            : m_executor(executor)
+            , m_state(std::make_shared<State>(std::move(work)))
         { }
-        // Movable until awaited, never after: the worker writes into it.
-        Job(Job &&) = default;
-        Job(const Job &) = delete;
-        Job &operator=(const Job &) = delete;
 
         bool await_ready() const noexcept { return false; }
 
         void await_suspend(std::coroutine_handle<> waiting)
         {
-            // The job lives in the suspended coroutine's frame until the
-            // resumption, so the worker may write into it.
-            m_executor->enqueue([this, waiting, receiver = m_executor->m_receiver] {
+            m_state->waiting = waiting;
+            m_state->resumer.emplace();  // on the awaiting thread
+            m_executor.post([state = m_state] {
                 try {
                     if constexpr (std::is_void_v<Result>)
-                        m_work();
+                        state->work();
                     else
-                        m_result.emplace(m_work());
+                        state->result.emplace(state->work());
                 } catch (...) {
-                    m_error = std::current_exception();
+                    state->error = std::current_exception();
                 }
-                resumeOn(receiver, waiting);
+                // The closure keeps the state, and so the resumer, alive.
+                state->resumer->post([state] { state->waiting.resume(); });
             });
         }
 
         Result await_resume()
         {
-            if (m_error)
-                std::rethrow_exception(m_error);
+            if (m_state->error)
+                std::rethrow_exception(m_state->error);
             if constexpr (!std::is_void_v<Result>)
-                return std::move(*m_result);
+                return std::move(*m_state->result);
         }
 
     private:
-        using Stored = std::conditional_t<std::is_void_v<Result>, bool, Result>;
+        // Written by the worker before it posts the resumption, read on the
+        // awaiting thread after it.
+        struct State {
+            explicit State(Work w)
+                : work(std::move(w))
+            { }
+            Work work;
+            std::optional<std::conditional_t<std::is_void_v<Result>, char, Result>> result;
+            std::exception_ptr error;
+            std::coroutine_handle<> waiting;
+            std::optional<ThreadResumer> resumer;
+        };
 
-        SerialExecutor *m_executor;
-        Work m_work;
-        std::optional<Stored> m_result;
-        std::exception_ptr m_error;
+        SerialExecutor &m_executor;
+        std::shared_ptr<State> m_state;
     };
 
-private:
-    void enqueue(std::function<void()> task);
+    void enqueue(std::unique_ptr<AnyJob> job);
     void work();
-    // Posts the resumption to `receiver`'s thread.
-    static void resumeOn(QObject *receiver, std::coroutine_handle<> waiting);
 
-    QObject *m_receiver;  // lives on the creating thread; deleted later, after the worker
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_queue;
-    bool m_ending = false;
-    std::thread m_worker;
+    std::deque<std::unique_ptr<AnyJob>> m_queue;
+    bool m_stopping = false;
+    std::thread m_thread;  // last: starts after the queue exists
 };

@@ -2,116 +2,100 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-#include <memory>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 namespace {
 
-struct Step {
+constexpr std::chrono::seconds kHang {20};
+
+TEST(SerialExecutor, RunsClosuresOneAtATimeInOrderOnOneOtherThread)
+{
+    std::vector<int> order;  // touched by the worker only, read after it has stopped
+    std::vector<std::thread::id> threads;
+    {
+        SerialExecutor executor;
+        for (int i = 0; i < 200; ++i) {
+            executor.post([&, i] {
+                order.push_back(i);
+                threads.push_back(std::this_thread::get_id());
+            });
+        }
+    }  // runs what is queued, then stops
+    ASSERT_EQ(order.size(), 200u);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(order[std::size_t(i)], i);
+    EXPECT_NE(threads.front(), std::this_thread::get_id());
+    EXPECT_TRUE(std::all_of(threads.begin(), threads.end(),
+                            [&](std::thread::id t) { return t == threads.front(); }));
+}
+
+TEST(SerialExecutor, PostsFromManyThreadsAllRun)
+{
+    std::atomic<int> ran {0};
+    {
+        SerialExecutor executor;
+        std::vector<std::future<void>> posters;
+        for (int t = 0; t < 4; ++t) {
+            posters.push_back(std::async(std::launch::async, [&] {
+                for (int i = 0; i < 250; ++i)
+                    executor.post([&ran] { ++ran; });
+            }));
+        }
+        for (std::future<void> &poster : posters)
+            ASSERT_EQ(poster.wait_for(kHang), std::future_status::ready);
+    }
+    EXPECT_EQ(ran, 1000);
+}
+
+struct Awaited {
     int value = 0;
-    std::thread::id worker;
+    bool workedOnWorker = false;
     bool resumedOnGuiThread = false;
+    QString error;
 };
 
-QCoro::Task<Step> runStep(SerialExecutor &executor, int value)
+QCoro::Task<Awaited> awaitWork(SerialExecutor &executor, bool fail)
 {
-    Step step;
-    step.value = co_await executor.run([value, &step] {
-        step.worker = std::this_thread::get_id();
-        return value;
-    });
-    step.resumedOnGuiThread = QThread::currentThread() == qApp->thread();
-    co_return step;
-}
-
-TEST(SerialExecutor, RunsClosuresInOrderOnOneWorkerAndResumesOnTheGuiThread)
-{
-    SerialExecutor executor(QStringLiteral("test"));
-    std::vector<int> order;
-    std::vector<QCoro::Task<Step>> tasks;
-    for (int i = 0; i < 20; ++i) {
-        tasks.push_back(
-            [](SerialExecutor &executor, std::vector<int> &order, int i) -> QCoro::Task<Step> {
-                Step step = co_await runStep(executor, i);
-                order.push_back(step.value);
-                co_return step;
-            }(executor, order, i));
+    Awaited awaited;
+    try {
+        awaited.value = co_await executor.run([&executor, fail, &awaited] {
+            awaited.workedOnWorker = executor.isWorkerThread();
+            if (fail)
+                throw std::runtime_error("disk gone");
+            return 42;
+        });
+    } catch (const std::runtime_error &e) {
+        awaited.error = QString::fromUtf8(e.what());
     }
-    std::vector<Step> steps;
-    for (auto &task : tasks)
-        steps.push_back(QCoro::waitFor(std::move(task)));
-    std::vector<int> expected(20);
-    for (int i = 0; i < 20; ++i)
-        expected[std::size_t(i)] = i;
-    EXPECT_EQ(order, expected);
-    for (const Step &step : steps) {
-        EXPECT_TRUE(step.resumedOnGuiThread);
-        EXPECT_NE(step.worker, std::this_thread::get_id());
-        EXPECT_EQ(step.worker, steps.front().worker);
-    }
+    awaited.resumedOnGuiThread = QThread::currentThread() == qApp->thread();
+    co_await executor.run([] {});  // a closure without a result
+    co_return awaited;
 }
 
-TEST(SerialExecutor, NeverRunsTwoClosuresAtOnce)
+TEST(SerialExecutor, ACoroutineAwaitsTheResultOnItsOwnThread)
 {
-    SerialExecutor executor(QStringLiteral("test"));
-    std::atomic<int> running {0};
-    std::atomic<bool> overlapped {false};
-    std::vector<QCoro::Task<>> tasks;
-    for (int i = 0; i < 50; ++i) {
-        tasks.push_back([](SerialExecutor &executor, std::atomic<int> &running,
-                           std::atomic<bool> &overlapped) -> QCoro::Task<> {
-            co_await executor.run([&] {
-                if (running.fetch_add(1) != 0)
-                    overlapped = true;
-                std::this_thread::yield();
-                running.fetch_sub(1);
-            });
-        }(executor, running, overlapped));
-    }
-    for (auto &task : tasks)
-        QCoro::waitFor(std::move(task));
-    EXPECT_FALSE(overlapped);
+    SerialExecutor executor;
+    const Awaited awaited = QCoro::waitFor(awaitWork(executor, /*fail=*/false));
+    EXPECT_EQ(awaited.value, 42);
+    EXPECT_TRUE(awaited.workedOnWorker);
+    EXPECT_TRUE(awaited.resumedOnGuiThread);
+    EXPECT_TRUE(awaited.error.isEmpty());
 }
 
-TEST(SerialExecutor, RethrowsAClosuresExceptionToTheAwaiter)
+TEST(SerialExecutor, AnExceptionReachesTheAwaitingCoroutine)
 {
-    SerialExecutor executor(QStringLiteral("test"));
-    auto failing = [](SerialExecutor &executor) -> QCoro::Task<QString> {
-        try {
-            co_await executor.run([]() -> int { throw std::runtime_error("disk gone"); });
-        } catch (const std::runtime_error &error) {
-            co_return QString::fromUtf8(error.what());
-        }
-        co_return QString();
-    };
-    EXPECT_EQ(QCoro::waitFor(failing(executor)), "disk gone");
-    // The worker survives the failure.
-    auto after = [](SerialExecutor &executor) -> QCoro::Task<int> {
-        co_return co_await executor.run([] { return 7; });
-    };
-    EXPECT_EQ(QCoro::waitFor(after(executor)), 7);
-}
-
-TEST(SerialExecutor, DestructionRunsWhatWasHandedInAndTheAwaitersStillResume)
-{
-    auto executor = std::make_unique<SerialExecutor>(QStringLiteral("test"));
-    bool ran = false;
-    bool resumed = false;
-    auto task = [](SerialExecutor &executor, bool &ran, bool &resumed) -> QCoro::Task<> {
-        co_await executor.run([&ran] { ran = true; });
-        resumed = true;  // the executor is gone by now; nothing here touches it
-    }(*executor, ran, resumed);
-    executor.reset();
-    EXPECT_TRUE(ran);
-    QCoro::waitFor(std::move(task));
-    EXPECT_TRUE(resumed);
+    SerialExecutor executor;
+    const Awaited awaited = QCoro::waitFor(awaitWork(executor, /*fail=*/true));
+    EXPECT_EQ(awaited.error, QString("disk gone"));
+    EXPECT_TRUE(awaited.resumedOnGuiThread);
 }
 
 }  // namespace

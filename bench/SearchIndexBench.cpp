@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QSet>
+
 #include <map>
 #include <memory>
 #include <random>
@@ -81,10 +83,13 @@ private:
         }
     }
 
+    // Random names repeat within a folder; each path is listed once.
     void add(const QString &path, bool isDirectory)
     {
-        if (qint64(m_entries.size()) < m_count)
+        if (qint64(m_entries.size()) < m_count && !m_paths.contains(path)) {
+            m_paths.insert(path);
             m_entries.append({path, path.section('/', -1), isDirectory});
+        }
     }
 
     void folder(const QString &path, int depth)
@@ -100,6 +105,7 @@ private:
     std::mt19937 m_random;
     qint64 m_count;
     QList<RawEntry> m_entries;
+    QSet<QString> m_paths;
 };
 
 const SyntheticHome &home(qint64 count)
@@ -137,8 +143,9 @@ void BM_Ingest(benchmark::State &state)
         SearchIndex index;
         ingestAll(index, entries);
         bytesPerEntry = double(residentBytes() - before) / index.entryCount();
-        if (index.entryCount() < entries.size())
-            state.SkipWithError("entries went missing");
+        // Every listed path, and "/", "/home" and "/home/user" above them.
+        if (index.entryCount() != entries.size() + 3)
+            state.SkipWithError("wrong entry count");
     }
     state.counters["bytes_per_entry"] = bytesPerEntry;
     state.SetItemsProcessed(state.iterations() * state.range(0));  // entries per second

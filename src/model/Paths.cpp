@@ -36,3 +36,17 @@ QString appendingPathComponent(const QString &folder, const QString &name)
         return folder + name;
     return folder + QLatin1Char('/') + name;
 }
+
+QString urlPath(const QString &url)
+{
+    qsizetype end = url.size();
+    while (end > 1 && url.at(end - 1) == QLatin1Char('/'))
+        --end;
+    return url.left(end);
+}
+
+QString urlLastPathComponent(const QString &url)
+{
+    const QString path = urlPath(url);
+    return path == QLatin1String("/") ? path : lastPathComponent(path);
+}

@@ -18,3 +18,11 @@ QString lastPathComponent(const QString &path);
 
 // `folder` joined with one more component.
 QString appendingPathComponent(const QString &folder, const QString &name);
+
+// The path a stored folder URL names, as a URL reports it: without a
+// trailing "/" ("/a/b/" -> "/a/b"; "/" stays "/").
+QString urlPath(const QString &url);
+
+// The last component of that path, as a URL reports it: "b" for "/a/b/",
+// and "/" for the root.
+QString urlLastPathComponent(const QString &url);

@@ -13,3 +13,12 @@ QString languageCode(const QString &identifier)
     const QStringList pieces = identifier.split(separators, Qt::SkipEmptyParts);
     return pieces.isEmpty() ? QString() : pieces.first().toLower();
 }
+
+AppLanguage effectiveLanguage(std::optional<AppLanguage> choice,
+                              const QStringList &preferredLanguages)
+{
+    if (choice)
+        return *choice;
+    const QString first = preferredLanguages.isEmpty() ? QString() : preferredLanguages.first();
+    return languageCode(first) == rawValue(AppLanguage::ja) ? AppLanguage::ja : AppLanguage::en;
+}

@@ -4,6 +4,9 @@
 #include <QLocale>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 // Every code point below U+0300 is its own NFC form and none of them composes
@@ -102,4 +105,54 @@ qsizetype graphemeCount(const QString &text)
     while (finder.toNextBoundary() != -1)
         ++count;
     return count;
+}
+
+std::vector<int> localizedStandardRanks(const QStringList &texts)
+{
+    const qsizetype count = texts.size();
+    std::vector<qsizetype> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    {
+        const QCollator &collator = sharedCollator();
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(count);
+        for (const QString &text : texts)
+            keys.push_back(collator.sortKey(text));
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            const int byKey = keys[a].compare(keys[b]);
+            if (byKey != 0)
+                return byKey < 0;
+            return compareScalarValues(texts.at(a), texts.at(b)) < 0;
+        });
+    }
+
+    // With ICU the keys order exactly like the collator's comparison; other
+    // back ends (the C locale) build keys that disagree with it. A list is
+    // sorted when each neighbour pair is, so one pass checks the order, and
+    // where it fails the comparison itself sorts.
+    std::vector<int> steps(count > 0 ? count - 1 : 0);
+    const auto compareNeighbours = [&] {
+        for (qsizetype i = 1; i < count; ++i) {
+            const int step = localizedStandardCompare(texts.at(order[i - 1]), texts.at(order[i]));
+            if (step > 0)
+                return false;
+            steps[i - 1] = step;
+        }
+        return true;
+    };
+    if (!compareNeighbours()) {
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return localizedStandardCompare(texts.at(a), texts.at(b)) < 0;
+        });
+        compareNeighbours();
+    }
+
+    std::vector<int> ranks(count);
+    int rank = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0 && steps[i - 1] != 0)
+            ++rank;
+        ranks[order[i]] = rank;
+    }
+    return ranks;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 // Text rules shared by every layer.
 //
@@ -28,6 +31,13 @@ int compareScalarValues(const QString &a, const QString &b);
 // finds two texts equal, the Unicode scalar order decides, so the order is
 // total. Returns <0, 0 or >0. Safe to call from any thread.
 int localizedStandardCompare(const QString &a, const QString &b);
+
+// Dense ranks of `texts` in the order of localizedStandardCompare: ranks[i] <
+// ranks[j] exactly when text i sorts before text j, equal ranks for texts it
+// finds equal. For long lists (a folder of 100,000 names) this is several
+// times faster than sorting with the comparison, which collates both texts
+// anew on every call.
+std::vector<int> localizedStandardRanks(const QStringList &texts);
 
 // The number of user-perceived characters (extended grapheme clusters).
 qsizetype graphemeCount(const QString &text);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Where the cursor (the item the keyboard acts on) and the anchor (the fixed
+// end of a range selection) go when a folder view's selection changes as a
+// whole: a click, a Shift- or Ctrl-click, or the re-focus after a reload or a
+// path change. Items are identified by their path, the id of a FileItem.
+struct SelectionFocus {
+    std::optional<QString> cursor;
+    std::optional<QString> anchor;
+
+    friend bool operator==(const SelectionFocus &, const SelectionFocus &) = default;
+
+    // Both fields absent.
+    static const SelectionFocus empty;
+
+    // The focus after the selection went from `previousSelection` to
+    // `newSelection`, given the focus before and the ids in the order the user
+    // sees them (groups included). The anchor stays where the user put it, the
+    // cursor goes to the far end of a range that grew, stays on its item while
+    // that item stays selected, and otherwise goes to the selected item nearest
+    // to where it was, or to the first selected item that can be seen. For a
+    // non-empty new selection both fields are present. Linear in the sizes of
+    // the visible order and the new selection.
+    static SelectionFocus resolve(const QSet<QString> &previousSelection,
+                                  const QSet<QString> &newSelection,
+                                  const SelectionFocus &previousFocus,
+                                  const QStringList &visibleOrder);
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <functional>
+#include <sys/types.h>
+
+// The listxattr(2) call, replaceable so tests can make it fail or race.
+// Same contract: fills `buffer` (or, with size 0, just answers the size) and
+// returns the byte count, or -1 with errno set.
+using AttributeLister = std::function<ssize_t(const char *path, char *buffer, size_t size)>;
+
+// llistxattr(2): lists the attributes of a symbolic link itself, never its target.
+AttributeLister systemAttributeLister();
+
+// The names of the extended attributes of `path` (its bytes, as the file
+// system knows them), without following a symbolic link there. A failure
+// gives an empty list; a name that is not valid UTF-8 is left out. When the
+// list grows between the size query and the read, the read is retried (at
+// most three reads in all).
+QStringList extendedAttributeNames(const QByteArray &path,
+                                   const AttributeLister &list = systemAttributeLister());

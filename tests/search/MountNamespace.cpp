@@ -32,7 +32,7 @@ NamespaceRun runInMountNamespace(const QString &setupScript, const QStringList &
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(marker), QStringLiteral("1"));
+    environment.insert(QString::fromLatin1(marker), arguments.join(QLatin1Char('\n')));
     process.setProcessEnvironment(environment);
     // The script's arguments follow "sh", then the program and its filter
     // come last, so no path is ever spliced into the script's text.
@@ -51,4 +51,10 @@ NamespaceRun runInMountNamespace(const QString &setupScript, const QStringList &
 bool insideMountNamespace()
 {
     return qEnvironmentVariableIsSet(marker);
+}
+
+QStringList mountNamespaceArguments()
+{
+    const QString value = qEnvironmentVariable(marker);
+    return value.isEmpty() ? QStringList() : value.split(QLatin1Char('\n'));
 }

@@ -24,3 +24,6 @@ NamespaceRun runInMountNamespace(const QString &setupScript, const QStringList &
 // True only in the run started by runInMountNamespace; the tests meant for
 // it skip themselves elsewhere.
 bool insideMountNamespace();
+
+// In that run: the `arguments` that the setup script was given.
+QStringList mountNamespaceArguments();

@@ -2,6 +2,7 @@
 
 #include "MountNamespace.h"
 #include "services/Log.h"
+#include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <future>
-#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -107,17 +107,6 @@ void makeFiles(const TempTree &tree, const QString &folder, int count)
     for (int i = 0; i < count; ++i)
         QFile(tree.path(folder + QStringLiteral("/f%1").arg(i))).open(QIODevice::WriteOnly);
 }
-
-class RecordingLog final : public SystemLog {
-public:
-    void write(const SystemLogEntry &entry) override
-    {
-        std::lock_guard lock(mutex);
-        lines.append(entry.category + ": " + entry.text);
-    }
-    std::mutex mutex;
-    QStringList lines;
-};
 
 TEST(Crawler, ReportsWhatFindListsWithFoldersMarked)
 {
@@ -298,7 +287,7 @@ TEST(Crawler, StopsWithinTheCheckIntervalOnceTheConsumerTerminates)
 
 TEST(Crawler, NamesThatAreNotUtf8AreLeftOutCountedAndLogged)
 {
-    RecordingLog log;
+    RecordingSystemLog log;
     LogDestinationOverride logOverride(log);
     TempTree tree {{"good.txt", ""}};
     const QByteArray root = QFile::encodeName(tree.root());
@@ -313,9 +302,10 @@ TEST(Crawler, NamesThatAreNotUtf8AreLeftOutCountedAndLogged)
     const CrawlOutcome outcome = crawlAll(tree.root());
     EXPECT_EQ(outcome.relative(tree.root()), QSet<QString> {"good.txt"});
     EXPECT_EQ(outcome.report.skippedNames, 2);
-    EXPECT_EQ(log.lines,
-              QStringList {"index: crawl root=[\"" + tree.root()
-                           + "\"] skipped 2 names that are not valid UTF-8"});
+    const SystemLogEntry line {"Marrowlight", "index", SystemLogType::info,
+                               "crawl root=[\"" + tree.root()
+                                   + "\"] skipped 2 names that are not valid UTF-8"};
+    EXPECT_EQ(log.entries(), QList<SystemLogEntry> {line});
 }
 
 TEST(Crawler, TheStoresCrawlDeliversEveryEntryAndEnds)

@@ -3,6 +3,7 @@
 #include "MountNamespace.h"
 #include "search/PathListText.h"
 #include "services/Log.h"
+#include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -10,28 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <mutex>
 
 namespace {
-
-// Collects what the file search writes to the log.
-class RecordingLog final : public SystemLog {
-public:
-    void write(const SystemLogEntry &entry) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_lines.append(entry.category + QStringLiteral(": ") + entry.text);
-    }
-    QStringList lines() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_lines;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    QStringList m_lines;
-};
 
 MountEntry mount(const QString &point, const QString &type = "ext4")
 {
@@ -95,20 +76,21 @@ TEST(IndexScope, OnlyLocalVisibleVolumesUnderTheVolumeFoldersBecomeRoots)
 
 TEST(IndexScope, BackupVolumesAreExcludedLoggedAndProbedOncePerCrawlStart)
 {
-    RecordingLog log;
+    RecordingSystemLog log;
     LogDestinationOverride logOverride(log);
     FakeMachine machine;
     machine.mounts << mount("/media/b/TM2") << mount("/media/c/Stick") << mount("/media/a/TM1");
     machine.backups = {"/media/a/TM1", "/media/b/TM2"};
     IndexScope scope(machine.probes());
-    const QString line = "index: backup-volume excluded=[\"/media/a/TM1\", \"/media/b/TM2\"]";
+    const SystemLogEntry line {"Marrowlight", "index", SystemLogType::info,
+                               "backup-volume excluded=[\"/media/a/TM1\", \"/media/b/TM2\"]"};
 
     EXPECT_EQ(scope.roots().deferred, homeProtected + QStringList {"/media/c/Stick"});
-    EXPECT_EQ(log.lines(), QStringList {line});
+    EXPECT_EQ(log.entries(), QList<SystemLogEntry> {line});
     EXPECT_EQ(machine.probed.size(), 3);
 
     scope.roots();  // cached verdicts, logged again
-    EXPECT_EQ(log.lines(), QStringList({line, line}));
+    EXPECT_EQ(log.entries(), QList<SystemLogEntry>({line, line}));
     EXPECT_EQ(machine.probed.size(), 3);
 
     scope.forgetBackupVerdict("/media/c/Stick/");
@@ -123,12 +105,12 @@ TEST(IndexScope, BackupVolumesAreExcludedLoggedAndProbedOncePerCrawlStart)
 
 TEST(IndexScope, NoLogLineWithoutBackups)
 {
-    RecordingLog log;
+    RecordingSystemLog log;
     LogDestinationOverride logOverride(log);
     FakeMachine machine;
     machine.mounts << mount("/media/c/Stick");
     IndexScope(machine.probes()).roots();
-    EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_TRUE(log.entries().isEmpty());
 }
 
 TEST(IndexScope, PartitionKeepsTheFirstOfEqualPathsInEachListSeparately)
@@ -247,7 +229,7 @@ TEST(IndexScopeInNamespace, RootsOfTheMountedVolumes)
 {
     if (!insideMountNamespace())
         GTEST_SKIP() << "runs inside IndexScopeOnRealMounts";
-    RecordingLog log;
+    RecordingSystemLog log;
     LogDestinationOverride logOverride(log);
     IndexScope scope;
     const IndexScope::Roots roots = scope.roots();
@@ -256,7 +238,8 @@ TEST(IndexScopeInNamespace, RootsOfTheMountedVolumes)
         EXPECT_FALSE(roots.deferred.contains(left)) << left;
         EXPECT_FALSE(roots.eager.contains(left)) << left;
     }
-    EXPECT_TRUE(log.lines().contains("index: backup-volume excluded=[\"/mnt/tm\"]"));
+    EXPECT_TRUE(log.entries().contains(SystemLogEntry {"Marrowlight", "index", SystemLogType::info,
+                                                       "backup-volume excluded=[\"/mnt/tm\"]"}));
     EXPECT_TRUE(IndexScope::isIndexableVolume("/mnt/usb"));
     EXPECT_TRUE(IndexScope::isIndexableVolume("/mnt/tm"));
     EXPECT_FALSE(IndexScope::isIndexableVolume("/mnt/kernel"));

@@ -2,6 +2,7 @@
 
 #include "MountNamespace.h"
 #include "services/Log.h"
+#include "support/BlockingStreamReader.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"
 
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <future>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -21,17 +21,6 @@
 namespace {
 
 using NoiseExclusionMatcher::Rule;
-
-// Waits for the next batch as the store's coroutine would, but blocking.
-std::optional<RawEntryBatch> takeBlocking(CrawlStream &stream)
-{
-    std::promise<std::optional<RawEntryBatch>> arrived;
-    CrawlStream::Step step = stream.nextElement(
-        [&arrived](std::optional<RawEntryBatch> batch) { arrived.set_value(std::move(batch)); });
-    if (!step.waiting)
-        return std::move(step.element);
-    return arrived.get_future().get();
-}
 
 struct CrawlOutcome {
     QList<RawEntryBatch> batches;

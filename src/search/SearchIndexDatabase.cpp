@@ -1,6 +1,7 @@
 #include "search/SearchIndexDatabase.h"
 
 #include "model/Paths.h"
+#include "services/DefaultPersistenceService.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,10 +149,8 @@ SearchIndexDatabase::~SearchIndexDatabase() = default;
 
 QString SearchIndexDatabase::defaultPath()
 {
-    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString base
-        = configHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : configHome;
-    return standardizedPath(base + QStringLiteral("/marrowlight/search-index.sqlite"));
+    return appendingPathComponent(DefaultPersistenceService::defaultBaseURL(),
+                                  QStringLiteral("search-index.sqlite"));
 }
 
 void SearchIndexDatabase::upsertEntries(const QList<RawEntry> &batch)

@@ -52,8 +52,7 @@ public:
     SearchIndexDatabase(const SearchIndexDatabase &) = delete;
     SearchIndexDatabase &operator=(const SearchIndexDatabase &) = delete;
 
-    // "search-index.sqlite" in the data directory: "marrowlight" under
-    // XDG_CONFIG_HOME when it is set and not empty, else under ~/.config.
+    // "search-index.sqlite" in the data folder of the persistence service.
     static QString defaultPath();
 
     // Writes one row per entry (its standardized path, name and folder flag),

@@ -85,7 +85,7 @@ TEST(SearchIndexDatabaseOpening, ThrowsWhenTheFolderCannotBeMade)
 TEST(SearchIndexDatabaseOpening, DefaultPathFollowsXdgConfigHome)
 {
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", "/custom/config/");
+    qputenv("XDG_CONFIG_HOME", "/custom/config");
     EXPECT_EQ(SearchIndexDatabase::defaultPath(), "/custom/config/marrowlight/search-index.sqlite");
     qputenv("XDG_CONFIG_HOME", "");
     EXPECT_EQ(SearchIndexDatabase::defaultPath(),

@@ -1,0 +1,310 @@
+// One tab's folder view must stay instant on a folder of 100,000 files. This
+// program makes such a folder (mixed names, sizes and dates) and times, in one
+// run, `ls -la` with each of its sorts beside the navigator's reload, the
+// display list for every sort key and direction, a filter keystroke, a cursor
+// move and marking everything.
+//
+// Budgets: a reload within twice `ls -la`; a re-sort, a filter keystroke and a
+// cursor move each within one frame (16 ms).
+
+#include "model/UuidSource.h"
+#include "platform/LinuxFileOps.h"
+#include "platform/Trash.h"
+#include "services/Clipboard.h"
+#include "services/DefaultFileSystemService.h"
+#include "services/FileOpener.h"
+#include "state/Navigator.h"
+#include "state/ViewOptionsStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+constexpr int kFileCount = 100'000;
+
+class NoOpener final : public FileOpener {
+public:
+    void open(const QString &) override { }
+};
+
+class NoClipboard final : public Clipboard {
+public:
+    void copy(const QString &) override { }
+};
+
+// The folder, made once per run: names of several families (numbered
+// reports, camera images, accented and Cyrillic names, dotted versions),
+// sizes from empty to a few megabytes (sparse, so making them is quick) and
+// modification dates spread over ten years.
+class BigFolder {
+public:
+    BigFolder()
+    {
+        QRandomGenerator random(2024);
+        const std::array<const char *, 8> stems {"Report ",
+                                                 "IMG_",
+                                                 "notes-",
+                                                 "data_",
+                                                 "Draft v",
+                                                 "r\u00e9sum\u00e9 ",
+                                                 "\u0444\u0430\u0439\u043b",
+                                                 "archive."};
+        const std::array<const char *, 10> extensions {".txt", ".md",    ".json",   ".png", ".JPG",
+                                                       ".pdf", ".swift", ".tar.gz", "",     ".c"};
+        const QByteArray root = QFile::encodeName(m_dir.path());
+        for (int i = 0; i < kFileCount; ++i) {
+            const QString name = QString::fromUtf8(stems[random.bounded(int(stems.size()))])
+                + QString::number(random.bounded(100'000)) + QLatin1Char('_') + QString::number(i)
+                + QString::fromUtf8(extensions[random.bounded(int(extensions.size()))]);
+            const QByteArray path = root + '/' + QFile::encodeName(name);
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (fd < 0)
+                qFatal("cannot create %s", path.constData());
+            if (::ftruncate(fd, random.bounded(4'000'000)) != 0)
+                qFatal("cannot size %s", path.constData());
+            const timespec when {1'400'000'000 + random.bounded(315'000'000), 0};
+            const timespec times[2] {when, when};
+            ::futimens(fd, times);
+            ::close(fd);
+        }
+    }
+
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+const BigFolder &bigFolder()
+{
+    static const BigFolder folder;
+    return folder;
+}
+
+// A navigator over the real file-system service with a view-options store,
+// as in a tab of the program.
+struct Fixture {
+    std::unique_ptr<Trash> trash = makeSystemTrash();
+    LinuxFileOps ops {*trash};
+    RandomUuidSource uuids;
+    DefaultFileSystemService fileSystem {ops, uuids};
+    NoOpener opener;
+    NoClipboard clipboard;
+    QTemporaryDir settingsDir;
+    QSettings defaults {settingsDir.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat};
+    ViewOptionsStore viewOptions {defaults};
+    Navigator navigator {bigFolder().path(), fileSystem, opener, clipboard, nullptr, nullptr,
+                         &viewOptions};
+
+    // Loads the folder and shows it sorted by name; false when the listing
+    // does not hold every file.
+    bool load()
+    {
+        navigator.reload();
+        return navigator.items().size() == kFileCount
+            && navigator.displayItems().size() == kFileCount;
+    }
+
+    void sortBy(SortKey key, SortDirection direction)
+    {
+        viewOptions.setOptions({GroupKey::none, key, direction, 1});
+    }
+};
+
+std::optional<QString> noTag(const QString &)
+{
+    return std::nullopt;
+}
+
+void runLs(benchmark::State &state, const QStringList &arguments)
+{
+    bigFolder();
+    int exitCode = -1;
+    for (auto _ : state) {
+        QProcess ls;
+        ls.setStandardOutputFile(QProcess::nullDevice());
+        ls.setWorkingDirectory(bigFolder().path());
+        ls.start(QStringLiteral("ls"), arguments);
+        ls.waitForFinished(-1);
+        exitCode = ls.exitCode();
+    }
+    if (exitCode != 0)
+        state.SkipWithError("ls failed");
+}
+
+void BM_LsLaByName(benchmark::State &state)
+{
+    runLs(state, {QStringLiteral("-la")});
+}
+
+void BM_LsLaBySize(benchmark::State &state)
+{
+    runLs(state, {QStringLiteral("-la"), QStringLiteral("--sort=size")});
+}
+
+void BM_LsLaByTime(benchmark::State &state)
+{
+    runLs(state, {QStringLiteral("-la"), QStringLiteral("--sort=time")});
+}
+
+void BM_LsLaUnsorted(benchmark::State &state)
+{
+    runLs(state, {QStringLiteral("-la"), QStringLiteral("--sort=none")});
+}
+
+// The listing and its application, as after a change in the folder.
+void BM_Reload(benchmark::State &state)
+{
+    Fixture fixture;
+    for (auto _ : state)
+        fixture.navigator.reload();
+    if (fixture.navigator.items().size() != kFileCount)
+        state.SkipWithError("the listing lost files: the figure would be meaningless");
+}
+
+// What the user waits for on entering the folder: the listing, then the
+// list sorted by name, the first time.
+void BM_ReloadAndShowByName(benchmark::State &state)
+{
+    Fixture fixture;
+    for (auto _ : state) {
+        if (!fixture.load())
+            state.SkipWithError("the listing lost files: the figure would be meaningless");
+    }
+}
+
+// A change of sort key or direction on a loaded folder.
+void BM_Resort(benchmark::State &state)
+{
+    const auto key = static_cast<SortKey>(state.range(0));
+    const auto direction = static_cast<SortDirection>(state.range(1));
+    Fixture fixture;
+    if (!fixture.load())
+        state.SkipWithError("the listing lost files");
+    // Every sort key once, so each has its ranks from the listing.
+    for (const SortKey each : {SortKey::dateModified, SortKey::size, SortKey::kind}) {
+        fixture.sortBy(each, SortDirection::ascending);
+        fixture.navigator.displayItems();
+    }
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.sortBy(key == SortKey::name ? SortKey::size : SortKey::name, direction);
+        fixture.navigator.displayItems();
+        fixture.sortBy(key, direction);
+        state.ResumeTiming();
+        shown = fixture.navigator.displayItems().size();
+    }
+    if (shown != kFileCount)
+        state.SkipWithError("the display list lost items");
+    state.SetLabel(QStringLiteral("%1 %2").arg(rawValue(key), rawValue(direction)).toStdString());
+}
+
+// One keystroke in the filter field: each iteration types or deletes one
+// letter of "repo".
+void BM_FilterKeystroke(benchmark::State &state)
+{
+    Fixture fixture;
+    if (!fixture.load())
+        state.SkipWithError("the listing lost files");
+    const QStringList typing {QStringLiteral("r"),    QStringLiteral("re"),  QStringLiteral("rep"),
+                              QStringLiteral("repo"), QStringLiteral("rep"), QStringLiteral("re")};
+    qsizetype step = 0;
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        fixture.navigator.setFilterQuery(typing.at(step++ % typing.size()));
+        shown = fixture.navigator.displayItems().size();
+    }
+    if (shown == 0 || shown == kFileCount)
+        state.SkipWithError("the filter matched nothing or everything");
+}
+
+// Down in the address bar: the cursor to the next visible item.
+void BM_CursorMove(benchmark::State &state)
+{
+    Fixture fixture;
+    if (!fixture.load())
+        state.SkipWithError("the listing lost files");
+    fixture.viewOptions.setOptions(
+        {static_cast<GroupKey>(state.range(0)), SortKey::name, SortDirection::ascending, 1});
+    fixture.navigator.selectOnly(fixture.navigator.displayItems().at(kFileCount / 2).id());
+    for (auto _ : state)
+        fixture.navigator.selectNextVisible(noTag, {});
+    if (!fixture.navigator.storedSelectedItemID())
+        state.SkipWithError("no cursor");
+    state.SetLabel(rawValue(static_cast<GroupKey>(state.range(0))).toStdString());
+}
+
+// Select all in the table, then the mark key.
+void BM_MarkAll(benchmark::State &state)
+{
+    Fixture fixture;
+    if (!fixture.load())
+        state.SkipWithError("the listing lost files");
+    QSet<QString> all;
+    for (const FileItem &item : fixture.navigator.displayItems())
+        all.insert(item.id());
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.navigator.select(std::nullopt);
+        fixture.navigator.clearMarks();
+        state.ResumeTiming();
+        fixture.navigator.setSelection(all, noTag, {});
+        fixture.navigator.toggleMarksForSelection();
+    }
+    if (fixture.navigator.markedItemIDs().size() != kFileCount)
+        state.SkipWithError("not everything was marked");
+}
+
+void everySortKeyAndDirection(benchmark::internal::Benchmark *benchmark)
+{
+    for (int key = 0; key < 4; ++key) {
+        for (int direction = 0; direction < 2; ++direction)
+            benchmark->Args({key, direction});
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_LsLaByName)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LsLaBySize)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LsLaByTime)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LsLaUnsorted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Reload)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReloadAndShowByName)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Resort)->Apply(everySortKeyAndDirection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorMove)
+    ->Arg(int(GroupKey::none))
+    ->Arg(int(GroupKey::kind))
+    ->Arg(int(GroupKey::directory))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char **argv)
+{
+    // Names sort as for a user with an English locale (the C locale has no
+    // numeric collation).
+    qputenv("LANG", "en_US.UTF-8");
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,181 @@
+#include "state/ItemCatalog.h"
+
+#include "NavigatorFixture.h"
+
+#include "model/FuzzyMatcher.h"
+
+#include <QRandomGenerator>
+
+#include <limits>
+
+namespace {
+
+const QString f = QStringLiteral("/f");
+
+// Listing order: names chosen so that every key orders them differently,
+// with ties (equal sizes, equal kinds, missing dates) to show stability.
+QList<FileItem> listing()
+{
+    return {
+        item(f, "b10.txt", 30, 300, "Plain Text"),     item(f, "Zeta/", std::nullopt, 100),
+        item(f, "a2.md", 0, std::nullopt, "Markdown"), item(f, "B2.txt", 30, 200, "Plain Text"),
+        item(f, "alpha/", std::nullopt, std::nullopt), item(f, "c.json", 7, 400, "JSON"),
+    };
+}
+
+struct SortCase {
+    const char *label;
+    SortKey key;
+    SortDirection direction;
+    QStringList expected;
+};
+
+void PrintTo(const SortCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class SortOrder : public testing::TestWithParam<SortCase> { };
+
+TEST_P(SortOrder, OrdersTheWholeListing)
+{
+    const SortCase &c = GetParam();
+    const ItemCatalog catalog(listing());
+    EXPECT_EQ(namesOf(catalog.displayList({}, c.key, c.direction)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SortOrder,
+    testing::Values(
+        // Case ignored and digit runs by value: B2 before b10.
+        SortCase {"nameAscending",
+                  SortKey::name,
+                  SortDirection::ascending,
+                  {"a2.md", "alpha", "B2.txt", "b10.txt", "c.json", "Zeta"}},
+        SortCase {"nameDescending",
+                  SortKey::name,
+                  SortDirection::descending,
+                  {"Zeta", "c.json", "b10.txt", "B2.txt", "alpha", "a2.md"}},
+        // Folders have no size and count as empty, with the empty file, in
+        // listing order; equal sizes keep listing order.
+        SortCase {"sizeAscending",
+                  SortKey::size,
+                  SortDirection::ascending,
+                  {"Zeta", "a2.md", "alpha", "c.json", "b10.txt", "B2.txt"}},
+        // Descending is the exact reverse, ties included.
+        SortCase {"sizeDescending",
+                  SortKey::size,
+                  SortDirection::descending,
+                  {"B2.txt", "b10.txt", "c.json", "alpha", "a2.md", "Zeta"}},
+        // Missing dates are the distant past: first ascending, last descending.
+        SortCase {"dateAscending",
+                  SortKey::dateModified,
+                  SortDirection::ascending,
+                  {"a2.md", "alpha", "Zeta", "B2.txt", "b10.txt", "c.json"}},
+        SortCase {"dateDescending",
+                  SortKey::dateModified,
+                  SortDirection::descending,
+                  {"c.json", "b10.txt", "B2.txt", "Zeta", "alpha", "a2.md"}},
+        SortCase {"kindAscending",
+                  SortKey::kind,
+                  SortDirection::ascending,
+                  {"Zeta", "alpha", "c.json", "a2.md", "b10.txt", "B2.txt"}},
+        SortCase {"kindDescending",
+                  SortKey::kind,
+                  SortDirection::descending,
+                  {"B2.txt", "b10.txt", "a2.md", "c.json", "alpha", "Zeta"}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+// The display list as its rules say, by the slow road: the fuzzy matcher's
+// filter, then a stable sort with a plain comparator, reversed for descending.
+QList<FileItem> referenceDisplayList(const QList<FileItem> &items, const QString &query,
+                                     SortKey key, SortDirection direction)
+{
+    QList<FileItem> list = FuzzyMatcher::filter(items, query);
+    const auto date = [](const FileItem &item) {
+        return item.modificationDate ? item.modificationDate->toMSecsSinceEpoch()
+                                     : std::numeric_limits<qint64>::min();
+    };
+    std::stable_sort(list.begin(), list.end(), [&](const FileItem &a, const FileItem &b) {
+        switch (key) {
+        case SortKey::name:
+            return localizedStandardCompare(a.name, b.name) < 0;
+        case SortKey::kind:
+            return localizedStandardCompare(a.kind, b.kind) < 0;
+        case SortKey::dateModified:
+            return date(a) < date(b);
+        case SortKey::size:
+            return a.size.value_or(0) < b.size.value_or(0);
+        }
+        return false;
+    });
+    if (direction == SortDirection::descending)
+        std::reverse(list.begin(), list.end());
+    return list;
+}
+
+TEST(ItemCatalog, LargeFolderOrdersLikeTheRulesForEveryKeyAndDirection)
+{
+    // Large enough to be matched and copied on several threads, with many
+    // ties in every key and names the matcher scores alike.
+    QRandomGenerator random(11);
+    const QStringList stems {"Report", "report",           "re_port",    "IMG_",
+                             "Draft ", "r\u00e9sum\u00e9", "cafe\u0301", "x"};
+    const QStringList kinds {"Plain Text", "PDF", "Folder", "JSON"};
+    QList<FileItem> items;
+    for (int i = 0; i < 17'000; ++i) {
+        const bool folder = random.bounded(10) == 0;
+        const QString name = stems.at(random.bounded(stems.size()))
+            + QString::number(random.bounded(300)) + (folder ? "/" : ".txt");
+        std::optional<qint64> date;  // one in five has none
+        if (random.bounded(5) != 0)
+            date = random.bounded(50);
+        items << item(f, name, random.bounded(40), date, kinds.at(random.bounded(kinds.size())));
+    }
+    const ItemCatalog catalog(items);
+    for (const QString query : {"", "rep", "e"}) {
+        for (const SortKey key : allCases<SortKey>()) {
+            for (const SortDirection direction : allCases<SortDirection>()) {
+                EXPECT_EQ(catalog.displayList(query, key, direction),
+                          referenceDisplayList(items, query, key, direction))
+                    << query.toStdString() << " " << rawValue(key).toStdString() << " "
+                    << rawValue(direction).toStdString();
+            }
+        }
+    }
+}
+
+TEST(ItemCatalog, FilteredItemsOfEqualKindKeepTheMatchersOrder)
+{
+    // "rep" scores 19 at the start of a name, 14 after "_", 9 inside a word.
+    const ItemCatalog catalog(
+        {item(f, "xrep.txt", 1, 1, "Plain Text"), item(f, "rep.txt", 1, 1, "Plain Text"),
+         item(f, "a_rep.txt", 1, 1, "Plain Text"), item(f, "rep.md", 1, 1, "Markdown"),
+         item(f, "other.txt", 1, 1, "Plain Text")});
+    EXPECT_EQ(namesOf(catalog.displayList("rep", SortKey::kind, SortDirection::ascending)),
+              (QStringList {"rep.md", "rep.txt", "a_rep.txt", "xrep.txt"}));
+    EXPECT_EQ(namesOf(catalog.displayList("rep", SortKey::kind, SortDirection::descending)),
+              (QStringList {"xrep.txt", "a_rep.txt", "rep.txt", "rep.md"}));
+}
+
+TEST(ItemCatalog, EmptyFilterKeepsEveryItemAndBlankFilterIsAQuery)
+{
+    const ItemCatalog catalog({item(f, "a b"), item(f, "ab")});
+    EXPECT_EQ(catalog.displayList({}, SortKey::name, SortDirection::ascending).size(), 2);
+    EXPECT_EQ(namesOf(catalog.displayList(" ", SortKey::name, SortDirection::ascending)),
+              QStringList {"a b"});
+}
+
+TEST(ItemCatalog, LooksItemsUpByExactIdAndByFirstNfcKey)
+{
+    const QString composed = QStringLiteral("/f/caf\u00e9");
+    const QString decomposed = QStringLiteral("/f/cafe\u0301");
+    const ItemCatalog catalog({item(f, "x"), item(f, QStringLiteral("cafe\u0301")),
+                               item(f, QStringLiteral("caf\u00e9"))});
+    EXPECT_EQ(catalog.positionOf(composed), 2);
+    EXPECT_EQ(catalog.positionOf(decomposed), 1);
+    EXPECT_FALSE(catalog.positionOf(QStringLiteral("/f/y")));
+    EXPECT_EQ(catalog.firstPositionWithKey(itemKey(composed + QStringLiteral("/."))), 1);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "NavigatorFixture.h"
+
+namespace {
+
+class Display : public NavigatorTest {
+protected:
+    // /f: two folders and three files of three kinds, in a listing order
+    // that no sort key keeps.
+    std::unique_ptr<Navigator> mixed()
+    {
+        withStores = true;
+        fileSystem.folders.insert(
+            "/f",
+            {item("/f", "b.md", 5, 20, "Markdown"), item("/f", "zoo/", std::nullopt, 10),
+             item("/f", "a.txt", 9, 30, "Plain Text"), item("/f", "c.md", 1, 40, "Markdown"),
+             item("/f", "apps/", std::nullopt, 50)});
+        auto navigator = makeNavigator("/f");
+        navigator->reload();
+        return navigator;
+    }
+};
+
+const Navigator::TagLookup noTags = [](const QString &) { return std::optional<QString>(); };
+
+TEST_F(Display, SortFollowsTheViewOptionsNotTheFolderSettings)
+{
+    auto navigator = mixed();
+    folderSettings.setSettings({std::nullopt, SortKey::size, SortDirection::descending, false},
+                               "/f");
+    EXPECT_EQ(namesOf(navigator->displayItems()),
+              (QStringList {"a.txt", "apps", "b.md", "c.md", "zoo"}));
+    setViewOptions(GroupKey::none, SortKey::dateModified, SortDirection::descending);
+    EXPECT_EQ(namesOf(navigator->displayItems()),
+              (QStringList {"apps", "c.md", "a.txt", "b.md", "zoo"}));
+    setViewOptions(GroupKey::none, SortKey::size);
+    EXPECT_EQ(namesOf(navigator->displayItems()),
+              (QStringList {"zoo", "apps", "c.md", "b.md", "a.txt"}));
+}
+
+TEST_F(Display, WithoutViewOptionsTheLocalSettingsSortAndNothingGroups)
+{
+    fileSystem.folders.insert("/f", {item("/f", "b.md"), item("/f", "zoo/"), item("/f", "a.txt")});
+    auto navigator = makeNavigator("/f");
+    navigator->reload();
+    setViewOptions(GroupKey::directory, SortKey::size, SortDirection::descending);  // not attached
+    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"a.txt", "b.md", "zoo"}));
+    EXPECT_EQ(namesOf(navigator->visibleItems(noTags, {})), (QStringList {"a.txt", "b.md", "zoo"}));
+}
+
+TEST_F(Display, FilterNarrowsTheListAndAChangeResetsTheSelectionButNotTheMarks)
+{
+    auto navigator = mixed();
+    navigator->setSelection({"/f/a.txt", "/f/b.md"}, noTags, {});
+    navigator->toggleMark("/f/c.md");
+
+    navigator->setFilterQuery("");  // unchanged: nothing happens
+    EXPECT_EQ(navigator->selectionIDs().size(), 2);
+
+    QSignalSpy filterSpy(navigator.get(), &Navigator::filterQueryChanged);
+    navigator->setFilterQuery("md");
+    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"b.md", "c.md"}));
+    EXPECT_TRUE(navigator->selectionIDs().isEmpty());
+    EXPECT_FALSE(navigator->storedSelectedItemID());
+    EXPECT_FALSE(navigator->anchorItemID());
+    EXPECT_EQ(navigator->markedItemIDs(), QSet<QString> {"/f/c.md"});
+
+    navigator->select("/f/b.md");
+    navigator->setFilterQuery("md");
+    EXPECT_EQ(navigator->storedSelectedItemID(), "/f/b.md");
+    EXPECT_EQ(filterSpy.count(), 1);
+
+    navigator->setFilterQuery("");
+    EXPECT_EQ(navigator->displayItems().size(), 5);
+}
+
+TEST_F(Display, NavigationClearsTheFilterAndSearchMode)
+{
+    auto navigator = mixed();
+    navigator->setSearchActive(true);
+    navigator->setFilterQuery("zz");
+    navigator->navigate("/f/zoo");
+    EXPECT_FALSE(navigator->isSearchActive());
+    EXPECT_TRUE(navigator->filterQuery().isEmpty());
+}
+
+struct GroupCase {
+    const char *label;
+    GroupKey group;
+    QStringList visible;
+};
+
+void PrintTo(const GroupCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class Grouping
+    : public Display
+    , public testing::WithParamInterface<GroupCase> { };
+
+TEST_P(Grouping, VisibleOrderFollowsTheGroups)
+{
+    auto navigator = mixed();
+    setViewOptions(GetParam().group, SortKey::size, SortDirection::descending);
+    // Tags: red on c.md and zoo, work (not in the palette) on a.txt.
+    const Navigator::TagLookup tags = [](const QString &path) -> std::optional<QString> {
+        if (path == "/f/c.md" || path == "/f/zoo")
+            return QString("red");
+        if (path == "/f/a.txt")
+            return QString("work");
+        return std::nullopt;
+    };
+    const QList<FileItem> visible = navigator->visibleItems(tags, {"green", "red"});
+    EXPECT_EQ(namesOf(visible), GetParam().visible);
+}
+
+// By size descending the display list is a.txt b.md c.md apps zoo (the
+// folders count as empty and keep the reverse of their listing order).
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Grouping,
+    testing::Values(GroupCase {"none", GroupKey::none, {"a.txt", "b.md", "c.md", "apps", "zoo"}},
+                    GroupCase {
+                        "directory", GroupKey::directory, {"apps", "zoo", "a.txt", "b.md", "c.md"}},
+                    GroupCase {"kind", GroupKey::kind, {"apps", "zoo", "b.md", "c.md", "a.txt"}},
+                    GroupCase {"tag", GroupKey::tag, {"c.md", "zoo", "a.txt", "b.md", "apps"}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(Display, UntaggedVisibleOrderIsTheDisplayOrderUnderTagGrouping)
+{
+    auto navigator = mixed();
+    setViewOptions(GroupKey::tag, SortKey::dateModified);
+    QStringList displayIds;
+    for (const FileItem &entry : navigator->displayItems())
+        displayIds << entry.id();
+    EXPECT_EQ(navigator->untaggedVisibleIDs(), displayIds);
+    setViewOptions(GroupKey::directory, SortKey::dateModified);
+    EXPECT_EQ(navigator->untaggedVisibleIDs(),
+              (QStringList {"/f/zoo", "/f/apps", "/f/b.md", "/f/a.txt", "/f/c.md"}));
+}
+
+TEST_F(Display, MissingTagLookupCountsAsNoTags)
+{
+    auto navigator = mixed();
+    setViewOptions(GroupKey::tag);
+    EXPECT_EQ(navigator->visibleItems({}, {"red"}).size(), 5);
+}
+
+}  // namespace

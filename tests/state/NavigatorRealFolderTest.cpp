@@ -1,0 +1,99 @@
+#include "NavigatorFixture.h"
+
+#include "model/UuidSource.h"
+#include "platform/LinuxFileOps.h"
+#include "platform/Trash.h"
+#include "services/DefaultFileSystemService.h"
+
+namespace {
+
+// The navigator over the real file-system service on a temporary tree.
+class RealFolder : public NavigatorTest {
+protected:
+    std::unique_ptr<Trash> trash = makeSystemTrash();
+    LinuxFileOps ops {*trash};
+    RandomUuidSource uuids;
+    DefaultFileSystemService service {ops, uuids};
+
+    std::unique_ptr<Navigator> navigatorAt(const QString &folder)
+    {
+        withStores = true;
+        return std::make_unique<Navigator>(folder, service, opener, clipboard, &folderSettings,
+                                           &visits, &viewOptions);
+    }
+};
+
+TEST_F(RealFolder, ListsSortsAndFollowsHiddenFiles)
+{
+    TempTree tree {{"b10.txt", "0123456789"}, {"B2.txt", "x"}, {"a/", ""}, {".env", "x"}};
+    auto navigator = navigatorAt(tree.root());
+    navigator->reload();
+    EXPECT_FALSE(navigator->loadError());
+    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"a", "B2.txt", "b10.txt"}));
+    setViewOptions(GroupKey::none, SortKey::size, SortDirection::descending);
+    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"b10.txt", "B2.txt", "a"}));
+
+    navigator->toggleHidden();
+    navigator->reload();
+    EXPECT_EQ(navigator->items().size(), 4);
+    // The choice is the folder's own, saved half a second later.
+    EXPECT_TRUE(folderSettings.settingsForFolder(tree.root()).dotFilesVisible);
+    EXPECT_TRUE(persistence.saves.isEmpty());
+    scheduler.advance(std::chrono::milliseconds(500));
+    EXPECT_EQ(persistence.saves, QStringList {"folder-settings.json"});
+    ASSERT_TRUE(persistence.folderSettings);
+    EXPECT_TRUE(persistence.folderSettings->value(tree.root()).dotFilesVisible);
+
+    auto other = navigatorAt(tree.path("a"));
+    EXPECT_FALSE(other->dotFilesVisible());
+}
+
+TEST_F(RealFolder, MissingFolderGivesALoadErrorWithTheSystemsText)
+{
+    TempTree tree;
+    auto navigator = navigatorAt(tree.path("gone"));
+    navigator->reload();
+    ASSERT_TRUE(navigator->loadError());
+    EXPECT_EQ(navigator->loadError()->kind(), NavigatorLoadError::Case::other);
+    EXPECT_FALSE(navigator->loadError()->message().isEmpty());
+    EXPECT_TRUE(navigator->items().isEmpty());
+
+    tree.addFolder("gone");
+    tree.addFile("gone/x");
+    navigator->reload();
+    EXPECT_FALSE(navigator->loadError());
+    EXPECT_EQ(namesOf(navigator->items()), QStringList {"x"});
+}
+
+TEST_F(RealFolder, EnteringAndLeavingFoldersListsEachOnce)
+{
+    TempTree tree {{"sub/inner.txt", "x"}, {"top.txt", "y"}};
+    auto navigator = navigatorAt(tree.root());
+    navigator->reload();
+    navigator->select(tree.path("sub"));
+    navigator->openSelection();
+    navigator->reload();
+    EXPECT_EQ(namesOf(navigator->items()), QStringList {"inner.txt"});
+    navigator->goBack();
+    navigator->reload();
+    EXPECT_EQ(navigator->currentPath(), tree.root());
+    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"sub", "top.txt"}));
+    EXPECT_EQ(visits.visits, (QStringList {tree.path("sub"), tree.root()}));
+}
+
+TEST_F(RealFolder, SelectionSurvivesARenameFollowedByAReload)
+{
+    TempTree tree {{"old.txt", "x"}, {"other.txt", "y"}};
+    auto navigator = navigatorAt(tree.root());
+    navigator->reload();
+    navigator->selectOnly(tree.path("old.txt"));
+    navigator->toggleMark(tree.path("old.txt"));
+    const QString renamed = service.rename(tree.path("old.txt"), "new.txt");
+    navigator->remapPaths({{tree.path("old.txt"), renamed}});
+    navigator->reload();
+    EXPECT_EQ(navigator->selectionIDs(), QSet<QString> {renamed});
+    EXPECT_EQ(navigator->storedSelectedItemID(), renamed);
+    EXPECT_EQ(navigator->markedItemIDs(), QSet<QString> {renamed});
+}
+
+}  // namespace

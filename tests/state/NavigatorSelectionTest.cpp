@@ -1,0 +1,256 @@
+#include "NavigatorFixture.h"
+
+namespace {
+
+// One key step per entry, as the browser pane turns keys into calls:
+//   "down" / "up"     Down or Up at an edge wraps (wrapCursorAtEdge); inside
+//                     the list the table moves the cursor (selectOnly)
+//   "next" / "prev"   the address bar's wrapping moves
+//   "S+down" "S+up"   Shift-arrow range steps
+//   "sel:x"           select(x)     "only:x"  selectOnly(x)
+//   "mark"            toggleMarksForSelection   "mark:x"  toggleMark(x)
+//   "ctx:x,y"         markForContextAction      "clear"   clearMarks
+//   "filter:q"        the filter text
+struct StepCase {
+    const char *label;
+    QStringList steps;
+    QStringList selection;
+    const char *cursor, *anchor;
+    QStringList marks;
+};
+
+void PrintTo(const StepCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+QSet<QString> pathSet(const QStringList &names)
+{
+    QSet<QString> set;
+    for (const QString &name : names)
+        set.insert("/f/" + name);
+    return set;
+}
+
+std::optional<QString> pathOrNone(const char *name)
+{
+    if (*name == '\0')
+        return std::nullopt;
+    return "/f/" + QString(name);
+}
+
+class KeySteps
+    : public NavigatorTest
+    , public testing::WithParamInterface<StepCase> {
+protected:
+    void press(Navigator &navigator, const QString &step)
+    {
+        const QString argument = step.section(':', 1);
+        const QString command = step.section(':', 0, 0);
+        if (command == "down" || command == "up") {
+            const int delta = command == "down" ? 1 : -1;
+            if (!navigator.wrapCursorAtEdge(delta, {}, {})) {
+                const QStringList visible = navigator.untaggedVisibleIDs();
+                const qsizetype at = navigator.storedSelectedItemID()
+                    ? visible.indexOf(*navigator.storedSelectedItemID())
+                    : -1;
+                const qsizetype target = at < 0 ? 0 : at + delta;
+                if (target >= 0 && target < visible.size())
+                    navigator.selectOnly(visible.at(target));
+            }
+        } else if (command == "next") {
+            navigator.selectNextVisible({}, {});
+        } else if (command == "prev") {
+            navigator.selectPreviousVisible({}, {});
+        } else if (command == "S+down" || command == "S+up") {
+            navigator.extendSelection(command == "S+down" ? 1 : -1, {}, {});
+        } else if (command == "sel") {
+            navigator.select("/f/" + argument);
+        } else if (command == "only") {
+            navigator.selectOnly("/f/" + argument);
+        } else if (command == "mark" && argument.isEmpty()) {
+            navigator.toggleMarksForSelection();
+        } else if (command == "mark") {
+            navigator.toggleMark("/f/" + argument);
+        } else if (command == "ctx") {
+            navigator.markForContextAction(pathSet(argument.split(',')));
+        } else if (command == "clear") {
+            navigator.clearMarks();
+        } else if (command == "filter") {
+            navigator.setFilterQuery(argument);
+        } else {
+            FAIL() << "unknown step " << step.toStdString();
+        }
+    }
+};
+
+TEST_P(KeySteps, LeaveSelectionCursorAnchorAndMarks)
+{
+    const StepCase &c = GetParam();
+    auto navigator = loaded({"1", "2", "3", "4", "5", "6"});
+    for (const QString &step : c.steps)
+        press(*navigator, step);
+    EXPECT_EQ(navigator->selectionIDs(), pathSet(c.selection));
+    EXPECT_EQ(navigator->storedSelectedItemID(), pathOrNone(c.cursor));
+    EXPECT_EQ(navigator->anchorItemID(), pathOrNone(c.anchor));
+    EXPECT_EQ(navigator->markedItemIDs(), pathSet(c.marks));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KeySteps,
+    testing::Values(
+        StepCase {"shiftDownThriceThenUpFourTimes",
+                  {"only:2", "S+down", "S+down", "S+down", "S+up", "S+up", "S+up", "S+up"},
+                  {"1", "2"},
+                  "1",
+                  "2",
+                  {}},
+        StepCase {"shiftDownWithoutCursorSelectsFirst", {"S+down"}, {"1"}, "1", "1", {}},
+        StepCase {"shiftUpWithoutCursorSelectsLast", {"S+up"}, {"6"}, "6", "6", {}},
+        StepCase {"shiftDownOnLastDoesNotWrap", {"only:6", "S+down"}, {"6"}, "6", "6", {}},
+        StepCase {"downOnLastWrapsToFirst", {"only:6", "down"}, {"1"}, "1", "1", {}},
+        StepCase {"upOnFirstWrapsToLast", {"only:1", "up"}, {"6"}, "6", "6", {}},
+        StepCase {"downInsideMovesOn", {"only:3", "down", "down"}, {"5"}, "5", "5", {}},
+        StepCase {"nextWithoutCursorTakesFirst", {"next"}, {"1"}, "1", "1", {}},
+        StepCase {"prevWithoutCursorTakesLast", {"prev"}, {"6"}, "6", "6", {}},
+        StepCase {"nextWrapsAround", {"only:6", "next"}, {"1"}, "1", "1", {}},
+        StepCase {"prevWrapsAround", {"only:1", "prev"}, {"6"}, "6", "6", {}},
+        StepCase {"selectInsideRangeMovesOnlyTheCursor",
+                  {"only:2", "S+down", "S+down", "sel:3"},
+                  {"2", "3", "4"},
+                  "3",
+                  "2",
+                  {}},
+        StepCase {"selectOutsideCollapses", {"only:2", "S+down", "sel:6"}, {"6"}, "6", "6", {}},
+        StepCase {"selectUnlistedStillSelectsIt", {"sel:zz"}, {"zz"}, "zz", "zz", {}},
+        StepCase {"rangeStepsMoveThroughTheFilteredList",
+                  {"filter:4", "S+down", "S+down"},
+                  {"4"},
+                  "4",
+                  "4",
+                  {}},
+        StepCase {"filterChangeDropsTheRange", {"only:2", "S+down", "filter:3"}, {}, "", "", {}},
+        StepCase {"markSelectionThenUnmark",
+                  {"only:2", "S+down", "mark", "mark"},
+                  {"2", "3"},
+                  "3",
+                  "2",
+                  {}},
+        StepCase {"partlyMarkedSelectionBecomesFullyMarked",
+                  {"mark:3", "only:2", "S+down", "S+down", "mark"},
+                  {"2", "3", "4"},
+                  "4",
+                  "2",
+                  {"2", "3", "4"}},
+        StepCase {"markWithEmptySelectionDoesNothing", {"mark:1", "mark"}, {}, "", "", {"1"}},
+        StepCase {
+            "contextOnUnmarkedReplacesMarks", {"mark:1", "mark:2", "ctx:5"}, {}, "", "", {"5"}},
+        StepCase {
+            "contextOnMarkedKeepsMarks", {"mark:1", "mark:2", "ctx:2"}, {}, "", "", {"1", "2"}},
+        StepCase {"contextOnSeveralSetsExactlyThem", {"mark:1", "ctx:2,3"}, {}, "", "", {"2", "3"}},
+        StepCase {"clearMarks", {"mark:1", "mark:4", "clear"}, {}, "", "", {}},
+        StepCase {"marksSurviveSelectionChanges",
+                  {"mark:1", "only:3", "S+down", "sel:6"},
+                  {"6"},
+                  "6",
+                  "6",
+                  {"1"}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+using Selection = NavigatorTest;
+
+TEST_F(Selection, RangeAndWrapStepsReportWhetherTheyActed)
+{
+    auto empty = loaded({});
+    EXPECT_FALSE(empty->extendSelection(1, {}, {}));
+    EXPECT_FALSE(empty->extendSelection(-1, {}, {}));
+    empty->selectNextVisible({}, {});
+    EXPECT_FALSE(empty->storedSelectedItemID());
+
+    auto single = loaded({"only"});
+    single->selectOnly(at("only"));
+    EXPECT_FALSE(single->wrapCursorAtEdge(1, {}, {}));
+
+    auto navigator = loaded();
+    EXPECT_FALSE(navigator->wrapCursorAtEdge(1, {}, {}));  // no cursor
+    navigator->selectOnly(at("c"));
+    EXPECT_FALSE(navigator->wrapCursorAtEdge(1, {}, {}));  // not at an edge
+    navigator->selectOnly(at("e"));
+    EXPECT_FALSE(navigator->extendSelection(1, {}, {}));
+    EXPECT_EQ(navigator->selectionIDs(), paths({"e"}));
+    EXPECT_TRUE(navigator->wrapCursorAtEdge(1, {}, {}));
+    EXPECT_EQ(navigator->storedSelectedItemID(), at("a"));
+}
+
+TEST_F(Selection, SelectFindsTheListedSpellingOfAName)
+{
+    const QString decomposed = QStringLiteral("cafe\u0301");
+    auto navigator = loaded({"a", decomposed});
+    navigator->select(QStringLiteral("/f/caf\u00e9"));
+    EXPECT_EQ(navigator->storedSelectedItemID(), "/f/" + decomposed);
+    EXPECT_EQ(navigator->selectionIDs(), QSet<QString> {"/f/" + decomposed});
+    EXPECT_EQ(navigator->canonicalItemURL(QStringLiteral("/f/./caf\u00e9")), "/f/" + decomposed);
+    EXPECT_EQ(navigator->canonicalItemURL("/f/nothing"), "/f/nothing");
+    // selectOnly takes the path as given.
+    navigator->selectOnly(QStringLiteral("/f/caf\u00e9"));
+    EXPECT_EQ(navigator->storedSelectedItemID(), QStringLiteral("/f/caf\u00e9"));
+}
+
+TEST_F(Selection, TableSelectionResolvesFocusInTheVisibleOrder)
+{
+    auto navigator = loaded();
+    navigator->setSelection(paths({"b"}), {}, {});
+    navigator->setSelection(paths({"b", "c", "d"}), {}, {});  // Shift-click on d
+    EXPECT_EQ(navigator->storedSelectedItemID(), at("d"));
+    EXPECT_EQ(navigator->anchorItemID(), at("b"));
+    navigator->setSelection(paths({"b", "c"}), {}, {});  // Ctrl-click removes the cursor's d
+    EXPECT_EQ(navigator->storedSelectedItemID(), at("c"));
+    EXPECT_EQ(navigator->anchorItemID(), at("b"));
+    navigator->setSelection({}, {}, {});
+    EXPECT_FALSE(navigator->storedSelectedItemID());
+    EXPECT_FALSE(navigator->anchorItemID());
+}
+
+TEST_F(Selection, SelectionPartsChangeInTheDocumentedOrder)
+{
+    auto navigator = loaded();
+    QStringList order;
+    QObject::connect(navigator.get(), &Navigator::selectionIDsChanged,
+                     [&] { order << "selection"; });
+    QObject::connect(navigator.get(), &Navigator::anchorItemIDChanged, [&] { order << "anchor"; });
+    QObject::connect(navigator.get(), &Navigator::storedSelectedItemIDChanged,
+                     [&] { order << "cursor"; });
+    navigator->select(at("b"));
+    EXPECT_EQ(order, (QStringList {"cursor", "selection", "anchor"}));
+    order.clear();
+    navigator->selectOnly(at("c"));
+    EXPECT_EQ(order, (QStringList {"selection", "anchor", "cursor"}));
+    order.clear();
+    navigator->selectOnly(at("c"));  // the same values notify nobody
+    EXPECT_TRUE(order.isEmpty());
+}
+
+TEST_F(Selection, InPlaceMarkEditsAlwaysNotify)
+{
+    auto navigator = loaded();
+    QSignalSpy marksSpy(navigator.get(), &Navigator::markedItemIDsChanged);
+    navigator->clearMarks();  // assigning the same empty set: silent
+    EXPECT_EQ(marksSpy.count(), 0);
+    navigator->toggleMark(at("a"));
+    navigator->toggleMark(at("a"));
+    EXPECT_EQ(marksSpy.count(), 2);
+    navigator->selectOnly(at("b"));
+    navigator->toggleMarksForSelection();
+    EXPECT_EQ(marksSpy.count(), 3);
+}
+
+TEST_F(Selection, MarkedItemsFollowTheListingOrder)
+{
+    auto navigator = loaded();
+    navigator->toggleMark(at("d"));
+    navigator->toggleMark(QStringLiteral("/f/unlisted"));
+    navigator->toggleMark(at("a"));
+    EXPECT_EQ(namesOf(navigator->markedItems()), (QStringList {"a", "d"}));
+}
+
+}  // namespace

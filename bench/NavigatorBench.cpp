@@ -250,6 +250,29 @@ void BM_CursorMove(benchmark::State &state)
     state.SetLabel(rawValue(static_cast<GroupKey>(state.range(0))).toStdString());
 }
 
+// The same with the list grouped by tag, one item in three tagged: the
+// grouping is redone on every step, since tags may change at any time.
+void BM_CursorMoveTagGrouped(benchmark::State &state)
+{
+    Fixture fixture;
+    if (!fixture.load())
+        state.SkipWithError("the listing lost files");
+    fixture.viewOptions.setOptions({GroupKey::tag, SortKey::name, SortDirection::ascending, 1});
+    QHash<QString, QString> tags;
+    const QStringList palette {QStringLiteral("red"), QStringLiteral("green")};
+    for (qsizetype i = 0; i < fixture.navigator.items().size(); i += 3)
+        tags.insert(fixture.navigator.items().at(i).id(), palette.at(i % 2));
+    const Navigator::TagLookup tagOf = [&tags](const QString &path) -> std::optional<QString> {
+        const auto found = tags.constFind(path);
+        return found == tags.cend() ? std::nullopt : std::optional<QString>(*found);
+    };
+    fixture.navigator.selectOnly(fixture.navigator.displayItems().at(kFileCount / 2).id());
+    for (auto _ : state)
+        fixture.navigator.selectNextVisible(tagOf, palette);
+    if (!fixture.navigator.storedSelectedItemID())
+        state.SkipWithError("no cursor");
+}
+
 // Select all in the table, then the mark key.
 void BM_MarkAll(benchmark::State &state)
 {
@@ -294,6 +317,7 @@ BENCHMARK(BM_CursorMove)
     ->Arg(int(GroupKey::kind))
     ->Arg(int(GroupKey::directory))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorMoveTagGrouped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)

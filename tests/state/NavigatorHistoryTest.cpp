@@ -344,6 +344,29 @@ TEST_F(Loading, HiddenFilesFollowTheFolderSettings)
     EXPECT_EQ(fileSystem.calls, (QStringList {"list /f visible", "list /f hidden"}));
 }
 
+TEST_F(Loading, ColumnLayoutIsKeptPerFolderInTheStoreOrLocally)
+{
+    auto local = makeNavigator("/f");
+    QSignalSpy localSpy(local.get(), &Navigator::localSettingsChanged);
+    local->setColumnLayout(QByteArray("widths"));
+    local->setColumnLayout(QByteArray("widths"));
+    EXPECT_EQ(localSpy.count(), 1);
+    EXPECT_EQ(local->effectiveFolderSettings().columnLayout, QByteArray("widths"));
+
+    withStores = true;
+    auto shared = makeNavigator("/f");
+    EXPECT_FALSE(shared->effectiveFolderSettings().columnLayout);  // not the local one
+    shared->setColumnLayout(QByteArray("narrow"));
+    shared->toggleHidden();
+    const FolderSettings stored = folderSettings.settingsForFolder("/f");
+    EXPECT_EQ(stored.columnLayout, QByteArray("narrow"));
+    EXPECT_TRUE(stored.dotFilesVisible);
+    EXPECT_EQ(folderSettings.settingsForFolder("/g"), FolderSettings());
+    EXPECT_EQ(shared->localSettings(), FolderSettings());
+    shared->setColumnLayout(std::nullopt);
+    EXPECT_FALSE(folderSettings.settingsForFolder("/f").columnLayout);
+}
+
 // --- Item actions -------------------------------------------------------------
 
 using Actions = NavigatorTest;

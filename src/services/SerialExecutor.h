@@ -18,8 +18,12 @@
 // database) that the GUI thread uses without locks. A coroutine on the GUI
 // thread awaits a closure's result and resumes on the GUI thread:
 //
-//   const QList<SearchHit> hits = co_await executor.run(
-//       [index, query] { return index->search(query, 24); });
+//   auto search = executor.run([index, query] { return index->search(query, 24); });
+//   const QList<SearchHit> hits = co_await std::move(search);
+//
+// The job is named first because g++ 12 destroys a lambda written inside a
+// co_await operand twice, releasing what it captures (a QString, a
+// shared_ptr) one time too many.
 //
 // Closures get values, never `this` of a GUI object: by the time one runs,
 // its caller may be gone. Destroying the executor runs what is queued, then

@@ -1,0 +1,255 @@
+#pragma once
+
+#include "model/BackpressuredStream.h"
+#include "model/NoiseExclusionMatcher.h"
+#include "model/RawEntry.h"
+#include "model/RescanCoalescer.h"
+#include "model/SearchHit.h"
+#include "search/IndexEdit.h"
+#include "search/SearchIndex.h"
+#include "search/SerialActor.h"
+#include "search/TaskHandle.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+class Clock;
+class Scheduler;
+class SearchHitOpening;
+class SearchIndexDatabase;
+
+// The store behind the file search view: it fills the name index at start-up
+// (from the saved copy in the index database, or by crawling), crawls the
+// protected folders and the other volumes the first time the view is shown,
+// rebuilds the index when the noise exclusions change, and answers the query
+// in two passes while the user types, without ever making typing wait for
+// indexing.
+//
+// A QObject on the GUI thread; its flows are coroutines there. The index and
+// the database each run on a worker of their own (SerialActor), so a search
+// runs between two steps of a crawl. Every wait goes through the Scheduler and
+// every time stamp through the Clock handed in. Database failures are never
+// shown, logged or fatal: a failed read counts as its fallback (0, false, no
+// rows), a failed write is dropped and the index in memory goes on.
+//
+// Signals are emitted only when the value really changes, after it is stored.
+class FileSearchStore : public QObject {
+    Q_OBJECT
+public:
+    using BuildState = SearchIndex::BuildState;
+    using Rule = NoiseExclusionMatcher::Rule;
+    using CrawlStream = BackpressuredStream<QList<RawEntry>>;
+    using IndexActor = SerialActor<SearchIndex>;
+    using DatabaseActor = SerialActor<SearchIndexDatabase>;
+
+    // What the store asks of the rest of the program at the moment it needs it.
+    struct Sources {
+        // The eager roots: the home folder and the internal volumes, crawled at
+        // start-up and by a rebuild.
+        std::function<QStringList()> roots;
+        // The deferred roots: the home folder's protected folders and the other
+        // volumes, crawled the first time the view is shown.
+        std::function<QStringList()> deferredRoots;
+        // The protected folders, which the start-up crawl leaves to the deferred one.
+        std::function<QStringList()> protectedSubdirs;
+        // The rules of the user's noise exclusions as they stand at the call.
+        std::function<QList<Rule>()> exclusionRules;
+        // Starts walking `root` on threads of its own and returns the stream
+        // of its batches; the store terminates the stream when it is done.
+        std::function<std::shared_ptr<CrawlStream>(const QString &root, const QList<Rule> &rules)>
+            crawl;
+        // Forgets which volumes were judged to be backups, so that the roots
+        // asked for next are judged afresh.
+        std::function<void()> forgetAllBackupVerdicts;
+        // The file-system event id of this moment.
+        std::function<quint64()> currentEventId;
+    };
+
+    static constexpr int searchLimit = 100;
+    static constexpr int previewLimit = 24;
+    static constexpr std::chrono::milliseconds debounce {30};
+    static constexpr std::chrono::milliseconds settleDelay {300};
+    static constexpr std::chrono::milliseconds freshnessRefreshDebounce {300};
+    static constexpr std::chrono::milliseconds reindexDebounce {30};
+    static constexpr std::chrono::milliseconds checkpointDebounce {1000};
+    static constexpr std::chrono::milliseconds typingPause {50};
+    // A keystroke younger than this holds bulk indexing back.
+    static constexpr std::chrono::milliseconds searchIdleGrace {500};
+    static constexpr int warmLoadPageSize = 5000;
+    // Entries handed to the index per visit, so that a search waits at most
+    // for one slice.
+    static constexpr int ingestSlice = 128;
+
+    // `database` may be null (the file could not be opened): the search then
+    // works from memory alone. `appState`, when given, must outlive the store.
+    FileSearchStore(std::unique_ptr<SearchIndex> index,
+                    std::unique_ptr<SearchIndexDatabase> database, Sources sources,
+                    SearchHitOpening *appState, Scheduler &scheduler, const Clock &clock,
+                    QObject *parent = nullptr);
+    ~FileSearchStore() override;
+
+    // The folder of the index database as a path rule: every crawl and every
+    // event batch leaves it out, so the index never lists its own files.
+    static const Rule &indexFolderRule();
+
+    const QString &query() const { return m_query; }
+    // Stores the text, then (also when it is unchanged) notes the keystroke
+    // and schedules a new two-stage search.
+    void setQuery(const QString &query);
+
+    bool showPopover() const { return m_showPopover; }
+    // Showing the view starts the deferred crawl the first time and pays a
+    // refresh owed while it was hidden.
+    void setShowPopover(bool show);
+
+    const QList<SearchHit> &results() const { return m_results; }
+    BuildState buildState() const { return m_buildState; }
+    bool didWarmLoad() const { return m_didWarmLoad; }
+    bool deferredCrawlStarted() const { return m_deferredCrawlStarted; }
+    bool needsFreshnessCatchUp() const { return m_needsFreshnessCatchUp; }
+    bool isTracking() const { return m_isTracking; }
+    // The event id from which file-system changes are followed once tracking
+    // has started: the saved checkpoint, else the id taken before start-up
+    // began to fill the index.
+    std::optional<quint64> trackingSince() const { return m_trackingSince; }
+
+    // Uptime stamps: when `results` were last stored, when `query` was last
+    // assigned, and the keystroke the stored results answer (none when a
+    // refresh stored them).
+    std::chrono::nanoseconds resultsStamp() const { return m_resultsStamp; }
+    std::chrono::nanoseconds lastKeystrokeStamp() const { return m_lastKeystrokeStamp; }
+    std::optional<std::chrono::nanoseconds> resultsKeystrokeStamp() const
+    {
+        return m_resultsKeystrokeStamp;
+    }
+    int bulkIndexingDepth() const { return m_bulkIndexingDepth; }
+    int searchInFlight() const { return m_searchInFlight; }
+
+    // The index in use; a rebuild replaces it.
+    const std::shared_ptr<IndexActor> &index() const { return m_index; }
+
+    // Replaces the pending search by a new one: 30 ms later a quick pass for
+    // 24 hits and, when it comes back full, 300 ms later a pass for 100.
+    void scheduleSearch();
+    // One search pass for the current query (`limit` none means 100); a
+    // refresh is a pass that no keystroke caused. Returns the number of hits
+    // stored, 0 when the pass was stopped or the query changed meanwhile (then
+    // nothing is stored or logged).
+    QCoro::Task<int> runSearch(std::optional<int> limit, bool isRefresh, std::stop_token stop = {});
+    // Reruns the current query 300 ms after the last call while the view is
+    // shown; otherwise owes the rerun to the next showing.
+    void scheduleFreshnessRefresh();
+    void startDeferredCrawlIfNeeded();
+
+    // Start-up: the saved index or a crawl, then event tracking. Run once.
+    QCoro::Task<> start();
+
+    // The noise exclusions changed: 30 ms after the last call, rebuilds the
+    // index of the eager roots (and of the other roots the index holds) under
+    // the rules of `exclusions`. Searches use the old index until the new one
+    // is complete.
+    void reindex(const QStringList &exclusions);
+
+    // Makes `edit` on the index in use. Every change of the index's contents
+    // goes through here, so that a rebuild running meanwhile makes it again
+    // on its new index before that takes over.
+    QCoro::Task<> changeIndex(IndexEdit edit);
+
+Q_SIGNALS:
+    void queryChanged(const QString &query);
+    void resultsChanged(const QList<SearchHit> &results);
+    void showPopoverChanged(bool showPopover);
+    void buildStateChanged(const FileSearchStore::BuildState &buildState);
+
+private:
+    struct CrawlCount {
+        qint64 entries = 0;
+        bool anyBatch = false;
+    };
+    class BulkIndexing;
+
+    QCoro::Task<> twoStageSearch(std::stop_token stop);
+    QCoro::Task<> refreshAfterPause(std::stop_token stop);
+    QCoro::Task<> rebuildAfterPause(QStringList exclusions, std::stop_token stop);
+
+    QCoro::Task<bool> warmLoad();
+    QCoro::Task<> eagerCrawl();
+    QCoro::Task<> deferredCrawl();
+    QCoro::Task<> rebuild(QStringList exclusions, std::stop_token stop);
+    QCoro::Task<> startTracking(quint64 stampBeforeCrawl);
+    QCoro::Task<CrawlCount> crawlRoot(const char *logPrefix, QString root, QList<Rule> rules,
+                                      bool showProgress);
+    QCoro::Task<> crawlIntoFreshIndex(std::shared_ptr<IndexActor> fresh, QStringList roots,
+                                      QList<Rule> rules, std::stop_token stop);
+    // One visit to the index for bulk work, then the pause for typing.
+    QCoro::Task<> bulkStep(IndexEdit edit);
+    // While the view is shown: waits in 50 ms steps until no search runs and
+    // the last keystroke is 500 ms old.
+    QCoro::Task<> yieldToTyping();
+    QCoro::Task<> setIndexState(BuildState state);
+    QCoro::Task<BuildState> indexState();
+    QStringList rebuildRoots();
+
+    // One call of the database on its worker: without a database or on
+    // failure, a read gives none and a write does nothing.
+    template<typename Result, typename... Parameters, typename... Arguments>
+    QCoro::Task<std::optional<Result>>
+    readDatabase(Result (SearchIndexDatabase::*read)(Parameters...), Arguments... arguments);
+    template<typename... Parameters, typename... Arguments>
+    QCoro::Task<> writeDatabase(void (SearchIndexDatabase::*write)(Parameters...),
+                                Arguments... arguments);
+    QCoro::Task<> writeEntries(QList<RawEntry> batch);
+
+    void storeResults(QList<SearchHit> hits, std::optional<std::chrono::nanoseconds> keystroke);
+    void setBuildState(BuildState state);
+
+    std::shared_ptr<IndexActor> m_index;
+    std::shared_ptr<DatabaseActor> m_database;  // null without a database
+    Sources m_sources;
+    SearchHitOpening *m_appState;  // opens a confirmed hit; may be null
+    Scheduler &m_scheduler;
+    const Clock &m_clock;
+
+    bool m_showPopover = false;
+    bool m_deferredCrawlStarted = false;
+    bool m_didWarmLoad = false;
+    QString m_query;
+    QList<SearchHit> m_results;
+    std::chrono::nanoseconds m_resultsStamp;
+    std::chrono::nanoseconds m_lastKeystrokeStamp;
+    std::optional<std::chrono::nanoseconds> m_resultsKeystrokeStamp;
+    int m_bulkIndexingDepth = 0;
+    int m_searchInFlight = 0;
+    BuildState m_buildState;
+    TaskHandle m_searchTask;
+    TaskHandle m_freshnessRefreshTask;
+    bool m_needsFreshnessCatchUp = false;
+    TaskHandle m_reindexTask;
+    bool m_isTracking = false;
+    std::optional<quint64> m_trackingSince;
+    // Event tracking's state: the folders waiting for a rescan, and the
+    // latest applied event id with the pending write that saves it.
+    RescanCoalescer m_rescanCoalescer;
+    std::optional<quint64> m_pendingCheckpoint;
+    TaskHandle m_checkpointPersistTask;
+
+    // Roots outside the eager ones whose entries this run put into the
+    // index (the deferred roots once the deferred crawl has taken them), and
+    // whether rows read back from the database may have brought in entries
+    // of the deferred roots: a rebuild crawls these too, so that they
+    // survive it.
+    QStringList m_laterRoots;
+    bool m_loadedStoredRows = false;
+    // One log per rebuild under way: the edits made to the index in use
+    // since the rebuild created its new index.
+    QList<std::shared_ptr<QList<IndexEdit>>> m_rebuildJournals;
+};

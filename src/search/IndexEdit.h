@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/IndexChange.h"
+#include "model/NoiseExclusionMatcher.h"
+#include "model/RawEntry.h"
+#include "search/SearchIndexDatabase.h"
+
+#include <QList>
+#include <QString>
+
+#include <variant>
+
+class SearchIndex;
+
+// One change of a search index's contents, kept as a value: a change made to
+// the index in use while a rebuild fills its successor is made again on the
+// successor before it takes over, so nothing that happened meanwhile is lost.
+struct IndexEdit {
+    // Crawled entries.
+    struct Ingest {
+        QList<RawEntry> entries;
+    };
+    // Rows read back from the database, with their stored names.
+    struct InsertRows {
+        QList<SearchIndexDatabase::Row> rows;
+    };
+    // File-system changes.
+    struct Apply {
+        QList<IndexChange> changes;
+    };
+    // A volume went away, or came back.
+    struct RemoveRoot {
+        QString path;
+    };
+    struct RestoreRoot {
+        QString path;
+    };
+
+    std::variant<Ingest, InsertRows, Apply, RemoveRoot, RestoreRoot> change;
+};
+
+// Makes the edit on `index`. Ingesting and inserting rows leave the index's
+// state at building with its entry count.
+void applyIndexEdit(SearchIndex &index, const IndexEdit &edit);
+
+// The edit without the entries, rows and changes whose paths `rules` exclude:
+// what a rebuild under new exclusions replays of a change made under the old.
+IndexEdit withoutExcluded(IndexEdit edit, const QList<NoiseExclusionMatcher::Rule> &rules);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <optional>
+#include <stop_token>
+#include <utility>
+
+// A coroutine kept in a field and replaced by the next request of its kind.
+// Replacing or destroying the handle asks the running coroutine to stop; the
+// coroutine checks its stop token after every co_await and ends there, so a
+// replaced task never writes over the work of its successor. GUI thread.
+class TaskHandle {
+public:
+    TaskHandle() = default;
+    ~TaskHandle() { m_stop.request_stop(); }
+    TaskHandle(const TaskHandle &) = delete;
+    TaskHandle &operator=(const TaskHandle &) = delete;
+
+    // Stops the current task and starts `start(stopToken)`, a function that
+    // returns the new coroutine's QCoro::Task<>.
+    template<typename Start>
+    void replace(Start &&start)
+    {
+        m_stop.request_stop();
+        m_stop = std::stop_source();
+        // A QCoro task runs on after its Task object is gone, so dropping the
+        // old one here does not cut the old coroutine off mid-step.
+        m_task.emplace(std::forward<Start>(start)(m_stop.get_token()));
+    }
+
+private:
+    std::stop_source m_stop {std::nostopstate};
+    std::optional<QCoro::Task<>> m_task;
+};

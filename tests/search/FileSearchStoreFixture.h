@@ -1,0 +1,306 @@
+#pragma once
+
+// What the FileSearchStore tests share: time that moves only when a test says
+// so, a crawl that hands out prepared batches, a real index, a real database
+// in a temporary folder and the captured log lines.
+
+#include "model/Clock.h"
+#include "model/NoiseExclusionMatcher.h"
+#include "search/FileSearchStore.h"
+#include "search/SearchIndexDatabase.h"
+#include "services/Log.h"
+#include "services/Scheduler.h"
+#include "support/ManualScheduler.h"
+#include "support/RecordingSystemLog.h"
+#include "support/TempTree.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QSet>
+#include <QTimer>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+inline void PrintTo(const SearchIndex::BuildState &state, std::ostream *out)
+{
+    switch (state.kind) {
+    case SearchIndex::BuildState::Kind::empty:
+        *out << "empty";
+        return;
+    case SearchIndex::BuildState::Kind::building:
+        *out << "building(" << state.indexed << ')';
+        return;
+    case SearchIndex::BuildState::Kind::ready:
+        *out << "ready";
+        return;
+    }
+}
+
+inline void PrintTo(const SearchHit &hit, std::ostream *out)
+{
+    *out << hit.url.toStdString();
+}
+
+// The store's scheduler and clock in one: the clock reads the time of the
+// scheduler, also from the index's worker thread.
+class TestTime final
+    : public Scheduler
+    , public Clock {
+public:
+    Token schedule(std::chrono::milliseconds delay, std::function<void()> action) override
+    {
+        return m_scheduler.schedule(delay, [this, action = std::move(action)] {
+            m_uptime = m_scheduler.now();
+            action();
+        });
+    }
+    void cancel(Token token) override { m_scheduler.cancel(token); }
+
+    QDateTime now() const override
+    {
+        return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC)
+            .addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(uptime()).count());
+    }
+    std::chrono::nanoseconds uptime() const override { return m_uptime.load(); }
+
+    void advance(std::chrono::milliseconds by)
+    {
+        m_scheduler.advance(by);
+        m_uptime = m_scheduler.now();
+    }
+    std::size_t pendingCount() const { return m_scheduler.pendingCount(); }
+
+private:
+    ManualScheduler m_scheduler;
+    std::atomic<std::chrono::nanoseconds> m_uptime {std::chrono::nanoseconds(0)};
+};
+
+// Hands out, for each root, the batches a test prepared, leaving out the
+// entries that the rules exclude (as the real crawl does not enter an
+// excluded folder). A held root's stream stays open until the test finishes it.
+class FakeCrawl {
+public:
+    using Stream = FileSearchStore::CrawlStream;
+    using Rule = NoiseExclusionMatcher::Rule;
+
+    struct Call {
+        QString root;
+        QList<Rule> rules;
+    };
+
+    QHash<QString, QList<QList<RawEntry>>> batches;
+    QSet<QString> held;
+    QHash<QString, std::shared_ptr<Stream>> open;
+    QList<Call> calls;
+    // Bumped by every crawl, so a test can tell ids taken before a crawl
+    // from ids taken after it.
+    quint64 eventId = 100;
+
+    std::shared_ptr<Stream> crawl(const QString &root, const QList<Rule> &rules)
+    {
+        calls.append({root, rules});
+        eventId += 1000;
+        auto stream = Stream::create(1'000'000);
+        for (QList<RawEntry> batch : batches.value(root)) {
+            batch.removeIf(
+                [&](const RawEntry &e) { return NoiseExclusionMatcher::matches(e.url, rules); });
+            stream->yield(batch);
+        }
+        if (held.contains(root))
+            open.insert(root, stream);
+        else
+            stream->finish();
+        return stream;
+    }
+
+    QStringList crawledRoots() const
+    {
+        QStringList roots;
+        for (const Call &call : calls)
+            roots.append(call.root);
+        return roots;
+    }
+};
+
+inline RawEntry fileEntry(const QString &path, bool isDirectory = false)
+{
+    return {path, path.section(QLatin1Char('/'), -1), isDirectory};
+}
+
+// One batch of files named `folder`/`prefix`-000, -001, ...
+inline QList<RawEntry> numberedFiles(const QString &folder, const QString &prefix, int count,
+                                     int first = 0)
+{
+    QList<RawEntry> batch;
+    for (int i = first; i < first + count; ++i)
+        batch.append(fileEntry(folder + "/" + prefix + QString::asprintf("-%03d", i)));
+    return batch;
+}
+
+// Runs the event loop until `done` holds, failing after 20 s instead of
+// hanging. The store's index and database answer from threads of their own.
+template<typename Done>
+bool waitUntil(Done done)
+{
+    QDeadlineTimer deadline(20'000);
+    QTimer wake;  // makes the loop come back to look at the deadline
+    wake.start(100);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+template<typename T>
+T await(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+// What `read` gives on the store's index, read on the index's own worker.
+template<typename Read>
+auto readIndex(const FileSearchStore &store, Read read)
+{
+    using Result = std::invoke_result_t<Read &, SearchIndex &>;
+    return await(
+        [](std::shared_ptr<FileSearchStore::IndexActor> index, Read read) -> QCoro::Task<Result> {
+            co_return co_await index->run(read);
+        }(store.index(), std::move(read)));
+}
+
+class FileSearchStoreTest : public testing::Test {
+protected:
+    using BuildState = SearchIndex::BuildState;
+
+    ~FileSearchStoreTest() override
+    {
+        // Passes still on the index read the clock from the worker.
+        if (store)
+            waitUntil([this] { return store->searchInFlight() == 0; });
+    }
+
+    // A new store; `withDatabase` opens the database file of the test (kept
+    // across stores of one test, like the file across launches).
+    FileSearchStore &makeStore(bool withDatabase = true)
+    {
+        store.reset();
+        FileSearchStore::Sources sources;
+        sources.roots = [this] {
+            ++rootsCalls;
+            return eagerRoots;
+        };
+        sources.deferredRoots = [this] {
+            ++deferredRootsCalls;
+            return deferredRoots;
+        };
+        sources.protectedSubdirs = [this] { return protectedSubdirs; };
+        sources.exclusionRules = [this] { return NoiseExclusionMatcher::compile(exclusions); };
+        sources.crawl
+            = [this](const QString &root, const QList<NoiseExclusionMatcher::Rule> &rules) {
+                  return crawl.crawl(root, rules);
+              };
+        sources.forgetAllBackupVerdicts = [this] { ++verdictResets; };
+        sources.currentEventId = [this] { return crawl.eventId; };
+        store = std::make_unique<FileSearchStore>(
+            std::make_unique<SearchIndex>(),
+            withDatabase ? std::make_unique<SearchIndexDatabase>(databaseFile) : nullptr,
+            std::move(sources), nullptr, time, time);
+        QObject::connect(store.get(), &FileSearchStore::buildStateChanged,
+                         [this](const BuildState &state) { buildStates.append(state); });
+        return *store;
+    }
+
+    // The text of every line written to the "index" logger.
+    QStringList indexLines() const { return lines(QStringLiteral("index")); }
+    QStringList searchLines() const { return lines(QStringLiteral("search")); }
+    QStringList lines(const QString &category) const
+    {
+        QStringList texts;
+        for (const SystemLogEntry &entry : log.entries()) {
+            if (entry.subsystem == QLatin1String("Marrowlight") && entry.category == category)
+                texts.append(entry.text);
+        }
+        return texts;
+    }
+
+    // The urls of the hits for `query` in the store's index, in text order.
+    QStringList search(const QString &query)
+    {
+        QStringList urls;
+        const auto hits = readIndex(
+            *store, [query](SearchIndex &index) { return index.search(query, 1'000'000); });
+        for (const SearchHit &hit : hits)
+            urls.append(hit.url);
+        urls.sort();
+        return urls;
+    }
+
+    // The urls of the store's results, in text order.
+    QStringList resultUrls() const
+    {
+        QStringList urls;
+        for (const SearchHit &hit : store->results())
+            urls.append(hit.url);
+        urls.sort();
+        return urls;
+    }
+
+    // Types `text` and lets the 30 ms pause and the quick pass run.
+    void typeAndSearch(const QString &text)
+    {
+        store->setQuery(text);
+        time.advance(30ms);
+        ASSERT_TRUE(waitUntil([this] { return store->searchInFlight() == 0; }));
+    }
+
+    void startUp() { await(store->start()); }
+
+    // A second connection to the database file, for what a test prepares
+    // or reads behind the store's back.
+    void execRaw(const char *sql) const
+    {
+        SQLite::Database raw(databaseFile.toStdString(), SQLite::OPEN_READWRITE);
+        raw.exec(sql);
+    }
+    std::string metaValue(const char *key) const
+    {
+        SQLite::Database raw(databaseFile.toStdString());
+        SQLite::Statement query(raw, "SELECT value FROM meta WHERE key = ?");
+        query.bind(1, key);
+        return query.executeStep() ? query.getColumn(0).getString() : std::string("(none)");
+    }
+    QStringList storedPaths() const
+    {
+        SearchIndexDatabase db(databaseFile);
+        QStringList paths;
+        for (const auto &row : db.loadPage(std::nullopt, 1'000'000))
+            paths.append(row.path);
+        return paths;
+    }
+
+    RecordingSystemLog log;
+    LogDestinationOverride logOverride {log};
+    TempTree tree;
+    QString databaseFile = tree.path("data/search-index.sqlite");
+    TestTime time;
+    FakeCrawl crawl;
+    QStringList eagerRoots {"/home/u"};
+    QStringList deferredRoots;
+    QStringList protectedSubdirs;
+    QStringList exclusions;
+    int rootsCalls = 0;
+    int deferredRootsCalls = 0;
+    int verdictResets = 0;
+    QList<BuildState> buildStates;
+    std::unique_ptr<FileSearchStore> store;
+};

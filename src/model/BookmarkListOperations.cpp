@@ -1,5 +1,6 @@
 #include "model/BookmarkListOperations.h"
 
+#include "model/FuzzyMatcher.h"
 #include "model/HexText.h"
 #include "model/ListRules.h"
 #include "model/Paths.h"
@@ -16,6 +17,15 @@ std::optional<qsizetype> indexOf(const QList<Bookmark> &bookmarks, const QUuid &
 }
 
 }  // namespace
+
+QList<Bookmark> filteredBookmarks(const QList<Bookmark> &bookmarks, const QString &query)
+{
+    QList<Bookmark> result;
+    for (const FuzzyMatcher::FuzzyHit<Bookmark> &hit :
+         FuzzyMatcher::rankBookmarks(bookmarks, query))
+        result.append(hit.item);
+    return result;
+}
 
 QList<Bookmark> deduplicatedBookmarks(const QList<Bookmark> &bookmarks)
 {

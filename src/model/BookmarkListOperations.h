@@ -13,6 +13,10 @@
 // Two bookmarks are duplicates when the standardized paths of their folders
 // are canonically equal.
 
+// The bookmarks whose folder name or full path matches `query` (used as
+// typed), best first; the empty query keeps every bookmark in stored order.
+QList<Bookmark> filteredBookmarks(const QList<Bookmark> &bookmarks, const QString &query);
+
 // The first bookmark of each folder, in order.
 QList<Bookmark> deduplicatedBookmarks(const QList<Bookmark> &bookmarks);
 

@@ -25,6 +25,17 @@ QList<int> order(const QList<Bookmark> &bookmarks)
 const QList<Bookmark> kFour {bookmark(1, "/a"), bookmark(2, "/b"), bookmark(3, "/c"),
                              bookmark(4, "/d")};
 
+TEST(FilteredBookmarks, KeepsTheMatchesBestFirstAndEverythingForNoQuery)
+{
+    const QList<Bookmark> list {bookmark(1, "/work/zeta"), bookmark(2, "/music"),
+                                bookmark(3, "/zz/alpha"), bookmark(4, "/zeta")};
+    EXPECT_EQ(order(filteredBookmarks(list, "")), (QList<int> {1, 2, 3, 4}));
+    // "/work/zeta" and "/zeta" tie on their names; the name order and then the
+    // stored order break it. "/zz/alpha" matches only through its path.
+    EXPECT_EQ(order(filteredBookmarks(list, "z")), (QList<int> {1, 4, 3}));
+    EXPECT_EQ(order(filteredBookmarks(list, " z")), QList<int> {});
+}
+
 TEST(DeduplicatedBookmarks, KeepsTheFirstOfEachStandardizedFolder)
 {
     const QList<Bookmark> list {bookmark(1, "/a/"), bookmark(2, "/b"), bookmark(3, "/a/./"),

@@ -63,6 +63,10 @@
         <source>Full Disk Access is allowed.</source>
         <translation>Full Disk Access is allowed.</translation>
     </message>
+    <message id="palette.errorNotFound">
+        <source>The folder “%1” no longer exists.</source>
+        <translation>The folder “%1” no longer exists.</translation>
+    </message>
     <message id="terminal.app.ghostty">
         <source>Ghostty</source>
         <translation>Ghostty</translation>

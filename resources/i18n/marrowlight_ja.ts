@@ -63,6 +63,10 @@
         <source>Full Disk Access is allowed.</source>
         <translation>フルディスクアクセスは許可されています。</translation>
     </message>
+    <message id="palette.errorNotFound">
+        <source>The folder “%1” no longer exists.</source>
+        <translation>フォルダ「%1」は見つかりません。</translation>
+    </message>
     <message id="terminal.app.ghostty">
         <source>Ghostty</source>
         <translation>Ghostty</translation>

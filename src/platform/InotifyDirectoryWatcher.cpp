@@ -1,5 +1,7 @@
 #include "platform/InotifyDirectoryWatcher.h"
 
+#include "platform/Inotify.h"
+
 #include <QFile>
 #include <QSocketNotifier>
 
@@ -9,11 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Entries created, deleted or renamed in the folder, and the folder itself
-// deleted or renamed; content changes of the files inside are not watched.
-constexpr uint32_t kEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
-    | IN_MOVE_SELF | IN_ONLYDIR;
 
 class InotifyWatch final : public DirectoryWatch {
 public:
@@ -76,7 +73,7 @@ std::unique_ptr<DirectoryWatch> InotifyDirectoryWatcher::watch(const QString &fo
     const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    if (::inotify_add_watch(fd, QFile::encodeName(folder).constData(), kEvents) < 0) {
+    if (::inotify_add_watch(fd, QFile::encodeName(folder).constData(), folderEntryEvents) < 0) {
         ::close(fd);
         return nullptr;
     }

@@ -160,3 +160,20 @@ std::optional<MountKind> MountKinds::kindOf(dev_t device) const
         return std::nullopt;
     return *found;
 }
+
+MountCrossing::MountCrossing(std::function<QList<MountEntry>()> mountTable)
+    : m_mountTable(std::move(mountTable))
+    , m_kinds(m_mountTable())
+{ }
+
+bool MountCrossing::mayEnter(dev_t device)
+{
+    std::lock_guard lock(m_lock);
+    std::optional<MountKind> kind = m_kinds.kindOf(device);
+    if (!kind && !m_reloadedFor.contains(device)) {
+        m_reloadedFor.insert(device);
+        m_kinds = MountKinds(m_mountTable());
+        kind = m_kinds.kindOf(device);
+    }
+    return !kind || *kind == MountKind::local;
+}

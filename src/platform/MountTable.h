@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <sys/types.h>
 
@@ -61,4 +63,24 @@ public:
 
 private:
     QHash<dev_t, MountKind> m_kinds;
+};
+
+// The one rule by which a walk of the file search (a crawl, the placing of
+// watches) goes from a folder into another file system mounted inside it:
+// local file systems yes; network, FUSE and kernel ones no, since a walk into
+// them could hang or never end. A device the table does not list is either
+// newer than the table (it is read again, once per such device) or a btrfs
+// subvolume, which belongs to the file system above it and is entered.
+// Safe to call from several threads.
+class MountCrossing {
+public:
+    explicit MountCrossing(std::function<QList<MountEntry>()> mountTable);
+
+    bool mayEnter(dev_t device);
+
+private:
+    std::function<QList<MountEntry>()> m_mountTable;
+    std::mutex m_lock;
+    MountKinds m_kinds;
+    QSet<dev_t> m_reloadedFor;
 };

@@ -113,6 +113,31 @@ TEST(MountKinds, LooksUpByDeviceAndKnowsNothingElse)
     EXPECT_EQ(kinds.kindOf(makedev(0, 99)), std::nullopt);
 }
 
+TEST(MountCrossing, EntersLocalFileSystemsAndDevicesNoTableLists)
+{
+    int reads = 0;
+    MountCrossing crossing([&] {
+        ++reads;
+        return parseMountInfo(desktopSample);
+    });
+    EXPECT_TRUE(crossing.mayEnter(makedev(8, 17)));  // vfat stick
+    EXPECT_FALSE(crossing.mayEnter(makedev(0, 70)));  // NFS
+    EXPECT_FALSE(crossing.mayEnter(makedev(0, 64)));  // FUSE
+    EXPECT_EQ(reads, 1);
+    // Not listed: read again once, then taken for a subvolume of the disk above.
+    EXPECT_TRUE(crossing.mayEnter(makedev(0, 99)));
+    EXPECT_TRUE(crossing.mayEnter(makedev(0, 99)));
+    EXPECT_EQ(reads, 2);
+}
+
+TEST(MountCrossing, ReadsTheTableAgainForAMountNewerThanIt)
+{
+    QByteArray table = desktopSample;
+    MountCrossing crossing([&] { return parseMountInfo(table); });
+    table += "1500 29 0:80 / /media/alice/proc rw - proc proc rw\n";
+    EXPECT_FALSE(crossing.mayEnter(makedev(0, 80)));
+}
+
 // A fake sysfs: dev/block/M:m links into devices/ as the kernel lays it out.
 class InternalBlockDevice : public testing::Test {
 protected:

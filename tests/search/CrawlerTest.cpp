@@ -1,8 +1,8 @@
 #include "search/Crawler.h"
 
-#include "MountNamespace.h"
 #include "services/Log.h"
 #include "support/BlockingStreamReader.h"
+#include "support/MountNamespace.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"
 
@@ -316,15 +316,11 @@ TEST(Crawler, TheStoresCrawlDeliversEveryEntryAndEnds)
 TEST(CrawlerOnRealMounts, EntersLocalMountsOnly)
 {
     TempTree tree {{"a.txt", ""}, {"tmpvol/", ""}, {"kernel/", ""}, {"loop/", ""}};
-    const NamespaceRun run = runInMountNamespace("mount -t tmpfs vol \"$1/tmpvol\"\n"
-                                                 ": > \"$1/tmpvol/inside.txt\"\n"
-                                                 "mount --rbind /proc \"$1/kernel\"\n"
-                                                 "mount --bind \"$1\" \"$1/loop\"",
-                                                 {tree.root()}, "CrawlerInNamespace.*");
-    if (!run.available)
-        GTEST_SKIP() << "no user namespaces here: " << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("[       OK ]")) << run.output.toStdString();
+    expectPassesInMountNamespace("mount -t tmpfs vol \"$1/tmpvol\"\n"
+                                 ": > \"$1/tmpvol/inside.txt\"\n"
+                                 "mount --rbind /proc \"$1/kernel\"\n"
+                                 "mount --bind \"$1\" \"$1/loop\"",
+                                 {tree.root()}, "CrawlerInNamespace.*");
 }
 
 TEST(CrawlerInNamespace, WalksTheMountedTree)

@@ -1,8 +1,8 @@
 #include "search/IndexScope.h"
 
-#include "MountNamespace.h"
 #include "search/PathListText.h"
 #include "services/Log.h"
+#include "support/MountNamespace.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"
 
@@ -212,17 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
 // stick and a Time Machine disk, and a kernel file system sits beside them.
 TEST(IndexScopeOnRealMounts, FindsARemovableVolumeAndLeavesOutBackupsAndKernelViews)
 {
-    const NamespaceRun run = runInMountNamespace("mount -t tmpfs scope /mnt\n"
-                                                 "mkdir /mnt/usb /mnt/tm /mnt/kernel\n"
-                                                 "mount -t tmpfs usb /mnt/usb\n"
-                                                 "mount -t tmpfs tm /mnt/tm\n"
-                                                 ": > /mnt/tm/backup_manifest.plist\n"
-                                                 "mount --rbind /proc /mnt/kernel",
-                                                 {}, "IndexScopeInNamespace.*");
-    if (!run.available)
-        GTEST_SKIP() << "no user namespaces here: " << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("[       OK ]")) << run.output.toStdString();
+    expectPassesInMountNamespace("mount -t tmpfs scope /mnt\n"
+                                 "mkdir /mnt/usb /mnt/tm /mnt/kernel\n"
+                                 "mount -t tmpfs usb /mnt/usb\n"
+                                 "mount -t tmpfs tm /mnt/tm\n"
+                                 ": > /mnt/tm/backup_manifest.plist\n"
+                                 "mount --rbind /proc /mnt/kernel",
+                                 {}, "IndexScopeInNamespace.*");
 }
 
 TEST(IndexScopeInNamespace, RootsOfTheMountedVolumes)

@@ -21,6 +21,12 @@ struct NamespaceRun {
 NamespaceRun runInMountNamespace(const QString &setupScript, const QStringList &arguments,
                                  const QString &testFilter);
 
+// The outer half of a test in a namespace: runs the tests matching
+// `testFilter` there and expects them to pass. Skips the calling test where
+// unshare is missing or not permitted, so it is the test's last statement.
+void expectPassesInMountNamespace(const QString &setupScript, const QStringList &arguments,
+                                  const QString &testFilter);
+
 // True only in the run started by runInMountNamespace; the tests meant for
 // it skip themselves elsewhere.
 bool insideMountNamespace();

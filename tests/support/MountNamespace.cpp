@@ -1,7 +1,9 @@
-#include "MountNamespace.h"
+#include "support/MountNamespace.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -46,6 +48,16 @@ NamespaceRun runInMountNamespace(const QString &setupScript, const QStringList &
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.output = QString::fromLocal8Bit(process.readAll());
     return result;
+}
+
+void expectPassesInMountNamespace(const QString &setupScript, const QStringList &arguments,
+                                  const QString &testFilter)
+{
+    const NamespaceRun run = runInMountNamespace(setupScript, arguments, testFilter);
+    if (!run.available)
+        GTEST_SKIP() << "no user namespaces here: " << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QLatin1String("[       OK ]"))) << run.output.toStdString();
 }
 
 bool insideMountNamespace()

@@ -1,0 +1,39 @@
+#include "platform/Subfolders.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+std::optional<dev_t> folderDevice(const QByteArray &path, bool followLink)
+{
+    struct stat status { };
+    const int result
+        = followLink ? ::stat(path.constData(), &status) : ::lstat(path.constData(), &status);
+    if (result != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return status.st_dev;
+}
+
+QList<QByteArray> subfolderNames(const QByteArray &path)
+{
+    DIR *folder = ::opendir(path.constData());
+    if (!folder)
+        return {};
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(folder)) {
+        const QByteArrayView name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            // Some file systems do not fill in the type; ask for this one entry.
+            struct stat status { };
+            isFolder = ::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISDIR(status.st_mode);
+        }
+        if (isFolder)
+            names.append(name.toByteArray());
+    }
+    ::closedir(folder);
+    return names;
+}

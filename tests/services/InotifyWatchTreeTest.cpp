@@ -1,0 +1,427 @@
+#include "services/InotifyWatchTree.h"
+
+#include "support/IndexChangePrinter.h"
+#include "support/InjectingInotify.h"
+#include "support/MountNamespace.h"
+#include "support/TempTree.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Entries = std::vector<TempTree::Entry>;
+using Expected = std::vector<std::pair<const char *, const char *>>;  // relative path, flags
+
+// A change below `root`; `flags` names the set ones: "created removed renamed
+// rescan dir".
+IndexChange changeAt(const QString &root, const QString &relative, const QString &flags)
+{
+    const QStringList set = flags.split(' ', Qt::SkipEmptyParts);
+    IndexChange change;
+    change.path = relative.isEmpty() ? root : root + '/' + relative;
+    change.created = set.contains("created");
+    change.removed = set.contains("removed");
+    change.renamed = set.contains("renamed");
+    change.mustRescanSubtree = set.contains("rescan");
+    change.isDirectory = set.contains("dir");
+    return change;
+}
+
+QList<IndexChange> changesAt(const QString &root, const Expected &expected)
+{
+    QList<IndexChange> changes;
+    for (const auto &[relative, flags] : expected)
+        changes.append(changeAt(root, relative, flags));
+    return changes;
+}
+
+void fill(const TempTree &tree, const Entries &entries)
+{
+    for (const auto &[relative, content] : entries) {
+        const QString name = QString::fromUtf8(relative);
+        if (name.endsWith('/'))
+            tree.addFolder(name);
+        else
+            tree.addFile(name, content);
+    }
+}
+
+bool moveItem(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A tree of watches over `roots`, fed by hand: inotify queues a record while
+// the system call that causes it runs, so once an operation has returned its
+// records can be read without waiting.
+class Watched {
+public:
+    explicit Watched(const QStringList &roots, int budget = 10'000)
+        : tree(inotify, roots, {budget})
+    {
+        tree.watchAll();
+    }
+
+    QList<IndexChange> changes() { return tree.apply(inotify.read(std::chrono::milliseconds(0))); }
+
+    InjectingInotify inotify;
+    InotifyWatchTree tree;
+};
+
+// --- What each operation becomes ------------------------------------------
+
+struct OperationCase {
+    const char *label;
+    Entries entries;
+    // Acts on the watched tree; `outside` is a folder beside it.
+    std::function<void(const TempTree &tree, const TempTree &outside)> act;
+    Expected expected;  // relative to the watched root
+};
+
+void PrintTo(const OperationCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class InotifyWatchTreeOperation : public testing::TestWithParam<OperationCase> { };
+
+TEST_P(InotifyWatchTreeOperation, BecomesTheseChanges)
+{
+    const OperationCase &c = GetParam();
+    TempTree tree;
+    TempTree outside {{"away/inside.txt", ""}};
+    fill(tree, c.entries);
+    Watched watched({tree.root()});
+
+    c.act(tree, outside);
+
+    EXPECT_EQ(watched.changes(), changesAt(tree.root(), c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, InotifyWatchTreeOperation,
+    testing::Values(
+        OperationCase {"FileCreated",
+                       {},
+                       [](const TempTree &t, const TempTree &) { t.addFile("new.txt"); },
+                       {{"new.txt", "created"}}},
+        OperationCase {"FileDeleted",
+                       {{"a.txt", ""}},
+                       [](const TempTree &t, const TempTree &) { QFile::remove(t.path("a.txt")); },
+                       {{"a.txt", "removed"}}},
+        OperationCase {
+            "FileRenamed",
+            {{"a.txt", ""}},
+            [](const TempTree &t, const TempTree &) { moveItem(t.path("a.txt"), t.path("b.txt")); },
+            {{"a.txt", "renamed"}, {"b.txt", "renamed"}}},
+        OperationCase {"FileCreatedDeepDown",
+                       {{"sub/deep/", ""}},
+                       [](const TempTree &t, const TempTree &) { t.addFile("sub/deep/f"); },
+                       {{"sub/deep/f", "created"}}},
+        OperationCase {"FolderCreated",
+                       {},
+                       [](const TempTree &t, const TempTree &) { QDir().mkdir(t.path("d")); },
+                       {{"d", "created dir"}, {"d", "rescan"}}},
+        OperationCase {"FolderDeletedWithItsFile",
+                       {{"d/x.txt", ""}},
+                       [](const TempTree &t, const TempTree &) {
+                           QFile::remove(t.path("d/x.txt"));
+                           QDir().rmdir(t.path("d"));
+                       },
+                       {{"d/x.txt", "removed"}, {"d", "removed dir"}}},
+        OperationCase {
+            "FolderRenamed",
+            {{"d/x.txt", ""}},
+            [](const TempTree &t, const TempTree &) { moveItem(t.path("d"), t.path("e")); },
+            {{"d", "renamed dir"}, {"e", "renamed dir"}, {"e", "rescan"}}},
+        OperationCase {
+            "FolderMovedIn",
+            {},
+            [](const TempTree &t, const TempTree &o) { moveItem(o.path("away"), t.path("in")); },
+            {{"in", "renamed dir"}, {"in", "rescan"}}},
+        OperationCase {
+            "FolderMovedOut",
+            {{"d/x.txt", ""}},
+            [](const TempTree &t, const TempTree &o) { moveItem(t.path("d"), o.path("d")); },
+            {{"d", "renamed dir"}}},
+        OperationCase {
+            "SymbolicLinkToAFolderIsNotAFolder",
+            {{"d/", ""}},
+            [](const TempTree &t, const TempTree &) { QFile::link(t.path("d"), t.path("link")); },
+            {{"link", "created"}}},
+        OperationCase {"NameThatIsNotUtf8",
+                       {},
+                       [](const TempTree &t, const TempTree &) {
+                           const QByteArray name = QFile::encodeName(t.root()) + "/a\xff.txt";
+                           ::close(::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+                           // Gone again: the temporary folder cannot remove such a name.
+                           ::unlink(name.constData());
+                       },
+                       {{"a\xef\xbf\xbd.txt", "created"}, {"a\xef\xbf\xbd.txt", "removed"}}},
+        OperationCase {"FileContentWrittenIsNoChange",
+                       {{"a.txt", ""}},
+                       [](const TempTree &t, const TempTree &) { t.addFile("a.txt", "more"); },
+                       {}}),
+    [](const testing::TestParamInfo<OperationCase> &info) { return info.param.label; });
+
+// --- Keeping the watches in step ------------------------------------------
+
+TEST(InotifyWatchTree, AFolderMovedWithinTheTreeReportsUnderItsNewPath)
+{
+    TempTree tree {{"d/sub/", ""}, {"other/", ""}};
+    Watched watched({tree.root()});
+    ASSERT_TRUE(moveItem(tree.path("d"), tree.path("other/e")));
+    watched.changes();
+
+    tree.addFile("other/e/a.txt");
+    tree.addFile("other/e/sub/b.txt");
+
+    EXPECT_EQ(
+        watched.changes(),
+        changesAt(tree.root(), {{"other/e/a.txt", "created"}, {"other/e/sub/b.txt", "created"}}));
+    EXPECT_EQ(watched.tree.watchedFolders(),
+              QStringList({tree.root(), tree.path("other"), tree.path("other/e"),
+                           tree.path("other/e/sub")}));
+}
+
+TEST(InotifyWatchTree, AFolderMovedOutGoesSilent)
+{
+    TempTree tree {{"d/sub/", ""}};
+    TempTree outside;
+    Watched watched({tree.root()});
+    ASSERT_TRUE(moveItem(tree.path("d"), outside.path("d")));
+    watched.changes();
+
+    outside.addFile("d/a.txt");
+    outside.addFile("d/sub/b.txt");
+
+    EXPECT_EQ(watched.changes(), QList<IndexChange>());
+    EXPECT_EQ(watched.tree.watchedFolders(), QStringList {tree.root()});
+}
+
+TEST(InotifyWatchTree, AFolderCreatedOrMovedInIsWatchedThroughout)
+{
+    TempTree tree;
+    TempTree outside {{"away/deep/", ""}};
+    Watched watched({tree.root()});
+    QDir().mkpath(tree.path("new/a/b"));
+    ASSERT_TRUE(moveItem(outside.path("away"), tree.path("in")));
+    watched.changes();
+
+    tree.addFile("new/a/b/x");
+    tree.addFile("in/deep/y");
+
+    EXPECT_EQ(watched.changes(),
+              changesAt(tree.root(), {{"new/a/b/x", "created"}, {"in/deep/y", "created"}}));
+}
+
+TEST(InotifyWatchTree, AFolderRecreatedUnderAnOldNameIsWatchedAgain)
+{
+    TempTree tree {{"d/", ""}};
+    Watched watched({tree.root()});
+    QDir().rmdir(tree.path("d"));
+    QDir().mkdir(tree.path("d"));
+    watched.changes();
+
+    tree.addFile("d/x");
+
+    EXPECT_EQ(watched.changes(), changesAt(tree.root(), {{"d/x", "created"}}));
+}
+
+TEST(InotifyWatchTree, ARootDeletedOrMovedAwayIsReportedOnceThenSilent)
+{
+    TempTree parent {{"deleted/", ""}, {"moved/", ""}};
+    Watched watched({parent.path("deleted"), parent.path("moved")});
+
+    QDir().rmdir(parent.path("deleted"));
+    ASSERT_TRUE(moveItem(parent.path("moved"), parent.path("elsewhere")));
+    EXPECT_EQ(watched.changes(),
+              QList<IndexChange>({changeAt(parent.path("deleted"), "", "removed dir"),
+                                  changeAt(parent.path("moved"), "", "renamed dir")}));
+
+    parent.addFile("elsewhere/x");
+    EXPECT_EQ(watched.changes(), QList<IndexChange>());
+    EXPECT_EQ(watched.tree.watchedFolders(), QStringList());
+}
+
+TEST(InotifyWatchTree, ARootGivenWithATrailingSlashKeepsItsSpelling)
+{
+    TempTree tree;
+    Watched watched({tree.root() + '/'});
+    tree.addFile("a");
+    EXPECT_EQ(watched.changes(), QList<IndexChange>({changeAt(tree.root(), "a", "created")}));
+}
+
+TEST(InotifyWatchTree, MissingRootsWatchNothing)
+{
+    TempTree tree {{"file", ""}};
+    Watched watched({tree.path("missing"), tree.path("file")});
+    EXPECT_EQ(watched.tree.watchedFolders(), QStringList());
+    EXPECT_EQ(watched.tree.unwatchedFolders(), QStringList());
+}
+
+// --- A lost queue -------------------------------------------------------------
+
+TEST(InotifyWatchTree, ALostQueueAsksForEveryRootAndWatchesWhatWasMissed)
+{
+    TempTree first {{"d/", ""}};
+    TempTree second;
+    Watched watched({first.root(), second.root()});
+    // Changes whose records are lost: a folder renamed, another created.
+    ASSERT_TRUE(moveItem(first.path("d"), first.path("e")));
+    QDir().mkdir(second.path("unseen"));
+    watched.inotify.read(std::chrono::milliseconds(0));
+
+    EXPECT_EQ(watched.tree.apply({{-1, IN_Q_OVERFLOW, 0, {}}}),
+              QList<IndexChange>(
+                  {changeAt(first.root(), "", "rescan"), changeAt(second.root(), "", "rescan")}));
+
+    first.addFile("e/x");
+    second.addFile("unseen/y");
+    EXPECT_EQ(watched.changes(),
+              QList<IndexChange>({changeAt(first.root(), "e/x", "created"),
+                                  changeAt(second.root(), "unseen/y", "created")}));
+    QStringList expected {first.root(), first.path("e"), second.root(), second.path("unseen")};
+    expected.sort();
+    EXPECT_EQ(watched.tree.watchedFolders(), expected);
+}
+
+TEST(InotifyWatchTree, RecordsAfterALostQueueInTheSameReadStillCount)
+{
+    TempTree tree;
+    Watched watched({tree.root()});
+    tree.addFile("after");
+    QList<InotifyRecord> records {{-1, IN_Q_OVERFLOW, 0, {}}};
+    records.append(watched.inotify.read(std::chrono::milliseconds(0)));
+
+    EXPECT_EQ(watched.tree.apply(records),
+              changesAt(tree.root(), {{"", "rescan"}, {"after", "created"}}));
+}
+
+// --- The budget ---------------------------------------------------------------
+
+TEST(InotifyWatchTree, FoldersBeyondTheBudgetAreListedByTheirTopFolder)
+{
+    TempTree tree {{"a/b/c/", ""}};
+    Watched watched({tree.root()}, /*budget=*/2);
+    EXPECT_EQ(watched.tree.watchedFolders(), QStringList({tree.root(), tree.path("a")}));
+    EXPECT_EQ(watched.tree.unwatchedFolders(), QStringList {tree.path("a/b")});
+}
+
+TEST(InotifyWatchTree, TheBudgetGoesToTheShallowFoldersFirst)
+{
+    TempTree tree {{"a/deep/deeper/", ""}, {"b/", ""}, {"c/", ""}};
+    Watched watched({tree.root()}, /*budget=*/4);
+    EXPECT_EQ(watched.tree.watchedFolders(),
+              QStringList({tree.root(), tree.path("a"), tree.path("b"), tree.path("c")}));
+    EXPECT_EQ(watched.tree.unwatchedFolders(), QStringList {tree.path("a/deep")});
+}
+
+TEST(InotifyWatchTree, UnwatchedFoldersFollowTheirMovesAndRemovals)
+{
+    TempTree tree {{"a/", ""}, {"b/", ""}};
+    Watched watched({tree.root()}, /*budget=*/1);
+    ASSERT_EQ(watched.tree.unwatchedFolders(), QStringList({tree.path("a"), tree.path("b")}));
+
+    QDir().mkdir(tree.path("new"));
+    ASSERT_TRUE(moveItem(tree.path("a"), tree.path("renamed")));
+    QDir().rmdir(tree.path("b"));
+    // The new folder is reported even without a watch of its own.
+    EXPECT_EQ(watched.changes(),
+              changesAt(tree.root(),
+                        {{"new", "created dir"},
+                         {"new", "rescan"},
+                         {"a", "renamed dir"},
+                         {"renamed", "renamed dir"},
+                         {"renamed", "rescan"},
+                         {"b", "removed dir"}}));
+    EXPECT_EQ(watched.tree.unwatchedFolders(),
+              QStringList({tree.path("new"), tree.path("renamed")}));
+}
+
+// A folder the system will not watch: out of watches, it is listed for a
+// sweep; unreadable (or gone), there is nothing to sweep.
+struct RefusalCase {
+    const char *label;
+    int error;
+    QStringList unwatched;  // relative
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class InotifyWatchTreeRefusal : public testing::TestWithParam<RefusalCase> { };
+
+TEST_P(InotifyWatchTreeRefusal, LeavesTheFolderUnwatched)
+{
+    TempTree tree {{"a/", ""}, {"b/", ""}};
+    const QByteArray refused = QFile::encodeName(tree.path("b"));
+    InjectingInotify inotify;
+    inotify.refuse = [&](const QByteArray &path) { return path == refused ? GetParam().error : 0; };
+    InotifyWatchTree watchTree(inotify, {tree.root()}, {10});
+    watchTree.watchAll();
+
+    QStringList unwatched;
+    for (const QString &relative : GetParam().unwatched)
+        unwatched.append(tree.path(relative));
+    EXPECT_EQ(watchTree.watchedFolders(), QStringList({tree.root(), tree.path("a")}));
+    EXPECT_EQ(watchTree.unwatchedFolders(), unwatched);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, InotifyWatchTreeRefusal,
+                         testing::Values(RefusalCase {"OutOfWatches", ENOSPC, {"b"}},
+                                         RefusalCase {"NotPermitted", EACCES, {}}),
+                         [](const auto &info) { return info.param.label; });
+
+TEST(InotifyWatchTree, AWalkThatIsCancelledStops)
+{
+    TempTree tree {{"a/b/", ""}};
+    InjectingInotify inotify;
+    int asked = 0;
+    InotifyWatchTree::Options options {10};
+    options.cancelled = [&] { return ++asked > 1; };
+    InotifyWatchTree watchTree(inotify, {tree.root()}, options);
+    watchTree.watchAll();
+    EXPECT_EQ(watchTree.watchedFolders(), QStringList {tree.root()});
+}
+
+// --- Other file systems ------------------------------------------------------
+
+// In a private mount namespace: a tmpfs (watched), the kernel's proc (not
+// entered) and a bind mount of the root inside itself (already watched).
+TEST(InotifyWatchTreeOnRealMounts, EntersLocalFileSystemsOnly)
+{
+    TempTree tree {{"tmpvol/", ""}, {"kernel/", ""}, {"loop/", ""}};
+    expectPassesInMountNamespace("mount -t tmpfs vol \"$1/tmpvol\"\n"
+                                 "mkdir \"$1/tmpvol/inside\"\n"
+                                 "mount --rbind /proc \"$1/kernel\"\n"
+                                 "mount --bind \"$1\" \"$1/loop\"",
+                                 {tree.root()}, "InotifyWatchTreeInNamespace.*");
+}
+
+TEST(InotifyWatchTreeInNamespace, WatchesTheMountedTree)
+{
+    if (!insideMountNamespace())
+        GTEST_SKIP() << "runs inside InotifyWatchTreeOnRealMounts";
+    const QString root = mountNamespaceArguments().value(0);
+    Watched watched({root});
+    EXPECT_EQ(watched.tree.watchedFolders(),
+              QStringList({root, root + "/tmpvol", root + "/tmpvol/inside"}));
+
+    QDir().mkdir(root + "/tmpvol/inside/new");
+    EXPECT_EQ(
+        watched.changes(),
+        changesAt(root, {{"tmpvol/inside/new", "created dir"}, {"tmpvol/inside/new", "rescan"}}));
+}
+
+}  // namespace

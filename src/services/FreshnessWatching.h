@@ -19,9 +19,10 @@
 // it knows (see unwatchedFolders() for the same on folders without a watch).
 //
 // What a batch holds, beyond one change per created, removed or renamed item:
-// - a folder created or moved in is reported by its own change, then by a
-//   change for the same path with only `mustRescanSubtree` set, since its
-//   contents arrived without events of their own;
+// - a folder created or moved in (from outside, or from elsewhere below the
+//   watched paths) is reported by its own change, then by a change for the
+//   same path with only `mustRescanSubtree` set, since its contents arrived
+//   there without events of their own;
 // - a lost event queue is reported as a `mustRescanSubtree` change for every
 //   watched path.
 class FreshnessWatching {

@@ -34,10 +34,11 @@
 // Records become changes, in order:
 // - an entry created, deleted, moved away or moved in: one change with
 //   `created`, `removed` or `renamed`, and `isDirectory` for a folder;
-// - a folder created or moved in also gets its watches, and a second change
-//   for its path with only `mustRescanSubtree`, since what it holds arrived
-//   without events. A folder moved within the tree keeps its watches under
-//   its new path; one moved out of the tree loses them;
+// - a folder created, moved in or renamed within the tree is followed by a
+//   second change for its new path with only `mustRescanSubtree`: what it
+//   holds arrived there without events of its own. A new or moved-in folder
+//   gets its watches; a folder moved within the tree keeps them, under its
+//   new path; one moved out of the tree loses them and goes silent;
 // - a root deleted or moved away: a `removed` or `renamed` change for it; it
 //   is no longer watched;
 // - a lost queue (IN_Q_OVERFLOW): a `mustRescanSubtree` change for every root,

@@ -223,6 +223,24 @@ TEST(InotifyWatchTree, AFolderCreatedOrMovedInIsWatchedThroughout)
               changesAt(tree.root(), {{"new/a/b/x", "created"}, {"in/deep/y", "created"}}));
 }
 
+TEST(InotifyWatchTree, ARenameWhoseHalvesAreReadApartEndsWatchedUnderTheNewPath)
+{
+    TempTree tree {{"d/sub/", ""}};
+    Watched watched({tree.root()});
+    ASSERT_TRUE(moveItem(tree.path("d"), tree.path("e")));
+    QList<InotifyRecord> records = watched.inotify.read(std::chrono::milliseconds(0));
+    ASSERT_EQ(records.first().mask, uint32_t(IN_MOVED_FROM | IN_ISDIR));
+
+    // Taken for a move out, then for a move in.
+    EXPECT_EQ(watched.tree.apply({records.takeFirst()}),
+              changesAt(tree.root(), {{"d", "renamed dir"}}));
+    EXPECT_EQ(watched.tree.apply(records),
+              changesAt(tree.root(), {{"e", "renamed dir"}, {"e", "rescan"}}));
+
+    tree.addFile("e/sub/x");
+    EXPECT_EQ(watched.changes(), changesAt(tree.root(), {{"e/sub/x", "created"}}));
+}
+
 TEST(InotifyWatchTree, AFolderRecreatedUnderAnOldNameIsWatchedAgain)
 {
     TempTree tree {{"d/", ""}};

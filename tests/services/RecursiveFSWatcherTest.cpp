@@ -26,7 +26,8 @@ struct Batch {
 };
 
 // Collects the batches a handler receives on the watcher's thread; a test
-// waits for a condition on them, up to a generous deadline.
+// waits for a condition on them, up to a generous deadline. Declared before
+// the watcher, so it outlives the watcher's thread.
 class Recorder {
 public:
     FreshnessWatching::BatchHandler handler()
@@ -105,8 +106,8 @@ RecursiveFSWatcher::Options immediate()
 TEST(RecursiveFSWatcher, DeliversChangesInOrderOnItsOwnThreadWithGrowingEventIds)
 {
     TempTree tree {{"d/", ""}};
-    RecursiveFSWatcher watcher(immediate());
     Recorder recorder;
+    RecursiveFSWatcher watcher(immediate());
     const quint64 before = wallClockNow();
     watcher.start({tree.root()}, 0, recorder.handler());
     watcher.waitUntilWatching();
@@ -134,8 +135,8 @@ TEST(RecursiveFSWatcher, DeliversChangesInOrderOnItsOwnThreadWithGrowingEventIds
 TEST(RecursiveFSWatcher, AFolderCreatedIsFollowedByItsRescanAndItsOwnChanges)
 {
     TempTree tree;
-    RecursiveFSWatcher watcher(immediate());
     Recorder recorder;
+    RecursiveFSWatcher watcher(immediate());
     watcher.start({tree.root()}, 0, recorder.handler());
     watcher.waitUntilWatching();
 
@@ -155,8 +156,8 @@ TEST(RecursiveFSWatcher, TheFirstChangeAfterAQuietSpellIsNotHeldBack)
     TempTree tree;
     RecursiveFSWatcher::Options options;
     options.latency = std::chrono::hours(1);
-    RecursiveFSWatcher watcher(options);
     Recorder recorder;
+    RecursiveFSWatcher watcher(options);
     watcher.start({tree.root()}, 0, recorder.handler());
     watcher.waitUntilWatching();
 
@@ -167,9 +168,9 @@ TEST(RecursiveFSWatcher, TheFirstChangeAfterAQuietSpellIsNotHeldBack)
 TEST(RecursiveFSWatcher, OnlyTheLatestStartDelivers)
 {
     TempTree tree;
-    RecursiveFSWatcher watcher(immediate());
     Recorder first;
     Recorder second;
+    RecursiveFSWatcher watcher(immediate());
     watcher.start({tree.root()}, 0, first.handler());
     watcher.start({tree.root()}, 0, second.handler());
     watcher.waitUntilWatching();
@@ -184,10 +185,10 @@ TEST(RecursiveFSWatcher, OnlyTheLatestStartDelivers)
 TEST(RecursiveFSWatcher, StartingWithNoPathsOrStoppingEndsDelivery)
 {
     TempTree tree;
-    RecursiveFSWatcher watcher(immediate());
     Recorder emptied;
     Recorder stopped;
     Recorder last;
+    RecursiveFSWatcher watcher(immediate());
     watcher.start({tree.root()}, 0, emptied.handler());
     watcher.waitUntilWatching();
     watcher.start({}, 0, last.handler());
@@ -220,8 +221,8 @@ TEST(RecursiveFSWatcher, ALostQueueAsksForARescanOfEveryPath)
         inotify = made.get();
         return made;
     };
-    RecursiveFSWatcher watcher(options);
     Recorder recorder;
+    RecursiveFSWatcher watcher(options);
     watcher.start({first.root(), second.root()}, 0, recorder.handler());
     watcher.waitUntilWatching();
 
@@ -240,8 +241,8 @@ TEST(RecursiveFSWatcher, ListsTheFoldersBeyondItsBudget)
     TempTree tree {{"a/b/", ""}};
     RecursiveFSWatcher::Options options = immediate();
     options.watchBudget = 1;
-    RecursiveFSWatcher watcher(options);
     Recorder recorder;
+    RecursiveFSWatcher watcher(options);
     watcher.start({tree.root()}, 0, recorder.handler());
     EXPECT_EQ(watcher.unwatchedFolders(), QStringList {tree.path("a")});
 }
@@ -251,8 +252,8 @@ TEST(RecursiveFSWatcher, WithoutAnInotifyDescriptorEveryPathIsUnwatched)
     TempTree tree;
     RecursiveFSWatcher::Options options = immediate();
     options.openInotify = [] { return std::unique_ptr<Inotify>(); };
-    RecursiveFSWatcher watcher(options);
     Recorder recorder;
+    RecursiveFSWatcher watcher(options);
     watcher.start({tree.root(), tree.path("missing")}, 0, recorder.handler());
     EXPECT_EQ(watcher.unwatchedFolders(), QStringList({tree.root(), tree.path("missing")}));
     watcher.stop();

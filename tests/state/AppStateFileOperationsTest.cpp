@@ -193,6 +193,81 @@ TEST_F(FileOperations, AClashTheListingMissedIsRefusedByTheMove)
     EXPECT_EQ(models(), before);
 }
 
+// ---- The order in which the new paths are carried ----
+
+struct OrderCase {
+    const char *label;
+    std::function<void(AppState &, const QString &dest)> run;
+    QStringList expected;
+};
+
+void PrintTo(const OrderCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class PropagationOrder
+    : public FileOperations
+    , public testing::WithParamInterface<OrderCase> {
+protected:
+    // Which copy of the paths changed, in the order the changes arrive; a run
+    // of signals from one place counts once.
+    QStringList arrivals;
+
+    void record(const QString &place)
+    {
+        if (arrivals.isEmpty() || arrivals.last() != place)
+            arrivals << place;
+    }
+
+    void follow(Navigator &navigator, const QString &tab)
+    {
+        const auto changed = [this, tab] { record(tab); };
+        QObject::connect(&navigator, &Navigator::currentPathChanged, changed);
+        QObject::connect(&navigator, &Navigator::historyChanged, changed);
+        QObject::connect(&navigator, &Navigator::selectionIDsChanged, changed);
+        QObject::connect(&navigator, &Navigator::markedItemIDsChanged, changed);
+        QObject::connect(&navigator, &Navigator::itemsChanged,
+                         [this, tab] { record(tab + " listed"); });
+    }
+};
+
+TEST_P(PropagationOrder, EveryStoreAndTabBeforeTheActiveTabIsListed)
+{
+    QObject::connect(&folderSettings, &FolderSettingsStore::allChanged,
+                     [this] { record("folder settings"); });
+    follow(navigatorOf(0), "tab 0");
+    follow(navigatorOf(1), "tab 1");
+    QObject::connect(&visits, &VisitHistoryStore::entriesChanged,
+                     [this] { record("visit history"); });
+    QObject::connect(&tags, &TagStore::allChanged, [this] { record("tags"); });
+    QObject::connect(&bookmarks, &BookmarkStore::bookmarksChanged, [this] { record("bookmarks"); });
+
+    GetParam().run(*state, p("dest"));
+    EXPECT_EQ(arrivals, GetParam().expected);
+}
+
+const QStringList kRemapOrder {"folder settings", "tab 0",       "tab 1", "visit history", "tags",
+                               "bookmarks",       "tab 0 listed"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PropagationOrder,
+    testing::Values(OrderCase {"move",
+                               [](AppState &s, const QString &dest) {
+                                   s.moveMarked(dest, {ConflictResolution::rename("clash-2.txt")});
+                               },
+                               kRemapOrder},
+                    OrderCase {"batchRename",
+                               [](AppState &s, const QString &) {
+                                   s.batchRenameMarked(BatchRenameRule::affix("old-", ""));
+                               },
+                               kRemapOrder},
+                    // Bookmarks and folder settings keep a deleted path.
+                    OrderCase {
+                        "delete", [](AppState &s, const QString &) { s.deleteMarked(); },
+                        QStringList {"tab 0", "tab 1", "visit history", "tags", "tab 0 listed"}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
 // ---- Failures change nothing ----
 
 // One operation on the marked items, run on the state with /dest as the

@@ -268,6 +268,18 @@ TEST_F(Palette, AChosenFolderOpensInTheActiveTab)
     EXPECT_TRUE(palette().recentCommandKeys().isEmpty());
 }
 
+TEST_F(Palette, AChosenFolderOpensInTheTabActiveWhenItRuns)
+{
+    state->addTab(tree.path("start"));
+    state->selectTab(0);
+    visits.setEntries({{tree.path("visited")}});
+    palette().present();
+    state->selectTab(1);
+    palette().executeSelected({});
+    EXPECT_EQ(navigatorOf(1).currentPath(), tree.path("visited"));
+    EXPECT_EQ(navigatorOf(0).currentPath(), tree.path("start"));
+}
+
 TEST_F(Palette, AChosenBookmarkOpensInTheActiveTab)
 {
     bookmarks.setBookmarks({{bookmarkId(1), tree.path("visited"), kAdded}});

@@ -143,10 +143,12 @@ public:
     // nearest surviving folder and the tags of the deleted items go; their
     // bookmarks and folder settings stay.
     void deleteMarked();
-    // The clashing names take `resolutions` in order (see planTransfer).
-    // Throws TransferError.
+    // The clashing names take `resolutions` in order (see planTransfer). An
+    // item an overwrite answer replaced went to the Trash: its tags go, as
+    // after a deletion. Throws TransferError.
     void moveMarked(const QString &destination, const QList<ConflictResolution> &resolutions);
-    // Copies change no stored path. Throws TransferError.
+    // Copies change no stored path; replaced items lose their tags as in
+    // moveMarked. Throws TransferError.
     void copyMarked(const QString &destination, const QList<ConflictResolution> &resolutions);
     // Does nothing when any new name is unacceptable. Throws BatchRenameError.
     void batchRenameMarked(const BatchRenameRule &rule);

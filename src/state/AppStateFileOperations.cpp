@@ -24,6 +24,20 @@ bool isOneComponent(const QString &name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
 }
 
+// An overwrite answer sends the item it replaces to the Trash. Like any
+// deleted item it loses its tags (and so do the items inside it); left under
+// the path they would label the item that took its place.
+void dropTagsOfReplaced(TagStore *tags, const QList<TransferOperation> &operations)
+{
+    QSet<QString> replaced;
+    for (const TransferOperation &operation : operations) {
+        if (operation.overwriteExisting)
+            replaced.insert(standardizedPath(operation.destination));
+    }
+    if (tags && !replaced.isEmpty())
+        tags->removePaths(replaced);
+}
+
 }  // namespace
 
 void AppState::reloadActiveTab()
@@ -118,7 +132,10 @@ void AppState::moveMarked(const QString &destination, const QList<ConflictResolu
         return;
     // Only what really moved is carried on: the service's mappings, not the
     // plan's.
-    applyPathMappings(m_fileSystemService.move(plan->operations));
+    const QList<PathMapping> moved = m_fileSystemService.move(plan->operations);
+    // Before the carrying, so that a moved item's own tag lands after.
+    dropTagsOfReplaced(m_stores.tags, plan->operations);
+    applyPathMappings(moved);
 }
 
 void AppState::copyMarked(const QString &destination, const QList<ConflictResolution> &resolutions)
@@ -127,6 +144,7 @@ void AppState::copyMarked(const QString &destination, const QList<ConflictResolu
     if (!plan)
         return;
     m_fileSystemService.copy(plan->operations);
+    dropTagsOfReplaced(m_stores.tags, plan->operations);
     reloadActiveTab();
 }
 

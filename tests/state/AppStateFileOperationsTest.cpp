@@ -384,6 +384,50 @@ TEST_F(FileOperations, DeletingMovesTabsAndHistoryOutAndDropsTagsButKeepsBookmar
     EXPECT_EQ(folderSettings.settingsForFolder(p("src/x")), kBySize);
 }
 
+// ---- Replacing an item ----
+
+struct ReplaceCase {
+    const char *label;
+    std::function<void(AppState &, const QString &dest)> run;
+    QString ownTagAt;  // relative; where the tag from inside the incoming folder is found
+};
+
+void PrintTo(const ReplaceCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class ReplacedItem
+    : public FileOperations
+    , public testing::WithParamInterface<ReplaceCase> { };
+
+// The replaced items and everything in them went to the Trash; a tag left
+// under their paths would label the untagged items that took their place.
+TEST_P(ReplacedItem, TakesItsTagsAlongButTheNewcomerKeepsItsOwn)
+{
+    tree.addFile("dest/x/old.txt", "old");
+    tags.setAll({{p("dest/clash.txt"), "blue"},
+                 {p("dest/x"), "red"},
+                 {p("dest/x/old.txt"), "red"},
+                 {p("src/x/sub/deep.txt"), "green"}});
+    GetParam().run(*state, p("dest"));
+    EXPECT_EQ(tree.read("dest/clash.txt"), "new");
+    EXPECT_FALSE(tree.exists("dest/x/old.txt"));
+    EXPECT_EQ(tags.all(), (TagMap {{p(GetParam().ownTagAt), "green"}}));
+}
+
+const QList<ConflictResolution> kReplaceBoth {ConflictResolution::overwrite(),
+                                              ConflictResolution::overwrite()};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplacedItem,
+    testing::Values(
+        ReplaceCase {"move", [](AppState &s, const QString &d) { s.moveMarked(d, kReplaceBoth); },
+                     "dest/x/sub/deep.txt"},
+        ReplaceCase {"copy", [](AppState &s, const QString &d) { s.copyMarked(d, kReplaceBoth); },
+                     "src/x/sub/deep.txt"}),
+    [](const auto &info) { return std::string(info.param.label); });
+
 // ---- Copying, renaming, creating ----
 
 TEST_F(FileOperations, CopiesAreUntaggedAndNoStoredPathChanges)

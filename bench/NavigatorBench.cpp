@@ -13,8 +13,11 @@
 #include "services/Clipboard.h"
 #include "services/DefaultFileSystemService.h"
 #include "services/FileOpener.h"
+#include "services/TagStore.h"
 #include "state/Navigator.h"
 #include "state/ViewOptionsStore.h"
+#include "support/FakePersistenceService.h"
+#include "support/ManualScheduler.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -250,25 +253,58 @@ void BM_CursorMove(benchmark::State &state)
     state.SetLabel(rawValue(static_cast<GroupKey>(state.range(0))).toStdString());
 }
 
-// The same with the list grouped by tag, one item in three tagged: the
-// grouping is redone on every step, since tags may change at any time.
+// The list grouped by tag, one item in three tagged, with the tag store's
+// lookup as the browser pane hands it over.
+struct TagGroupedFixture : Fixture {
+    FakePersistenceService persistence;
+    ManualScheduler scheduler;
+    TagStore tags {persistence, scheduler};
+    const QStringList palette {QStringLiteral("red"), QStringLiteral("green")};
+
+    bool loadGroupedByTag()
+    {
+        if (!load())
+            return false;
+        viewOptions.setOptions({GroupKey::tag, SortKey::name, SortDirection::ascending, 1});
+        QMap<QString, QString> tagged;
+        for (qsizetype i = 0; i < navigator.items().size(); i += 3)
+            tagged.insert(navigator.items().at(i).id(), palette.at(i % 2));
+        tags.setAll(tagged);
+        navigator.selectOnly(navigator.displayItems().at(kFileCount / 2).id());
+        return true;
+    }
+
+    void step() { navigator.selectNextVisible(Navigator::tagLookupOf(tags), palette); }
+};
+
+// Down while nothing changes the tags: the grouping is kept between steps.
 void BM_CursorMoveTagGrouped(benchmark::State &state)
 {
-    Fixture fixture;
-    if (!fixture.load())
+    TagGroupedFixture fixture;
+    if (!fixture.loadGroupedByTag())
         state.SkipWithError("the listing lost files");
-    fixture.viewOptions.setOptions({GroupKey::tag, SortKey::name, SortDirection::ascending, 1});
-    QHash<QString, QString> tags;
-    const QStringList palette {QStringLiteral("red"), QStringLiteral("green")};
-    for (qsizetype i = 0; i < fixture.navigator.items().size(); i += 3)
-        tags.insert(fixture.navigator.items().at(i).id(), palette.at(i % 2));
-    const Navigator::TagLookup tagOf = [&tags](const QString &path) -> std::optional<QString> {
-        const auto found = tags.constFind(path);
-        return found == tags.cend() ? std::nullopt : std::optional<QString>(*found);
-    };
-    fixture.navigator.selectOnly(fixture.navigator.displayItems().at(kFileCount / 2).id());
     for (auto _ : state)
-        fixture.navigator.selectNextVisible(tagOf, palette);
+        fixture.step();
+    if (!fixture.navigator.storedSelectedItemID())
+        state.SkipWithError("no cursor");
+}
+
+// The first Down after an item was tagged, which groups the list again.
+void BM_CursorMoveAfterTagging(benchmark::State &state)
+{
+    TagGroupedFixture fixture;
+    if (!fixture.loadGroupedByTag())
+        state.SkipWithError("the listing lost files");
+    const QString item = fixture.navigator.items().at(1).id();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QMap<QString, QString> tagged = fixture.tags.all();
+        if (!tagged.remove(item))
+            tagged.insert(item, QStringLiteral("green"));
+        fixture.tags.setAll(tagged);
+        state.ResumeTiming();
+        fixture.step();
+    }
     if (!fixture.navigator.storedSelectedItemID())
         state.SkipWithError("no cursor");
 }
@@ -318,6 +354,7 @@ BENCHMARK(BM_CursorMove)
     ->Arg(int(GroupKey::directory))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorMoveTagGrouped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorMoveAfterTagging)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)

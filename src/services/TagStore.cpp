@@ -9,10 +9,15 @@ TagStore::TagStore(PersistenceService &service, Scheduler &scheduler, QObject *p
 
 void TagStore::setAll(const QMap<QString, QString> &all)
 {
-    const QMap<QString, QString> keyed = withPathKeys(all);
-    if (keyed == m_all)
-        return;
-    m_all = keyed;
+    QMap<QString, QString> keyed = withPathKeys(all);
+    if (keyed != m_all)
+        assign(std::move(keyed));
+}
+
+void TagStore::assign(QMap<QString, QString> all)
+{
+    m_all = std::move(all);
+    ++m_generation;
     Q_EMIT allChanged(m_all);
 }
 
@@ -43,8 +48,7 @@ void TagStore::removeIf(const std::function<bool(const QString &, const QString 
     }
     if (kept.size() == m_all.size())
         return;
-    m_all = kept;
-    Q_EMIT allChanged(m_all);
+    assign(std::move(kept));
     scheduleSave();
 }
 
@@ -60,9 +64,8 @@ void TagStore::removePaths(const QSet<QString> &paths)
 
 void TagStore::remapPaths(const QList<PathMapping> &mappings)
 {
-    if (const auto remapped = remappedPathKeys(m_all, mappings)) {
-        m_all = *remapped;
-        Q_EMIT allChanged(m_all);
+    if (auto remapped = remappedPathKeys(m_all, mappings)) {
+        assign(std::move(*remapped));
         scheduleSave();
     }
 }

@@ -10,13 +10,17 @@
 // The colour tag of each tagged item: path key (standardized path,
 // canonically composed) -> palette id, saved to "tags.json" 0.5 s after a
 // change. Ids are not checked against the palette. GUI thread only.
-// allChanged fires only when the map really changes.
+// allChanged fires only when the map really changes, and the generation
+// moves with it.
 class TagStore final : public QObject {
     Q_OBJECT
 public:
     TagStore(PersistenceService &service, Scheduler &scheduler, QObject *parent = nullptr);
 
     const QMap<QString, QString> &all() const { return m_all; }
+    // Counts the changes of the map: a reader that keeps something derived
+    // from the tags (a list grouped by tag) rebuilds it only when this moved.
+    quint64 generation() const { return m_generation; }
     // Assigns from outside (the loaded file at start-up): no save.
     void setAll(const QMap<QString, QString> &all);
 
@@ -40,10 +44,12 @@ Q_SIGNALS:
     void allChanged(const QMap<QString, QString> &all);
 
 private:
+    void assign(QMap<QString, QString> all);
     // Drops the entries `drop` picks; assigns and saves only when one went.
     void removeIf(const std::function<bool(const QString &path, const QString &id)> &drop);
     void scheduleSave();
 
     QMap<QString, QString> m_all;
+    quint64 m_generation = 0;
     StoreSaver m_saver;
 };

@@ -8,6 +8,7 @@
 #include "services/FileOpener.h"
 #include "services/FileSystemService.h"
 #include "services/FolderSettingsStore.h"
+#include "services/TagStore.h"
 #include "state/SelectionFocus.h"
 #include "state/SelectionRange.h"
 #include "state/ViewOptionsStore.h"
@@ -481,10 +482,16 @@ GroupKey Navigator::groupKey() const
     return m_viewOptionsStore ? m_viewOptionsStore->options().groupKey : GroupKey::none;
 }
 
+Navigator::TagLookup Navigator::tagLookupOf(const TagStore &tags)
+{
+    return {[&tags](const QString &id) { return tags.tagID(id); }, tags.generation()};
+}
+
 QList<FileItem> Navigator::visibleItems(const TagLookup &tagOf,
                                         const QStringList &paletteTagIDs) const
 {
-    return inGroupOrder(displayItems(), groupKey(), tagOf ? tagOf : noTag, paletteTagIDs);
+    return inGroupOrder(displayItems(), groupKey(), tagOf.lookup ? tagOf.lookup : noTag,
+                        paletteTagIDs);
 }
 
 QStringList Navigator::untaggedVisibleIDs() const
@@ -508,9 +515,18 @@ QStringList Navigator::untaggedIDsGroupedBy(GroupKey group) const
 
 QStringList Navigator::visibleIDs(const TagLookup &tagOf, const QStringList &paletteTagIDs) const
 {
-    if (groupKey() == GroupKey::tag)
+    // Without a lookup every item lands in the untagged group, in display order.
+    if (groupKey() != GroupKey::tag || !tagOf.lookup)
+        return untaggedVisibleIDs();
+    if (!tagOf.generation)
         return idsOf(visibleItems(tagOf, paletteTagIDs));
-    return untaggedVisibleIDs();
+    const QList<FileItem> display = displayItems();
+    TagGroupingKey key {*m_displayCacheKey, paletteTagIDs, *tagOf.generation};
+    if (m_tagGroupedIDsKey != key) {
+        m_tagGroupedIDs = idsOf(inGroupOrder(display, GroupKey::tag, tagOf.lookup, paletteTagIDs));
+        m_tagGroupedIDsKey = std::move(key);
+    }
+    return m_tagGroupedIDs;
 }
 
 // --- Selection, cursor and marks ------------------------------------------------

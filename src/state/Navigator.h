@@ -16,11 +16,13 @@
 #include <QStringList>
 
 #include <optional>
+#include <type_traits>
 
 class Clipboard;
 class FileOpener;
 class FileSystemService;
 class FolderSettingsStore;
+class TagStore;
 class ViewOptionsStore;
 class VisitRecording;
 
@@ -47,7 +49,28 @@ class Navigator : public QObject {
     Q_OBJECT
 
 public:
-    using TagLookup = FileGroup::TagLookup;
+    // Each item's tag for grouping by tag: `lookup` answers for one item id
+    // (none when untagged; an empty function tags nothing). `generation`,
+    // when given, names the state of the tags `lookup` answers from and must
+    // move whenever an answer may change: the navigator then keeps the
+    // tag-grouped order until the generation, the palette or the display list
+    // changes, instead of asking for the tag of every item on each cursor
+    // step. Without a generation each call asks afresh.
+    struct TagLookup {
+        FileGroup::TagLookup lookup;
+        std::optional<quint64> generation;
+
+        TagLookup() = default;
+        template<typename Function>
+        requires std::is_constructible_v<FileGroup::TagLookup, Function>
+        TagLookup(Function function, std::optional<quint64> tagsGeneration = std::nullopt)
+            : lookup(std::move(function))
+            , generation(tagsGeneration)
+        { }
+    };
+
+    // The tags of `tags` (which must outlive the lookup) with its generation.
+    static TagLookup tagLookupOf(const TagStore &tags);
 
     // The services and stores must outlive the navigator. Without a
     // folder-settings store the navigator keeps its own settings
@@ -157,8 +180,9 @@ public:
     // of the listing, filter or sort settings.
     QList<FileItem> displayItems() const;
     // The display list in the order of the view options' groups (ungrouped
-    // without a view-options store). Grouping by tag is redone on every call:
-    // tags may change at any time.
+    // without a view-options store). Grouped afresh on every call; the
+    // selection and cursor operations keep the grouped ids instead (see
+    // TagLookup).
     QList<FileItem> visibleItems(const TagLookup &tagOf, const QStringList &paletteTagIDs) const;
     // The ids of visibleItems() with no tags and an empty palette.
     QStringList untaggedVisibleIDs() const;
@@ -227,6 +251,14 @@ private:
         friend bool operator==(const DisplayCacheKey &, const DisplayCacheKey &) = default;
     };
 
+    struct TagGroupingKey {
+        DisplayCacheKey display;
+        QStringList paletteTagIDs;
+        quint64 tagsGeneration = 0;
+
+        friend bool operator==(const TagGroupingKey &, const TagGroupingKey &) = default;
+    };
+
     void applyLoadResult(QList<FileItem> items, std::optional<NavigatorLoadError> error,
                          const QStringList &orderBefore);
     void enterHistoryEntry(int index);
@@ -284,4 +316,9 @@ private:
     // needs them; grouping 100,000 items for each step would take frames.
     mutable QStringList m_untaggedIDs;
     mutable std::optional<std::pair<DisplayCacheKey, GroupKey>> m_untaggedIDsKey;
+    // The ids of the display list grouped by tag, for a lookup with a
+    // generation: a cursor step on 100,000 items would otherwise ask for
+    // 100,000 tags.
+    mutable QStringList m_tagGroupedIDs;
+    mutable std::optional<TagGroupingKey> m_tagGroupedIDsKey;
 };

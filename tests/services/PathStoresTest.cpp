@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -130,6 +133,45 @@ TEST_F(PathStores, ReplaceAllWithTheSameMapSavesWithoutNotifying)
     EXPECT_EQ(savesAfterAWhile(), 1);
     EXPECT_EQ(tags.tagID("/a/"), QString("red"));
     EXPECT_EQ(tags.tagID("/b"), std::nullopt);
+}
+
+// Readers rebuild what they derived from the tags only when the generation
+// moved: a change that leaves it alone would keep a stale grouping on screen.
+TEST_F(PathStores, TheTagGenerationMovesWithEveryChangeAndOnlyThen)
+{
+    struct Step {
+        const char *label;
+        bool changes;
+        std::function<void()> run;
+    };
+    const QMap<QString, QString> three {{"/a", "red"}, {"/a/b", "blue"}, {"/c", "red"}};
+    const QMap<QString, QString> two {{"/a", "red"}, {"/a/b", "blue"}};
+    const std::vector<Step> steps {
+        {"setAll", true, [&] { tags.setAll(three); }},
+        {"setAllSame", false, [&] { tags.setAll(three); }},
+        {"replaceAll", true, [&] { tags.replaceAll(two); }},
+        {"replaceAllSame", false, [&] { tags.replaceAll(two); }},
+        {"removeTag", true, [&] { tags.removeTag("blue"); }},
+        {"removeUnusedTag", false, [&] { tags.removeTag("green"); }},
+        {"remapPaths", true,
+         [&] {
+             tags.remapPaths({{"/a", "/d"}});
+         }},
+        {"remapNothing", false,
+         [&] {
+             tags.remapPaths({{"/q", "/r"}});
+         }},
+        {"removePaths", true, [&] { tags.removePaths({"/d"}); }},
+        {"removeNothing", false, [&] { tags.removePaths({"/q"}); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.label);
+        const quint64 before = tags.generation();
+        tagChanges = 0;
+        step.run();
+        EXPECT_EQ(tags.generation() != before, step.changes);
+        EXPECT_EQ(tagChanges, step.changes ? 1 : 0);
+    }
 }
 
 TEST(SessionStoreTest, ThreeQuickSnapshotsWriteTheThirdOnce)

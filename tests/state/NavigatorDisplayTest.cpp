@@ -1,5 +1,9 @@
 #include "NavigatorFixture.h"
 
+#include "services/TagStore.h"
+
+#include <functional>
+
 namespace {
 
 class Display : public NavigatorTest {
@@ -143,6 +147,122 @@ TEST_F(Display, MissingTagLookupCountsAsNoTags)
     auto navigator = mixed();
     setViewOptions(GroupKey::tag);
     EXPECT_EQ(navigator->visibleItems({}, {"red"}).size(), 5);
+}
+
+// The cursor steps keep the tag-grouped order of a lookup with a generation;
+// whatever changes the order must still show at the next step.
+class TagGroupedSteps : public Display {
+public:
+    TagStore tags {persistence, scheduler};
+    QStringList palette {"red", "green"};
+    std::unique_ptr<Navigator> navigator;
+
+    void SetUp() override
+    {
+        navigator = mixed();
+        setViewOptions(GroupKey::tag);
+        tags.replaceAll({{"/f/c.md", "red"}, {"/f/b.md", "green"}});
+    }
+
+    // The item after b.md in the visible order.
+    QString nextAfterB()
+    {
+        navigator->selectOnly("/f/b.md");
+        navigator->selectNextVisible(Navigator::tagLookupOf(tags), palette);
+        return navigator->storedSelectedItemID().value_or("none");
+    }
+
+    void sortDescending()
+    {
+        setViewOptions(GroupKey::tag, SortKey::name, SortDirection::descending);
+    }
+
+    void reloadWithout(const QString &name)
+    {
+        fileSystem.folders["/f"].removeIf([&](const FileItem &i) { return i.name == name; });
+        navigator->reload();
+    }
+};
+
+struct RegroupCase {
+    const char *label;
+    std::function<void(TagGroupedSteps &)> change;
+    QString nextAfterB;
+};
+
+void PrintTo(const RegroupCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class Regrouping
+    : public TagGroupedSteps
+    , public testing::WithParamInterface<RegroupCase> { };
+
+TEST_P(Regrouping, ShowsAtTheNextCursorStep)
+{
+    // Visible: c.md (red), b.md (green), then a.txt apps zoo untagged.
+    ASSERT_EQ(nextAfterB(), "/f/a.txt");
+    GetParam().change(*this);
+    EXPECT_EQ(nextAfterB(), GetParam().nextAfterB);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, Regrouping,
+    testing::Values(
+        // a.txt joins b.md's group and comes first in it.
+        RegroupCase {"tagAssigned",
+                     [](TagGroupedSteps &t) {
+                         t.tags.replaceAll(
+                             {{"/f/c.md", "red"}, {"/f/b.md", "green"}, {"/f/a.txt", "green"}});
+                     },
+                     "/f/apps"},
+        RegroupCase {"taggedItemDeleted",
+                     [](TagGroupedSteps &t) { t.tags.removePaths({"/f/b.md"}); }, "/f/zoo"},
+        RegroupCase {"paletteReordered",
+                     [](TagGroupedSteps &t) {
+                         t.palette = {"green", "red"};
+                     },
+                     "/f/c.md"},
+        RegroupCase {"sortReversed", [](TagGroupedSteps &t) { t.sortDescending(); }, "/f/zoo"},
+        RegroupCase {"filtered", [](TagGroupedSteps &t) { t.navigator->setFilterQuery("md"); },
+                     "/f/c.md"},
+        RegroupCase {"reloadedWithoutAnItem", [](TagGroupedSteps &t) { t.reloadWithout("a.txt"); },
+                     "/f/apps"}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(TagGroupedSteps, AskForEachItemsTagOnceWhileTheGenerationStays)
+{
+    int asked = 0;
+    const auto counting = [&](quint64 generation) {
+        return Navigator::TagLookup(
+            [&](const QString &id) {
+                ++asked;
+                return tags.tagID(id);
+            },
+            generation);
+    };
+    for (int step = 0; step < 3; ++step)
+        navigator->selectNextVisible(counting(7), palette);
+    EXPECT_EQ(asked, 5);
+    navigator->selectNextVisible(counting(8), palette);
+    EXPECT_EQ(asked, 10);
+}
+
+TEST_F(TagGroupedSteps, ALookupWithoutAGenerationIsAskedAtEveryStep)
+{
+    QHash<QString, QString> plain {{"/f/c.md", "red"}, {"/f/b.md", "green"}};
+    const Navigator::TagLookup lookup = [&plain](const QString &id) -> std::optional<QString> {
+        const auto found = plain.constFind(id);
+        return found == plain.cend() ? std::nullopt : std::optional<QString>(*found);
+    };
+    navigator->selectOnly("/f/b.md");
+    navigator->selectNextVisible(lookup, palette);
+    EXPECT_EQ(navigator->storedSelectedItemID(), "/f/a.txt");
+    plain.insert("/f/a.txt", "green");
+    navigator->selectOnly("/f/b.md");
+    navigator->selectNextVisible(lookup, palette);
+    EXPECT_EQ(navigator->storedSelectedItemID(), "/f/apps");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "model/Clock.h"
 #include "model/Paths.h"
+#include "platform/VolumeEvents.h"
 #include "search/PathListText.h"
 #include "search/SearchIndexDatabase.h"
 #include "services/BackpressuredStreamIterator.h"
@@ -76,12 +77,15 @@ private:
 
 FileSearchStore::FileSearchStore(std::unique_ptr<SearchIndex> index,
                                  std::unique_ptr<SearchIndexDatabase> database, Sources sources,
+                                 std::unique_ptr<FreshnessWatching> watcher, VolumeEvents *volumes,
                                  SearchHitOpening *appState, Scheduler &scheduler,
                                  const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_index(std::make_shared<IndexActor>(std::move(index)))
     , m_database(database ? std::make_shared<DatabaseActor>(std::move(database)) : nullptr)
     , m_sources(std::move(sources))
+    , m_watcher(std::move(watcher))
+    , m_volumes(volumes)
     , m_appState(appState)
     , m_scheduler(scheduler)
     , m_clock(clock)

@@ -9,6 +9,7 @@
 #include "search/SearchIndex.h"
 #include "search/SerialActor.h"
 #include "search/TaskHandle.h"
+#include "services/FreshnessWatching.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -26,6 +27,7 @@ class Clock;
 class Scheduler;
 class SearchHitOpening;
 class SearchIndexDatabase;
+class VolumeEvents;
 
 // The store behind the file search view: it fills the name index at start-up
 // (from the saved copy in the index database, or by crawling), crawls the
@@ -90,9 +92,14 @@ public:
     static constexpr int ingestSlice = 128;
 
     // `database` may be null (the file could not be opened): the search then
-    // works from memory alone. `appState`, when given, must outlive the store.
+    // works from memory alone. `watcher` follows the file-system changes below
+    // the eager roots once tracking starts and goes with the store; `volumes`
+    // reports mounts and unmounts. Either may be null: nothing of that kind is
+    // then followed. `volumes` and `appState`, when given, must outlive the
+    // store.
     FileSearchStore(std::unique_ptr<SearchIndex> index,
                     std::unique_ptr<SearchIndexDatabase> database, Sources sources,
+                    std::unique_ptr<FreshnessWatching> watcher, VolumeEvents *volumes,
                     SearchHitOpening *appState, Scheduler &scheduler, const Clock &clock,
                     QObject *parent = nullptr);
     ~FileSearchStore() override;
@@ -215,6 +222,8 @@ private:
     std::shared_ptr<IndexActor> m_index;
     std::shared_ptr<DatabaseActor> m_database;  // null without a database
     Sources m_sources;
+    std::unique_ptr<FreshnessWatching> m_watcher;  // may be null
+    VolumeEvents *m_volumes;  // may be null
     SearchHitOpening *m_appState;  // opens a confirmed hit; may be null
     Scheduler &m_scheduler;
     const Clock &m_clock;

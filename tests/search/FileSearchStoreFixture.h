@@ -214,7 +214,7 @@ protected:
         store = std::make_unique<FileSearchStore>(
             std::make_unique<SearchIndex>(),
             withDatabase ? std::make_unique<SearchIndexDatabase>(databaseFile) : nullptr,
-            std::move(sources), nullptr, time, time);
+            std::move(sources), nullptr, nullptr, nullptr, time, time);
         QObject::connect(store.get(), &FileSearchStore::buildStateChanged,
                          [this](const BuildState &state) { buildStates.append(state); });
         return *store;

@@ -646,7 +646,9 @@ void Navigator::toggleMarksForSelection()
 {
     if (m_selectionIDs.isEmpty())
         return;
-    if (m_markedItemIDs.contains(m_selectionIDs))
+    if (m_markedItemIDs.isEmpty())
+        m_markedItemIDs = m_selectionIDs;  // shares the set: marking all stays cheap
+    else if (m_markedItemIDs.contains(m_selectionIDs))
         m_markedItemIDs.subtract(m_selectionIDs);
     else
         m_markedItemIDs.unite(m_selectionIDs);

@@ -111,7 +111,7 @@ public:
         , m_options(options)
         , m_exclusions(exclusions)
         , m_batchSize(qMax(1, options.batchSize))
-        , m_mountKinds(options.mountTable())
+        , m_crossing(options.mountTable)
     {
         for (int i = 0; i < workerCount; ++i)
             m_queues.push_back(std::make_unique<Queue>());
@@ -247,28 +247,13 @@ private:
 
     bool mayEnter(const Folder &folder, const struct stat &status)
     {
-        if (status.st_dev != folder.parentDevice && !mayCrossInto(status.st_dev))
+        if (status.st_dev != folder.parentDevice && !m_crossing.mayEnter(status.st_dev))
             return false;
         for (const Ancestor *a = folder.ancestors.get(); a; a = a->parent.get()) {
             if (a->device == status.st_dev && a->inode == status.st_ino)
                 return false;
         }
         return true;
-    }
-
-    // Another file system begins here. A device the table does not list is
-    // either newer than the table (read it again, once per device) or a
-    // btrfs subvolume, which belongs to the file system above it.
-    bool mayCrossInto(dev_t device)
-    {
-        std::lock_guard lock(m_mountMutex);
-        std::optional<MountKind> kind = m_mountKinds.kindOf(device);
-        if (!kind && !m_reloadedFor.contains(device)) {
-            m_reloadedFor.insert(device);
-            m_mountKinds = MountKinds(m_options.mountTable());
-            kind = m_mountKinds.kindOf(device);
-        }
-        return !kind || *kind == MountKind::local;
     }
 
     void report(Worker &worker, RawEntry entry)
@@ -380,9 +365,7 @@ private:
     std::mutex m_idleMutex;
     std::condition_variable m_wake;
 
-    std::mutex m_mountMutex;
-    MountKinds m_mountKinds;
-    QSet<dev_t> m_reloadedFor;
+    MountCrossing m_crossing;
 
     std::atomic<qint64> m_examined {0};
     std::atomic<qint64> m_reported {0};

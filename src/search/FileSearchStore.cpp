@@ -255,37 +255,6 @@ QCoro::Task<FileSearchStore::BuildState> FileSearchStore::indexState()
     co_return co_await std::move(read);
 }
 
-template<typename Result, typename... Parameters, typename... Arguments>
-QCoro::Task<std::optional<Result>>
-FileSearchStore::readDatabase(Result (SearchIndexDatabase::*read)(Parameters...),
-                              Arguments... arguments)
-{
-    if (!m_database)
-        co_return std::nullopt;
-    auto job = m_database->run([read, ... arguments = std::move(arguments)](
-                                   SearchIndexDatabase &db) { return (db.*read)(arguments...); });
-    try {
-        co_return co_await std::move(job);
-    } catch (const std::exception &) {
-        co_return std::nullopt;  // A failed read counts as its fallback.
-    }
-}
-
-template<typename... Parameters, typename... Arguments>
-QCoro::Task<> FileSearchStore::writeDatabase(void (SearchIndexDatabase::*write)(Parameters...),
-                                             Arguments... arguments)
-{
-    if (!m_database)
-        co_return;
-    auto job = m_database->run([write, ... arguments = std::move(arguments)](
-                                   SearchIndexDatabase &db) { (db.*write)(arguments...); });
-    try {
-        co_await std::move(job);
-    } catch (const std::exception &) {
-        // Dropped: the index in memory goes on without this write.
-    }
-}
-
 QCoro::Task<> FileSearchStore::writeEntries(QList<RawEntry> batch)
 {
     if (!batch.isEmpty())
@@ -491,6 +460,14 @@ QCoro::Task<> FileSearchStore::startTracking(quint64 stampBeforeCrawl)
     // for event tracking).
     m_trackingSince = since;
     m_isTracking = true;
+    observeVolumes();
+}
+
+void FileSearchStore::startWatcher(quint64 since)
+{
+    // FIXME: stands in until event tracking hands the batches to the index.
+    if (m_watcher)
+        m_watcher->start(m_sources.roots(), since, [](QList<IndexChange>, quint64) {});
 }
 
 // Deferred crawl

@@ -7,11 +7,13 @@
 #include "model/SearchHit.h"
 #include "search/IndexEdit.h"
 #include "search/SearchIndex.h"
+#include "search/SearchIndexDatabase.h"
 #include "search/SerialActor.h"
 #include "search/TaskHandle.h"
 #include "services/FreshnessWatching.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -26,7 +28,6 @@
 class Clock;
 class Scheduler;
 class SearchHitOpening;
-class SearchIndexDatabase;
 class VolumeEvents;
 
 // The store behind the file search view: it fills the name index at start-up
@@ -72,6 +73,11 @@ public:
         // Forgets which volumes were judged to be backups, so that the roots
         // asked for next are judged afresh.
         std::function<void()> forgetAllBackupVerdicts;
+        // Forgets whether the volume at this path was judged to be a backup.
+        std::function<void(const QString &volumePath)> forgetBackupVerdict;
+        // Whether the file system mounted at `path` is local, so walking it is
+        // safe and cheap.
+        std::function<bool(const QString &path)> isIndexableVolume;
         // The file-system event id of this moment.
         std::function<quint64()> currentEventId;
     };
@@ -171,11 +177,30 @@ public:
     // on its new index before that takes over.
     QCoro::Task<> changeIndex(IndexEdit edit);
 
+    // A file system was mounted at `mountPoint`: when it is a local volume
+    // under the volume folders, its entries go into the index and the
+    // database, the open search is run again and the watcher restarted.
+    // Entries left from an earlier mount count again only where the crawl
+    // finds them.
+    QCoro::Task<> volumeDidMount(QString mountPoint);
+    // A volume under the volume folders went away: its entries leave the
+    // index and the database and the open search is run again.
+    QCoro::Task<> volumeDidUnmount(QString mountPoint);
+
+    // Opens a confirmed hit through the browser window and closes the view;
+    // when nothing exists at its path any more, emits hitVanished() and
+    // drops every hit with its url from the results, leaving the view open.
+    // Does nothing without a window.
+    QCoro::Task<> open(SearchHit hit);
+
 Q_SIGNALS:
     void queryChanged(const QString &query);
     void resultsChanged(const QList<SearchHit> &results);
     void showPopoverChanged(bool showPopover);
     void buildStateChanged(const FileSearchStore::BuildState &buildState);
+    // A hit the user opened no longer exists; the view answers with the
+    // system beep. Emitted before the results lose it.
+    void hitVanished();
 
 private:
     struct CrawlCount {
@@ -193,6 +218,10 @@ private:
     QCoro::Task<> deferredCrawl();
     QCoro::Task<> rebuild(QStringList exclusions, std::stop_token stop);
     QCoro::Task<> startTracking(quint64 stampBeforeCrawl);
+    // Follows mounts and unmounts from now on; once per store.
+    void observeVolumes();
+    // (Re)starts the watcher on the eager roots from the event id `since`.
+    void startWatcher(quint64 since);
     QCoro::Task<CrawlCount> crawlRoot(const char *logPrefix, QString root, QList<Rule> rules,
                                       bool showProgress);
     QCoro::Task<> crawlIntoFreshIndex(std::shared_ptr<IndexActor> fresh, QStringList roots,
@@ -258,7 +287,44 @@ private:
     // survive it.
     QStringList m_laterRoots;
     bool m_loadedStoredRows = false;
+    // Per standardized mount point, the number of mount and unmount events
+    // seen: a mount crawl stops as soon as a later event of its volume
+    // arrives, so nothing of an unmounted volume comes back.
+    QHash<QString, quint64> m_volumeEvents;
+    bool m_observingVolumes = false;
     // One log per rebuild under way: the edits made to the index in use
     // since the rebuild created its new index.
     QList<std::shared_ptr<QList<IndexEdit>>> m_rebuildJournals;
 };
+
+// Defined here for every file that makes up the store.
+template<typename Result, typename... Parameters, typename... Arguments>
+QCoro::Task<std::optional<Result>>
+FileSearchStore::readDatabase(Result (SearchIndexDatabase::*read)(Parameters...),
+                              Arguments... arguments)
+{
+    if (!m_database)
+        co_return std::nullopt;
+    auto job = m_database->run([read, ... arguments = std::move(arguments)](
+                                   SearchIndexDatabase &db) { return (db.*read)(arguments...); });
+    try {
+        co_return co_await std::move(job);
+    } catch (const std::exception &) {
+        co_return std::nullopt;  // A failed read counts as its fallback.
+    }
+}
+
+template<typename... Parameters, typename... Arguments>
+QCoro::Task<> FileSearchStore::writeDatabase(void (SearchIndexDatabase::*write)(Parameters...),
+                                             Arguments... arguments)
+{
+    if (!m_database)
+        co_return;
+    auto job = m_database->run([write, ... arguments = std::move(arguments)](
+                                   SearchIndexDatabase &db) { (db.*write)(arguments...); });
+    try {
+        co_await std::move(job);
+    } catch (const std::exception &) {
+        // Dropped: the index in memory goes on without this write.
+    }
+}

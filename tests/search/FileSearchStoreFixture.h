@@ -6,7 +6,9 @@
 
 #include "model/Clock.h"
 #include "model/NoiseExclusionMatcher.h"
+#include "platform/VolumeEvents.h"
 #include "search/FileSearchStore.h"
+#include "search/SearchHitOpening.h"
 #include "search/SearchIndexDatabase.h"
 #include "services/Log.h"
 #include "services/Scheduler.h"
@@ -130,6 +132,20 @@ public:
     }
 };
 
+// The browser window as far as opening a hit goes: a hit exists when the test
+// listed its url; every hit asked for is kept.
+class FakeHitOpening final : public SearchHitOpening {
+public:
+    QSet<QString> existing;
+    QList<SearchHit> asked;
+
+    QCoro::Task<bool> openSearchHit(SearchHit hit) override
+    {
+        asked.append(hit);
+        co_return existing.contains(hit.url);
+    }
+};
+
 inline RawEntry fileEntry(const QString &path, bool isDirectory = false)
 {
     return {path, path.section(QLatin1Char('/'), -1), isDirectory};
@@ -211,10 +227,14 @@ protected:
               };
         sources.forgetAllBackupVerdicts = [this] { ++verdictResets; };
         sources.currentEventId = [this] { return crawl.eventId; };
+        sources.forgetBackupVerdict
+            = [this](const QString &volumePath) { forgottenVerdicts.append(volumePath); };
+        sources.isIndexableVolume
+            = [this](const QString &path) { return !nonLocalVolumes.contains(path); };
         store = std::make_unique<FileSearchStore>(
             std::make_unique<SearchIndex>(),
             withDatabase ? std::make_unique<SearchIndexDatabase>(databaseFile) : nullptr,
-            std::move(sources), nullptr, nullptr, nullptr, time, time);
+            std::move(sources), nullptr, &volumes, appState, time, time);
         QObject::connect(store.get(), &FileSearchStore::buildStateChanged,
                          [this](const BuildState &state) { buildStates.append(state); });
         return *store;
@@ -301,6 +321,13 @@ protected:
     int rootsCalls = 0;
     int deferredRootsCalls = 0;
     int verdictResets = 0;
+    QStringList forgottenVerdicts;
+    // Mount points whose file system is not local (network, FUSE).
+    QSet<QString> nonLocalVolumes;
     QList<BuildState> buildStates;
+    // Declared before the store, which must not outlive them.
+    VolumeEvents volumes;
+    FakeHitOpening window;
+    SearchHitOpening *appState = &window;  // none: the store has no window
     std::unique_ptr<FileSearchStore> store;
 };

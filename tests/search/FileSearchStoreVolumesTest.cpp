@@ -1,0 +1,253 @@
+#include "FileSearchStoreFixture.h"
+
+#include <QSignalSpy>
+
+#include <vector>
+
+namespace {
+
+const QString stick = QStringLiteral("/media/u/stick");
+
+// A home folder and a USB stick that is plugged in once the store follows
+// events; the user is searching while it happens.
+class FileSearchStoreVolumes : public FileSearchStoreTest {
+protected:
+    void SetUp() override
+    {
+        exclusions = QStringList {"cache"};
+        crawl.batches["/home/u"] = {{fileEntry("/home/u/photo-list.txt")}};
+        crawl.batches[stick] = {{fileEntry(stick + "/photo.jpg"), fileEntry(stick + "/docs", true),
+                                 fileEntry(stick + "/docs/note.txt")},
+                                {fileEntry(stick + "/cache", true), fileEntry(stick + "/b.jpg")}};
+    }
+
+    void startTracking()
+    {
+        makeStore();
+        startUp();
+        ASSERT_TRUE(store->isTracking());
+    }
+
+    QStringList storedUnder(const QString &folder) const
+    {
+        QStringList paths;
+        for (const QString &path : storedPaths()) {
+            if (path.startsWith(folder + "/"))
+                paths.append(path);
+        }
+        paths.sort();
+        return paths;
+    }
+};
+
+TEST_F(FileSearchStoreVolumes, AMountedLocalVolumeIsCrawledIntoIndexAndDatabaseAndTheOpenSearch)
+{
+    startTracking();
+    typeAndSearch("photo");
+    ASSERT_EQ(resultUrls(), QStringList {"/home/u/photo-list.txt"});
+    const qsizetype crawlsBefore = crawl.calls.size();
+
+    Q_EMIT volumes.volumeMounted(stick);
+    ASSERT_TRUE(waitUntil([&] { return store->results().size() == 2; }));
+
+    EXPECT_EQ(resultUrls(), (QStringList {"/home/u/photo-list.txt", stick + "/photo.jpg"}));
+    EXPECT_EQ(search(".jpg"), (QStringList {stick + "/b.jpg", stick + "/photo.jpg"}));
+    EXPECT_EQ(storedUnder(stick), (QStringList {stick + "/b.jpg", stick + "/docs",
+                                                stick + "/docs/note.txt", stick + "/photo.jpg"}));
+    // The user's rules and the index folder's, nothing against protected folders.
+    ASSERT_EQ(crawl.calls.size(), crawlsBefore + 1);
+    EXPECT_EQ(crawl.calls.last().root, stick);
+    QList<NoiseExclusionMatcher::Rule> rules = NoiseExclusionMatcher::compile(exclusions);
+    rules.append(FileSearchStore::indexFolderRule());
+    EXPECT_EQ(crawl.calls.last().rules, rules);
+    EXPECT_EQ(forgottenVerdicts, QStringList {stick});
+    // Mounting neither counts as bulk indexing nor shows progress.
+    EXPECT_EQ(store->buildState(), BuildState::ready());
+    EXPECT_EQ(store->bulkIndexingDepth(), 0);
+}
+
+TEST_F(FileSearchStoreVolumes, MountsAndUnmountsOutsideTheIndexableVolumesChangeNothing)
+{
+    struct Case {
+        const char *name;
+        bool mounted;
+        QString mountPoint;
+    };
+    const QList<Case> cases {
+        {"network volume", true, "/media/u/nas"},
+        {"mount outside the volume folders", true, "/home/u/sub"},
+        {"a volume folder itself", true, "/media"},
+        {"unmount of a folder holding home entries", false, "/home/u"},
+        {"unmount outside the volume folders", false, "/run/user/1000/doc"},
+    };
+    nonLocalVolumes.insert("/media/u/nas");
+    crawl.batches["/media/u/nas"] = {{fileEntry("/media/u/nas/photo-remote.jpg")}};
+    crawl.batches["/home/u/sub"] = {{fileEntry("/home/u/sub/photo-sub.jpg")}};
+    startTracking();
+    typeAndSearch("photo");
+    const QStringList rows = storedPaths();
+    const qsizetype crawls = crawl.calls.size();
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        await(c.mounted ? store->volumeDidMount(c.mountPoint)
+                        : store->volumeDidUnmount(c.mountPoint));
+        EXPECT_EQ(crawl.calls.size(), crawls);
+        EXPECT_EQ(search("photo"), QStringList {"/home/u/photo-list.txt"});
+        EXPECT_EQ(resultUrls(), QStringList {"/home/u/photo-list.txt"});
+        EXPECT_EQ(storedPaths(), rows);
+    }
+}
+
+TEST_F(FileSearchStoreVolumes, AnUnmountedVolumeLeavesTheOpenSearchAndTheDatabase)
+{
+    startTracking();
+    await(store->volumeDidMount(stick));
+    typeAndSearch("photo");
+    ASSERT_EQ(resultUrls(), (QStringList {"/home/u/photo-list.txt", stick + "/photo.jpg"}));
+    forgottenVerdicts.clear();
+
+    Q_EMIT volumes.volumeUnmounted(stick + "/");
+    ASSERT_TRUE(waitUntil([&] { return store->results().size() == 1; }));
+
+    EXPECT_EQ(resultUrls(), QStringList {"/home/u/photo-list.txt"});
+    EXPECT_TRUE(search("note").isEmpty());
+    EXPECT_TRUE(storedUnder(stick).isEmpty());
+    EXPECT_EQ(storedPaths(), QStringList {"/home/u/photo-list.txt"});
+    EXPECT_EQ(forgottenVerdicts, QStringList {stick});
+}
+
+TEST_F(FileSearchStoreVolumes, AVolumeMountedAgainIsCrawledAfreshAndWhatWentMeanwhileStaysGone)
+{
+    startTracking();
+    await(store->volumeDidMount(stick));
+    await(store->volumeDidUnmount(stick));
+    // Elsewhere, the note and its folder were deleted and a picture added.
+    crawl.batches[stick] = {{fileEntry(stick + "/photo.jpg"), fileEntry(stick + "/new.jpg")}};
+
+    await(store->volumeDidMount(stick));
+
+    EXPECT_EQ(crawl.crawledRoots().count(stick), 2);
+    EXPECT_EQ(search(".jpg"), (QStringList {stick + "/new.jpg", stick + "/photo.jpg"}));
+    EXPECT_TRUE(search("note").isEmpty());
+    EXPECT_TRUE(search("docs").isEmpty());
+    EXPECT_EQ(search("stick"), QStringList {stick});
+    EXPECT_EQ(storedUnder(stick), (QStringList {stick + "/new.jpg", stick + "/photo.jpg"}));
+}
+
+TEST_F(FileSearchStoreVolumes, EventsInQuickSuccessionEndWithWhatTheLastOneSays)
+{
+    struct Case {
+        const char *name;
+        QList<bool> mounts;  // in order; true mounts, false unmounts
+        bool present;
+    };
+    const QList<Case> cases {
+        {"mounted then unmounted", {true, false}, false},
+        {"unmounted then mounted", {false, true}, true},
+        {"mounted twice", {true, true}, true},
+        {"mounted, unmounted, mounted", {true, false, true}, true},
+    };
+    startTracking();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        await(store->volumeDidUnmount(stick));
+        // Every task is under way before the first one is awaited.
+        std::vector<QCoro::Task<>> tasks;
+        for (bool mount : c.mounts)
+            tasks.push_back(mount ? store->volumeDidMount(stick) : store->volumeDidUnmount(stick));
+        for (QCoro::Task<> &task : tasks)
+            await(std::move(task));
+        const QStringList expected = c.present ? QStringList {stick + "/b.jpg", stick + "/photo.jpg"}
+                                               : QStringList {};
+        EXPECT_EQ(search(".jpg"), expected);
+        EXPECT_EQ(storedUnder(stick).filter(".jpg"), expected);
+    }
+}
+
+TEST_F(FileSearchStoreVolumes, AnUnmountDuringTheMountCrawlDropsWhatTheWalkStillHandsOver)
+{
+    crawl.held.insert(stick);
+    startTracking();
+    Q_EMIT volumes.volumeMounted(stick);
+    ASSERT_TRUE(waitUntil([&] { return search("b.jpg").size() == 1; }));
+    const std::shared_ptr<FakeCrawl::Stream> walk = crawl.open.value(stick);
+
+    await(store->volumeDidUnmount(stick));
+    walk->yield({fileEntry(stick + "/late.jpg")});
+    ASSERT_TRUE(waitUntil([&] { return walk->isTerminated(); }));
+
+    EXPECT_TRUE(search(".jpg").isEmpty());
+    EXPECT_TRUE(storedUnder(stick).isEmpty());
+}
+
+TEST_F(FileSearchStoreVolumes, OpeningAHitOpensItOrDropsItWhenItIsGone)
+{
+    crawl.batches["/home/u"]
+        = {{fileEntry("/home/u/plan-a.txt"), fileEntry("/home/u/plan-b.txt"),
+            fileEntry("/home/u/plan-c.txt"), fileEntry("/home/u/plans", true)}};
+    startTracking();
+    store->setShowPopover(true);
+    typeAndSearch("plan");
+    const QList<SearchHit> hits = store->results();
+    ASSERT_EQ(hits.size(), 4);
+    QSignalSpy vanished(store.get(), &FileSearchStore::hitVanished);
+    QSignalSpy resultsChanged(store.get(), &FileSearchStore::resultsChanged);
+
+    // Gone since the search: the rest keep their order, the view stays open.
+    const SearchHit gone = hits[1];
+    await(store->open(gone));
+    EXPECT_EQ(window.asked, QList<SearchHit> {gone});
+    EXPECT_EQ(vanished.size(), 1);
+    QList<SearchHit> rest = hits;
+    rest.removeAt(1);
+    EXPECT_EQ(store->results(), rest);
+    EXPECT_EQ(resultsChanged.size(), 1);
+    EXPECT_TRUE(store->showPopover());
+    EXPECT_EQ(store->query(), "plan");
+
+    // Still there: it opens and the view closes.
+    window.existing.insert(rest[0].url);
+    await(store->open(rest[0]));
+    EXPECT_EQ(window.asked.size(), 2);
+    EXPECT_EQ(vanished.size(), 1);
+    EXPECT_EQ(store->results(), rest);
+    EXPECT_FALSE(store->showPopover());
+}
+
+TEST_F(FileSearchStoreVolumes, WithoutAWindowOpeningDoesNothing)
+{
+    appState = nullptr;
+    startTracking();
+    store->setShowPopover(true);
+    typeAndSearch("photo");
+    QSignalSpy vanished(store.get(), &FileSearchStore::hitVanished);
+
+    await(store->open(store->results().value(0)));
+
+    EXPECT_TRUE(window.asked.isEmpty());
+    EXPECT_TRUE(vanished.isEmpty());
+    EXPECT_EQ(resultUrls(), QStringList {"/home/u/photo-list.txt"});
+    EXPECT_TRUE(store->showPopover());
+}
+
+TEST_F(FileSearchStoreVolumes, DestroyingTheStoreDuringAMountCrawlEndsTheWalkSafely)
+{
+    crawl.held.insert(stick);
+    startTracking();
+    Q_EMIT volumes.volumeMounted(stick);
+    ASSERT_TRUE(waitUntil([&] { return search("b.jpg").size() == 1; }));
+    const std::shared_ptr<FakeCrawl::Stream> walk = crawl.open.value(stick);
+
+    store.reset();
+    walk->yield({fileEntry(stick + "/late.jpg")});
+    walk->finish();
+    EXPECT_TRUE(waitUntil([&] { return walk->isTerminated(); }));
+    // Later events reach no store.
+    Q_EMIT volumes.volumeUnmounted(stick);
+    Q_EMIT volumes.volumeMounted(stick);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(crawl.crawledRoots().count(stick), 1);
+}
+
+}  // namespace

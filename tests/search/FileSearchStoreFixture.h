@@ -231,10 +231,12 @@ protected:
             = [this](const QString &volumePath) { forgottenVerdicts.append(volumePath); };
         sources.isIndexableVolume
             = [this](const QString &path) { return !nonLocalVolumes.contains(path); };
+        if (adjustSources)
+            adjustSources(sources);
         store = std::make_unique<FileSearchStore>(
             std::make_unique<SearchIndex>(),
             withDatabase ? std::make_unique<SearchIndexDatabase>(databaseFile) : nullptr,
-            std::move(sources), nullptr, &volumes, appState, time, time);
+            std::move(sources), nullptr, volumeEvents, appState, time, time);
         QObject::connect(store.get(), &FileSearchStore::buildStateChanged,
                          [this](const BuildState &state) { buildStates.append(state); });
         return *store;
@@ -327,7 +329,10 @@ protected:
     QList<BuildState> buildStates;
     // Declared before the store, which must not outlive them.
     VolumeEvents volumes;
+    VolumeEvents *volumeEvents = &volumes;
     FakeHitOpening window;
     SearchHitOpening *appState = &window;  // none: the store has no window
+    // Replaces fakes by the real thing before the store gets its sources.
+    std::function<void(FileSearchStore::Sources &)> adjustSources;
     std::unique_ptr<FileSearchStore> store;
 };

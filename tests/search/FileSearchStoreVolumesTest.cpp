@@ -1,5 +1,12 @@
 #include "FileSearchStoreFixture.h"
+#include "platform/MountTableWatcher.h"
+#include "search/Crawler.h"
+#include "search/IndexScope.h"
+#include "support/MountNamespace.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <vector>
@@ -181,6 +188,28 @@ TEST_F(FileSearchStoreVolumes, AnUnmountDuringTheMountCrawlDropsWhatTheWalkStill
     EXPECT_TRUE(storedUnder(stick).isEmpty());
 }
 
+TEST_F(FileSearchStoreVolumes, ARebuildCrawlsAMountedVolumeAgainButNotAnUnmountedOne)
+{
+    startTracking();
+    await(store->volumeDidMount(stick));
+    const auto rebuildExcluding = [&](const QString &name) {
+        exclusions = QStringList {name};
+        store->reindex(exclusions);
+        time.advance(30ms);
+        return waitUntil([&] { return store->bulkIndexingDepth() == 0; });
+    };
+
+    ASSERT_TRUE(rebuildExcluding("docs"));
+    EXPECT_EQ(crawl.crawledRoots().count(stick), 2);
+    EXPECT_EQ(search(".jpg"), (QStringList {stick + "/b.jpg", stick + "/photo.jpg"}));
+    EXPECT_TRUE(search("note").isEmpty());
+
+    await(store->volumeDidUnmount(stick));
+    ASSERT_TRUE(rebuildExcluding("cache"));
+    EXPECT_EQ(crawl.crawledRoots().count(stick), 2);
+    EXPECT_TRUE(search(".jpg").isEmpty());
+}
+
 TEST_F(FileSearchStoreVolumes, OpeningAHitOpensItOrDropsItWhenItIsGone)
 {
     crawl.batches["/home/u"]
@@ -248,6 +277,60 @@ TEST_F(FileSearchStoreVolumes, DestroyingTheStoreDuringAMountCrawlEndsTheWalkSaf
     Q_EMIT volumes.volumeMounted(stick);
     QCoreApplication::processEvents();
     EXPECT_EQ(crawl.crawledRoots().count(stick), 1);
+}
+
+// A USB stick stands in as a tmpfs bound to /mnt/vol from a staging mount
+// point, so its files are in place before the mount is seen.
+TEST(FileSearchStoreOnRealMounts, FollowsATmpfsMountedUnmountedAndMountedAgain)
+{
+    expectPassesInMountNamespace("mount -t tmpfs scratch /mnt\n"
+                                 "mkdir /mnt/vol /mnt/.stage\n"
+                                 "mount -t tmpfs stick /mnt/.stage\n"
+                                 ": > /mnt/.stage/inside-kept.txt\n"
+                                 ": > /mnt/.stage/inside-gone.txt",
+                                 {}, "FileSearchStoreInNamespace.*");
+}
+
+class FileSearchStoreInNamespace : public FileSearchStoreTest { };
+
+TEST_F(FileSearchStoreInNamespace, FollowsTheMountTable)
+{
+    if (!insideMountNamespace())
+        GTEST_SKIP() << "runs inside FileSearchStoreOnRealMounts";
+    const auto run = [](const QStringList &command) {
+        return QProcess::execute(command.first(), command.mid(1));
+    };
+    const QString vol = QStringLiteral("/mnt/vol");
+    MountTableWatcher mountTable;
+    volumeEvents = &mountTable;
+    adjustSources = [](FileSearchStore::Sources &sources) {
+        sources.crawl = [](const QString &root, const QList<NoiseExclusionMatcher::Rule> &rules) {
+            return ::crawl(root, rules);
+        };
+        sources.isIndexableVolume
+            = [](const QString &path) { return IndexScope::isIndexableVolume(path); };
+    };
+    eagerRoots = QStringList {tree.path("home")};
+    QDir().mkpath(tree.path("home"));
+    makeStore();
+    startUp();
+    typeAndSearch("inside");
+    ASSERT_TRUE(store->results().isEmpty());
+
+    ASSERT_EQ(run({"mount", "--bind", "/mnt/.stage", vol}), 0);
+    ASSERT_TRUE(waitUntil([&] { return store->results().size() == 2; }));
+    EXPECT_EQ(resultUrls(), (QStringList {vol + "/inside-gone.txt", vol + "/inside-kept.txt"}));
+    EXPECT_TRUE(storedPaths().contains(vol + "/inside-kept.txt"));
+
+    ASSERT_EQ(run({"umount", vol}), 0);
+    ASSERT_TRUE(waitUntil([&] { return store->results().isEmpty(); }));
+    EXPECT_FALSE(storedPaths().contains(vol + "/inside-kept.txt"));
+
+    ASSERT_TRUE(QFile::remove("/mnt/.stage/inside-gone.txt"));
+    ASSERT_EQ(run({"mount", "--bind", "/mnt/.stage", vol}), 0);
+    ASSERT_TRUE(waitUntil([&] { return !store->results().isEmpty(); }));
+    EXPECT_EQ(resultUrls(), QStringList {vol + "/inside-kept.txt"});
+    EXPECT_TRUE(search("gone").isEmpty());
 }
 
 }  // namespace

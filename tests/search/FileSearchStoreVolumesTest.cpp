@@ -59,8 +59,9 @@ TEST_F(FileSearchStoreVolumes, AMountedLocalVolumeIsCrawledIntoIndexAndDatabaseA
 
     EXPECT_EQ(resultUrls(), (QStringList {"/home/u/photo-list.txt", stick + "/photo.jpg"}));
     EXPECT_EQ(search(".jpg"), (QStringList {stick + "/b.jpg", stick + "/photo.jpg"}));
-    EXPECT_EQ(storedUnder(stick), (QStringList {stick + "/b.jpg", stick + "/docs",
-                                                stick + "/docs/note.txt", stick + "/photo.jpg"}));
+    EXPECT_EQ(storedUnder(stick),
+              (QStringList {stick + "/b.jpg", stick + "/docs", stick + "/docs/note.txt",
+                            stick + "/photo.jpg"}));
     // The user's rules and the index folder's, nothing against protected folders.
     ASSERT_EQ(crawl.calls.size(), crawlsBefore + 1);
     EXPECT_EQ(crawl.calls.last().root, stick);
@@ -165,8 +166,8 @@ TEST_F(FileSearchStoreVolumes, EventsInQuickSuccessionEndWithWhatTheLastOneSays)
             tasks.push_back(mount ? store->volumeDidMount(stick) : store->volumeDidUnmount(stick));
         for (QCoro::Task<> &task : tasks)
             await(std::move(task));
-        const QStringList expected = c.present ? QStringList {stick + "/b.jpg", stick + "/photo.jpg"}
-                                               : QStringList {};
+        const QStringList expected
+            = c.present ? QStringList {stick + "/b.jpg", stick + "/photo.jpg"} : QStringList {};
         EXPECT_EQ(search(".jpg"), expected);
         EXPECT_EQ(storedUnder(stick).filter(".jpg"), expected);
     }

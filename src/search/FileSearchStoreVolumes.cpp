@@ -10,27 +10,6 @@
 
 #include <utility>
 
-namespace {
-
-// Crawled entries as changes that create them: an entry found again counts
-// again, with the folders above it, although an earlier unmount tombstoned
-// it. What the crawl does not find stays tombstoned.
-IndexEdit foundAgain(const QList<RawEntry> &batch)
-{
-    QList<IndexChange> changes;
-    changes.reserve(batch.size());
-    for (const RawEntry &entry : batch) {
-        IndexChange change;
-        change.path = entry.url;
-        change.isDirectory = entry.isDirectory;
-        change.created = true;
-        changes.append(std::move(change));
-    }
-    return {IndexEdit::Apply {std::move(changes)}};
-}
-
-}  // namespace
-
 void FileSearchStore::observeVolumes()
 {
     if (!m_volumes || m_observingVolumes)

@@ -54,3 +54,17 @@ IndexEdit withoutExcluded(IndexEdit edit, const QList<NoiseExclusionMatcher::Rul
                edit.change);
     return edit;
 }
+
+IndexEdit foundAgain(const QList<RawEntry> &entries)
+{
+    QList<IndexChange> changes;
+    changes.reserve(entries.size());
+    for (const RawEntry &entry : entries) {
+        IndexChange change;
+        change.path = entry.url;
+        change.isDirectory = entry.isDirectory;
+        change.created = true;
+        changes.append(std::move(change));
+    }
+    return {IndexEdit::Apply {std::move(changes)}};
+}

@@ -46,3 +46,9 @@ void applyIndexEdit(SearchIndex &index, const IndexEdit &edit);
 // The edit without the entries, rows and changes whose paths `rules` exclude:
 // what a rebuild under new exclusions replays of a change made under the old.
 IndexEdit withoutExcluded(IndexEdit edit, const QList<NoiseExclusionMatcher::Rule> &rules);
+
+// Crawled entries as changes that create them: each entry found counts
+// again, with the folders above it, also where it had been tombstoned (a
+// volume mounted again, a folder scanned again). What the crawl did not find
+// stays as it was.
+IndexEdit foundAgain(const QList<RawEntry> &entries);

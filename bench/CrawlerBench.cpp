@@ -5,37 +5,17 @@
 //   crawler_bench                 a generated tree of about 200,000 entries
 //   crawler_bench --root=/usr     a real tree instead (warm it with one run)
 
-#include "search/Crawler.h"
-#include "search/SearchIndex.h"
-#include "search/SearchIndexDatabase.h"
-
-#include "support/BlockingStreamReader.h"
+#include "IndexBenchSupport.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
-
 namespace {
 
 QString rootOption;  // --root=DIR
-
-// 20 folders of 50 folders of 199 files: 200,020 entries below the root.
-constexpr int topFolders = 20;
-constexpr int subFolders = 50;
-constexpr int filesPerFolder = 199;
-constexpr qint64 generatedEntries
-    = topFolders + qint64(topFolders) * subFolders * (1 + filesPerFolder);
 
 struct BenchTree {
     QTemporaryDir holder;
@@ -52,42 +32,10 @@ const BenchTree &benchTree()
             return t;
         }
         t->root = t->holder.path() + "/tree";
-        for (int top = 0; top < topFolders; ++top) {
-            for (int sub = 0; sub < subFolders; ++sub) {
-                const QByteArray folder
-                    = QFile::encodeName(QString("%1/dir-%2/sub-%3").arg(t->root).arg(top).arg(sub));
-                QDir().mkpath(QFile::decodeName(folder));
-                for (int file = 0; file < filesPerFolder; ++file) {
-                    const QByteArray path = folder + "/file-" + QByteArray::number(file) + ".txt";
-                    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-                    if (fd >= 0)
-                        ::close(fd);
-                }
-            }
-        }
-        t->expectedEntries = generatedEntries;
+        t->expectedEntries = makeGeneratedTree(t->root);
         return t;
     }();
     return *tree;
-}
-
-// Crawls `root`, handing each batch to `consume` on this thread as the
-// store's consumer would; returns the number of batches.
-template<typename Consume>
-qint64 crawlEverything(const QString &root, int workers, Consume consume)
-{
-    auto stream = CrawlStream::create(4);
-    Crawler::Options options;
-    options.workers = workers;
-    Crawler crawler(root, {}, options);
-    std::thread producer([&] { crawler.run(*stream); });
-    qint64 batches = 0;
-    while (std::optional<RawEntryBatch> batch = takeBlocking(*stream)) {
-        consume(std::move(*batch));
-        ++batches;
-    }
-    producer.join();
-    return batches;
 }
 
 const QList<RawEntry> &crawledEntries()
@@ -96,10 +44,7 @@ const QList<RawEntry> &crawledEntries()
         std::vector<RawEntryBatch> batches;
         crawlEverything(benchTree().root, 0,
                         [&](RawEntryBatch batch) { batches.push_back(std::move(batch)); });
-        QList<RawEntry> all;
-        for (RawEntryBatch &batch : batches)
-            std::move(batch.begin(), batch.end(), std::back_inserter(all));
-        return all;
+        return concatenated(std::move(batches));
     }();
     return entries;
 }
@@ -138,16 +83,14 @@ void BM_Crawl(benchmark::State &state)
 void runBaseline(benchmark::State &state, const QString &program, const QString &command,
                  qint64 linesBeyondEntries)
 {
-    if (QStandardPaths::findExecutable(program).isEmpty()) {
-        state.SkipWithError("not installed");
-        return;
-    }
     qint64 count = 0;
     for (auto _ : state) {
-        QProcess process;
-        process.start("sh", {"-c", command + " | wc -l", "sh", benchTree().root});
-        process.waitForFinished(-1);
-        count = process.readAllStandardOutput().trimmed().toLongLong() - linesBeyondEntries;
+        const std::optional<qint64> lines = countOutputLines(program, command, benchTree().root);
+        if (!lines) {
+            state.SkipWithError("not installed, or it failed");
+            return;
+        }
+        count = *lines - linesBeyondEntries;
     }
     if (countIsWrong(state, count))
         return;
@@ -163,14 +106,6 @@ void BM_Find(benchmark::State &state)
 void BM_FdFind(benchmark::State &state)
 {
     runBaseline(state, "fdfind", "fdfind -HI --one-file-system . \"$1\"", 0);
-}
-
-void writeDatabase(const QString &file, const QList<RawEntry> &entries)
-{
-    SearchIndexDatabase db(file);
-    constexpr qsizetype batchSize = 2000;
-    for (qsizetype start = 0; start < entries.size(); start += batchSize)
-        db.upsertEntries(entries.mid(start, batchSize));
 }
 
 void BM_DatabaseWrite(benchmark::State &state)
@@ -189,23 +124,6 @@ void BM_DatabaseWrite(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * entries.size());  // rows written per second
     state.counters["db_bytes_per_entry"] = double(bytes) / double(entries.size());
-}
-
-// Reads every row in pages of 5000, handing each to `take`; returns the row count.
-template<typename Take>
-qint64 readAllPages(SearchIndexDatabase &db, Take take)
-{
-    qint64 rows = 0;
-    std::optional<QString> after;
-    for (;;) {
-        const QList<SearchIndexDatabase::Row> page = db.loadPage(after, 5000);
-        if (page.isEmpty())
-            return rows;
-        for (const SearchIndexDatabase::Row &row : page)
-            take(row);
-        rows += page.size();
-        after = page.last().path;
-    }
 }
 
 // Reading the rows alone (DatabaseRead), and into a fresh index as a warm
@@ -232,8 +150,9 @@ void BM_DatabaseRead(benchmark::State &state)
 {
     runOnWrittenDatabase(state, [](SearchIndexDatabase &db) {
         qint64 bytes = 0;
-        const qint64 rows = readAllPages(db, [&](const SearchIndexDatabase::Row &row) {
-            bytes += row.path.size() + row.name.size();
+        const qint64 rows = readAllPages(db, [&](const QList<SearchIndexDatabase::Row> &page) {
+            for (const SearchIndexDatabase::Row &row : page)
+                bytes += row.path.size() + row.name.size();
         });
         benchmark::DoNotOptimize(bytes);
         return rows;
@@ -244,9 +163,7 @@ void BM_WarmLoad(benchmark::State &state)
 {
     runOnWrittenDatabase(state, [](SearchIndexDatabase &db) {
         SearchIndex index;
-        const qint64 rows = readAllPages(db, [&](const SearchIndexDatabase::Row &row) {
-            index.insert(row.path, row.name, row.isDirectory);
-        });
+        const qint64 rows = warmLoad(db, index);
         benchmark::DoNotOptimize(index.entryCount());
         return rows;
     });

@@ -1,34 +1,71 @@
-// index_bench: the search index on a real list of paths.
+// index_bench: the search index on a real list of paths, or on a crawled
+// tree together with the database that keeps it between launches.
 //
 //   index_bench --paths FILE [--queries FILE] [--repeat N]
+//   index_bench --root DIR | --generated [--db FILE] [--queries FILE] [--repeat N]
 //
-// --paths   one absolute path per line, a trailing "/" marking a folder;
-//           ingested in batches of 2000, as a crawl hands them over.
-// --queries one query per line (default: a built-in set). Each runs --repeat
-//           times (default 20) as a full pass with limit 100, and as typed
-//           letter by letter, timing the last letter (the previous letters'
-//           matches are remembered, so it examines only those).
+// --paths     one absolute path per line, a trailing "/" marking a folder;
+//             ingested in batches of 2000, as a crawl hands them over.
+// --root      crawls DIR with the crawler and ingests the batches as the
+//             file search store does. The tree is crawled once untimed to
+//             warm the caches, then five times, each run beside
+//             `fdfind -HI --one-file-system . DIR` and `find DIR -xdev` (the
+//             speed to match; fdfind comes with Debian's fd-find package and
+//             its lines are left out when it is missing).
+// --generated the same on a generated tree of 200,020 entries in a temporary
+//             folder, whose entry count every tool must then report exactly.
+// --db        with a crawl: writes the crawled entries to a new database FILE
+//             in the crawl's batches of 2000 (three times), then loads it
+//             into a fresh index in pages of 5000 as a warm start does (five
+//             times). FILE must not exist; it is removed at the end.
+// --queries   one query per line (default: a built-in set). Each runs --repeat
+//             times (default 20) as a full pass with limit 100, and as typed
+//             letter by letter, timing the last letter (the previous letters'
+//             matches are remembered, so it examines only those).
 //
-// Prints tab-separated lines:
-//   entries N / names N / insert_ms X / bytes_per_entry X (resident memory
-//   growth over the entry count) / query TEXT hits median_us typing_median_us
-// Every answer is checked against a plain count first; a wrong one ends the
-// run with exit status 1 and no figure for it.
+// Prints tab-separated lines, times as the median of the runs:
+//   --paths: insert_ms X / bytes_per_entry X (resident memory growth over the
+//   entry count)
+//   a crawl: crawl_ms X / fdfind_ms X / fdfind_entries N / find_ms X /
+//   find_entries N, and with --db: db_write_ms X / db_bytes_per_entry X (the
+//   file's size over the row count) / warm_load_ms X
+//   then: entries N / names N / query TEXT hits median_us typing_median_us
+// Every answer is checked first (search hits against a plain count, the
+// loaded index against the crawled one); a wrong one ends the run with exit
+// status 1 and no figure for it.
 
 #include "IndexBenchSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTextStream>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 constexpr int kLimit = 100;
 constexpr qsizetype kBatch = 2000;
+// Timed runs of a crawl (and of each tool beside it) and of a warm load;
+// writing the database takes longer and runs fewer times.
+constexpr int kRuns = 5;
+constexpr int kDatabaseWriteRuns = 3;
+
+const QString kUsage = "usage: index_bench --paths FILE | --root DIR | --generated [--db FILE] "
+                       "[--queries FILE] [--repeat N]";
+
+struct Options {
+    QString pathsFile;
+    QString root;
+    bool generated = false;
+    QString databaseFile;
+    QString queriesFile;
+    int repeat = 20;
+};
 
 const QStringList kDefaultQueries {"a",        "re",    "doc",      "read",
                                    "main.c",   "index", "index.js", "test_",
@@ -51,6 +88,16 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void printFigure(const QString &label, double value)
+{
+    print(QString("%1\t%2").arg(label).arg(value, 0, 'f', 1));
 }
 
 // Ingests the file's paths; returns the milliseconds spent in the index.
@@ -138,41 +185,199 @@ void runQuery(SearchIndex &index, const QString &query, int repeat)
               .arg(typed.empty() ? QString("-") : QString::number(median(typed), 'f', 1)));
 }
 
+// The --paths mode: the index from a list of paths.
+void benchPathList(const Options &options, SearchIndex &index)
+{
+    const qint64 before = residentBytes();
+    const double insertMs = ingestFile(index, options.pathsFile);
+    const qint64 grown = residentBytes() - before;
+    printFigure("insert_ms", insertMs);
+    printFigure("bytes_per_entry", index.entryCount() ? double(grown) / index.entryCount() : 0.0);
+}
+
+struct Crawl {
+    std::unique_ptr<SearchIndex> index;
+    QList<RawEntry> entries;
+    double ms = 0;
+};
+
+// One crawl of `root` into a fresh index, timed until the index holds the
+// last batch.
+Crawl crawlIntoIndex(const QString &root)
+{
+    Crawl crawl;
+    crawl.index = std::make_unique<SearchIndex>();
+    std::vector<RawEntryBatch> batches;
+    QElapsedTimer timer;
+    timer.start();
+    crawlEverything(root, 0, [&](RawEntryBatch batch) {
+        ingestAsTheStore(*crawl.index, batch);
+        batches.push_back(std::move(batch));
+    });
+    crawl.ms = milliseconds(timer);
+    crawl.entries = concatenated(std::move(batches));
+    return crawl;
+}
+
+// A tool beside the crawl: its time, and the entries it listed (its lines
+// less `linesBeyondEntries`).
+struct Baseline {
+    const char *label;
+    QString program;
+    QString command;
+    qint64 linesBeyondEntries = 0;
+    std::vector<double> runMs;
+    std::optional<qint64> entries;
+
+    void run(const QString &root)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<qint64> lines = countOutputLines(program, command, root);
+        if (!lines)
+            return;
+        runMs.push_back(milliseconds(timer));
+        entries = *lines - linesBeyondEntries;
+    }
+};
+
+void removeDatabase(const QString &file)
+{
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(file + suffix);
+}
+
+// Writes the crawl to a new database, then loads it into fresh indexes.
+void benchDatabase(const QString &file, const Crawl &crawl)
+{
+    if (QFileInfo::exists(file))
+        fail(file + " exists; give the path of a new file");
+    std::vector<double> writeMs;
+    for (int run = 0; run < kDatabaseWriteRuns; ++run) {
+        removeDatabase(file);
+        QElapsedTimer timer;
+        timer.start();
+        writeDatabase(file, crawl.entries);
+        writeMs.push_back(milliseconds(timer));
+    }
+    // The connection has closed, which folds the write-ahead log into the file.
+    const double bytesPerEntry
+        = crawl.entries.isEmpty() ? 0.0 : double(QFileInfo(file).size()) / crawl.entries.size();
+
+    std::vector<double> loadMs;
+    for (int run = 0; run < kRuns; ++run) {
+        SearchIndexDatabase db(file);
+        SearchIndex loaded;
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 rows = warmLoad(db, loaded);
+        loadMs.push_back(milliseconds(timer));
+        if (rows != crawl.entries.size())
+            fail(QString("%1 rows loaded, %2 written").arg(rows).arg(crawl.entries.size()));
+        if (loaded.entryCount() != crawl.index->entryCount()
+            || loaded.names().count() != crawl.index->names().count())
+            fail("the loaded index differs from the crawled one");
+    }
+    removeDatabase(file);
+    printFigure("db_write_ms", median(writeMs));
+    printFigure("db_bytes_per_entry", bytesPerEntry);
+    printFigure("warm_load_ms", median(loadMs));
+}
+
+// The --root and --generated modes: crawls beside fdfind and find, then the
+// database when asked; leaves the last crawl's index in `index`.
+void benchCrawl(const Options &options, SearchIndex &index)
+{
+    QTemporaryDir holder;
+    QString root = options.root;
+    std::optional<qint64> expected;
+    if (options.generated) {
+        if (!holder.isValid())
+            fail("cannot make a temporary folder");
+        root = holder.path() + "/tree";
+        expected = makeGeneratedTree(root);
+    }
+    if (!QFileInfo(root).isDir())
+        fail(root + " is not a folder");
+
+    Baseline fdfind {"fdfind", "fdfind", "fdfind -HI --one-file-system . \"$1\"", 0, {}, {}};
+    Baseline find {"find", "find", "find \"$1\" -xdev", /*the root itself*/ 1, {}, {}};
+    crawlIntoIndex(root);  // warms the caches
+    std::vector<double> crawlMs;
+    Crawl crawl;
+    for (int run = 0; run < kRuns; ++run) {
+        crawl = crawlIntoIndex(root);
+        crawlMs.push_back(crawl.ms);
+        fdfind.run(root);
+        find.run(root);
+    }
+    const qint64 crawled = crawl.entries.size();
+    if (expected && crawled != *expected)
+        fail(QString("the crawl found %1 entries of %2").arg(crawled).arg(*expected));
+    printFigure("crawl_ms", median(crawlMs));
+    for (const Baseline *tool : {&fdfind, &find}) {
+        if (tool->runMs.empty())
+            continue;
+        if (expected && tool->entries != expected)
+            fail(QString("%1 listed %2 entries of %3")
+                     .arg(tool->label)
+                     .arg(*tool->entries)
+                     .arg(*expected));
+        printFigure(QString(tool->label) + "_ms", median(tool->runMs));
+        print(QString("%1_entries\t%2").arg(tool->label).arg(*tool->entries));
+    }
+    if (!options.databaseFile.isEmpty())
+        benchDatabase(options.databaseFile, crawl);
+    index = std::move(*crawl.index);
+}
+
+Options parseOptions(const QStringList &args)
+{
+    Options options;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == "--generated") {
+            options.generated = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            fail(kUsage);
+        const QString &value = args[++i];
+        if (args[i - 1] == "--paths")
+            options.pathsFile = value;
+        else if (args[i - 1] == "--root")
+            options.root = value;
+        else if (args[i - 1] == "--db")
+            options.databaseFile = value;
+        else if (args[i - 1] == "--queries")
+            options.queriesFile = value;
+        else if (args[i - 1] == "--repeat")
+            options.repeat = std::max(1, value.toInt());
+        else
+            fail(kUsage);
+    }
+    const int modes
+        = int(!options.pathsFile.isEmpty()) + int(!options.root.isEmpty()) + int(options.generated);
+    const bool crawls = !options.root.isEmpty() || options.generated;
+    if (modes != 1 || (!options.databaseFile.isEmpty() && !crawls))
+        fail(kUsage);
+    return options;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString pathsFile;
-    QString queriesFile;
-    int repeat = 20;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString value = i + 1 < args.size() ? args[i + 1] : QString();
-        if (args[i] == "--paths")
-            pathsFile = value;
-        else if (args[i] == "--queries")
-            queriesFile = value;
-        else if (args[i] == "--repeat")
-            repeat = std::max(1, value.toInt());
-        else
-            fail("usage: index_bench --paths FILE [--queries FILE] [--repeat N]");
-        ++i;
-    }
-    if (pathsFile.isEmpty())
-        fail("usage: index_bench --paths FILE [--queries FILE] [--repeat N]");
-
-    const QStringList queries = readQueries(queriesFile);
-    const qint64 before = residentBytes();
+    const Options options = parseOptions(app.arguments());
+    const QStringList queries = readQueries(options.queriesFile);
     SearchIndex index;
-    const double insertMs = ingestFile(index, pathsFile);
-    const qint64 grown = residentBytes() - before;
+    if (!options.pathsFile.isEmpty())
+        benchPathList(options, index);
+    else
+        benchCrawl(options, index);
     print(QString("entries\t%1").arg(index.entryCount()));
     print(QString("names\t%1").arg(index.names().count()));
-    print(QString("insert_ms\t%1").arg(insertMs, 0, 'f', 1));
-    print(QString("bytes_per_entry\t%1")
-              .arg(index.entryCount() ? double(grown) / index.entryCount() : 0.0, 0, 'f', 1));
     for (const QString &query : queries)
-        runQuery(index, query, repeat);
+        runQuery(index, query, options.repeat);
     return 0;
 }

@@ -1,17 +1,31 @@
 #pragma once
 
-// Shared by the search index benchmarks: resident memory and an independent
-// check of search answers, so a wrong answer never yields a figure.
+// Shared by the search index benchmarks: resident memory, an independent
+// check of search answers (so a wrong answer never yields a figure), and the
+// steps of filling an index: a generated tree, a crawl, writing the database
+// and loading it back as a warm start does.
 
+#include "search/Crawler.h"
+#include "search/FileSearchStore.h"
+#include "search/IndexEdit.h"
 #include "search/NameFold.h"
 #include "search/SearchIndex.h"
+#include "search/SearchIndexDatabase.h"
 
+#include "support/BlockingStreamReader.h"
+
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // Resident memory of the process, after handing freed heap pages back, so
@@ -60,4 +74,115 @@ inline QString checkHits(const SearchIndex &index, const QString &query, int lim
             return "a hit that does not match: " + hit.url;
     }
     return {};
+}
+
+// Makes a tree of 20 folders of 50 folders of 199 empty files below `root`
+// (which must not exist yet) and returns its entry count below the root,
+// 200,020.
+inline qint64 makeGeneratedTree(const QString &root)
+{
+    constexpr int topFolders = 20;
+    constexpr int subFolders = 50;
+    constexpr int filesPerFolder = 199;
+    for (int top = 0; top < topFolders; ++top) {
+        for (int sub = 0; sub < subFolders; ++sub) {
+            const QString folder = QString("%1/dir-%2/sub-%3").arg(root).arg(top).arg(sub);
+            QDir().mkpath(folder);
+            const QByteArray prefix = QFile::encodeName(folder) + "/file-";
+            for (int file = 0; file < filesPerFolder; ++file) {
+                const QByteArray path = prefix + QByteArray::number(file) + ".txt";
+                const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+    }
+    return topFolders + qint64(topFolders) * subFolders * (1 + filesPerFolder);
+}
+
+// Crawls `root` as the store's crawl does (batches of 2000, at most four
+// waiting), handing each batch to `consume` on this thread; returns the
+// number of batches. `workers` 0 picks the store's default.
+template<typename Consume>
+qint64 crawlEverything(const QString &root, int workers, Consume consume)
+{
+    auto stream = CrawlStream::create(4);
+    Crawler::Options options;
+    options.workers = workers;
+    Crawler crawler(root, {}, options);
+    std::thread producer([&] { crawler.run(*stream); });
+    qint64 batches = 0;
+    while (std::optional<RawEntryBatch> batch = takeBlocking(*stream)) {
+        consume(std::move(*batch));
+        ++batches;
+    }
+    producer.join();
+    return batches;
+}
+
+// The batches' entries in one list, in order.
+inline QList<RawEntry> concatenated(std::vector<RawEntryBatch> batches)
+{
+    QList<RawEntry> all;
+    for (RawEntryBatch &batch : batches)
+        std::move(batch.begin(), batch.end(), std::back_inserter(all));
+    return all;
+}
+
+// Hands a crawled batch to the index in the store's slices.
+inline void ingestAsTheStore(SearchIndex &index, const RawEntryBatch &batch)
+{
+    for (qsizetype at = 0; at < batch.size(); at += FileSearchStore::ingestSlice)
+        applyIndexEdit(index, {IndexEdit::Ingest {batch.mid(at, FileSearchStore::ingestSlice)}});
+}
+
+// Writes the entries in the crawl's batches of 2000, one transaction each.
+inline void writeDatabase(const QString &file, const QList<RawEntry> &entries)
+{
+    SearchIndexDatabase db(file);
+    constexpr qsizetype batchSize = 2000;
+    for (qsizetype start = 0; start < entries.size(); start += batchSize)
+        db.upsertEntries(entries.mid(start, batchSize));
+}
+
+// Reads every row in the warm load's pages, handing each page to `take`;
+// returns the row count.
+template<typename Take>
+qint64 readAllPages(SearchIndexDatabase &db, Take take)
+{
+    qint64 rows = 0;
+    std::optional<QString> after;
+    for (;;) {
+        QList<SearchIndexDatabase::Row> page
+            = db.loadPage(after, FileSearchStore::warmLoadPageSize);
+        if (page.isEmpty())
+            return rows;
+        rows += page.size();
+        after = page.constLast().path;
+        take(std::move(page));
+    }
+}
+
+// Loads every row into `index` page by page, as the store's warm start does;
+// returns the row count.
+inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index)
+{
+    return readAllPages(db, [&](QList<SearchIndexDatabase::Row> page) {
+        applyIndexEdit(index, {IndexEdit::InsertRows {std::move(page)}});
+    });
+}
+
+// The lines `command` prints for the tree at `root`, counted by wc -l; none
+// when the program is not installed or the command fails. The path reaches
+// the shell as a positional parameter ($1), never as part of the script.
+inline std::optional<qint64> countOutputLines(const QString &program, const QString &command,
+                                              const QString &root)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start("sh", {"-c", command + " | wc -l", "sh", root});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput().trimmed().toLongLong();
 }

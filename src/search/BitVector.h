@@ -11,11 +11,18 @@ public:
     qsizetype size() const { return m_size; }
     qsizetype count() const { return m_count; }
 
-    void resize(qsizetype size)
+    // Adds one bit at the end: one per entry as an index fills, so it must
+    // not cost a call into the vector each time.
+    void append(bool value)
     {
-        m_words.resize(std::size_t((size + 63) / 64), 0);
-        m_size = size;
+        if ((m_size & 63) == 0)
+            m_words.push_back(0);
+        const qsizetype i = m_size++;
+        if (value)
+            set(i);
     }
+
+    void reserve(qsizetype size) { m_words.reserve(std::size_t((size + 63) / 64)); }
 
     bool test(qsizetype i) const { return (m_words[std::size_t(i >> 6)] >> (i & 63)) & 1u; }
 

@@ -40,6 +40,25 @@ public:
         ++m_count;
     }
 
+    // The id whose key `equals` accepts; when there is none, adds `id` under
+    // `hash` and returns it. One probe sequence for both.
+    template<typename Equals, typename HashOf>
+    qint32 findOrInsert(qint32 id, quint64 hash, Equals equals, HashOf hashOf)
+    {
+        if (m_count + 1 > m_ids.size() * kMaxLoadPercent / 100)
+            grow(hashOf);
+        const quint8 tag = tagOf(hash);
+        std::size_t slot = slotOf(hash);
+        for (quint8 t = m_tags[slot]; t != 0; slot = next(slot), t = m_tags[slot]) {
+            if (t == tag && equals(m_ids[slot]))
+                return m_ids[slot];
+        }
+        m_tags[slot] = tag;
+        m_ids[slot] = id;
+        ++m_count;
+        return id;
+    }
+
     std::size_t size() const { return m_count; }
     std::size_t memoryBytes() const
     {

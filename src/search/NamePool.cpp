@@ -3,8 +3,6 @@
 #include "model/Text.h"
 #include "search/NameFold.h"
 
-#include <QHashFunctions>
-
 #include <cstring>
 #include <limits>
 
@@ -12,9 +10,35 @@ namespace {
 
 constexpr std::size_t kMaxBytes = std::numeric_limits<qint32>::max();
 
+// MurmurHash64A: eight bytes per step, well mixed in every bit (the table
+// takes its slot from the low half and its tag from the top bits). Inline and
+// several times faster on names than qHashBits, which the warm load of a
+// large index calls once per row.
 quint64 hashBytes(QByteArrayView bytes)
 {
-    return qHashBits(bytes.data(), std::size_t(bytes.size()), 0x9e3779b97f4a7c15ull);
+    constexpr quint64 m = 0xc6a4a7935bd1e995ull;
+    constexpr int r = 47;
+    const auto mix = [](quint64 k) {
+        k *= m;
+        k ^= k >> r;
+        return k * m;
+    };
+    const char *data = bytes.data();
+    std::size_t length = std::size_t(bytes.size());
+    quint64 h = 0x9e3779b97f4a7c15ull ^ (length * m);
+    for (; length >= 8; data += 8, length -= 8) {
+        quint64 k;
+        std::memcpy(&k, data, 8);
+        h = (h ^ mix(k)) * m;
+    }
+    if (length > 0) {
+        quint64 tail = 0;
+        std::memcpy(&tail, data, length);
+        h = (h ^ tail) * m;
+    }
+    h ^= h >> r;
+    h *= m;
+    return h ^ (h >> r);
 }
 
 void append(std::vector<char> &pool, QByteArrayView bytes)
@@ -29,18 +53,18 @@ NamePool::NamePool()
     , m_foldedOffset {0}
 { }
 
-QByteArrayView NamePool::toUtf8(QStringView name) const
+QByteArrayView utf8Of(QStringView text, QByteArray &scratch)
 {
-    m_scratch.resize(name.size());
-    char *out = m_scratch.data();
-    for (const QChar c : name) {
+    scratch.resize(text.size());
+    char *out = scratch.data();
+    for (const QChar c : text) {
         if (c.unicode() >= 0x80) {
-            m_scratch = name.toUtf8();
-            return m_scratch;
+            scratch = text.toUtf8();
+            return scratch;
         }
         *out++ = char(c.unicode());
     }
-    return m_scratch;
+    return scratch;
 }
 
 qint32 NamePool::findUtf8(QByteArrayView bytes, quint64 hash) const
@@ -50,17 +74,22 @@ qint32 NamePool::findUtf8(QByteArrayView bytes, quint64 hash) const
 
 qint32 NamePool::find(QStringView name) const
 {
-    const QByteArrayView bytes = toUtf8(name);
+    const QByteArrayView bytes = utf8Of(name, m_scratch);
     return findUtf8(bytes, hashBytes(bytes));
 }
 
 qint32 NamePool::intern(QStringView name)
 {
-    const QByteArrayView bytes = toUtf8(name);
+    return internUtf8(utf8Of(name, m_scratch));
+}
+
+qint32 NamePool::internUtf8(QByteArrayView bytes)
+{
     const quint64 hash = hashBytes(bytes);
     if (const qint32 id = findUtf8(bytes, hash); id != kNone)
         return id;
 
+    const QString name = QString::fromUtf8(bytes);
     const FoldedName folded = foldName(name);
     if (count() == std::numeric_limits<qint32>::max()
         || m_names.size() + std::size_t(bytes.size()) > kMaxBytes
@@ -74,9 +103,8 @@ qint32 NamePool::intern(QStringView name)
     m_folded.push_back('\0');
     m_foldedOffset.push_back(quint32(m_folded.size()));
     m_characterCount.push_back(quint16(std::min<qsizetype>(folded.characterCount, 0xFFFF)));
-    m_decomposed.resize(id + 1);
-    if (bytes.size() != name.size() && nfc(name.toString()) != name)
-        m_decomposed.set(id);
+    // Only a name with letters beyond ASCII (more bytes than UTF-16 units) can be.
+    m_decomposed.append(bytes.size() != name.size() && nfc(name) != name);
     m_ids.insert(id, hash, [this](qint32 stored) { return hashBytes(utf8(stored)); });
     return id;
 }

@@ -8,6 +8,11 @@
 
 #include <vector>
 
+// The UTF-8 of `text`, in `scratch` (whose storage is reused from call to
+// call) unless the text is empty. Most names and paths are ASCII: those are
+// copied byte by byte, without an allocation.
+QByteArrayView utf8Of(QStringView text, QByteArray &scratch);
+
 // Every distinct entry name of the search index, once, with its search fold.
 //
 // Names are identified by their exact text: on Linux a composed and a
@@ -28,6 +33,9 @@ public:
     // The id of `name`, added when new; kNone when the pool is full (2^31
     // names or 2 GiB of bytes).
     qint32 intern(QStringView name);
+    // The same for a name given as UTF-8, as the database holds it: the text
+    // is decoded only when the name is new.
+    qint32 internUtf8(QByteArrayView name);
     // The id of `name`, or kNone.
     qint32 find(QStringView name) const;
 
@@ -65,8 +73,6 @@ private:
         const quint32 begin = m_nameOffset[std::size_t(id)];
         return {m_names.data() + begin, qsizetype(m_nameOffset[std::size_t(id) + 1] - begin)};
     }
-    // The UTF-8 of `name` in m_scratch.
-    QByteArrayView toUtf8(QStringView name) const;
     qint32 findUtf8(QByteArrayView bytes, quint64 hash) const;
 
     std::vector<char> m_names;

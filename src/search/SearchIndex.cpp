@@ -4,49 +4,72 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
 
 // Where a path hangs in the tree. "/" and a path without any "/" are top
 // entries (their parent path is the path itself).
+template<typename View>
 struct PathSplit {
-    QStringView parent;
-    QStringView name;
+    View parent;
+    View name;
     bool isTop = false;
 };
 
-PathSplit splitPath(QStringView path)
+template<typename View, typename Char>
+PathSplit<View> splitAt(View path, Char slash)
 {
-    if (path == u"/")
+    if (path.size() == 1 && path.front() == slash)
         return {path, path, true};
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0)
+    const qsizetype at = path.lastIndexOf(slash);
+    if (at < 0)
         return {path, path, true};
-    return {path.first(std::max<qsizetype>(slash, 1)), path.mid(slash + 1), false};
+    return {path.first(std::max<qsizetype>(at, 1)), path.sliced(at + 1), false};
 }
 
-// Crawled paths are clean already; QDir::cleanPath costs an allocation per
-// path, so only paths that need it go through it.
-bool needsCleaning(QStringView path)
+PathSplit<QStringView> splitPath(QStringView path)
 {
-    const qsizetype n = path.size();
-    if (n > 1 && path.endsWith(u'/'))
+    return splitAt(path, u'/');
+}
+
+PathSplit<QByteArrayView> splitPath(QByteArrayView path)
+{
+    return splitAt(path, '/');
+}
+
+// Whether the path has an empty, "." or ".." component or a trailing "/".
+// Crawled paths are clean already; QDir::cleanPath costs an allocation per
+// path, so only paths that need it go through it. Looks at the UTF-8 bytes,
+// in which "/" and "." never occur inside another character.
+bool needsCleaning(QByteArrayView path)
+{
+    const char *const begin = path.data();
+    const char *const end = begin + path.size();
+    if (path.size() > 1 && end[-1] == '/')
         return true;
-    if (path == u"." || path == u".." || path.startsWith(u"./") || path.startsWith(u"../"))
-        return true;
-    for (qsizetype i = path.indexOf(u'/'); i >= 0 && i + 1 < n; i = path.indexOf(u'/', i + 1)) {
-        const QStringView rest = path.mid(i + 1);
-        if (rest.startsWith(u'/') || rest == u"." || rest.startsWith(u"./") || rest == u".."
-            || rest.startsWith(u"../"))
+    for (const char *component = begin;;) {
+        const auto *slash
+            = static_cast<const char *>(std::memchr(component, '/', std::size_t(end - component)));
+        const char *componentEnd = slash ? slash : end;
+        const qsizetype length = componentEnd - component;
+        if ((length == 1 && component[0] == '.')
+            || (length == 2 && component[0] == '.' && component[1] == '.'))
             return true;
+        if (!slash)
+            return false;
+        if (length == 0 && component != begin)
+            return true;  // "//"
+        component = slash + 1;
     }
-    return false;
 }
 
 QString standardized(const QString &path)
 {
-    return needsCleaning(path) ? standardizedPath(path) : path;
+    QByteArray scratch;
+    return needsCleaning(utf8Of(path, scratch)) ? standardizedPath(path) : path;
 }
 
 quint64 childHash(qint32 parent, qint32 nameID)
@@ -71,11 +94,22 @@ qint32 SearchIndex::child(qint32 parent, qint32 nameID) const
     });
 }
 
-qint32 SearchIndex::append(qint32 parent, qint32 nameID, bool isDirectory)
+qint32 SearchIndex::childOrAppend(qint32 parent, qint32 nameID, bool isDirectory)
 {
     if (m_nameIDs.size() >= std::size_t(std::numeric_limits<qint32>::max()))
-        return kNone;
+        return child(parent, nameID);
     const qint32 id = entryCount();
+    const qint32 found = m_children.findOrInsert(
+        id, childHash(parent, nameID),
+        [&](qint32 stored) {
+            return m_nameIDs[std::size_t(stored)] == nameID
+                && m_parentIDs[std::size_t(stored)] == parent;
+        },
+        [this](qint32 stored) {
+            return childHash(m_parentIDs[std::size_t(stored)], m_nameIDs[std::size_t(stored)]);
+        });
+    if (found != id)
+        return found;
     m_nameIDs.push_back(nameID);
     m_parentIDs.push_back(parent);
     m_firstChild.push_back(kNone);
@@ -87,30 +121,65 @@ qint32 SearchIndex::append(qint32 parent, qint32 nameID, bool isDirectory)
         m_blockTopName.push_back(nameID);
     else
         m_blockTopName[block] = std::max(m_blockTopName[block], nameID);
-    m_isDirectory.resize(id + 1);
-    if (isDirectory)
-        m_isDirectory.set(id);
-    m_tombstoned.resize(id + 1);
-    m_children.insert(id, childHash(parent, nameID), [this](qint32 stored) {
-        return childHash(m_parentIDs[std::size_t(stored)], m_nameIDs[std::size_t(stored)]);
-    });
+    m_isDirectory.append(isDirectory);
+    m_tombstoned.append(false);
     return id;
 }
 
-qint32 SearchIndex::resolveParent(QStringView parentPath)
+qint32 SearchIndex::resolveParent(QByteArrayView parentPath)
 {
     // Consecutive entries of one folder resolve their parent by one comparison.
-    if (parentPath == m_lastParentKey)
-        return m_lastParentID;
-    const qint32 id = insertPath(parentPath, std::nullopt, /*isDirectory=*/true);
-    if (id != kNone) {
-        m_lastParentKey = parentPath.toString();
-        m_lastParentID = id;
+    if (!m_lastParentChain.empty() && parentPath == m_lastParentPath)
+        return m_lastParentChain.back().second;
+
+    // Walk up from the parent path, as insertion from the top would recurse,
+    // until a folder on the last parent path: the same text of the same
+    // length is the same entry.
+    const qsizetype common = std::mismatch(parentPath.begin(), parentPath.end(),
+                                           m_lastParentPath.cbegin(), m_lastParentPath.cend())
+                                 .first
+        - parentPath.begin();
+    m_levels.clear();
+    std::size_t kept = m_lastParentChain.size();
+    qint32 id = kNone;
+    for (qsizetype length = parentPath.size();;) {
+        if (length <= common) {
+            while (kept > 0 && m_lastParentChain[kept - 1].first > length)
+                --kept;
+            if (kept > 0 && m_lastParentChain[kept - 1].first == length) {
+                id = m_lastParentChain[kept - 1].second;
+                break;
+            }
+        }
+        m_levels.push_back(length);
+        const PathSplit split = splitPath(parentPath.first(length));
+        if (split.isTop) {
+            kept = 0;
+            break;
+        }
+        length = split.parent.size();
     }
+
+    // Then down again, finding or creating each folder below it.
+    m_lastParentChain.resize(kept);
+    for (auto length = m_levels.rbegin(); length != m_levels.rend(); ++length) {
+        const PathSplit split = splitPath(parentPath.first(*length));
+        const qint32 nameID = m_names.internUtf8(split.name);
+        id = nameID == kNone ? kNone : childOrAppend(id, nameID, /*isDirectory=*/true);
+        if (id == kNone) {
+            m_lastParentPath.clear();
+            m_lastParentChain.clear();
+            return kNone;
+        }
+        m_lastParentChain.emplace_back(*length, id);
+    }
+    m_lastParentPath.resize(parentPath.size());
+    std::copy(parentPath.begin(), parentPath.end(), m_lastParentPath.begin());
     return id;
 }
 
-qint32 SearchIndex::insertPath(QStringView path, std::optional<QStringView> name, bool isDirectory)
+qint32 SearchIndex::insertPath(QByteArrayView path, std::optional<QByteArrayView> name,
+                               bool isDirectory)
 {
     const PathSplit split = splitPath(path);
     qint32 parent = kNone;
@@ -119,17 +188,32 @@ qint32 SearchIndex::insertPath(QStringView path, std::optional<QStringView> name
         if (parent == kNone)
             return kNone;
     }
-    const qint32 nameID = m_names.intern(name.value_or(split.name));
+    const qint32 nameID = m_names.internUtf8(name.value_or(split.name));
     if (nameID == kNone)
         return kNone;
-    const qint32 existing = child(parent, nameID);
-    return existing != kNone ? existing : append(parent, nameID, isDirectory);
+    return childOrAppend(parent, nameID, isDirectory);
 }
 
 qint32 SearchIndex::insert(const QString &path, const std::optional<QString> &name,
                            bool isDirectory)
 {
-    return insertPath(path, name ? std::optional<QStringView>(*name) : std::nullopt, isDirectory);
+    const QByteArrayView bytes = utf8Of(path, m_utf8);
+    if (!name)
+        return insertPath(bytes, std::nullopt, isDirectory);
+    return insertPath(bytes, QByteArrayView(name->toUtf8()), isDirectory);
+}
+
+qint32 SearchIndex::insertUtf8(QByteArrayView path, QByteArrayView name, bool isDirectory)
+{
+    return insertPath(path, name, isDirectory);
+}
+
+qint32 SearchIndex::insertStandardized(const QString &path, bool isDirectory)
+{
+    QByteArrayView bytes = utf8Of(path, m_utf8);
+    if (needsCleaning(bytes))
+        bytes = utf8Of(standardizedPath(path), m_utf8);
+    return insertPath(bytes, std::nullopt, isDirectory);
 }
 
 std::optional<qint32> SearchIndex::lookup(const QString &path) const
@@ -175,17 +259,14 @@ IndexEntry SearchIndex::entry(qint32 id) const
 
 void SearchIndex::ingest(const QList<RawEntry> &batch)
 {
-    for (const RawEntry &raw : batch) {
-        const QString path = standardized(raw.url);
-        insertPath(path, splitPath(path).name, raw.isDirectory);
-    }
+    for (const RawEntry &raw : batch)
+        insertStandardized(raw.url, raw.isDirectory);
     m_state = BuildState::building(entryCount());
 }
 
 void SearchIndex::upsert(const QString &path, bool isDirectory)
 {
-    const QString standard = standardized(path);
-    const qint32 id = insertPath(standard, splitPath(standard).name, isDirectory);
+    const qint32 id = insertStandardized(path, isDirectory);
     for (qint32 e = id; e != kNone; e = m_parentIDs[std::size_t(e)])
         m_tombstoned.reset(e);
 }

@@ -60,6 +60,9 @@ public:
     // component. An existing entry is returned unchanged (its folder flag is
     // not updated). kNone when the index is full (2^31 entries or names).
     qint32 insert(const QString &path, const std::optional<QString> &name, bool isDirectory);
+    // The same for a path and a name given as UTF-8, as the database holds
+    // them.
+    qint32 insertUtf8(QByteArrayView path, QByteArrayView name, bool isDirectory);
     // The entry of `path`, creating nothing.
     std::optional<qint32> lookup(const QString &path) const;
     // The path of an entry, "/" for the top entry (and for -1).
@@ -105,7 +108,7 @@ public:
     const QString &lastQuery() const { return m_lastQuery; }
     const std::vector<qint32> &lastCandidateIDs() const { return m_lastCandidateIDs; }
     qint32 memoSpineCount() const { return m_memoSpineCount; }
-    const QString &lastParentKey() const { return m_lastParentKey; }
+    QString lastParentKey() const { return QString::fromUtf8(m_lastParentPath); }
     std::size_t memoryBytes() const;
 
 private:
@@ -113,9 +116,13 @@ private:
 
     // The entry of (parent, name), or kNone.
     qint32 child(qint32 parent, qint32 nameID) const;
-    qint32 append(qint32 parent, qint32 nameID, bool isDirectory);
-    qint32 insertPath(QStringView path, std::optional<QStringView> name, bool isDirectory);
-    qint32 resolveParent(QStringView parentPath);
+    // The entry of (parent, name), created with the folder flag given when
+    // there is none; kNone when the index is full.
+    qint32 childOrAppend(qint32 parent, qint32 nameID, bool isDirectory);
+    qint32 insertPath(QByteArrayView path, std::optional<QByteArrayView> name, bool isDirectory);
+    qint32 resolveParent(QByteArrayView parentPath);
+    // Standardizes a path and inserts it, its name taken from the path.
+    qint32 insertStandardized(const QString &path, bool isDirectory);
     void setSubtree(qint32 top, bool tombstoned);
     void clearMemo();
 
@@ -133,8 +140,14 @@ private:
     // so a full search knows how far to match names before walking the block.
     std::vector<qint32> m_blockTopName;
     IdHashTable m_children;  // (parent, name) -> entry
-    QString m_lastParentKey;  // the parent path the last insertion resolved
-    qint32 m_lastParentID = kNone;
+    // The parent path the last insertion resolved, as UTF-8, with the entry
+    // of each folder on it: (length of the folder's path, entry), outermost
+    // first. Entries of one folder find their parent by one comparison, and
+    // the next folder resolves only the part of its path that differs.
+    QByteArray m_lastParentPath;
+    std::vector<std::pair<qsizetype, qint32>> m_lastParentChain;
+    std::vector<qsizetype> m_levels;  // scratch for resolveParent
+    QByteArray m_utf8;  // scratch for paths given as text
     BitVector m_tombstoned;
 
     // The query memo of the last completed search.

@@ -1,14 +1,17 @@
 // Checks the fast search against a plain, literal implementation of the
 // ranked search on random corpora, random index changes and random queries,
-// typed letter by letter and edited.
+// typed letter by letter and edited; and the building of the tree against a
+// plain recursive insertion.
 
 #include "search/NameFold.h"
 #include "search/SearchIndex.h"
 
+#include "model/Paths.h"
 #include "model/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace {
@@ -324,5 +327,101 @@ TEST(SearchDifferentialLarge, EqualsTheReferenceAcrossCancelPoints)
         }
     }
 }
+
+// The tree as plain recursive insertion builds it: each path's parent
+// inserted first (as a folder), entries keyed by parent and exact name text.
+class ReferenceTree {
+public:
+    struct Entry {
+        QString name;
+        qint32 parent;
+        bool isDirectory;
+    };
+
+    qint32 insert(const QString &path, const std::optional<QString> &name, bool isDirectory)
+    {
+        // "/" and a path without "/" are top entries; else the parent is the
+        // text before the last "/" ("/" for a path like "/a").
+        qint32 parent = -1;
+        QString last = path;
+        const qsizetype slash = path.lastIndexOf(u'/');
+        if (path != u"/" && slash >= 0) {
+            parent = insert(path.left(std::max<qsizetype>(slash, 1)), std::nullopt, true);
+            last = path.mid(slash + 1);
+        }
+        const auto key = std::make_pair(parent, name.value_or(last));
+        if (const auto found = m_children.find(key); found != m_children.end())
+            return found->second;
+        const auto id = qint32(m_entries.size());
+        m_entries.push_back({key.second, parent, isDirectory});
+        m_children.emplace(key, id);
+        return id;
+    }
+
+    const std::vector<Entry> &entries() const { return m_entries; }
+
+private:
+    std::map<std::pair<qint32, QString>, qint32> m_children;
+    std::vector<Entry> m_entries;
+};
+
+// Paths with repeated, empty, "." and ".." components, with and without a
+// leading and a trailing "/", in accented spellings composed and decomposed.
+QString treePath(Corpus &corpus)
+{
+    static const QStringList parts {"a", "b", "bc", "\u00e9", "e\u0301", ".", "..", "", "x y"};
+    QString path = corpus.pick(5) ? QString("/") : QString();
+    for (int n = corpus.pick(5); n >= 0; --n)
+        path += parts[corpus.pick(int(parts.size()))] + (n > 0 ? "/" : "");
+    return corpus.pick(8) ? path : path + "/";
+}
+
+class TreeDifferential : public testing::TestWithParam<unsigned> { };
+
+// Every way into the tree (a path and optional name as text or as UTF-8, a
+// crawled batch) gives the entries, ids and parents that plain recursive
+// insertion gives, however the paths jump between folders.
+TEST_P(TreeDifferential, EqualsRecursiveInsertion)
+{
+    Corpus corpus(GetParam());
+    SearchIndex index;
+    ReferenceTree reference;
+    for (int step = 0; step < 400; ++step) {
+        const QString path = treePath(corpus);
+        const bool isDirectory = corpus.pick(2);
+        SCOPED_TRACE(path.toStdString());
+        switch (corpus.pick(4)) {
+        case 0:
+            ASSERT_EQ(index.insert(path, std::nullopt, isDirectory),
+                      reference.insert(path, std::nullopt, isDirectory));
+            break;
+        case 1: {
+            const QString name = corpus.name();
+            ASSERT_EQ(index.insert(path, name, isDirectory),
+                      reference.insert(path, name, isDirectory));
+            break;
+        }
+        case 2: {
+            const QString name = corpus.pick(2) ? corpus.name() : path.section('/', -1);
+            ASSERT_EQ(index.insertUtf8(path.toUtf8(), name.toUtf8(), isDirectory),
+                      reference.insert(path, name, isDirectory));
+            break;
+        }
+        default:
+            index.ingest({{path, {}, isDirectory}});
+            reference.insert(standardizedPath(path), std::nullopt, isDirectory);
+        }
+    }
+    const std::vector<ReferenceTree::Entry> &expected = reference.entries();
+    ASSERT_EQ(index.entryCount(), qint32(expected.size()));
+    for (qint32 id = 0; id < index.entryCount(); ++id) {
+        const IndexEntry entry = index.entry(id);
+        EXPECT_EQ(index.names().name(entry.nameID), expected[std::size_t(id)].name) << id;
+        EXPECT_EQ(entry.parentID, expected[std::size_t(id)].parent) << id;
+        EXPECT_EQ(entry.isDirectory(), expected[std::size_t(id)].isDirectory) << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TreeDifferential, testing::Range(1u, 9u));
 
 }  // namespace

@@ -150,9 +150,9 @@ void BM_DatabaseRead(benchmark::State &state)
 {
     runOnWrittenDatabase(state, [](SearchIndexDatabase &db) {
         qint64 bytes = 0;
-        const qint64 rows = readAllPages(db, [&](const QList<SearchIndexDatabase::Row> &page) {
-            for (const SearchIndexDatabase::Row &row : page)
-                bytes += row.path.size() + row.name.size();
+        const qint64 rows = readAllPages(db, [&](const SearchIndexDatabase::RowPage &page) {
+            for (qsizetype i = 0; i < page.size(); ++i)
+                bytes += page.path(i).size() + page.name(i).size();
         });
         benchmark::DoNotOptimize(bytes);
         return rows;

@@ -153,12 +153,11 @@ qint64 readAllPages(SearchIndexDatabase &db, Take take)
     qint64 rows = 0;
     std::optional<QString> after;
     for (;;) {
-        QList<SearchIndexDatabase::Row> page
-            = db.loadPage(after, FileSearchStore::warmLoadPageSize);
+        SearchIndexDatabase::RowPage page = db.loadRows(after, FileSearchStore::warmLoadPageSize);
         if (page.isEmpty())
             return rows;
         rows += page.size();
-        after = page.constLast().path;
+        after = page.row(page.size() - 1).path;
         take(std::move(page));
     }
 }
@@ -167,7 +166,7 @@ qint64 readAllPages(SearchIndexDatabase &db, Take take)
 // returns the row count.
 inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index)
 {
-    return readAllPages(db, [&](QList<SearchIndexDatabase::Row> page) {
+    return readAllPages(db, [&](SearchIndexDatabase::RowPage page) {
         applyIndexEdit(index, {IndexEdit::InsertRows {std::move(page)}});
     });
 }

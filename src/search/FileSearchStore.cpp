@@ -326,8 +326,8 @@ QCoro::Task<bool> FileSearchStore::warmLoad()
     std::optional<QString> lastPath;
     bool loadedEveryRow = false;
     for (;;) {
-        std::optional<QList<SearchIndexDatabase::Row>> page
-            = co_await readDatabase(&SearchIndexDatabase::loadPage, lastPath, warmLoadPageSize);
+        std::optional<SearchIndexDatabase::RowPage> page
+            = co_await readDatabase(&SearchIndexDatabase::loadRows, lastPath, warmLoadPageSize);
         if (!self)
             co_return false;
         if (!page)
@@ -336,7 +336,7 @@ QCoro::Task<bool> FileSearchStore::warmLoad()
             loadedEveryRow = true;
             break;
         }
-        lastPath = page->constLast().path;
+        lastPath = page->row(page->size() - 1).path;
         total += page->size();
         m_loadedStoredRows = true;
         IndexEdit rows {IndexEdit::InsertRows {std::move(*page)}};

@@ -24,8 +24,8 @@ void applyIndexEdit(SearchIndex &index, const IndexEdit &edit)
     std::visit(Overloaded {
                    [&](const IndexEdit::Ingest &e) { index.ingest(e.entries); },
                    [&](const IndexEdit::InsertRows &e) {
-                       for (const SearchIndexDatabase::Row &row : e.rows)
-                           index.insert(row.path, row.name, row.isDirectory);
+                       for (qsizetype i = 0; i < e.rows.size(); ++i)
+                           index.insertUtf8(e.rows.path(i), e.rows.name(i), e.rows.isDirectory(i));
                        index.setState(SearchIndex::BuildState::building(index.entryCount()));
                    },
                    [&](const IndexEdit::Apply &e) { index.apply(e.changes); },
@@ -37,21 +37,26 @@ void applyIndexEdit(SearchIndex &index, const IndexEdit &edit)
 
 IndexEdit withoutExcluded(IndexEdit edit, const QList<NoiseExclusionMatcher::Rule> &rules)
 {
-    std::visit(Overloaded {
-                   [&](IndexEdit::Ingest &e) {
-                       dropExcluded(e.entries, rules, [](const RawEntry &r) { return r.url; });
-                   },
-                   [&](IndexEdit::InsertRows &e) {
-                       dropExcluded(e.rows, rules,
-                                    [](const SearchIndexDatabase::Row &r) { return r.path; });
-                   },
-                   [&](IndexEdit::Apply &e) {
-                       dropExcluded(e.changes, rules, [](const IndexChange &c) { return c.path; });
-                   },
-                   [](IndexEdit::RemoveRoot &) {},
-                   [](IndexEdit::RestoreRoot &) {},
-               },
-               edit.change);
+    std::visit(
+        Overloaded {
+            [&](IndexEdit::Ingest &e) {
+                dropExcluded(e.entries, rules, [](const RawEntry &r) { return r.url; });
+            },
+            [&](IndexEdit::InsertRows &e) {
+                SearchIndexDatabase::RowPage kept;
+                for (qsizetype i = 0; i < e.rows.size(); ++i) {
+                    if (!NoiseExclusionMatcher::matches(QString::fromUtf8(e.rows.path(i)), rules))
+                        kept.append(e.rows.path(i), e.rows.name(i), e.rows.isDirectory(i));
+                }
+                e.rows = std::move(kept);
+            },
+            [&](IndexEdit::Apply &e) {
+                dropExcluded(e.changes, rules, [](const IndexChange &c) { return c.path; });
+            },
+            [](IndexEdit::RemoveRoot &) {},
+            [](IndexEdit::RestoreRoot &) {},
+        },
+        edit.change);
     return edit;
 }
 

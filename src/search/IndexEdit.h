@@ -22,7 +22,7 @@ struct IndexEdit {
     };
     // Rows read back from the database, with their stored names.
     struct InsertRows {
-        QList<SearchIndexDatabase::Row> rows;
+        SearchIndexDatabase::RowPage rows;
     };
     // File-system changes.
     struct Apply {

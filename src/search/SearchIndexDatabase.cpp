@@ -1,6 +1,7 @@
 #include "search/SearchIndexDatabase.h"
 
 #include "model/Paths.h"
+#include "platform/Utf8.h"
 #include "services/DefaultPersistenceService.h"
 
 #include <QDir>
@@ -64,9 +65,17 @@ void applyMigrations(SQLite::Database &db)
     }
 }
 
+// The text of the current row, in place: valid until the next step.
+QByteArrayView columnBytes(const SQLite::Column &column)
+{
+    // The text first, then its length, as SQLite asks.
+    const char *text = column.getText();
+    return {text, column.getBytes()};
+}
+
 QString columnText(const SQLite::Column &column)
 {
-    return QString::fromUtf8(column.getText(), column.getBytes());
+    return QString::fromUtf8(columnBytes(column));
 }
 
 // A decimal integer: an optional sign, then ASCII digits only, within the
@@ -197,6 +206,17 @@ void SearchIndexDatabase::deleteSubtree(const QString &path)
 QList<SearchIndexDatabase::Row> SearchIndexDatabase::loadPage(const std::optional<QString> &after,
                                                               int limit)
 {
+    const RowPage page = loadRows(after, limit);
+    QList<Row> rows;
+    rows.reserve(page.size());
+    for (qsizetype i = 0; i < page.size(); ++i)
+        rows.append(page.row(i));
+    return rows;
+}
+
+SearchIndexDatabase::RowPage SearchIndexDatabase::loadRows(const std::optional<QString> &after,
+                                                           int limit)
+{
     SQLite::Statement &query = after ? *m_nextPage : *m_firstPage;
     const QByteArray afterText = after ? after->toUtf8() : QByteArray();
     query.tryReset();
@@ -204,14 +224,42 @@ QList<SearchIndexDatabase::Row> SearchIndexDatabase::loadPage(const std::optiona
     if (after)
         bindText(query, index++, afterText);
     query.bind(index, limit);
-    QList<Row> rows;
-    rows.reserve(qMax(0, qMin(limit, 100'000)));
-    while (query.executeStep()) {
-        rows.append({columnText(query.getColumn(0)), columnText(query.getColumn(1)),
-                     query.getColumn(2).getInt64() != 0});
+    RowPage rows;
+    if (query.executeStep()) {
+        // The columns are taken once and read at every row: each getColumn()
+        // copies a shared pointer, which costs more than reading the row.
+        const SQLite::Column path = query.getColumn(0);
+        const SQLite::Column name = query.getColumn(1);
+        const SQLite::Column isDirectory = query.getColumn(2);
+        do {
+            rows.append(columnBytes(path), columnBytes(name), isDirectory.getInt64() != 0);
+        } while (query.executeStep());
     }
     query.tryReset();
     return rows;
+}
+
+SearchIndexDatabase::RowPage::RowPage(std::initializer_list<Row> rows)
+{
+    for (const Row &row : rows)
+        append(row.path.toUtf8(), row.name.toUtf8(), row.isDirectory);
+}
+
+SearchIndexDatabase::Row SearchIndexDatabase::RowPage::row(qsizetype i) const
+{
+    return {QString::fromUtf8(path(i)), QString::fromUtf8(name(i)), isDirectory(i)};
+}
+
+void SearchIndexDatabase::RowPage::append(QByteArrayView path, QByteArrayView name,
+                                          bool isDirectory)
+{
+    if (!isValidUtf8(path) || !isValidUtf8(name)) {
+        append(QString::fromUtf8(path).toUtf8(), QString::fromUtf8(name).toUtf8(), isDirectory);
+        return;
+    }
+    m_rows.push_back({m_text.size(), qint32(path.size()), qint32(name.size()), isDirectory});
+    m_text.append(path);
+    m_text.append(name);
 }
 
 qint64 SearchIndexDatabase::countEntries()

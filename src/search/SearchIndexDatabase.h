@@ -2,12 +2,16 @@
 
 #include "model/RawEntry.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace SQLite {
 class Database;
@@ -43,6 +47,44 @@ public:
         friend bool operator==(const Row &, const Row &) = default;
     };
 
+    // Rows as the file holds them: the UTF-8 texts of a page back to back.
+    // A warm load reads every row, and two strings for each would cost more
+    // than reading them; the index takes its paths and names as UTF-8 anyway.
+    class RowPage {
+    public:
+        RowPage() = default;
+        RowPage(std::initializer_list<Row> rows);
+
+        qsizetype size() const { return qsizetype(m_rows.size()); }
+        bool isEmpty() const { return m_rows.empty(); }
+        QByteArrayView path(qsizetype i) const
+        {
+            const Span &row = m_rows[std::size_t(i)];
+            return {m_text.constData() + row.begin, row.pathSize};
+        }
+        QByteArrayView name(qsizetype i) const
+        {
+            const Span &row = m_rows[std::size_t(i)];
+            return {m_text.constData() + row.begin + row.pathSize, row.nameSize};
+        }
+        bool isDirectory(qsizetype i) const { return m_rows[std::size_t(i)].isDirectory; }
+        Row row(qsizetype i) const;
+
+        // Texts that are not valid UTF-8 (only a damaged or foreign file has
+        // them) are kept as decoding them gives them back.
+        void append(QByteArrayView path, QByteArrayView name, bool isDirectory);
+
+    private:
+        struct Span {
+            qsizetype begin;  // of the path; the name follows it
+            qint32 pathSize;
+            qint32 nameSize;
+            bool isDirectory;
+        };
+        QByteArray m_text;
+        std::vector<Span> m_rows;
+    };
+
     // Opens the database at `path`, creating its folder chain and the file as
     // needed, sets the write-ahead log and applies the schema migration once
     // per file. Throws when the folder cannot be made, the file is not a
@@ -68,6 +110,8 @@ public:
     // `after` when given. Reading page after page, each starting after the
     // previous page's last path, visits the whole table.
     QList<Row> loadPage(const std::optional<QString> &after, int limit);
+    // The same page as the file holds it.
+    RowPage loadRows(const std::optional<QString> &after, int limit);
 
     qint64 countEntries();
 

@@ -196,6 +196,32 @@ TEST_F(SearchIndexDatabaseTest, OrderIsByteOrderNotLetterOrder)
               QList<Row>({{"/a/b", "b", false}, {"/a/b/c", "c", false}}));
 }
 
+// Rows are handed on as the file's UTF-8; a damaged file's text that is not
+// UTF-8 comes out as reading it as text gives it (U+FFFD for what does not
+// decode), so what the index keeps is always valid UTF-8.
+TEST_F(SearchIndexDatabaseTest, RowsComeAsUtf8AndDamagedTextAsItDecodes)
+{
+    db.upsertEntries({entry("/a/\u00e9t\u00e9", true)});
+    execRaw(file,
+            "INSERT INTO entries (path, name, isDirectory) "
+            "VALUES (CAST(X'2F622F61FF62' AS TEXT), CAST(X'61FF62' AS TEXT), 0)");
+    const SearchIndexDatabase::RowPage page = db.loadRows(std::nullopt, 10);
+    ASSERT_EQ(page.size(), 2);
+    EXPECT_EQ(page.path(0), QByteArray("/a/\xc3\xa9t\xc3\xa9"));
+    EXPECT_EQ(page.name(0), QByteArray("\xc3\xa9t\xc3\xa9"));
+    EXPECT_TRUE(page.isDirectory(0));
+    EXPECT_EQ(page.path(1),
+              QByteArray("/b/a\xef\xbf\xbd"
+                         "b"));
+    EXPECT_EQ(page.name(1),
+              QByteArray("a\xef\xbf\xbd"
+                         "b"));
+    EXPECT_FALSE(page.isDirectory(1));
+    EXPECT_EQ(db.loadPage(std::nullopt, 10),
+              QList<Row>({{"/a/\u00e9t\u00e9", "\u00e9t\u00e9", true},
+                          {"/b/a\ufffdb", "a\ufffdb", false}}));
+}
+
 TEST_F(SearchIndexDatabaseTest, ANewFileHasNoFlagsNoVersionAndNoCheckpoints)
 {
     EXPECT_EQ(db.scopeVersion(), 0);

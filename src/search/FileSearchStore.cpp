@@ -93,7 +93,13 @@ FileSearchStore::FileSearchStore(std::unique_ptr<SearchIndex> index,
     , m_lastKeystrokeStamp(m_resultsStamp)
 { }
 
-FileSearchStore::~FileSearchStore() = default;
+FileSearchStore::~FileSearchStore()
+{
+    // Its thread posts batches to this store: ended first, before anything
+    // the store holds goes.
+    if (m_watcher)
+        m_watcher->stop();
+}
 
 const FileSearchStore::Rule &FileSearchStore::indexFolderRule()
 {
@@ -199,6 +205,7 @@ void FileSearchStore::setShowPopover(bool show)
     if (!show)
         return;
     startDeferredCrawlIfNeeded();
+    sweepUnwatchedFolders();
     if (m_needsFreshnessCatchUp) {
         m_needsFreshnessCatchUp = false;
         scheduleFreshnessRefresh();
@@ -451,23 +458,24 @@ QCoro::Task<> FileSearchStore::startTracking(quint64 stampBeforeCrawl)
     if (checkpoints && checkpoints->contains(primary))
         since = checkpoints->value(primary);
     if (!since) {
-        since = stampBeforeCrawl;
-        co_await writeDatabase(&SearchIndexDatabase::saveCheckpoint, primary, stampBeforeCrawl);
+        // Rows read back without a checkpoint may be older than any moment
+        // known here (the last run ended before saving one): every folder is
+        // then compared with them.
+        since = m_loadedStoredRows ? 0 : stampBeforeCrawl;
+        co_await writeDatabase(&SearchIndexDatabase::saveCheckpoint, primary, *since);
         if (!self)
             co_return;
     }
-    // FIXME: the file-system event watcher starts here from `since` (issue
-    // for event tracking).
     m_trackingSince = since;
     m_isTracking = true;
+    // Taken before the watcher starts: what changes after it is reported,
+    // what changed before it is found by the catch-up.
+    const quint64 watchStart = m_sources.currentEventId();
+    startWatcher(*since);
     observeVolumes();
-}
-
-void FileSearchStore::startWatcher(quint64 since)
-{
-    // FIXME: stands in until event tracking hands the batches to the index.
-    if (m_watcher)
-        m_watcher->start(m_sources.roots(), since, [](QList<IndexChange>, quint64) {});
+    FreshnessWork catchUpWork
+        = [this, since = *since, watchStart] { return catchUp(since, watchStart); };
+    co_await inOrder(std::move(catchUpWork));
 }
 
 // Deferred crawl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BackpressuredStream.h"
+#include "model/FolderListing.h"
 #include "model/NoiseExclusionMatcher.h"
 #include "model/RawEntry.h"
 #include "model/RescanCoalescer.h"
@@ -51,6 +52,7 @@ public:
     using BuildState = SearchIndex::BuildState;
     using Rule = NoiseExclusionMatcher::Rule;
     using CrawlStream = BackpressuredStream<QList<RawEntry>>;
+    using ListingStream = BackpressuredStream<QList<FolderListing>>;
     using IndexActor = SerialActor<SearchIndex>;
     using DatabaseActor = SerialActor<SearchIndexDatabase>;
 
@@ -80,6 +82,14 @@ public:
         std::function<bool(const QString &path)> isIndexableVolume;
         // The file-system event id of this moment.
         std::function<quint64()> currentEventId;
+        // Starts listing, on threads of its own, every folder below `folders`
+        // (themselves included) whose entries may have changed since the
+        // event id `changedSince`, and returns the stream of the listings; the
+        // store terminates the stream when it is done. May be empty: nothing
+        // is then caught up.
+        std::function<std::shared_ptr<ListingStream>(
+            const QStringList &folders, const QList<Rule> &rules, quint64 changedSince)>
+            changedFolders;
     };
 
     static constexpr int searchLimit = 100;
@@ -89,6 +99,9 @@ public:
     static constexpr std::chrono::milliseconds freshnessRefreshDebounce {300};
     static constexpr std::chrono::milliseconds reindexDebounce {30};
     static constexpr std::chrono::milliseconds checkpointDebounce {1000};
+    // Folders changed this long before the checkpoint are compared too: file
+    // systems keep folder times coarser than event ids.
+    static constexpr std::chrono::nanoseconds catchUpSlack {std::chrono::seconds(2)};
     static constexpr std::chrono::milliseconds typingPause {50};
     // A keystroke younger than this holds bulk indexing back.
     static constexpr std::chrono::milliseconds searchIdleGrace {500};
@@ -134,6 +147,12 @@ public:
     // has started: the saved checkpoint, else the id taken before start-up
     // began to fill the index.
     std::optional<quint64> trackingSince() const { return m_trackingSince; }
+    // The latest event id whose changes are applied, waiting to be saved as
+    // the checkpoint.
+    std::optional<quint64> pendingCheckpoint() const { return m_pendingCheckpoint; }
+    // Whether file-system changes (a batch, the catch-up at start, a sweep of
+    // the folders without a watch) are being applied or wait their turn.
+    bool isApplyingChanges() const { return m_applyingChanges; }
 
     // Uptime stamps: when `results` were last stored, when `query` was last
     // assigned, and the keystroke the stored results answer (none when a
@@ -193,6 +212,10 @@ public:
     // Does nothing without a window.
     QCoro::Task<> open(SearchHit hit);
 
+    // Saves the pending checkpoint now, if there is one; the quit sequence
+    // awaits it.
+    QCoro::Task<> flushPendingCheckpoint();
+
 Q_SIGNALS:
     void queryChanged(const QString &query);
     void resultsChanged(const QList<SearchHit> &results);
@@ -220,7 +243,9 @@ private:
     QCoro::Task<> startTracking(quint64 stampBeforeCrawl);
     // Follows mounts and unmounts from now on; once per store.
     void observeVolumes();
-    // (Re)starts the watcher on the eager roots from the event id `since`.
+    // (Re)starts the watcher on the eager roots. Its batches reach the store
+    // on this thread in the order the watcher sent them, and are applied one
+    // after another (see FileSearchStoreFreshness.cpp).
     void startWatcher(quint64 since);
     QCoro::Task<CrawlCount> crawlRoot(const char *logPrefix, QString root, QList<Rule> rules,
                                       bool showProgress);
@@ -240,10 +265,27 @@ private:
     template<typename Result, typename... Parameters, typename... Arguments>
     QCoro::Task<std::optional<Result>>
     readDatabase(Result (SearchIndexDatabase::*read)(Parameters...), Arguments... arguments);
-    template<typename... Parameters, typename... Arguments>
-    QCoro::Task<> writeDatabase(void (SearchIndexDatabase::*write)(Parameters...),
+    template<typename Result, typename... Parameters, typename... Arguments>
+    QCoro::Task<> writeDatabase(Result (SearchIndexDatabase::*write)(Parameters...),
                                 Arguments... arguments);
     QCoro::Task<> writeEntries(QList<RawEntry> batch);
+
+    // Freshness: file-system changes applied to the index and the database.
+    using FreshnessWork = std::function<QCoro::Task<>()>;
+    QList<Rule> eventRules() const;
+    void receiveWatcherBatch(QList<IndexChange> changes, quint64 latestEventId);
+    QCoro::Task<> inOrder(FreshnessWork work);
+    QCoro::Task<> applyChanges(QList<IndexChange> changes, quint64 latestEventId);
+    QCoro::Task<bool> applyChangeList(QList<IndexChange> changes);
+    QCoro::Task<> drainRescans();
+    QCoro::Task<bool> rescan(QString folder, QList<Rule> rules);
+    QCoro::Task<> catchUp(quint64 since, quint64 now);
+    void sweepUnwatchedFolders();
+    QCoro::Task<> sweepUnwatched();
+    QCoro::Task<bool> sweepChangedFolders(QStringList folders, quint64 changedSince);
+    void recordCheckpoint(quint64 eventId);
+    QCoro::Task<> persistCheckpointAfterPause(std::stop_token stop);
+    QCoro::Task<> saveCheckpoint(quint64 eventId);
 
     void storeResults(QList<SearchHit> hits, std::optional<std::chrono::nanoseconds> keystroke);
     void setBuildState(BuildState state);
@@ -279,6 +321,16 @@ private:
     RescanCoalescer m_rescanCoalescer;
     std::optional<quint64> m_pendingCheckpoint;
     TaskHandle m_checkpointPersistTask;
+    // Batches, the catch-up and sweeps, applied strictly one after another.
+    QList<FreshnessWork> m_freshnessQueue;
+    bool m_applyingChanges = false;
+    // The latest event id recorded as the checkpoint in this run: the
+    // checkpoint never moves back.
+    std::optional<quint64> m_lastRecordedCheckpoint;
+    // The latest event id whose changes are applied, and the moment up to
+    // which the folders without a watch were last compared.
+    std::optional<quint64> m_lastAppliedEventId;
+    std::optional<quint64> m_unwatchedSweptAt;
 
     // Roots outside the eager ones whose entries this run put into the
     // index (the deferred roots once the deferred crawl has taken them), and
@@ -314,8 +366,8 @@ FileSearchStore::readDatabase(Result (SearchIndexDatabase::*read)(Parameters...)
     }
 }
 
-template<typename... Parameters, typename... Arguments>
-QCoro::Task<> FileSearchStore::writeDatabase(void (SearchIndexDatabase::*write)(Parameters...),
+template<typename Result, typename... Parameters, typename... Arguments>
+QCoro::Task<> FileSearchStore::writeDatabase(Result (SearchIndexDatabase::*write)(Parameters...),
                                              Arguments... arguments)
 {
     if (!m_database)

@@ -251,6 +251,14 @@ QString SearchIndex::path(qint32 id) const
     return result;
 }
 
+std::vector<qint32> SearchIndex::children(qint32 id) const
+{
+    std::vector<qint32> ids;
+    for (qint32 c = m_firstChild[std::size_t(id)]; c != kNone; c = m_nextSibling[std::size_t(c)])
+        ids.push_back(c);
+    return ids;
+}
+
 IndexEntry SearchIndex::entry(qint32 id) const
 {
     return {m_nameIDs[std::size_t(id)], m_parentIDs[std::size_t(id)],

@@ -67,6 +67,8 @@ public:
     std::optional<qint32> lookup(const QString &path) const;
     // The path of an entry, "/" for the top entry (and for -1).
     QString path(qint32 id) const;
+    // The entries directly below an entry, tombstoned ones included.
+    std::vector<qint32> children(qint32 id) const;
 
     // Inserts crawled entries and sets the state to building with the entry
     // count. Tombstones stay: only upsert and restoreRoot clear them.

@@ -165,23 +165,34 @@ QString SearchIndexDatabase::defaultPath()
 void SearchIndexDatabase::upsertEntries(const QList<RawEntry> &batch)
 {
     SQLite::Transaction transaction(*m_db);
-    // The reused statements are rewound with tryReset(): after a failed step,
-    // reset() would throw that old error again and the statement would stay
-    // unusable for every later batch.
-    for (const RawEntry &entry : batch) {
-        const QByteArray path = standardizedPath(entry.url).toUtf8();
-        const QByteArray name = entry.name.toUtf8();
-        m_upsert->tryReset();
-        bindText(*m_upsert, 1, path);
-        bindText(*m_upsert, 2, name);
-        m_upsert->bind(3, entry.isDirectory ? 1 : 0);
-        m_upsert->exec();
-    }
-    m_upsert->tryReset();
+    for (const RawEntry &entry : batch)
+        upsertRow(entry);
     transaction.commit();
 }
 
+void SearchIndexDatabase::upsertRow(const RawEntry &entry)
+{
+    // The reused statements are rewound with tryReset() before and after: after
+    // a failed step, reset() would throw that old error again and the statement
+    // would stay unusable for every later call.
+    const QByteArray path = standardizedPath(entry.url).toUtf8();
+    const QByteArray name = entry.name.toUtf8();
+    m_upsert->tryReset();
+    bindText(*m_upsert, 1, path);
+    bindText(*m_upsert, 2, name);
+    m_upsert->bind(3, entry.isDirectory ? 1 : 0);
+    m_upsert->exec();
+    m_upsert->tryReset();
+}
+
 void SearchIndexDatabase::deleteSubtree(const QString &path)
+{
+    SQLite::Transaction transaction(*m_db);
+    deleteRows(path);
+    transaction.commit();
+}
+
+void SearchIndexDatabase::deleteRows(const QString &path)
 {
     const QString standardized = standardizedPath(path);
     // Only an absolute path has a subtree; a relative or empty one must not
@@ -193,14 +204,34 @@ void SearchIndexDatabase::deleteSubtree(const QString &path)
     const QByteArray low = hasSubtree ? prefix.toUtf8() : QByteArray("1");
     const QByteArray high = hasSubtree ? QString(prefix.chopped(1) + QLatin1Char('0')).toUtf8()
                                        : QByteArray("0");  // an empty range
-    SQLite::Transaction transaction(*m_db);
     m_deleteSubtree->tryReset();
     bindText(*m_deleteSubtree, 1, exact);
     bindText(*m_deleteSubtree, 2, low);
     bindText(*m_deleteSubtree, 3, high);
     m_deleteSubtree->exec();
     m_deleteSubtree->tryReset();
+}
+
+int SearchIndexDatabase::applyChangeSteps(const QList<ChangeStep> &steps)
+{
+    SQLite::Transaction transaction(*m_db);
+    int failed = 0;
+    for (const ChangeStep &step : steps) {
+        m_db->exec("SAVEPOINT change_step");
+        try {
+            if (step.kind == ChangeStep::Kind::upsert)
+                upsertRow(step.entry);
+            else
+                deleteRows(step.entry.url);
+        } catch (const SQLite::Exception &) {
+            // Undoes what this step wrote, keeps the steps before it.
+            m_db->exec("ROLLBACK TO change_step");
+            ++failed;
+        }
+        m_db->exec("RELEASE change_step");
+    }
     transaction.commit();
+    return failed;
 }
 
 QList<SearchIndexDatabase::Row> SearchIndexDatabase::loadPage(const std::optional<QString> &after,

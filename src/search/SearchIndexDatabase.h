@@ -38,6 +38,15 @@ public:
     // The checkpoint key that event tracking writes and reads.
     static QString primaryCheckpointKey() { return QStringLiteral("primary"); }
 
+    // One database step of a batch of file-system changes.
+    struct ChangeStep {
+        enum class Kind { upsert, deleteSubtree };
+        Kind kind = Kind::upsert;
+        RawEntry entry;  // for deleteSubtree only its path counts
+
+        friend bool operator==(const ChangeStep &, const ChangeStep &) = default;
+    };
+
     // One stored row.
     struct Row {
         QString path;
@@ -109,6 +118,12 @@ public:
     // Up to `limit` rows in ascending byte order of path, starting after
     // `after` when given. Reading page after page, each starting after the
     // previous page's last path, visits the whole table.
+    // Makes the steps in order, in one transaction and each inside a
+    // savepoint of its own: a step that fails is undone alone, and the
+    // others are kept. Returns the number of steps that failed. Throws only
+    // when the transaction itself cannot begin or be committed.
+    int applyChangeSteps(const QList<ChangeStep> &steps);
+
     QList<Row> loadPage(const std::optional<QString> &after, int limit);
     // The same page as the file holds it.
     RowPage loadRows(const std::optional<QString> &after, int limit);
@@ -134,6 +149,10 @@ public:
     QHash<QString, quint64> loadCheckpoints();
 
 private:
+    // The statements of upsertEntries and deleteSubtree, inside a
+    // transaction the caller holds.
+    void upsertRow(const RawEntry &entry);
+    void deleteRows(const QString &path);
     std::optional<QString> metaValue(const char *key);
     void setMetaFlag(const char *key, bool value);
 

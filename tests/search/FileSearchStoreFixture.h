@@ -7,9 +7,12 @@
 #include "model/Clock.h"
 #include "model/NoiseExclusionMatcher.h"
 #include "platform/VolumeEvents.h"
+#include "search/Crawler.h"
 #include "search/FileSearchStore.h"
 #include "search/SearchHitOpening.h"
 #include "search/SearchIndexDatabase.h"
+#include "services/ChangedFolderWalk.h"
+#include "services/FreshnessWatching.h"
 #include "services/Log.h"
 #include "services/Scheduler.h"
 #include "support/ManualScheduler.h"
@@ -146,6 +149,40 @@ public:
     }
 };
 
+// A watcher that notes how it was started and hands the test the handler,
+// so the test delivers the batches. `state` outlives the watcher, which the
+// store owns.
+class FakeWatcher final : public FreshnessWatching {
+public:
+    struct State {
+        QList<QStringList> starts;  // the paths of every start()
+        QList<quint64> sinces;
+        BatchHandler onBatch;
+        QStringList unwatched;
+        int stops = 0;
+    };
+
+    explicit FakeWatcher(std::shared_ptr<State> state)
+        : m_state(std::move(state))
+    { }
+
+    void start(const QStringList &paths, quint64 since, BatchHandler onBatch) override
+    {
+        m_state->starts.append(paths);
+        m_state->sinces.append(since);
+        m_state->onBatch = paths.isEmpty() ? nullptr : std::move(onBatch);
+    }
+    void stop() override
+    {
+        ++m_state->stops;
+        m_state->onBatch = nullptr;
+    }
+    QStringList unwatchedFolders() const override { return m_state->unwatched; }
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
 inline RawEntry fileEntry(const QString &path, bool isDirectory = false)
 {
     return {path, path.section(QLatin1Char('/'), -1), isDirectory};
@@ -223,6 +260,8 @@ protected:
         sources.exclusionRules = [this] { return NoiseExclusionMatcher::compile(exclusions); };
         sources.crawl
             = [this](const QString &root, const QList<NoiseExclusionMatcher::Rule> &rules) {
+                  if (realCrawl)
+                      return ::crawl(root, rules);
                   return crawl.crawl(root, rules);
               };
         sources.forgetAllBackupVerdicts = [this] { ++verdictResets; };
@@ -231,12 +270,23 @@ protected:
             = [this](const QString &volumePath) { forgottenVerdicts.append(volumePath); };
         sources.isIndexableVolume
             = [this](const QString &path) { return !nonLocalVolumes.contains(path); };
+        sources.changedFolders = [this](const QStringList &folders,
+                                        const QList<NoiseExclusionMatcher::Rule> &rules,
+                                        quint64 changedSince) {
+            catchUps.append({folders, changedSince});
+            return walkChangedFolders(folders, rules, changedSince);
+        };
+        std::unique_ptr<FreshnessWatching> madeWatcher;
+        if (makeWatcher)
+            madeWatcher = makeWatcher();
+        else
+            madeWatcher = std::make_unique<FakeWatcher>(watcher);
         if (adjustSources)
             adjustSources(sources);
         store = std::make_unique<FileSearchStore>(
             std::make_unique<SearchIndex>(),
             withDatabase ? std::make_unique<SearchIndexDatabase>(databaseFile) : nullptr,
-            std::move(sources), nullptr, volumeEvents, appState, time, time);
+            std::move(sources), std::move(madeWatcher), volumeEvents, appState, time, time);
         QObject::connect(store.get(), &FileSearchStore::buildStateChanged,
                          [this](const BuildState &state) { buildStates.append(state); });
         return *store;
@@ -320,6 +370,16 @@ protected:
     QStringList deferredRoots;
     QStringList protectedSubdirs;
     QStringList exclusions;
+    // Crawls walk the real folders instead of handing out `crawl`'s batches.
+    bool realCrawl = false;
+    // The watcher of the next store; none: a FakeWatcher on `watcher`.
+    std::function<std::unique_ptr<FreshnessWatching>()> makeWatcher;
+    std::shared_ptr<FakeWatcher::State> watcher = std::make_shared<FakeWatcher::State>();
+    struct CatchUp {
+        QStringList folders;
+        quint64 changedSince = 0;
+    };
+    QList<CatchUp> catchUps;
     int rootsCalls = 0;
     int deferredRootsCalls = 0;
     int verdictResets = 0;

@@ -147,9 +147,10 @@ QCoro::Task<bool> FileSearchStore::applyChangeList(QList<IndexChange> changes)
 
     // Each change becomes one insertion or one removal, decided once here, so
     // that the index and the database make the same decision even if the
-    // item comes or goes meanwhile. A rename has happened by the time it is
-    // reported, so whatever is at its path now is what remains of it. A
-    // change that asks for a rescan is left to the rescan entirely.
+    // item comes or goes meanwhile. A rename, or an item both created and
+    // removed, may or may not have left something at its path: what is there
+    // now decides. A change that asks for a rescan is left to the rescan
+    // entirely.
     QList<IndexChange> decided;
     QList<Step> steps;
     QStringList rescans;
@@ -159,7 +160,7 @@ QCoro::Task<bool> FileSearchStore::applyChangeList(QList<IndexChange> changes)
             continue;
         }
         bool present = false;
-        if (change.renamed)
+        if (change.renamed || (change.created && change.removed))
             present = existsAt(change.path);
         else if (change.created)
             present = true;

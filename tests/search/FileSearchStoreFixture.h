@@ -260,9 +260,10 @@ protected:
         sources.exclusionRules = [this] { return NoiseExclusionMatcher::compile(exclusions); };
         sources.crawl
             = [this](const QString &root, const QList<NoiseExclusionMatcher::Rule> &rules) {
-                  if (realCrawl)
-                      return ::crawl(root, rules);
-                  return crawl.crawl(root, rules);
+                  if (!realCrawl)
+                      return crawl.crawl(root, rules);
+                  crawl.calls.append({root, rules});
+                  return ::crawl(root, rules);
               };
         sources.forgetAllBackupVerdicts = [this] { ++verdictResets; };
         sources.currentEventId = [this] { return crawl.eventId; };

@@ -114,6 +114,34 @@ TEST_F(SearchIndexDatabaseTest, ABatchWithAFailingInsertLeavesNoneOfItsRows)
     EXPECT_EQ(db.countEntries(), 2);
 }
 
+// A change batch's steps share one transaction, but a step that fails is
+// undone alone: the steps before and after it are kept.
+TEST_F(SearchIndexDatabaseTest, AFailingChangeStepLosesNoneOfTheOthers)
+{
+    using Step = SearchIndexDatabase::ChangeStep;
+    db.upsertEntries(entries({"/d", "/d/locked", "/d/x", "/e", "/e/y"}));
+    execRaw(file,
+            "CREATE TRIGGER refuseInsert BEFORE INSERT ON entries WHEN NEW.path = '/bad' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    execRaw(file,
+            "CREATE TRIGGER refuseDelete BEFORE DELETE ON entries WHEN OLD.path = '/d/locked' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    const int failed = db.applyChangeSteps({
+        {Step::Kind::upsert, entry("/one")},
+        {Step::Kind::upsert, entry("/bad")},
+        {Step::Kind::deleteSubtree, entry("/d")},
+        {Step::Kind::deleteSubtree, entry("/e")},
+        {Step::Kind::upsert, entry("/two")},
+    });
+
+    EXPECT_EQ(failed, 2);
+    // The whole failed subtree delete is undone, not only the row that refused.
+    EXPECT_EQ(allPaths(db), (QStringList {"/d", "/d/locked", "/d/x", "/one", "/two"}));
+    db.upsertEntries(entries({"/three"}));
+    EXPECT_EQ(db.countEntries(), 6);
+}
+
 struct SubtreeCase {
     const char *label;
     QStringList rows;

@@ -1,6 +1,7 @@
 #include "services/InotifyWatchTree.h"
 
 #include "support/IndexChangePrinter.h"
+#include "support/IndexChanges.h"
 #include "support/InjectingInotify.h"
 #include "support/MountNamespace.h"
 #include "support/TempTree.h"
@@ -18,30 +19,7 @@
 namespace {
 
 using Entries = std::vector<TempTree::Entry>;
-using Expected = std::vector<std::pair<const char *, const char *>>;  // relative path, flags
-
-// A change below `root`; `flags` names the set ones: "created removed renamed
-// rescan dir".
-IndexChange changeAt(const QString &root, const QString &relative, const QString &flags)
-{
-    const QStringList set = flags.split(' ', Qt::SkipEmptyParts);
-    IndexChange change;
-    change.path = relative.isEmpty() ? root : root + '/' + relative;
-    change.created = set.contains("created");
-    change.removed = set.contains("removed");
-    change.renamed = set.contains("renamed");
-    change.mustRescanSubtree = set.contains("rescan");
-    change.isDirectory = set.contains("dir");
-    return change;
-}
-
-QList<IndexChange> changesAt(const QString &root, const Expected &expected)
-{
-    QList<IndexChange> changes;
-    for (const auto &[relative, flags] : expected)
-        changes.append(changeAt(root, relative, flags));
-    return changes;
-}
+using Expected = ChangeSpecs;
 
 void fill(const TempTree &tree, const Entries &entries)
 {

@@ -1,0 +1,525 @@
+#include "FileSearchStoreFixture.h"
+
+#include "model/Paths.h"
+#include "services/RecursiveFSWatcher.h"
+#include "support/IndexChangePrinter.h"
+#include "support/IndexChanges.h"
+#include "support/InjectingInotify.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using Entries = std::vector<TempTree::Entry>;
+
+quint64 wallClockNow()
+{
+    return quint64(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count());
+}
+
+constexpr quint64 kSecond = 1'000'000'000;
+
+// Sets the modification time of `path` (nanoseconds since the epoch), as a
+// change made at that moment would have.
+void setModified(const QString &path, quint64 at)
+{
+    const timespec time {time_t(at / kSecond), long(at % kSecond)};
+    const timespec times[2] = {time, time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+bool moveItem(const TempTree &tree, const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(tree.path(from)).constData(),
+                    QFile::encodeName(tree.path(to)).constData())
+        == 0;
+}
+
+void removeItem(const TempTree &tree, const QString &relative)
+{
+    const QString path = tree.path(relative);
+    if (QFileInfo(path).isDir())
+        ASSERT_TRUE(QDir(path).removeRecursively());
+    else
+        ASSERT_TRUE(QFile::remove(path));
+}
+
+QStringList relativePaths(const QString &root, const QStringList &paths)
+{
+    QStringList relative;
+    for (const QString &path : paths) {
+        if (path != root && isPathUnder(path, root))
+            relative.append(path.mid(root.size() + 1));
+    }
+    relative.sort();
+    return relative;
+}
+
+// Every path below the root of `tree`, relative to it, in text order.
+QStringList diskPaths(const TempTree &tree)
+{
+    QStringList paths;
+    QDirIterator it(tree.root(),
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths.append(it.next());
+    return relativePaths(tree.root(), paths);
+}
+
+// The index's and the database's view of a tree on disk, both checked
+// against the disk after every step of a test.
+class Freshness : public FileSearchStoreTest {
+protected:
+    void SetUp() override
+    {
+        realCrawl = true;
+        eagerRoots = {disk.root()};
+    }
+
+    void fill(const Entries &entries)
+    {
+        for (const auto &[relative, content] : entries) {
+            const QString name = QString::fromUtf8(relative);
+            if (name.endsWith('/'))
+                disk.addFolder(name);
+            else
+                disk.addFile(name, content);
+        }
+    }
+
+    // The live (not tombstoned) paths of the index below `root`.
+    QStringList livePaths(const QString &root)
+    {
+        const QStringList all = readIndex(*store, [](SearchIndex &index) {
+            QStringList paths;
+            for (qint32 id = 0; id < index.entryCount(); ++id) {
+                if (!index.isTombstoned(id))
+                    paths.append(index.path(id));
+            }
+            return paths;
+        });
+        return relativePaths(root, all);
+    }
+    QStringList livePaths() { return livePaths(disk.root()); }
+    QStringList storedPaths(const QString &root) const
+    {
+        return relativePaths(root, FileSearchStoreTest::storedPaths());
+    }
+    QStringList storedPaths() const { return storedPaths(disk.root()); }
+
+    // Hands a batch to the store as the watcher would, from its thread's
+    // side, and waits until it is applied.
+    void deliver(const QList<IndexChange> &changes, quint64 eventId)
+    {
+        ASSERT_TRUE(watcher->onBatch) << "the watcher was not started";
+        watcher->onBatch(changes, eventId);
+        settle();
+    }
+    // Waits until everything handed to the store so far is applied.
+    void settle()
+    {
+        bool reached = false;
+        QMetaObject::invokeMethod(
+            store.get(), [&reached] { reached = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(waitUntil([&] { return reached && !store->isApplyingChanges(); }));
+    }
+
+    std::optional<quint64> storedCheckpoint() const
+    {
+        return SearchIndexDatabase(databaseFile).loadCheckpoints().value("primary");
+    }
+
+    TempTree disk;
+};
+
+// One scenario: the tree before, what happens on disk, and the batches the
+// watcher reports for it.
+struct BatchCase {
+    const char *label;
+    Entries before;
+    std::function<void(const TempTree &)> act;
+    std::vector<ChangeSpecs> batches;
+};
+
+class BatchesOnDisk
+    : public Freshness
+    , public testing::WithParamInterface<BatchCase> { };
+
+TEST_P(BatchesOnDisk, LeaveTheIndexAndTheDatabaseAsTheDiskIs)
+{
+    const BatchCase &c = GetParam();
+    fill(c.before);
+    makeStore();
+    startUp();
+    ASSERT_EQ(livePaths(), diskPaths(disk));
+
+    c.act(disk);
+    quint64 eventId = 1000;
+    for (const ChangeSpecs &batch : c.batches)
+        deliver(changesAt(disk.root(), batch), ++eventId);
+
+    EXPECT_EQ(livePaths(), diskPaths(disk));
+    EXPECT_EQ(storedPaths(), diskPaths(disk));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BatchesOnDisk,
+    testing::Values(
+        BatchCase {"fileCreated",
+                   {{"a/", ""}},
+                   [](const TempTree &t) { t.addFile("a/new.txt"); },
+                   {{{"a/new.txt", "created"}}}},
+        BatchCase {"fileDeleted",
+                   {{"a/x.txt", ""}, {"a/y.txt", ""}},
+                   [](const TempTree &t) { removeItem(t, "a/x.txt"); },
+                   {{{"a/x.txt", "removed"}}}},
+        BatchCase {"fileRenamed",
+                   {{"a/x.txt", ""}},
+                   [](const TempTree &t) { moveItem(t, "a/x.txt", "a/y.txt"); },
+                   {{{"a/x.txt", "renamed"}, {"a/y.txt", "renamed"}}}},
+        // The folder's contents arrive without events of their own: the
+        // rescan finds them.
+        BatchCase {"folderCreatedWithContents",
+                   {},
+                   [](const TempTree &t) {
+                       t.addFile("n/1.txt");
+                       t.addFile("n/deep/2.txt");
+                   },
+                   {{{"n", "created dir"}, {"n", "rescan"}}}},
+        BatchCase {"folderDeletedWithContents",
+                   {{"d/1.txt", ""}, {"d/e/2.txt", ""}, {"keep.txt", ""}},
+                   [](const TempTree &t) { removeItem(t, "d"); },
+                   {{{"d", "removed dir"}}}},
+        BatchCase {"folderRenamed",
+                   {{"d/1.txt", ""}, {"d/e/2.txt", ""}},
+                   [](const TempTree &t) { moveItem(t, "d", "f"); },
+                   {{{"d", "renamed dir"}, {"f", "renamed dir"}, {"f", "rescan"}}}},
+        // The old names under the folder were tombstoned; found again by
+        // the rescan they must be searchable.
+        BatchCase {"folderRecreatedUnderItsOldName",
+                   {{"d/1.txt", ""}, {"d/2.txt", ""}},
+                   [](const TempTree &t) {
+                       removeItem(t, "d");
+                       t.addFile("d/1.txt");
+                   },
+                   {{{"d", "removed dir"}}, {{"d", "created dir"}, {"d", "rescan"}}}},
+        // Deleting one folder takes exactly its rows: not those of folders
+        // whose names a LIKE pattern would confuse with it.
+        BatchCase {"lookAlikeFolderNames",
+                   {{"a_c/1", ""}, {"abc/1", ""}, {"a%c/1", ""}, {"A_C/1", ""}, {"a_cd/1", ""}},
+                   [](const TempTree &t) { removeItem(t, "a_c"); },
+                   {{{"a_c", "removed dir"}}}},
+        // Created and removed within one batch: what is there now decides.
+        BatchCase {"createdAndRemovedOfAnItemGone",
+                   {{"a/", ""}},
+                   [](const TempTree &) {},
+                   {{{"a/ghost.txt", "created removed"}}}},
+        BatchCase {"createdAndRemovedOfAnItemThere",
+                   {{"a/", ""}},
+                   [](const TempTree &t) { t.addFile("a/here.txt"); },
+                   {{{"a/here.txt", "created removed"}}}},
+        // A rename that left something at the path is an insertion, whatever
+        // else the change says.
+        BatchCase {"renamedOverWithRemovedFlag",
+                   {{"a/old.txt", ""}},
+                   [](const TempTree &t) { moveItem(t, "a/old.txt", "a/new.txt"); },
+                   {{{"a/old.txt", "renamed removed"}, {"a/new.txt", "renamed removed"}}}},
+        // A dangling symbolic link is an item too.
+        BatchCase {"danglingLinkRenamedIn",
+                   {{"a/", ""}},
+                   [](const TempTree &t) { QFile::link(t.path("nowhere"), t.path("a/link")); },
+                   {{{"a/link", "renamed"}}}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(Freshness, TheWatcherStartsOnTheRootsFromTheSavedCheckpoint)
+{
+    SearchIndexDatabase(databaseFile).saveCheckpoint("primary", 4242);
+    makeStore();
+    startUp();
+    EXPECT_EQ(watcher->starts, QList<QStringList> {eagerRoots});
+    EXPECT_EQ(watcher->sinces, QList<quint64> {4242});
+}
+
+// A folder renamed, then changed under its new name, with the watcher that
+// reads the kernel's events.
+TEST_F(Freshness, ARenamedFolderIsFollowedUnderItsNewPathAlsoAfterARestart)
+{
+    fill({{"d/1.txt", ""}, {"d/e/2.txt", ""}});
+    RecursiveFSWatcher *real = nullptr;
+    makeWatcher = [&real] {
+        RecursiveFSWatcher::Options options;
+        options.latency = 0ms;
+        auto made = std::make_unique<RecursiveFSWatcher>(options);
+        real = made.get();
+        return made;
+    };
+    makeStore();
+    startUp();
+    real->waitUntilWatching();
+
+    ASSERT_TRUE(moveItem(disk, "d", "f"));
+    ASSERT_TRUE(waitUntil([&] { return livePaths() == diskPaths(disk); }));
+    disk.addFile("f/e/3.txt");
+    ASSERT_TRUE(waitUntil([&] { return livePaths() == diskPaths(disk); }));
+    settle();
+    EXPECT_EQ(storedPaths(), diskPaths(disk));
+    EXPECT_EQ(search("3.txt"), QStringList {disk.path("f/e/3.txt")});
+
+    await(store->flushPendingCheckpoint());
+    makeWatcher = nullptr;
+    makeStore();
+    startUp();
+    ASSERT_TRUE(store->didWarmLoad());
+    EXPECT_EQ(search("1.txt"), QStringList {disk.path("f/1.txt")});
+    EXPECT_EQ(search("2.txt"), QStringList {disk.path("f/e/2.txt")});
+    EXPECT_EQ(livePaths(), diskPaths(disk));
+}
+
+// A lost event queue: the watcher asks for a rescan of every root, and each
+// rescan makes the index and the database hold what is on disk, also below a
+// folder whose changes were never reported.
+TEST_F(Freshness, AnOverflowRescansEveryRoot)
+{
+    TempTree second {{"b/kept.txt", ""}};
+    fill({{"unseen/old.txt", ""}, {"seen.txt", ""}});
+    eagerRoots = {disk.root(), second.root()};
+    InjectingInotify *inotify = nullptr;
+    RecursiveFSWatcher *real = nullptr;
+    makeWatcher = [&] {
+        RecursiveFSWatcher::Options options;
+        options.latency = 0ms;
+        options.openInotify = [&]() -> std::unique_ptr<Inotify> {
+            auto made = std::make_unique<InjectingInotify>();
+            made->refuse = [unseen = QFile::encodeName(disk.path("unseen"))](const QByteArray &p) {
+                return p == unseen ? ENOSPC : 0;
+            };
+            inotify = made.get();
+            return made;
+        };
+        auto made = std::make_unique<RecursiveFSWatcher>(options);
+        real = made.get();
+        return made;
+    };
+    makeStore();
+    startUp();
+    real->waitUntilWatching();
+    crawl.calls.clear();
+
+    disk.addFile("unseen/new.txt");
+    removeItem(disk, "unseen/old.txt");
+    inotify->inject({{-1, IN_Q_OVERFLOW, 0, {}}});
+    ASSERT_TRUE(waitUntil([&] { return crawl.calls.size() >= 2; }));
+    settle();
+
+    EXPECT_EQ(crawl.crawledRoots(), (QStringList {disk.root(), second.root()}));
+    EXPECT_EQ(livePaths(), diskPaths(disk));
+    EXPECT_EQ(storedPaths(), diskPaths(disk));
+    EXPECT_EQ(livePaths(second.root()), diskPaths(second));
+    EXPECT_EQ(storedPaths(second.root()), diskPaths(second));
+}
+
+// What changed while the program was not running is found by the folders'
+// times. The checkpoint lies 5 s ahead of the test's clock, so that the
+// folders the test made first count as older than it.
+struct CatchUpCase {
+    const char *label;
+    bool storeCheckpoint;  // false: the last run ended before saving one
+    qint64 restartAfter;  // from the first run's start; below 0: the clock was set back
+    QStringList expected;
+};
+
+class CatchUp
+    : public Freshness
+    , public testing::WithParamInterface<CatchUpCase> { };
+
+TEST_P(CatchUp, FindsWhatChangedWhileNotRunning)
+{
+    const CatchUpCase &c = GetParam();
+    fill({{"keep/old.txt", ""},
+          {"gone/x.txt", ""},
+          {"changed/a.txt", ""},
+          {"moved/m.txt", ""},
+          {"node_modules/", ""}});
+    exclusions = {"node_modules"};
+    const quint64 start = wallClockNow() + 5 * kSecond;
+    crawl.eventId = start;
+    makeStore();
+    startUp();
+    await(store->flushPendingCheckpoint());
+    if (!c.storeCheckpoint)
+        execRaw("DELETE FROM volume_checkpoints");
+    store.reset();
+
+    // While not running. `gone` changes too, but its time stays before the
+    // checkpoint, so only comparing every folder notices it.
+    const quint64 later = start + 2 * kSecond;
+    removeItem(disk, "gone/x.txt");
+    disk.addFile("changed/new.txt");
+    removeItem(disk, "changed/a.txt");
+    setModified(disk.path("changed"), later);
+    ASSERT_TRUE(moveItem(disk, "moved", "moved2"));
+    disk.addFile("node_modules/dep.js");
+    setModified(disk.path("node_modules"), later);
+    setModified(disk.root(), later);
+
+    crawl.eventId = quint64(qint64(start) + c.restartAfter);
+    makeStore();
+    startUp();
+    ASSERT_TRUE(store->didWarmLoad());
+    settle();
+
+    ASSERT_EQ(catchUps.size(), 2);
+    EXPECT_EQ(catchUps[1].folders, QStringList {disk.root()});
+    EXPECT_EQ(livePaths(), c.expected);
+    EXPECT_EQ(storedPaths(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checkpoints, CatchUp,
+                         testing::Values(CatchUpCase {"changedFoldersOnly",
+                                                      true,
+                                                      20 * kSecond,
+                                                      {"changed", "changed/new.txt", "gone",
+                                                       "gone/x.txt", "keep", "keep/old.txt",
+                                                       "moved2", "moved2/m.txt"}},
+                                         CatchUpCase {"clockSetBackComparesEveryFolder",
+                                                      true,
+                                                      -qint64(kSecond),
+                                                      {"changed", "changed/new.txt", "gone", "keep",
+                                                       "keep/old.txt", "moved2", "moved2/m.txt"}},
+                                         CatchUpCase {"noCheckpointComparesEveryFolder",
+                                                      false,
+                                                      20 * kSecond,
+                                                      {"changed", "changed/new.txt", "gone", "keep",
+                                                       "keep/old.txt", "moved2", "moved2/m.txt"}}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(Freshness, TheCatchUpComparesFromTwoSecondsBeforeTheCheckpoint)
+{
+    const quint64 checkpoint = wallClockNow();
+    SearchIndexDatabase(databaseFile).saveCheckpoint("primary", checkpoint);
+    crawl.eventId = checkpoint + 10 * kSecond;
+    makeStore();
+    startUp();
+    ASSERT_EQ(catchUps.size(), 1);
+    EXPECT_EQ(catchUps[0].changedSince, checkpoint - 2 * kSecond);
+    // Everything before the watcher started is in: that moment is the checkpoint.
+    EXPECT_EQ(store->pendingCheckpoint(), checkpoint + 10 * kSecond);
+}
+
+// Without strict order, the second batch's removal would run while the
+// first one's rescan still crawls, and the rescan would bring the removed
+// folder's entries back.
+TEST_F(Freshness, BatchesApplyOneAfterAnotherAndTheCheckpointNeverMovesBack)
+{
+    realCrawl = false;
+    eagerRoots = {"/home/u"};
+    crawl.batches["/home/u/big"] = {{fileEntry("/home/u/big/1.txt")}};
+    crawl.held = {"/home/u/big"};
+    makeStore();
+    startUp();
+    const quint64 caughtUp = *store->pendingCheckpoint();
+
+    watcher->onBatch(changesAt("/home/u", {{"big", "created dir"}, {"big", "rescan"}}),
+                     caughtUp + 500);
+    watcher->onBatch(changesAt("/home/u", {{"big", "removed dir"}}), caughtUp + 600);
+    watcher->onBatch(changesAt("/home/u", {{"c.txt", "created"}}), caughtUp + 550);
+    ASSERT_TRUE(waitUntil([&] { return crawl.open.contains("/home/u/big"); }));
+    EXPECT_EQ(search("big"), QStringList {"/home/u/big"});
+    EXPECT_EQ(store->pendingCheckpoint(), caughtUp);
+
+    crawl.open["/home/u/big"]->finish();
+    settle();
+    EXPECT_EQ(livePaths("/home/u"), QStringList {"c.txt"});
+    EXPECT_EQ(storedPaths("/home/u"), QStringList {"c.txt"});
+    EXPECT_EQ(store->pendingCheckpoint(), caughtUp + 600);
+}
+
+TEST_F(Freshness, AnExcludedOnlyBatchAdvancesTheCheckpointWithoutRerunningTheSearch)
+{
+    exclusions = {"node_modules"};
+    fill({{"zeta-old.txt", ""}});
+    makeStore();
+    startUp();
+    store->setShowPopover(true);
+    typeAndSearch("zeta");
+    const qsizetype passes = searchLines().size();
+    const quint64 caughtUp = *store->pendingCheckpoint();
+
+    deliver(changesAt(disk.root(), {{"node_modules/zeta.js", "created"}}), caughtUp + 10);
+    time.advance(FileSearchStore::freshnessRefreshDebounce);
+    EXPECT_EQ(store->pendingCheckpoint(), caughtUp + 10);
+    EXPECT_EQ(searchLines().size(), passes);
+    EXPECT_EQ(search("zeta.js"), QStringList());
+
+    disk.addFile("zeta-new.txt");
+    deliver(changesAt(disk.root(), {{"zeta-new.txt", "created"}}), caughtUp + 20);
+    time.advance(FileSearchStore::freshnessRefreshDebounce);
+    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    EXPECT_EQ(searchLines().size(), passes + 1);
+    EXPECT_EQ(resultUrls(), (QStringList {disk.path("zeta-new.txt"), disk.path("zeta-old.txt")}));
+}
+
+TEST_F(Freshness, TheCheckpointIsSavedASecondAfterTheLastBatchOrAtOnceOnFlush)
+{
+    makeStore();
+    startUp();
+    time.advance(1000ms);
+    ASSERT_TRUE(waitUntil([&] { return !store->pendingCheckpoint(); }));
+    const quint64 caughtUp = *storedCheckpoint();
+
+    deliver({}, caughtUp + 10);
+    time.advance(999ms);
+    deliver({}, caughtUp + 20);
+    time.advance(999ms);
+    EXPECT_EQ(storedCheckpoint(), caughtUp);
+    time.advance(1ms);
+    ASSERT_TRUE(waitUntil([&] { return !store->pendingCheckpoint(); }));
+    EXPECT_EQ(storedCheckpoint(), caughtUp + 20);
+
+    deliver({}, caughtUp + 30);
+    await(store->flushPendingCheckpoint());
+    EXPECT_EQ(storedCheckpoint(), caughtUp + 30);
+    EXPECT_EQ(store->pendingCheckpoint(), std::nullopt);
+}
+
+// Folders the watcher had no budget for are compared when the view is shown,
+// and until then the checkpoint does not pass the moment they were last
+// compared.
+TEST_F(Freshness, FoldersWithoutAWatchAreSweptWhenTheViewIsShown)
+{
+    fill({{"deep/old.txt", ""}});
+    watcher->unwatched = {disk.path("deep")};
+    const quint64 start = wallClockNow() + 5 * kSecond;
+    crawl.eventId = start;
+    makeStore();
+    startUp();
+    ASSERT_EQ(store->pendingCheckpoint(), start);
+
+    disk.addFile("deep/new.txt");
+    setModified(disk.path("deep"), start + kSecond);
+    deliver({}, start + 3 * kSecond);
+    EXPECT_EQ(store->pendingCheckpoint(), start);
+    EXPECT_EQ(livePaths(), QStringList({"deep", "deep/old.txt"}));
+
+    crawl.eventId = start + 4 * kSecond;
+    store->setShowPopover(true);
+    settle();
+    EXPECT_EQ(livePaths(), diskPaths(disk));
+    EXPECT_EQ(storedPaths(), diskPaths(disk));
+    EXPECT_EQ(catchUps.last().folders, QStringList {disk.path("deep")});
+    EXPECT_EQ(catchUps.last().changedSince, start - 2 * kSecond);
+    EXPECT_EQ(store->pendingCheckpoint(), start + 3 * kSecond);
+}
+
+}  // namespace

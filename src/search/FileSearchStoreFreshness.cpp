@@ -241,19 +241,11 @@ QCoro::Task<bool> FileSearchStore::rescan(QString folder, QList<Rule> rules)
         co_await writeEntries(*batch);
         if (!self)
             co_return found;
-        QList<IndexChange> upserts;
         QStringList paths;
-        upserts.reserve(batch->size());
         paths.reserve(batch->size());
-        for (const RawEntry &entry : std::as_const(*batch)) {
-            IndexChange change;
-            change.path = entry.url;
-            change.isDirectory = entry.isDirectory;
-            change.created = true;
-            upserts.append(change);
+        for (const RawEntry &entry : std::as_const(*batch))
             paths.append(standardizedPath(entry.url));
-        }
-        IndexEdit edit {IndexEdit::Apply {std::move(upserts)}};
+        IndexEdit edit = foundAgain(*batch);
         co_await changeIndex(std::move(edit));
         if (!self)
             co_return found;

@@ -271,12 +271,12 @@ protected:
             = [this](const QString &volumePath) { forgottenVerdicts.append(volumePath); };
         sources.isIndexableVolume
             = [this](const QString &path) { return !nonLocalVolumes.contains(path); };
-        sources.changedFolders = [this](const QStringList &folders,
-                                        const QList<NoiseExclusionMatcher::Rule> &rules,
-                                        quint64 changedSince) {
-            catchUps.append({folders, changedSince});
-            return walkChangedFolders(folders, rules, changedSince);
-        };
+        sources.changedFolders
+            = [this](const QStringList &folders, const QList<NoiseExclusionMatcher::Rule> &rules,
+                     quint64 changedSince) {
+                  catchUps.append({folders, changedSince});
+                  return walkChangedFolders(folders, rules, changedSince);
+              };
         std::unique_ptr<FreshnessWatching> madeWatcher;
         if (makeWatcher)
             madeWatcher = makeWatcher();

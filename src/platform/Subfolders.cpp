@@ -37,3 +37,12 @@ QList<QByteArray> subfolderNames(const QByteArray &path)
     ::closedir(folder);
     return names;
 }
+
+bool isAmongAncestors(const FolderAncestor *ancestors, dev_t device, ino_t inode)
+{
+    for (const FolderAncestor *a = ancestors; a; a = a->parent.get()) {
+        if (a->device == device && a->inode == inode)
+            return true;
+    }
+    return false;
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 
@@ -16,3 +17,14 @@ std::optional<dev_t> folderDevice(const QByteArray &path, bool followLink);
 // The names (raw bytes) of the folders directly inside `path`, symbolic
 // links to folders not counted; empty when it cannot be read.
 QList<QByteArray> subfolderNames(const QByteArray &path);
+
+// A folder on a walk's way down from its root, to recognise a folder met
+// again below itself (through a bind mount), which would never end.
+struct FolderAncestor {
+    dev_t device;
+    ino_t inode;
+    std::shared_ptr<const FolderAncestor> parent;
+};
+
+// Whether the folder `device`:`inode` is `ancestors` or one above it.
+bool isAmongAncestors(const FolderAncestor *ancestors, dev_t device, ino_t inode);

@@ -2,6 +2,7 @@
 
 #include "model/Paths.h"
 #include "model/Text.h"
+#include "platform/Subfolders.h"
 #include "platform/Utf8.h"
 #include "search/PathListText.h"
 #include "services/Logger.h"
@@ -38,13 +39,7 @@ constexpr size_t listingBufferSize = 64 * 1024;
 constexpr qsizetype minimumBatchBeforeSharing = 128;
 constexpr int maximumDefaultWorkers = 8;
 
-// A folder on the way down from the root, to recognise a folder met again
-// below itself (through a bind mount).
-struct Ancestor {
-    dev_t device;
-    ino_t inode;
-    std::shared_ptr<const Ancestor> parent;
-};
+using Ancestor = FolderAncestor;
 
 struct Folder {
     QByteArray path;  // the bytes handed to the kernel
@@ -249,11 +244,7 @@ private:
     {
         if (status.st_dev != folder.parentDevice && !m_crossing.mayEnter(status.st_dev))
             return false;
-        for (const Ancestor *a = folder.ancestors.get(); a; a = a->parent.get()) {
-            if (a->device == status.st_dev && a->inode == status.st_ino)
-                return false;
-        }
-        return true;
+        return !isAmongAncestors(folder.ancestors.get(), status.st_dev, status.st_ino);
     }
 
     void report(Worker &worker, RawEntry entry)

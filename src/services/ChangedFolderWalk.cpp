@@ -1,6 +1,7 @@
 #include "services/ChangedFolderWalk.h"
 
 #include "model/Paths.h"
+#include "platform/Subfolders.h"
 #include "platform/Utf8.h"
 
 #include <QFile>
@@ -17,19 +18,11 @@
 
 namespace {
 
-// A folder on the way down from a root, to recognise a folder met again
-// below itself (through a bind mount).
-struct Ancestor {
-    dev_t device;
-    ino_t inode;
-    std::shared_ptr<const Ancestor> parent;
-};
-
 struct Folder {
     QByteArray path;  // the bytes handed to the kernel
     QString text;  // the same path as reported
     std::optional<dev_t> parentDevice;  // none for a root
-    std::shared_ptr<const Ancestor> ancestors;
+    std::shared_ptr<const FolderAncestor> ancestors;
 };
 
 quint64 nanoseconds(const timespec &time)
@@ -47,15 +40,6 @@ bool isFolder(int folderFd, const dirent &entry)
     struct stat status { };
     return ::fstatat(folderFd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
         && S_ISDIR(status.st_mode);
-}
-
-bool leadsBack(const Ancestor *ancestors, const struct stat &status)
-{
-    for (const Ancestor *a = ancestors; a; a = a->parent.get()) {
-        if (a->device == status.st_dev && a->inode == status.st_ino)
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -100,14 +84,14 @@ void ChangedFolderWalk::run(FolderListingStream &stream)
         if (::fstat(fd, &status) != 0
             || (!isRoot && status.st_dev != *folder.parentDevice
                 && !crossing.mayEnter(status.st_dev))
-            || leadsBack(folder.ancestors.get(), status)) {
+            || isAmongAncestors(folder.ancestors.get(), status.st_dev, status.st_ino)) {
             ::closedir(listing);
             continue;
         }
         const bool changed
             = std::max(nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)) >= m_changedSince;
-        const auto self = std::make_shared<const Ancestor>(
-            Ancestor {status.st_dev, status.st_ino, folder.ancestors});
+        const auto self = std::make_shared<const FolderAncestor>(
+            FolderAncestor {status.st_dev, status.st_ino, folder.ancestors});
         const bool isSystemRoot = folder.text == QLatin1String("/");
         const QString prefix = isSystemRoot ? folder.text : folder.text + QLatin1Char('/');
         const QByteArray bytePrefix = isSystemRoot ? folder.path : folder.path + '/';

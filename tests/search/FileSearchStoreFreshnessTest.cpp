@@ -87,16 +87,7 @@ protected:
         eagerRoots = {disk.root()};
     }
 
-    void fill(const Entries &entries)
-    {
-        for (const auto &[relative, content] : entries) {
-            const QString name = QString::fromUtf8(relative);
-            if (name.endsWith('/'))
-                disk.addFolder(name);
-            else
-                disk.addFile(name, content);
-        }
-    }
+    void fill(const Entries &entries) { disk.add(entries); }
 
     // The live (not tombstoned) paths of the index below `root`.
     QStringList livePaths(const QString &root)

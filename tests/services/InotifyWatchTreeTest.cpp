@@ -21,17 +21,6 @@ namespace {
 using Entries = std::vector<TempTree::Entry>;
 using Expected = ChangeSpecs;
 
-void fill(const TempTree &tree, const Entries &entries)
-{
-    for (const auto &[relative, content] : entries) {
-        const QString name = QString::fromUtf8(relative);
-        if (name.endsWith('/'))
-            tree.addFolder(name);
-        else
-            tree.addFile(name, content);
-    }
-}
-
 bool moveItem(const QString &from, const QString &to)
 {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -76,7 +65,7 @@ TEST_P(InotifyWatchTreeOperation, BecomesTheseChanges)
     const OperationCase &c = GetParam();
     TempTree tree;
     TempTree outside {{"away/inside.txt", ""}};
-    fill(tree, c.entries);
+    tree.add(c.entries);
     Watched watched({tree.root()});
 
     c.act(tree, outside);

@@ -11,6 +11,11 @@ TempTree::TempTree(std::initializer_list<Entry> entries)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("TempTree: cannot create a temporary folder");
+    add(entries);
+}
+
+void TempTree::add(const std::vector<Entry> &entries) const
+{
     for (const auto &[relative, content] : entries) {
         const QString name = QString::fromUtf8(relative);
         if (name.endsWith(QLatin1Char('/')))

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 // A temporary folder tree for one test, removed afterwards.
 //
@@ -23,6 +24,8 @@ public:
     // The absolute path of a relative one.
     QString path(const QString &relative) const;
 
+    // Adds entries written as for the constructor.
+    void add(const std::vector<Entry> &entries) const;
     void addFile(const QString &relative, const QByteArray &content = {}) const;
     void addFolder(const QString &relative) const;
     bool exists(const QString &relative) const;

@@ -331,6 +331,10 @@ private:
     // which the folders without a watch were last compared.
     std::optional<quint64> m_lastAppliedEventId;
     std::optional<quint64> m_unwatchedSweptAt;
+    // Whether the watcher had folders without a watch when last asked (the
+    // end of the catch-up, each sweep): asking may wait for the watcher to
+    // place its watches, which a recorded checkpoint must not.
+    bool m_someFoldersUnwatched = false;
 
     // Roots outside the eager ones whose entries this run put into the
     // index (the deferred roots once the deferred crawl has taken them), and

@@ -314,8 +314,10 @@ QCoro::Task<> FileSearchStore::catchUp(quint64 since, quint64 now)
     if (!self)
         co_return;
     // Everything up to the watcher's start is in now, also in the folders
-    // the watcher could not watch.
+    // the watcher could not watch. Its watches went in while this walked the
+    // same folders, so asking for those left without waits little if at all.
     m_unwatchedSweptAt = now;
+    m_someFoldersUnwatched = m_watcher && !m_watcher->unwatchedFolders().isEmpty();
     m_lastAppliedEventId = std::max(m_lastAppliedEventId.value_or(0), now);
     if (!m_rescanCoalescer.inFlight && m_rescanCoalescer.pending.isEmpty())
         recordCheckpoint(now);
@@ -335,6 +337,7 @@ QCoro::Task<> FileSearchStore::sweepUnwatched()
     if (!m_unwatchedSweptAt)
         co_return;  // The catch-up has not finished: it covers them.
     const QStringList folders = m_watcher->unwatchedFolders();
+    m_someFoldersUnwatched = !folders.isEmpty();
     if (folders.isEmpty())
         co_return;
     const quint64 now = m_sources.currentEventId();
@@ -402,8 +405,7 @@ void FileSearchStore::recordCheckpoint(quint64 eventId)
 {
     // Changes in folders without a watch are known only up to their last
     // sweep: a later checkpoint would let the next start skip them.
-    if (m_unwatchedSweptAt && eventId > *m_unwatchedSweptAt && m_watcher
-        && !m_watcher->unwatchedFolders().isEmpty())
+    if (m_someFoldersUnwatched && m_unwatchedSweptAt && eventId > *m_unwatchedSweptAt)
         eventId = *m_unwatchedSweptAt;
     if (m_lastRecordedCheckpoint && eventId <= *m_lastRecordedCheckpoint)
         return;  // Never backwards.

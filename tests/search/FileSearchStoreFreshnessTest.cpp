@@ -143,6 +143,11 @@ struct BatchCase {
     std::vector<ChangeSpecs> batches;
 };
 
+void PrintTo(const BatchCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
 class BatchesOnDisk
     : public Freshness
     , public testing::WithParamInterface<BatchCase> { };
@@ -329,6 +334,11 @@ struct CatchUpCase {
     qint64 restartAfter;  // from the first run's start; below 0: the clock was set back
     QStringList expected;
 };
+
+void PrintTo(const CatchUpCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
 
 class CatchUp
     : public Freshness

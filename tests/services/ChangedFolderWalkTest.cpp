@@ -40,6 +40,11 @@ struct WalkCase {
     Listed expected;
 };
 
+void PrintTo(const WalkCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
 class ChangedFolderWalkTest : public testing::TestWithParam<WalkCase> { };
 
 TEST_P(ChangedFolderWalkTest, ListsTheChangedFoldersByTheCrawlersRules)

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <future>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -146,18 +147,24 @@ inline void writeDatabase(const QString &file, const QList<RawEntry> &entries)
 }
 
 // Reads every row in the warm load's pages, handing each page to `take`;
-// returns the row count.
+// returns the row count. With `overlapped`, each page is read on another
+// thread while `take` has the one before, as the store's warm start does
+// (its database and its index each have a thread of their own).
 template<typename Take>
-qint64 readAllPages(SearchIndexDatabase &db, Take take)
+qint64 readAllPages(SearchIndexDatabase &db, Take take, bool overlapped = false)
 {
+    const auto read = [&db](std::optional<QString> after) {
+        return db.loadRows(after, FileSearchStore::warmLoadPageSize);
+    };
+    const std::launch policy = overlapped ? std::launch::async : std::launch::deferred;
+    std::future<SearchIndexDatabase::RowPage> reading = std::async(policy, read, std::nullopt);
     qint64 rows = 0;
-    std::optional<QString> after;
     for (;;) {
-        SearchIndexDatabase::RowPage page = db.loadRows(after, FileSearchStore::warmLoadPageSize);
+        SearchIndexDatabase::RowPage page = reading.get();
         if (page.isEmpty())
             return rows;
         rows += page.size();
-        after = page.row(page.size() - 1).path;
+        reading = std::async(policy, read, page.row(page.size() - 1).path);
         take(std::move(page));
     }
 }
@@ -166,9 +173,12 @@ qint64 readAllPages(SearchIndexDatabase &db, Take take)
 // returns the row count.
 inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index)
 {
-    return readAllPages(db, [&](SearchIndexDatabase::RowPage page) {
-        applyIndexEdit(index, {IndexEdit::InsertRows {std::move(page)}});
-    });
+    return readAllPages(
+        db,
+        [&](SearchIndexDatabase::RowPage page) {
+            applyIndexEdit(index, {IndexEdit::InsertRows {std::move(page)}});
+        },
+        /*overlapped=*/true);
 }
 
 // The lines `command` prints for the tree at `root`, counted by wc -l; none

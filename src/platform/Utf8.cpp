@@ -2,6 +2,27 @@
 
 #include <cstring>
 
+namespace {
+
+constexpr quint64 highBits = 0x8080808080808080ull;
+
+}  // namespace
+
+bool isAscii(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    quint64 any = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    for (; p < end; ++p)
+        any |= quint8(*p);
+    return (any & highBits) == 0;
+}
+
 bool isValidUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -9,7 +30,7 @@ bool isValidUtf8(QByteArrayView bytes)
     while (p < end) {
         // Names and paths are mostly ASCII: skip it eight bytes at a time.
         quint64 word;
-        if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0)) {
+        if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & highBits) == 0)) {
             p += 8;
             continue;
         }

@@ -332,9 +332,11 @@ QCoro::Task<bool> FileSearchStore::warmLoad()
     qint64 total = 0;
     std::optional<QString> lastPath;
     bool loadedEveryRow = false;
+    // The database reads each page while the index takes the one before.
+    QCoro::Task<std::optional<SearchIndexDatabase::RowPage>> reading
+        = readDatabase(&SearchIndexDatabase::loadRows, lastPath, warmLoadPageSize);
     for (;;) {
-        std::optional<SearchIndexDatabase::RowPage> page
-            = co_await readDatabase(&SearchIndexDatabase::loadRows, lastPath, warmLoadPageSize);
+        std::optional<SearchIndexDatabase::RowPage> page = co_await std::move(reading);
         if (!self)
             co_return false;
         if (!page)
@@ -346,6 +348,7 @@ QCoro::Task<bool> FileSearchStore::warmLoad()
         lastPath = page->row(page->size() - 1).path;
         total += page->size();
         m_loadedStoredRows = true;
+        reading = readDatabase(&SearchIndexDatabase::loadRows, lastPath, warmLoadPageSize);
         IndexEdit rows {IndexEdit::InsertRows {std::move(*page)}};
         co_await bulkStep(std::move(rows));
         if (!self)

@@ -9,6 +9,9 @@
 // Open addressing with linear probing; the tag holds seven bits of the hash,
 // so a probe compares keys only on a tag match (one in 128 for a wrong key).
 // The owner hands in each key's 64-bit hash and, to grow, a way to hash an id.
+// The ids are dense: the owner adds 0, 1, 2... in order, each once, so that
+// growing rehashes them in id order, reading the owner's arrays front to
+// back instead of at random.
 class IdHashTable {
 public:
     static constexpr qint32 kNone = -1;
@@ -29,8 +32,8 @@ public:
         }
     }
 
-    // Adds an id that is not present yet. `hashOf(id)` gives the hash of a
-    // stored id when the table grows.
+    // Adds the next id, size(). `hashOf(id)` gives the hash of a stored id
+    // when the table grows.
     template<typename HashOf>
     void insert(qint32 id, quint64 hash, HashOf hashOf)
     {
@@ -40,8 +43,9 @@ public:
         ++m_count;
     }
 
-    // The id whose key `equals` accepts; when there is none, adds `id` under
-    // `hash` and returns it. One probe sequence for both.
+    // The id whose key `equals` accepts; when there is none, adds the next
+    // id, `id` (which is size()), under `hash` and returns it. One probe
+    // sequence for both.
     template<typename Equals, typename HashOf>
     qint32 findOrInsert(qint32 id, quint64 hash, Equals equals, HashOf hashOf)
     {
@@ -90,17 +94,11 @@ private:
     template<typename HashOf>
     void grow(HashOf hashOf)
     {
-        std::vector<qint32> ids;
-        ids.swap(m_ids);
-        std::vector<quint8> tags;
-        tags.swap(m_tags);
-        const std::size_t size = std::max<std::size_t>(64, ids.size() + ids.size() / 2);
+        const std::size_t size = std::max<std::size_t>(64, m_ids.size() + m_ids.size() / 2);
         m_ids.assign(size, kNone);
         m_tags.assign(size, 0);
-        for (std::size_t slot = 0; slot < ids.size(); ++slot) {
-            if (tags[slot] != 0)
-                place(ids[slot], hashOf(ids[slot]));
-        }
+        for (std::size_t id = 0; id < m_count; ++id)
+            place(qint32(id), hashOf(qint32(id)));
     }
 
     std::vector<qint32> m_ids;

@@ -15,25 +15,38 @@ bool isAscii(QStringView text)
     return true;
 }
 
-// Most names are ASCII: lower-case them byte by byte. "\r\n" is one
-// grapheme cluster, as graphemeCount counts it.
+// Most names are ASCII: lower-case them byte by byte into `out`, which has
+// room for them; returns the character count. "\r\n" is one grapheme
+// cluster, as graphemeCount counts it.
+template<typename Char>
+qsizetype foldAsciiInto(const Char *text, qsizetype size, char *out)
+{
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = char(text[i]);
+        out[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+        if (!(c == '\n' && i > 0 && text[i - 1] == '\r'))
+            ++characters;
+    }
+    return characters;
+}
+
 FoldedName foldAscii(QStringView text)
 {
     FoldedName folded;
     folded.utf8.resize(text.size());
-    char *out = folded.utf8.data();
-    qsizetype characters = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = char(text[i].unicode());
-        out[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-        if (!(c == '\n' && i > 0 && text[i - 1] == u'\r'))
-            ++characters;
-    }
-    folded.characterCount = characters;
+    folded.characterCount = foldAsciiInto(text.utf16(), text.size(), folded.utf8.data());
     return folded;
 }
 
 }  // namespace
+
+qsizetype appendAsciiFold(QByteArrayView ascii, std::vector<char> &out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + std::size_t(ascii.size()));
+    return foldAsciiInto(ascii.data(), ascii.size(), out.data() + start);
+}
 
 FoldedName foldName(QStringView text)
 {

@@ -1,6 +1,7 @@
 #include "search/NamePool.h"
 
 #include "model/Text.h"
+#include "platform/Utf8.h"
 #include "search/NameFold.h"
 
 #include <cstring>
@@ -89,22 +90,33 @@ qint32 NamePool::internUtf8(QByteArrayView bytes)
     if (const qint32 id = findUtf8(bytes, hash); id != kNone)
         return id;
 
-    const QString name = QString::fromUtf8(bytes);
-    const FoldedName folded = foldName(name);
+    // Most names are ASCII, folded straight into the pool; the others are
+    // decoded and folded as text.
+    const bool ascii = isAscii(bytes);
+    QString name;
+    FoldedName folded;
+    if (!ascii) {
+        name = QString::fromUtf8(bytes);
+        folded = foldName(name);
+    }
+    const qsizetype foldedSize = ascii ? bytes.size() : folded.utf8.size();
     if (count() == std::numeric_limits<qint32>::max()
         || m_names.size() + std::size_t(bytes.size()) > kMaxBytes
-        || m_folded.size() + std::size_t(folded.utf8.size()) + 1 > kMaxBytes)
+        || m_folded.size() + std::size_t(foldedSize) + 1 > kMaxBytes)
         return kNone;
 
     const qint32 id = count();
     append(m_names, bytes);
     m_nameOffset.push_back(quint32(m_names.size()));
-    append(m_folded, folded.utf8);
+    qsizetype characters = folded.characterCount;
+    if (ascii)
+        characters = appendAsciiFold(bytes, m_folded);
+    else
+        append(m_folded, folded.utf8);
     m_folded.push_back('\0');
     m_foldedOffset.push_back(quint32(m_folded.size()));
-    m_characterCount.push_back(quint16(std::min<qsizetype>(folded.characterCount, 0xFFFF)));
-    // Only a name with letters beyond ASCII (more bytes than UTF-16 units) can be.
-    m_decomposed.append(bytes.size() != name.size() && nfc(name) != name);
+    m_characterCount.push_back(quint16(std::min<qsizetype>(characters, 0xFFFF)));
+    m_decomposed.append(!ascii && nfc(name) != name);
     m_ids.insert(id, hash, [this](qint32 stored) { return hashBytes(utf8(stored)); });
     return id;
 }

@@ -256,6 +256,7 @@ SearchIndexDatabase::RowPage SearchIndexDatabase::loadRows(const std::optional<Q
         bindText(query, index++, afterText);
     query.bind(index, limit);
     RowPage rows;
+    rows.reserve(qMin(limit, 100'000));
     if (query.executeStep()) {
         // The columns are taken once and read at every row: each getColumn()
         // copies a shared pointer, which costs more than reading the row.
@@ -274,6 +275,15 @@ SearchIndexDatabase::RowPage::RowPage(std::initializer_list<Row> rows)
 {
     for (const Row &row : rows)
         append(row.path.toUtf8(), row.name.toUtf8(), row.isDirectory);
+}
+
+void SearchIndexDatabase::RowPage::reserve(qsizetype rows)
+{
+    // Most paths and names together take less than this; longer ones make
+    // the text grow as usual.
+    constexpr qsizetype typicalRowBytes = 96;
+    m_rows.reserve(std::size_t(qMax(0, rows)));
+    m_text.reserve(qMax(0, rows) * typicalRowBytes);
 }
 
 SearchIndexDatabase::Row SearchIndexDatabase::RowPage::row(qsizetype i) const

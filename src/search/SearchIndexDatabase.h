@@ -79,6 +79,7 @@ public:
         bool isDirectory(qsizetype i) const { return m_rows[std::size_t(i)].isDirectory; }
         Row row(qsizetype i) const;
 
+        void reserve(qsizetype rows);
         // Texts that are not valid UTF-8 (only a damaged or foreign file has
         // them) are kept as decoding them gives them back.
         void append(QByteArrayView path, QByteArrayView name, bool isDirectory);

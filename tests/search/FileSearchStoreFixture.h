@@ -9,6 +9,7 @@
 #include "platform/VolumeEvents.h"
 #include "search/Crawler.h"
 #include "search/FileSearchStore.h"
+#include "search/IndexScope.h"
 #include "search/SearchHitOpening.h"
 #include "search/SearchIndexDatabase.h"
 #include "services/ChangedFolderWalk.h"
@@ -269,8 +270,10 @@ protected:
         sources.currentEventId = [this] { return crawl.eventId; };
         sources.forgetBackupVerdict
             = [this](const QString &volumePath) { forgottenVerdicts.append(volumePath); };
-        sources.isIndexableVolume
-            = [this](const QString &path) { return !nonLocalVolumes.contains(path); };
+        sources.isIndexableVolume = [this](const QString &path) {
+            return realMountTable ? IndexScope::isIndexableVolume(path)
+                                  : !nonLocalVolumes.contains(path);
+        };
         sources.changedFolders
             = [this](const QStringList &folders, const QList<NoiseExclusionMatcher::Rule> &rules,
                      quint64 changedSince) {
@@ -282,8 +285,6 @@ protected:
             madeWatcher = makeWatcher();
         else
             madeWatcher = std::make_unique<FakeWatcher>(watcher);
-        if (adjustSources)
-            adjustSources(sources);
         store = std::make_unique<FileSearchStore>(
             std::make_unique<SearchIndex>(),
             withDatabase ? std::make_unique<SearchIndexDatabase>(databaseFile) : nullptr,
@@ -387,13 +388,13 @@ protected:
     QStringList forgottenVerdicts;
     // Mount points whose file system is not local (network, FUSE).
     QSet<QString> nonLocalVolumes;
+    // Volumes are judged by the process's mount table instead.
+    bool realMountTable = false;
     QList<BuildState> buildStates;
     // Declared before the store, which must not outlive them.
     VolumeEvents volumes;
     VolumeEvents *volumeEvents = &volumes;
     FakeHitOpening window;
     SearchHitOpening *appState = &window;  // none: the store has no window
-    // Replaces fakes by the real thing before the store gets its sources.
-    std::function<void(FileSearchStore::Sources &)> adjustSources;
     std::unique_ptr<FileSearchStore> store;
 };

@@ -1,7 +1,5 @@
 #include "FileSearchStoreFixture.h"
 #include "platform/MountTableWatcher.h"
-#include "search/Crawler.h"
-#include "search/IndexScope.h"
 #include "support/MountNamespace.h"
 
 #include <QDir>
@@ -53,6 +51,8 @@ TEST_F(FileSearchStoreVolumes, AMountedLocalVolumeIsCrawledIntoIndexAndDatabaseA
     typeAndSearch("photo");
     ASSERT_EQ(resultUrls(), QStringList {"/home/u/photo-list.txt"});
     const qsizetype crawlsBefore = crawl.calls.size();
+    ASSERT_EQ(watcher->starts.size(), 1);
+    const quint64 beforeCrawl = crawl.eventId;
 
     Q_EMIT volumes.volumeMounted(stick);
     ASSERT_TRUE(waitUntil([&] { return store->results().size() == 2; }));
@@ -69,6 +69,10 @@ TEST_F(FileSearchStoreVolumes, AMountedLocalVolumeIsCrawledIntoIndexAndDatabaseA
     rules.append(FileSearchStore::indexFolderRule());
     EXPECT_EQ(crawl.calls.last().rules, rules);
     EXPECT_EQ(forgottenVerdicts, QStringList {stick});
+    // Events from before the walk on are followed again.
+    ASSERT_TRUE(waitUntil([&] { return watcher->starts.size() == 2; }));
+    EXPECT_EQ(watcher->starts.last(), eagerRoots);
+    EXPECT_EQ(watcher->sinces.last(), beforeCrawl);
     // Mounting neither counts as bulk indexing nor shows progress.
     EXPECT_EQ(store->buildState(), BuildState::ready());
     EXPECT_EQ(store->bulkIndexingDepth(), 0);
@@ -104,6 +108,7 @@ TEST_F(FileSearchStoreVolumes, MountsAndUnmountsOutsideTheIndexableVolumesChange
         EXPECT_EQ(search("photo"), QStringList {"/home/u/photo-list.txt"});
         EXPECT_EQ(resultUrls(), QStringList {"/home/u/photo-list.txt"});
         EXPECT_EQ(storedPaths(), rows);
+        EXPECT_EQ(watcher->starts.size(), 1);
     }
 }
 
@@ -123,6 +128,7 @@ TEST_F(FileSearchStoreVolumes, AnUnmountedVolumeLeavesTheOpenSearchAndTheDatabas
     EXPECT_TRUE(storedUnder(stick).isEmpty());
     EXPECT_EQ(storedPaths(), QStringList {"/home/u/photo-list.txt"});
     EXPECT_EQ(forgottenVerdicts, QStringList {stick});
+    EXPECT_EQ(watcher->starts.size(), 2);  // the start and the mount, not the unmount
 }
 
 TEST_F(FileSearchStoreVolumes, AVolumeMountedAgainIsCrawledAfreshAndWhatWentMeanwhileStaysGone)
@@ -261,7 +267,7 @@ TEST_F(FileSearchStoreVolumes, WithoutAWindowOpeningDoesNothing)
     EXPECT_TRUE(store->showPopover());
 }
 
-TEST_F(FileSearchStoreVolumes, DestroyingTheStoreDuringAMountCrawlEndsTheWalkSafely)
+TEST_F(FileSearchStoreVolumes, DestroyingTheStoreDuringAMountCrawlEndsTheWalkAndTheWatcher)
 {
     crawl.held.insert(stick);
     startTracking();
@@ -270,6 +276,9 @@ TEST_F(FileSearchStoreVolumes, DestroyingTheStoreDuringAMountCrawlEndsTheWalkSaf
     const std::shared_ptr<FakeCrawl::Stream> walk = crawl.open.value(stick);
 
     store.reset();
+    // The watcher was stopped and went with the store.
+    EXPECT_EQ(watcher->stops, 1);
+    EXPECT_EQ(watcher.use_count(), 1);
     walk->yield({fileEntry(stick + "/late.jpg")});
     walk->finish();
     EXPECT_TRUE(waitUntil([&] { return walk->isTerminated(); }));
@@ -292,7 +301,18 @@ TEST(FileSearchStoreOnRealMounts, FollowsATmpfsMountedUnmountedAndMountedAgain)
                                  {}, "FileSearchStoreInNamespace.*");
 }
 
-class FileSearchStoreInNamespace : public FileSearchStoreTest { };
+class FileSearchStoreInNamespace : public FileSearchStoreTest {
+protected:
+    // The store goes before the mount table it follows.
+    ~FileSearchStoreInNamespace() override
+    {
+        if (store)
+            waitUntil([this] { return store->searchInFlight() == 0; });
+        store.reset();
+    }
+
+    MountTableWatcher mountTable;
+};
 
 TEST_F(FileSearchStoreInNamespace, FollowsTheMountTable)
 {
@@ -302,15 +322,9 @@ TEST_F(FileSearchStoreInNamespace, FollowsTheMountTable)
         return QProcess::execute(command.first(), command.mid(1));
     };
     const QString vol = QStringLiteral("/mnt/vol");
-    MountTableWatcher mountTable;
     volumeEvents = &mountTable;
-    adjustSources = [](FileSearchStore::Sources &sources) {
-        sources.crawl = [](const QString &root, const QList<NoiseExclusionMatcher::Rule> &rules) {
-            return ::crawl(root, rules);
-        };
-        sources.isIndexableVolume
-            = [](const QString &path) { return IndexScope::isIndexableVolume(path); };
-    };
+    realCrawl = true;
+    realMountTable = true;
     eagerRoots = QStringList {tree.path("home")};
     QDir().mkpath(tree.path("home"));
     makeStore();

@@ -4,6 +4,8 @@
 #include "platform/Utf8.h"
 #include "search/NameFold.h"
 
+#include <QStringEncoder>
+
 #include <cstring>
 #include <limits>
 
@@ -56,15 +58,11 @@ NamePool::NamePool()
 
 QByteArrayView utf8Of(QStringView text, QByteArray &scratch)
 {
-    scratch.resize(text.size());
-    char *out = scratch.data();
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            scratch = text.toUtf8();
-            return scratch;
-        }
-        *out++ = char(c.unicode());
-    }
+    // Qt's encoder converts runs of ASCII many characters at a time.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    scratch.resize(encoder.requiredSpace(text.size()));
+    const char *end = encoder.appendToBuffer(scratch.data(), text);
+    scratch.truncate(end - scratch.constData());
     return scratch;
 }
 

@@ -264,10 +264,11 @@ SearchIndexDatabase::RowPage SearchIndexDatabase::loadRows(const std::optional<Q
         const SQLite::Column name = query.getColumn(1);
         const SQLite::Column isDirectory = query.getColumn(2);
         do {
-            rows.append(columnBytes(path), columnBytes(name), isDirectory.getInt64() != 0);
+            rows.appendAsStored(columnBytes(path), columnBytes(name), isDirectory.getInt64() != 0);
         } while (query.executeStep());
     }
     query.tryReset();
+    rows.makeValidUtf8();
     return rows;
 }
 
@@ -295,12 +296,36 @@ void SearchIndexDatabase::RowPage::append(QByteArrayView path, QByteArrayView na
                                           bool isDirectory)
 {
     if (!isValidUtf8(path) || !isValidUtf8(name)) {
-        append(QString::fromUtf8(path).toUtf8(), QString::fromUtf8(name).toUtf8(), isDirectory);
+        appendAsStored(QString::fromUtf8(path).toUtf8(), QString::fromUtf8(name).toUtf8(),
+                       isDirectory);
         return;
     }
+    appendAsStored(path, name, isDirectory);
+}
+
+void SearchIndexDatabase::RowPage::appendAsStored(QByteArrayView path, QByteArrayView name,
+                                                  bool isDirectory)
+{
     m_rows.push_back({m_text.size(), qint32(path.size()), qint32(name.size()), isDirectory});
     m_text.append(path);
     m_text.append(name);
+}
+
+void SearchIndexDatabase::RowPage::makeValidUtf8()
+{
+    if (isAscii(m_text))
+        return;
+    const auto valid = [this](qsizetype i) { return isValidUtf8(path(i)) && isValidUtf8(name(i)); };
+    qsizetype i = 0;
+    while (i < size() && valid(i))
+        ++i;
+    if (i == size())
+        return;
+    RowPage repaired;
+    repaired.reserve(size());
+    for (i = 0; i < size(); ++i)
+        repaired.append(path(i), name(i), isDirectory(i));
+    *this = std::move(repaired);
 }
 
 qint64 SearchIndexDatabase::countEntries()

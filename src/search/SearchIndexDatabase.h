@@ -85,6 +85,13 @@ public:
         void append(QByteArrayView path, QByteArrayView name, bool isDirectory);
 
     private:
+        friend class SearchIndexDatabase;
+
+        // Reading a page appends the rows as they are, then checks the
+        // page's text once: far cheaper than a check per row.
+        void appendAsStored(QByteArrayView path, QByteArrayView name, bool isDirectory);
+        void makeValidUtf8();
+
         struct Span {
             qsizetype begin;  // of the path; the name follows it
             qint32 pathSize;

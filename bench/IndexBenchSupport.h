@@ -11,6 +11,7 @@
 #include "search/NameFold.h"
 #include "search/SearchIndex.h"
 #include "search/SearchIndexDatabase.h"
+#include "services/SerialExecutor.h"
 
 #include "support/BlockingStreamReader.h"
 
@@ -147,24 +148,37 @@ inline void writeDatabase(const QString &file, const QList<RawEntry> &entries)
 }
 
 // Reads every row in the warm load's pages, handing each page to `take`;
-// returns the row count. With `overlapped`, each page is read on another
-// thread while `take` has the one before, as the store's warm start does
-// (its database and its index each have a thread of their own).
+// returns the row count. With a `reader`, each page is read on that thread
+// while `take` has the one before, as the store's warm start does (its
+// database and its index each have a thread of their own).
 template<typename Take>
-qint64 readAllPages(SearchIndexDatabase &db, Take take, bool overlapped = false)
+qint64 readAllPages(SearchIndexDatabase &db, Take take, SerialExecutor *reader = nullptr)
 {
-    const auto read = [&db](std::optional<QString> after) {
-        return db.loadRows(after, FileSearchStore::warmLoadPageSize);
+    using Page = SearchIndexDatabase::RowPage;
+    const auto startReading = [&](std::optional<QString> after) {
+        auto page = std::make_shared<std::promise<Page>>();
+        std::future<Page> result = page->get_future();
+        const auto read = [&db, page, after] {
+            try {
+                page->set_value(db.loadRows(after, FileSearchStore::warmLoadPageSize));
+            } catch (...) {
+                page->set_exception(std::current_exception());
+            }
+        };
+        if (reader)
+            reader->post(read);
+        else
+            read();
+        return result;
     };
-    const std::launch policy = overlapped ? std::launch::async : std::launch::deferred;
-    std::future<SearchIndexDatabase::RowPage> reading = std::async(policy, read, std::nullopt);
+    std::future<Page> reading = startReading(std::nullopt);
     qint64 rows = 0;
     for (;;) {
-        SearchIndexDatabase::RowPage page = reading.get();
+        Page page = reading.get();
         if (page.isEmpty())
             return rows;
         rows += page.size();
-        reading = std::async(policy, read, page.row(page.size() - 1).path);
+        reading = startReading(page.row(page.size() - 1).path);
         take(std::move(page));
     }
 }
@@ -173,12 +187,13 @@ qint64 readAllPages(SearchIndexDatabase &db, Take take, bool overlapped = false)
 // returns the row count.
 inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index)
 {
+    SerialExecutor reader;
     return readAllPages(
         db,
         [&](SearchIndexDatabase::RowPage page) {
             applyIndexEdit(index, {IndexEdit::InsertRows {std::move(page)}});
         },
-        /*overlapped=*/true);
+        &reader);
 }
 
 // The lines `command` prints for the tree at `root`, counted by wc -l; none

@@ -22,8 +22,6 @@ public:
             set(i);
     }
 
-    void reserve(qsizetype size) { m_words.reserve(std::size_t((size + 63) / 64)); }
-
     bool test(qsizetype i) const { return (m_words[std::size_t(i >> 6)] >> (i & 63)) & 1u; }
 
     // Both return whether the bit changed.

@@ -247,11 +247,9 @@ void removeDatabase(const QString &file)
         QFile::remove(file + suffix);
 }
 
-// Writes the crawl to a new database, then loads it into fresh indexes.
+// Writes the crawl to a new database file, then loads it into fresh indexes.
 void benchDatabase(const QString &file, const Crawl &crawl)
 {
-    if (QFileInfo::exists(file))
-        fail(file + " exists; give the path of a new file");
     std::vector<double> writeMs;
     for (int run = 0; run < kDatabaseWriteRuns; ++run) {
         removeDatabase(file);
@@ -299,6 +297,8 @@ void benchCrawl(const Options &options, SearchIndex &index)
     }
     if (!QFileInfo(root).isDir())
         fail(root + " is not a folder");
+    if (!options.databaseFile.isEmpty() && QFileInfo::exists(options.databaseFile))
+        fail(options.databaseFile + " exists; give the path of a new file");
 
     Baseline fdfind {"fdfind", "fdfind", "fdfind -HI --one-file-system . \"$1\"", 0, {}, {}};
     Baseline find {"find", "find", "find \"$1\" -xdev", /*the root itself*/ 1, {}, {}};

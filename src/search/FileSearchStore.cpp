@@ -428,6 +428,9 @@ QCoro::Task<FileSearchStore::CrawlCount> FileSearchStore::crawlRoot(const char *
             setBuildState(state);
         }
     }
+    // The walk ends by itself also once the store is gone.
+    if (!self)
+        co_return count;
     logLine(indexLogger(), "%s root=%s done entries=%ld %fms", logPrefix, qUtf8Printable(path),
             long(count.entries), milliseconds(started, m_clock.uptime()));
     co_return count;

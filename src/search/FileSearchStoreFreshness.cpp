@@ -260,6 +260,9 @@ QCoro::Task<bool> FileSearchStore::rescan(QString folder, QList<Rule> rules)
         if (!self)
             co_return found;
     }
+    // The walk ends by itself also once the store is gone.
+    if (!self)
+        co_return found;
     // A rebuild took over meanwhile: its own crawl is the fresher account.
     if (m_index != index)
         co_return found;

@@ -61,6 +61,9 @@ QCoro::Task<> FileSearchStore::volumeDidMount(QString mountPoint)
             if (superseded())
                 co_return;
         }
+        // The walk ends by itself also once the store is gone.
+        if (!self)
+            co_return;
     }
 
     co_await runSearch(std::nullopt, /*isRefresh=*/true);

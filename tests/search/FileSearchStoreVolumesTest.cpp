@@ -1,5 +1,6 @@
 #include "FileSearchStoreFixture.h"
 #include "platform/MountTableWatcher.h"
+#include "support/IndexChanges.h"
 #include "support/MountNamespace.h"
 
 #include <QDir>
@@ -287,6 +288,55 @@ TEST_F(FileSearchStoreVolumes, DestroyingTheStoreDuringAMountCrawlEndsTheWalkAnd
     Q_EMIT volumes.volumeMounted(stick);
     QCoreApplication::processEvents();
     EXPECT_EQ(crawl.crawledRoots().count(stick), 1);
+}
+
+// A walk that simply ends once the store is gone: whatever followed it (the
+// search rerun after a mount, the sweep after a rescan, the next root of a
+// crawl) must not run. The walks hand out nothing, so each flow waits for
+// its walk as soon as it has started it.
+TEST_F(FileSearchStoreVolumes, AWalkEndingAfterTheStoreIsGoneRunsNothingAfterIt)
+{
+    struct Case {
+        const char *name;
+        QString walked;
+        std::function<void()> begin;
+    };
+    const QString disk = QStringLiteral("/media/u/disk");
+    const QList<Case> cases {
+        {"mount crawl", disk, [&] { Q_EMIT volumes.volumeMounted(disk); }},
+        {"rescan", "/home/u/big",
+         [&] {
+             watcher->onBatch(changesAt("/home/u", {{"big", "created dir"}, {"big", "rescan"}}),
+                              crawl.eventId + 1);
+         }},
+        {"deferred crawl", "/home/u/Documents",
+         [&] {
+             deferredRoots = {"/home/u/Documents", "/home/u/Downloads"};
+             store->setShowPopover(true);
+         }},
+        {"rebuild", "/home/v",
+         [&] {
+             eagerRoots = {"/home/v", "/home/w"};
+             store->reindex({});
+             time.advance(30ms);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        crawl.open.clear();
+        eagerRoots = {"/home/u"};
+        startTracking();
+        crawl.held = {c.walked};
+        c.begin();
+        ASSERT_TRUE(waitUntil([&] { return crawl.open.contains(c.walked); }));
+        const std::shared_ptr<FakeCrawl::Stream> walk = crawl.open.value(c.walked);
+        const qsizetype crawls = crawl.calls.size();
+
+        store.reset();
+        walk->finish();
+        EXPECT_TRUE(waitUntil([&] { return walk->isTerminated(); }));
+        EXPECT_EQ(crawl.calls.size(), crawls);
+    }
 }
 
 // A USB stick stands in as a tmpfs bound to /mnt/vol from a staging mount

@@ -474,14 +474,8 @@ QCoro::Task<> FileSearchStore::startTracking(quint64 stampBeforeCrawl)
     }
     m_trackingSince = since;
     m_isTracking = true;
-    // Taken before the watcher starts: what changes after it is reported,
-    // what changed before it is found by the catch-up.
-    const quint64 watchStart = m_sources.currentEventId();
-    startWatcher(*since);
     observeVolumes();
-    FreshnessWork catchUpWork
-        = [this, since = *since, watchStart] { return catchUp(since, watchStart); };
-    co_await inOrder(std::move(catchUpWork));
+    co_await watchAndCatchUp(*since);
 }
 
 // Deferred crawl

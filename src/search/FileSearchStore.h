@@ -247,6 +247,9 @@ private:
     // on this thread in the order the watcher sent them, and are applied one
     // after another (see FileSearchStoreFreshness.cpp).
     void startWatcher(quint64 since);
+    // Starts the watcher from `since` and compares with the index what
+    // changed before its watches were in place: the watcher replays nothing.
+    QCoro::Task<> watchAndCatchUp(quint64 since);
     QCoro::Task<CrawlCount> crawlRoot(const char *logPrefix, QString root, QList<Rule> rules,
                                       bool showProgress);
     QCoro::Task<> crawlIntoFreshIndex(std::shared_ptr<IndexActor> fresh, QStringList roots,

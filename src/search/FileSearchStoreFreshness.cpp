@@ -95,6 +95,21 @@ void FileSearchStore::startWatcher(quint64 since)
     m_watcher->start(m_sources.roots(), since, std::move(onBatch));
 }
 
+QCoro::Task<> FileSearchStore::watchAndCatchUp(quint64 since)
+{
+    // Folders without a watch are known only up to their last sweep; a
+    // restarted watcher may have room for them.
+    quint64 from = since;
+    if (m_someFoldersUnwatched && m_unwatchedSweptAt)
+        from = std::min(from, *m_unwatchedSweptAt);
+    // Taken before the watcher starts: what changes after it is reported,
+    // what changed before it is found by the catch-up.
+    const quint64 watchStart = m_sources.currentEventId();
+    startWatcher(since);
+    FreshnessWork catchUpWork = [this, from, watchStart] { return catchUp(from, watchStart); };
+    co_await inOrder(std::move(catchUpWork));
+}
+
 void FileSearchStore::receiveWatcherBatch(QList<IndexChange> changes, quint64 latestEventId)
 {
     inOrder([this, changes = std::move(changes), latestEventId] {

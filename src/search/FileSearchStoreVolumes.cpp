@@ -34,8 +34,8 @@ QCoro::Task<> FileSearchStore::volumeDidMount(QString mountPoint)
     m_sources.forgetBackupVerdict(path);
     if (!m_sources.isIndexableVolume(mountPoint))
         co_return;
-    // Taken before the walk, so that the watcher started afterwards reports
-    // every change made while it ran.
+    // Taken before the walk, so that the watcher started afterwards, with
+    // its catch-up, accounts for every change made while it ran.
     const quint64 since = m_sources.currentEventId();
     // A rebuild crawls the volume again instead of dropping its entries.
     if (!m_laterRoots.contains(path))
@@ -69,7 +69,7 @@ QCoro::Task<> FileSearchStore::volumeDidMount(QString mountPoint)
     co_await runSearch(std::nullopt, /*isRefresh=*/true);
     if (!self || !m_isTracking)
         co_return;
-    startWatcher(since);
+    co_await watchAndCatchUp(since);
 }
 
 QCoro::Task<> FileSearchStore::volumeDidUnmount(QString mountPoint)

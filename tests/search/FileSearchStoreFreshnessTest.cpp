@@ -418,6 +418,34 @@ TEST_F(Freshness, TheCatchUpComparesFromTwoSecondsBeforeTheCheckpoint)
     EXPECT_EQ(store->pendingCheckpoint(), checkpoint + 10 * kSecond);
 }
 
+// Nothing is replayed on Linux: the watcher that a mount restarts misses what
+// changes before its watches are back, and a folder it had no watch for is
+// known only up to its last sweep. Both are compared again after the mount.
+TEST_F(Freshness, AMountThatRestartsTheWatcherCatchesUpOnWhatItMissed)
+{
+    fill({{"a/old.txt", ""}, {"deep/old.txt", ""}});
+    watcher->unwatched = {disk.path("deep")};
+    const quint64 start = wallClockNow() + 5 * kSecond;
+    crawl.eventId = start;
+    makeStore();
+    startUp();
+    settle();
+
+    disk.addFile("deep/new.txt");
+    setModified(disk.path("deep"), start + kSecond);
+    disk.addFile("a/new.txt");
+    setModified(disk.path("a"), start + 9 * kSecond);
+    // The restarted watcher finds room for every folder.
+    watcher->unwatched.clear();
+    crawl.eventId = start + 10 * kSecond;
+    await(store->volumeDidMount("/media/u/stick"));
+    settle();
+
+    ASSERT_EQ(watcher->starts.size(), 2);
+    EXPECT_EQ(livePaths(), diskPaths(disk));
+    EXPECT_EQ(storedPaths(), diskPaths(disk));
+}
+
 // Without strict order, the second batch's removal would run while the
 // first one's rescan still crawls, and the rescan would bring the removed
 // folder's entries back.

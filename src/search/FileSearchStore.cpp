@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdarg>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -245,9 +247,28 @@ QCoro::Task<> FileSearchStore::changeIndex(IndexEdit edit)
 {
     for (const std::shared_ptr<QList<IndexEdit>> &journal : std::as_const(m_rebuildJournals))
         journal->append(edit);
+    if (!std::holds_alternative<IndexEdit::Ingest>(edit.change)
+        && !std::holds_alternative<IndexEdit::InsertRows>(edit.change)) {
+        for (const std::shared_ptr<QList<IndexEdit>> &journal : std::as_const(m_changeJournals))
+            journal->append(edit);
+    }
     auto apply
         = m_index->run([edit = std::move(edit)](SearchIndex &i) { applyIndexEdit(i, edit); });
     co_await std::move(apply);
+}
+
+QCoro::Task<> FileSearchStore::makeChangesAgain(QList<IndexEdit> edits)
+{
+    std::vector<QCoro::Task<>> steps;
+    QList<SearchIndexDatabase::ChangeStep> rows;
+    for (IndexEdit &edit : edits) {
+        rows += databaseSteps(edit);
+        steps.push_back(changeIndex(std::move(edit)));
+    }
+    if (!rows.isEmpty())
+        steps.push_back(writeDatabase(&SearchIndexDatabase::applyChangeSteps, std::move(rows)));
+    for (QCoro::Task<> &step : steps)
+        co_await std::move(step);
 }
 
 QCoro::Task<> FileSearchStore::setIndexState(BuildState state)
@@ -506,6 +527,12 @@ QCoro::Task<> FileSearchStore::deferredCrawl()
         }
     }
 
+    // Events go on meanwhile below the roots (the protected folders lie in
+    // the home folder): what the walk listed before a change may reach the
+    // index after it.
+    auto changes = std::make_shared<QList<IndexEdit>>();
+    m_changeJournals.append(changes);
+
     const nanoseconds started = m_clock.uptime();
     QList<Rule> rules = m_sources.exclusionRules();
     rules.append(indexFolderRule());
@@ -526,6 +553,11 @@ QCoro::Task<> FileSearchStore::deferredCrawl()
         total += count.entries;
         anyBatch = anyBatch || count.anyBatch;
     }
+    m_changeJournals.removeOne(changes);
+    QList<IndexEdit> madeMeanwhile = std::exchange(*changes, {});
+    co_await makeChangesAgain(std::move(madeMeanwhile));
+    if (!self)
+        co_return;
 
     // Running beside the start-up crawl, this crawl leaves the state to it.
     if (wasReady) {
@@ -628,7 +660,14 @@ QCoro::Task<> FileSearchStore::rebuild(QStringList exclusions, std::stop_token s
                 applyIndexEdit(index, withoutExcluded(edit, rules));
             index.setState(BuildState::ready());
         });
+        // The crawl wrote what it listed, also where a change made since
+        // then had already taken the row out: the changes are written again.
+        QList<SearchIndexDatabase::ChangeStep> rows;
+        for (const IndexEdit &edit : edits)
+            rows += databaseSteps(withoutExcluded(edit, rules));
         co_await std::move(catchUp);
+        if (!rows.isEmpty())
+            co_await writeDatabase(&SearchIndexDatabase::applyChangeSteps, std::move(rows));
         if (!self || stop.stop_requested())
             co_return;
     } while (!journal->isEmpty());

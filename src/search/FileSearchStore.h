@@ -272,6 +272,10 @@ private:
     QCoro::Task<> writeDatabase(Result (SearchIndexDatabase::*write)(Parameters...),
                                 Arguments... arguments);
     QCoro::Task<> writeEntries(QList<RawEntry> batch);
+    // Makes `edits` again on the index in use and in the database, after a
+    // crawl that may have written over them. Every step is handed over
+    // before the first wait, so a change made meanwhile comes after them.
+    QCoro::Task<> makeChangesAgain(QList<IndexEdit> edits);
 
     // Freshness: file-system changes applied to the index and the database.
     using FreshnessWork = std::function<QCoro::Task<>()>;
@@ -354,6 +358,10 @@ private:
     // One log per rebuild under way: the edits made to the index in use
     // since the rebuild created its new index.
     QList<std::shared_ptr<QList<IndexEdit>>> m_rebuildJournals;
+    // One log per crawl that runs beside event tracking: the changes (not
+    // the crawled entries) made since it began, made again once it has
+    // handed over what it listed before them.
+    QList<std::shared_ptr<QList<IndexEdit>>> m_changeJournals;
 };
 
 // Defined here for every file that makes up the store.

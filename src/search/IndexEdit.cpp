@@ -1,5 +1,6 @@
 #include "search/IndexEdit.h"
 
+#include "model/Paths.h"
 #include "search/SearchIndex.h"
 
 namespace {
@@ -72,4 +73,22 @@ IndexEdit foundAgain(const QList<RawEntry> &entries)
         changes.append(std::move(change));
     }
     return {IndexEdit::Apply {std::move(changes)}};
+}
+
+QList<SearchIndexDatabase::ChangeStep> databaseSteps(const IndexEdit &edit)
+{
+    using Step = SearchIndexDatabase::ChangeStep;
+    QList<Step> steps;
+    if (const auto *apply = std::get_if<IndexEdit::Apply>(&edit.change)) {
+        for (const IndexChange &change : apply->changes) {
+            if (!change.created && !change.removed)
+                continue;
+            const QString path = standardizedPath(change.path);
+            steps.append({change.created ? Step::Kind::upsert : Step::Kind::deleteSubtree,
+                          {path, lastPathComponent(path), change.isDirectory}});
+        }
+    } else if (const auto *removal = std::get_if<IndexEdit::RemoveRoot>(&edit.change)) {
+        steps.append({Step::Kind::deleteSubtree, {removal->path, {}, true}});
+    }
+    return steps;
 }

@@ -52,3 +52,8 @@ IndexEdit withoutExcluded(IndexEdit edit, const QList<NoiseExclusionMatcher::Rul
 // volume mounted again, a folder scanned again). What the crawl did not find
 // stays as it was.
 IndexEdit foundAgain(const QList<RawEntry> &entries);
+
+// The steps that make the same change to the database's rows: one per
+// change for file-system changes, the subtree for a volume gone, none for
+// crawled entries and rows read back (their crawl or load wrote them).
+QList<SearchIndexDatabase::ChangeStep> databaseSteps(const IndexEdit &edit);

@@ -474,6 +474,58 @@ TEST_F(Freshness, BatchesApplyOneAfterAnotherAndTheCheckpointNeverMovesBack)
     EXPECT_EQ(store->pendingCheckpoint(), caughtUp + 600);
 }
 
+// A crawl that runs beside the events hands over what it listed a while
+// ago: an item removed since then must come back neither in the index nor
+// in the database.
+TEST_F(Freshness, ACrawlBesideTheEventsBringsBackNothingTheyRemoved)
+{
+    struct Case {
+        const char *name;
+        QString walked;
+        std::function<void()> begin;
+    };
+    const QString downloads = QStringLiteral("/home/u/Downloads");
+    const QList<Case> cases {
+        {"deferred crawl", downloads,
+         [&] {
+             deferredRoots = {downloads};
+             time.advance(1s);  // no keystroke holds the crawl back
+             store->setShowPopover(true);
+         }},
+        {"rebuild", "/home/u",
+         [&] {
+             store->reindex({});
+             time.advance(30ms);
+         }},
+    };
+    realCrawl = false;
+    eagerRoots = {"/home/u"};
+    crawl.batches["/home/u"] = {{fileEntry("/home/u/kept.txt")}};
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        databaseFile = tree.path(QStringLiteral("data/%1/search-index.sqlite").arg(++run));
+        crawl.held.clear();
+        makeStore();
+        startUp();
+        crawl.held = {c.walked};
+        c.begin();
+        ASSERT_TRUE(waitUntil([&] { return crawl.open.contains(c.walked); }));
+        const std::shared_ptr<FakeCrawl::Stream> walk = crawl.open.take(c.walked);
+
+        const QString partial = c.walked + "/file.zip.part";
+        deliver({changeAt(partial, "", "removed")}, *store->pendingCheckpoint() + 1);
+        walk->yield({fileEntry(partial)});
+        walk->finish();
+        ASSERT_TRUE(waitUntil([&] { return store->bulkIndexingDepth() == 0; }));
+        settle();
+
+        EXPECT_EQ(search("file.zip"), QStringList());
+        EXPECT_FALSE(FileSearchStoreTest::storedPaths().contains(partial));
+        EXPECT_TRUE(FileSearchStoreTest::storedPaths().contains("/home/u/kept.txt"));
+    }
+}
+
 TEST_F(Freshness, AnExcludedOnlyBatchAdvancesTheCheckpointWithoutRerunningTheSearch)
 {
     exclusions = {"node_modules"};

@@ -3,6 +3,7 @@
 //
 //   index_bench --paths FILE [--queries FILE] [--repeat N]
 //   index_bench --root DIR | --generated [--db FILE] [--queries FILE] [--repeat N]
+//   index_bench --watch DIR
 //
 // --paths     one absolute path per line, a trailing "/" marking a folder;
 //             ingested in batches of 2000, as a crawl hands them over.
@@ -18,6 +19,8 @@
 //             in the crawl's batches of 2000 (three times), then loads it
 //             into a fresh index in pages of 5000 as a warm start does (five
 //             times). FILE must not exist; it is removed at the end.
+// --watch     follows a storm of changes below DIR with the file search
+//             store (see IndexBenchWatch.h) and prints its figures alone.
 // --queries   one query per line (default: a built-in set). Each runs --repeat
 //             times (default 20) as a full pass with limit 100, and as typed
 //             letter by letter, timing the last letter (the previous letters'
@@ -35,12 +38,14 @@
 // status 1 and no figure for it.
 
 #include "IndexBenchSupport.h"
+#include "IndexBenchWatch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,12 +61,13 @@ constexpr int kRuns = 5;
 constexpr int kDatabaseWriteRuns = 3;
 
 const QString kUsage = "usage: index_bench --paths FILE | --root DIR | --generated [--db FILE] "
-                       "[--queries FILE] [--repeat N]";
+                       "[--queries FILE] [--repeat N] | --watch DIR";
 
 struct Options {
     QString pathsFile;
     QString root;
     bool generated = false;
+    QString watchedFolder;
     QString databaseFile;
     QString queriesFile;
     int repeat = 20;
@@ -346,6 +352,8 @@ Options parseOptions(const QStringList &args)
             options.pathsFile = value;
         else if (args[i - 1] == "--root")
             options.root = value;
+        else if (args[i - 1] == "--watch")
+            options.watchedFolder = value;
         else if (args[i - 1] == "--db")
             options.databaseFile = value;
         else if (args[i - 1] == "--queries")
@@ -355,12 +363,36 @@ Options parseOptions(const QStringList &args)
         else
             fail(kUsage);
     }
-    const int modes
-        = int(!options.pathsFile.isEmpty()) + int(!options.root.isEmpty()) + int(options.generated);
+    const int modes = int(!options.pathsFile.isEmpty()) + int(!options.root.isEmpty())
+        + int(options.generated) + int(!options.watchedFolder.isEmpty());
     const bool crawls = !options.root.isEmpty() || options.generated;
-    if (modes != 1 || (!options.databaseFile.isEmpty() && !crawls))
+    const bool searches = options.watchedFolder.isEmpty();
+    if (modes != 1 || (!options.databaseFile.isEmpty() && !crawls)
+        || (!searches && (!options.queriesFile.isEmpty() || args.contains("--repeat"))))
         fail(kUsage);
     return options;
+}
+
+// The --watch mode: the store following a storm of changes below the folder.
+void benchWatch(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        fail(folder + " is not a folder");
+    const watchbench::StormShape shape;
+    print(QString("files\t%1").arg(shape.files()));
+    print(QString("folders\t%1").arg(shape.folders()));
+    print(QString("cores\t%1").arg(QThread::idealThreadCount()));
+    const auto outcome = watchbench::runWatchStorm(folder, shape);
+    if (const QString *problem = std::get_if<QString>(&outcome))
+        fail(*problem);
+    const auto &figures = std::get<watchbench::Figures>(outcome);
+    print(QString("storm_changes\t%1").arg(figures.changes));
+    printFigure("storm_s", figures.stormSeconds);
+    printFigure("busy_s", figures.busySeconds);
+    printFigure("events_per_s", figures.eventsPerSecond);
+    printFigure("event_to_hit_ms", figures.eventToHitMs);
+    print(QString("samples\t%1").arg(figures.samples));
+    print(QString("samples_unseen\t%1").arg(figures.unseenSamples));
 }
 
 }  // namespace
@@ -369,6 +401,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const Options options = parseOptions(app.arguments());
+    if (!options.watchedFolder.isEmpty()) {
+        benchWatch(options.watchedFolder);
+        return 0;
+    }
     const QStringList queries = readQueries(options.queriesFile);
     SearchIndex index;
     if (!options.pathsFile.isEmpty())

@@ -19,10 +19,16 @@
 //   to the store to the moment it had applied the last one to the index and
 //   the database
 //   event_to_hit_ms X: the median, over every 100th file created, of the time
-//   from its creation to the first look-up that found it in the index (and
-//   a search for its name that lists it)
-// Checked first: every sampled file was found, and once the storm is over
-// neither the index nor the database holds anything below its folder.
+//   from its creation to the first look-up that found it in the index (every
+//   tenth of them also checked by a search for its name that lists it)
+//   samples N / samples_unseen N: sampled files never found, which happens
+//   only to a file made before the watch on its new folder was in place and
+//   renamed before the rescan of that folder listed it; each counts in the
+//   median as found later than every other sample.
+// Checked first: a search lists every sampled file it is asked about, more
+// than half of the samples were found, and once the storm is over neither
+// the index nor the database holds anything below its folder (so no created
+// or renamed file was left behind).
 
 #include "model/Clock.h"
 #include "model/Paths.h"
@@ -93,6 +99,9 @@ struct Sample {
     QString path;
     QString name;
     SteadyTime created;
+    // Whether a search for its name must list it once a look-up finds it.
+    // Not every sample: searches share the index's worker with the changes.
+    bool searched = false;
 };
 
 // Makes, renames and deletes the storm's files below `root` (which exists
@@ -176,8 +185,10 @@ private:
                 if (fd < 0)
                     return fail("cannot create " + QFile::decodeName(path));
                 ::close(fd);
-                if (number % m_shape.sampleEvery == 0)
-                    addSample({QFile::decodeName(path), QFile::decodeName(name), steadyNow()});
+                if (number % m_shape.sampleEvery == 0) {
+                    addSample({QFile::decodeName(path), QFile::decodeName(name), steadyNow(),
+                               number % (m_shape.sampleEvery * 10) == 0});
+                }
             }
         }
         // Renamed in their folders, then deleted.
@@ -355,7 +366,8 @@ private:
 };
 
 // Looks the sampled files up in the store's index every 10 ms, on the
-// index's worker like a search, and notes when each was first found.
+// index's worker like a search, and notes when each was first found. A path
+// look-up is what a search finds by the name, at a fraction of the cost.
 class HitWatch {
 public:
     HitWatch(const FileSearchStore &store, Storm &storm)
@@ -406,6 +418,8 @@ private:
                 if (!id || index.isTombstoned(*id))
                     continue;
                 result.found.push_back(i);
+                if (!looked[i].searched)
+                    continue;
                 const QList<SearchHit> hits = index.search(looked[i].name, 10);
                 if (std::none_of(hits.cbegin(), hits.cend(),
                                  [&](const SearchHit &hit) { return hit.url == looked[i].path; }))
@@ -447,14 +461,16 @@ bool runLoopUntil(std::chrono::milliseconds limit, Done done)
     QDeadlineTimer deadline(limit);
     QEventLoop loop;
     QTimer look;  // brings the loop back to look at `done`
+    bool held = done();
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (done() || deadline.hasExpired())
+        held = done();
+        if (held || deadline.hasExpired())
             loop.quit();
     });
     look.start(20);
-    if (!done())
+    if (!held)
         loop.exec();
-    return done();
+    return held;
 }
 
 inline quint64 wallClockEventId()
@@ -585,7 +601,6 @@ inline std::variant<Figures, QString> runWatchStorm(const QString &dir, const St
         return "a search did not list " + hits.missedBySearch().first();
     if (indexHoldsBelow(store, stormRoot))
         return QString("the index still holds entries of the storm");
-    QCoro::waitFor(store.flushPendingCheckpoint());
     if (databaseHoldsBelow(databaseFile, stormRoot))
         return QString("the database still holds rows of the storm");
 

@@ -30,6 +30,8 @@
 // the index nor the database holds anything below its folder (so no created
 // or renamed file was left behind).
 
+#include "IndexBenchSupport.h"
+
 #include "model/Clock.h"
 #include "model/Paths.h"
 #include "search/Crawler.h"
@@ -523,13 +525,6 @@ inline bool databaseHoldsBelow(const QString &file, const QString &folder)
     const QString prefix = folder + '/';
     const QList<SearchIndexDatabase::Row> next = SearchIndexDatabase(file).loadPage(prefix, 1);
     return !next.isEmpty() && next.first().path.startsWith(prefix);
-}
-
-inline double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Figures {

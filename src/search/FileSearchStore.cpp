@@ -496,7 +496,8 @@ QCoro::Task<> FileSearchStore::startTracking(quint64 stampBeforeCrawl)
     m_trackingSince = since;
     m_isTracking = true;
     observeVolumes();
-    co_await watchAndCatchUp(*since);
+    FreshnessWork catchUpWork = watchFrom(*since);
+    co_await inOrder(std::move(catchUpWork));
 }
 
 // Deferred crawl

@@ -247,9 +247,6 @@ private:
     // on this thread in the order the watcher sent them, and are applied one
     // after another (see FileSearchStoreFreshness.cpp).
     void startWatcher(quint64 since);
-    // Starts the watcher from `since` and compares with the index what
-    // changed before its watches were in place: the watcher replays nothing.
-    QCoro::Task<> watchAndCatchUp(quint64 since);
     QCoro::Task<CrawlCount> crawlRoot(const char *logPrefix, QString root, QList<Rule> rules,
                                       bool showProgress);
     QCoro::Task<> crawlIntoFreshIndex(std::shared_ptr<IndexActor> fresh, QStringList roots,
@@ -279,6 +276,10 @@ private:
 
     // Freshness: file-system changes applied to the index and the database.
     using FreshnessWork = std::function<QCoro::Task<>()>;
+    // Starts the watcher from `since` and returns the comparison with the
+    // index of what changed before its watches were in place: the watcher
+    // replays nothing.
+    FreshnessWork watchFrom(quint64 since);
     QList<Rule> eventRules() const;
     void receiveWatcherBatch(QList<IndexChange> changes, quint64 latestEventId);
     QCoro::Task<> inOrder(FreshnessWork work);

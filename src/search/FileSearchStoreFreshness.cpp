@@ -95,7 +95,7 @@ void FileSearchStore::startWatcher(quint64 since)
     m_watcher->start(m_sources.roots(), since, std::move(onBatch));
 }
 
-QCoro::Task<> FileSearchStore::watchAndCatchUp(quint64 since)
+FileSearchStore::FreshnessWork FileSearchStore::watchFrom(quint64 since)
 {
     // Folders without a watch are known only up to their last sweep; a
     // restarted watcher may have room for them.
@@ -106,8 +106,7 @@ QCoro::Task<> FileSearchStore::watchAndCatchUp(quint64 since)
     // what changed before it is found by the catch-up.
     const quint64 watchStart = m_sources.currentEventId();
     startWatcher(since);
-    FreshnessWork catchUpWork = [this, from, watchStart] { return catchUp(from, watchStart); };
-    co_await inOrder(std::move(catchUpWork));
+    return [this, from, watchStart] { return catchUp(from, watchStart); };
 }
 
 void FileSearchStore::receiveWatcherBatch(QList<IndexChange> changes, quint64 latestEventId)

@@ -6,6 +6,7 @@
 #include "search/SearchHitOpening.h"
 #include "services/BackpressuredStreamIterator.h"
 
+#include <QMetaObject>
 #include <QPointer>
 
 #include <utility>
@@ -69,7 +70,12 @@ QCoro::Task<> FileSearchStore::volumeDidMount(QString mountPoint)
     co_await runSearch(std::nullopt, /*isRefresh=*/true);
     if (!self || !m_isTracking)
         co_return;
-    co_await watchAndCatchUp(since);
+    FreshnessWork catchUpWork = watchFrom(since);
+    // Posted like a batch, so that it follows the batches the old watch
+    // posted before it ended: what it lists now must not be overridden by
+    // their older changes.
+    QMetaObject::invokeMethod(
+        this, [this, catchUpWork] { inOrder(catchUpWork); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> FileSearchStore::volumeDidUnmount(QString mountPoint)

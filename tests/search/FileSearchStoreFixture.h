@@ -161,6 +161,8 @@ public:
         BatchHandler onBatch;
         QStringList unwatched;
         int stops = 0;
+        // Runs as start() begins, while the old handler is still in place.
+        std::function<void()> beforeStart;
     };
 
     explicit FakeWatcher(std::shared_ptr<State> state)
@@ -169,6 +171,8 @@ public:
 
     void start(const QStringList &paths, quint64 since, BatchHandler onBatch) override
     {
+        if (m_state->beforeStart)
+            std::exchange(m_state->beforeStart, nullptr)();
         m_state->starts.append(paths);
         m_state->sinces.append(since);
         m_state->onBatch = paths.isEmpty() ? nullptr : std::move(onBatch);

@@ -420,7 +420,8 @@ TEST_F(Freshness, TheCatchUpComparesFromTwoSecondsBeforeTheCheckpoint)
 
 // Nothing is replayed on Linux: the watcher that a mount restarts misses what
 // changes before its watches are back, and a folder it had no watch for is
-// known only up to its last sweep. Both are compared again after the mount.
+// known only up to its last sweep. Both are compared again after the mount,
+// after the last batch the old watch handed over as it ended.
 TEST_F(Freshness, AMountThatRestartsTheWatcherCatchesUpOnWhatItMissed)
 {
     fill({{"a/old.txt", ""}, {"deep/old.txt", ""}});
@@ -437,6 +438,10 @@ TEST_F(Freshness, AMountThatRestartsTheWatcherCatchesUpOnWhatItMissed)
     setModified(disk.path("a"), start + 9 * kSecond);
     // The restarted watcher finds room for every folder.
     watcher->unwatched.clear();
+    // The old watch's last batch reports a file that went again unseen.
+    watcher->beforeStart = [&] {
+        watcher->onBatch(changesAt(disk.root(), {{"a/brief.txt", "created"}}), start + 9 * kSecond);
+    };
     crawl.eventId = start + 10 * kSecond;
     await(store->volumeDidMount("/media/u/stick"));
     settle();

@@ -629,7 +629,8 @@ QCoro::Task<> FileSearchStore::rebuild(QStringList exclusions, std::stop_token s
     if (!self)
         co_return;
     for (const QString &root : rebuildRoots()) {
-        co_await writeDatabase(&SearchIndexDatabase::deleteSubtree, standardizedPath(root));
+        const QString path = standardizedPath(root);
+        co_await writeDatabase(&SearchIndexDatabase::deleteSubtree, path);
         if (!self)
             co_return;
     }

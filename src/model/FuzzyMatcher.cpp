@@ -70,6 +70,8 @@ bool isOnlySpelling(QStringView character)
     return QChar::decompositionTag(*scalar) != QChar::Canonical;
 }
 
+}  // namespace
+
 struct QueryCharacter {
     QString text;  // lower-cased, NFC
     char16_t unit = 0;  // the only code unit of `text`, when it has one
@@ -113,6 +115,8 @@ private:
     QVarLengthArray<QueryCharacter, 16> m_characters;
     bool m_singleUnits = true;
 };
+
+namespace {
 
 // The score of one greedy walk; the two walks below differ only in how they
 // find characters.
@@ -307,6 +311,17 @@ QList<FuzzyHit<Item>> rankByFolder(const QList<Item> &items, const QString &quer
 }
 
 }  // namespace
+
+Query::Query(const QString &text)
+    : m_prepared(text.isEmpty() ? nullptr : std::make_shared<const PreparedQuery>(text))
+{ }
+
+std::optional<qint64> Query::score(const QString &candidate) const
+{
+    if (!m_prepared)
+        return 0;
+    return walk(candidate, *m_prepared, nullptr);
+}
 
 std::optional<Match> match(const QString &candidate, const QString &query)
 {

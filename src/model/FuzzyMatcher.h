@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The one case-insensitive subsequence matcher: a query matches a text when
@@ -37,6 +38,21 @@ struct FuzzyHit {
     QList<qint64> positions;  // into whichever text won (folder name or path)
 
     friend bool operator==(const FuzzyHit &, const FuzzyHit &) = default;
+};
+
+class PreparedQuery;
+
+// A query split into its characters once, for matching it against many
+// candidates: the filter of a folder view scores every name per keystroke.
+class Query {
+public:
+    explicit Query(const QString &text);
+
+    // The score `match` would give, or none when the query does not match.
+    std::optional<qint64> score(const QString &candidate) const;
+
+private:
+    std::shared_ptr<const PreparedQuery> m_prepared;  // none for the empty query
 };
 
 // The match of `query` in `candidate`, or none. The empty query matches

@@ -188,16 +188,15 @@ std::vector<qsizetype> ItemCatalog::filteredOrder(const QString &query, SortKey 
         std::optional<qint64> score;
         QString nameKey;  // the name in NFC, which breaks ties of score
     };
+    const FuzzyMatcher::Query prepared(query);
     std::vector<Hit> hits(m_items.size());
     forEachChunk(m_items.size(), [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             Hit &hit = hits[i];
             hit.position = i;
-            if (const std::optional<FuzzyMatcher::Match> match
-                = FuzzyMatcher::match(m_items.at(i).name, query)) {
-                hit.score = match->score;
+            hit.score = prepared.score(m_items.at(i).name);
+            if (hit.score)
                 hit.nameKey = nfc(m_items.at(i).name);
-            }
         }
     });
     std::erase_if(hits, [](const Hit &hit) { return !hit.score; });

@@ -44,6 +44,10 @@ TEST_P(FuzzyMatch, ScoresAndPositions)
 {
     const MatchCase &c = GetParam();
     EXPECT_EQ(FuzzyMatcher::match(c.candidate, c.query), c.expected);
+    // A query prepared once for many candidates scores as the one-off match.
+    const std::optional<qint64> score
+        = c.expected ? std::optional<qint64>(c.expected->score) : std::nullopt;
+    EXPECT_EQ(FuzzyMatcher::Query(c.query).score(c.candidate), score);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -179,8 +180,13 @@ private:
         const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (folder.isRoot ? 0 : O_NOFOLLOW);
         const FileDescriptor fd(m_options.openFolder(folder.path.constData(), flags));
         struct stat status { };
-        if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0)
+        if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0) {
+            // A folder gone or replaced meanwhile holds nothing any more;
+            // any other failure leaves its contents unknown.
+            if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
+                reportUnreadable(folder, worker);
             return;
+        }
         if (!folder.isRoot && !mayEnter(folder, status))
             return;
         const auto self = std::make_shared<const Ancestor>(
@@ -191,8 +197,10 @@ private:
 
         for (;;) {
             const ssize_t length = ::getdents64(fd.get(), worker.buffer.data(), listingBufferSize);
+            if (length < 0)
+                reportUnreadable(folder, worker);  // what was listed stays
             if (length <= 0)
-                return;  // the end, or a read error: what was listed stays
+                return;
             for (ssize_t offset = 0; offset < length;) {
                 const auto *entry
                     = reinterpret_cast<const dirent64 *>(worker.buffer.constData() + offset);
@@ -247,9 +255,20 @@ private:
         return !isAmongAncestors(folder.ancestors.get(), status.st_dev, status.st_ino);
     }
 
+    void reportUnreadable(const Folder &folder, Worker &worker)
+    {
+        // Not counted as reported: a folder below the root was already.
+        append(worker, {folder.text, lastPathComponent(folder.text), true, true});
+    }
+
     void report(Worker &worker, RawEntry entry)
     {
         ++worker.reported;
+        append(worker, std::move(entry));
+    }
+
+    void append(Worker &worker, RawEntry entry)
+    {
         worker.batch.append(std::move(entry));
         if (worker.batch.size() < m_batchSize)
             return;

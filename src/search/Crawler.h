@@ -18,11 +18,14 @@ using CrawlStream = BackpressuredStream<RawEntryBatch>;
 // bounded stream: the only bulk walk of the file search.
 //
 // What a crawl reports: every file, folder, symbolic link and other item
-// below the root (hidden ones too), the root itself not. A root that is a
+// below the root (hidden ones too), the root itself only as said below. A root that is a
 // symbolic link to a folder is walked. A folder comes in a
 // batch no later than anything inside it. Symbolic links are reported as
 // non-folders and never followed. A folder that cannot be opened is reported
-// but not entered. A folder matched by a rule (its name equals a name rule, or
+// but not entered. A folder that exists but cannot be opened or read in full
+// (a refusal, too many open files, an I/O error) is reported once more,
+// marked `unreadable`, after what was listed of it; so is the root, the only
+// time it is reported. A folder matched by a rule (its name equals a name rule, or
 // its path equals a path rule, both up to canonical equivalence, letter case
 // counting) is neither reported nor entered; rules never apply to anything
 // else. Other local file systems mounted below are walked; network, FUSE and

@@ -429,6 +429,9 @@ QCoro::Task<FileSearchStore::CrawlCount> FileSearchStore::crawlRoot(const char *
     while (std::optional<QList<RawEntry>> batch = co_await batches.next()) {
         if (!self)
             co_return count;
+        takeUnreadable(*batch);
+        if (batch->isEmpty())
+            continue;
         count.entries += batch->size();
         count.anyBatch = true;
         // Written before it is ingested, so that the database never lacks
@@ -696,6 +699,7 @@ QCoro::Task<> FileSearchStore::crawlIntoFreshIndex(std::shared_ptr<IndexActor> f
         while (std::optional<QList<RawEntry>> batch = co_await batches.next()) {
             if (!self)
                 co_return;
+            takeUnreadable(*batch);
             co_await writeEntries(*batch);
             if (!self)
                 co_return;

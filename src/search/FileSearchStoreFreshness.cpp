@@ -235,8 +235,9 @@ QCoro::Task<> FileSearchStore::drainRescans()
 // what it found below it: every entry found is upserted (a path found again
 // loses its tombstone, so a folder re-created under an old name is
 // searchable), and every entry below the folder that the crawl did not find
-// is tombstoned and its rows deleted. Returns whether the crawl found
-// anything.
+// is tombstoned and its rows deleted, except below a folder the crawl could
+// not read (the rescanned folder included): its entries stay as they were.
+// Returns whether the crawl found anything.
 QCoro::Task<bool> FileSearchStore::rescan(QString folder, QList<Rule> rules)
 {
     QPointer<FileSearchStore> self(this);
@@ -244,11 +245,13 @@ QCoro::Task<bool> FileSearchStore::rescan(QString folder, QList<Rule> rules)
     // touched only on that index's worker.
     const std::shared_ptr<IndexActor> index = m_index;
     auto seen = std::make_shared<std::vector<bool>>();
+    auto unreadable = std::make_shared<QStringList>();
     bool found = false;
     BackpressuredStreamIterator<QList<RawEntry>> batches(m_sources.crawl(folder, rules));
     while (std::optional<QList<RawEntry>> batch = co_await batches.next()) {
         if (!self)
             co_return found;
+        unreadable->append(takeUnreadable(*batch));
         if (batch->isEmpty())
             continue;
         found = true;
@@ -281,17 +284,26 @@ QCoro::Task<bool> FileSearchStore::rescan(QString folder, QList<Rule> rules)
     if (m_index != index)
         co_return found;
 
-    auto sweep = index->run([seen, folder](SearchIndex &i) {
+    auto sweep = index->run([seen, unreadable, folder](SearchIndex &i) {
         QList<IndexChange> gone;
         const std::optional<qint32> top = i.lookup(folder);
         if (!top)
+            return gone;
+        // What lies below an unreadable folder was not looked at, so its
+        // absence from the crawl says nothing.
+        QSet<qint32> unknown;
+        for (const QString &path : std::as_const(*unreadable)) {
+            if (const std::optional<qint32> id = i.lookup(path))
+                unknown.insert(*id);
+        }
+        if (unknown.contains(*top))
             return gone;
         std::vector<qint32> stack = i.children(*top);
         while (!stack.empty()) {
             const qint32 id = stack.back();
             stack.pop_back();
-            if (i.isTombstoned(id))
-                continue;  // and so is everything below it
+            if (i.isTombstoned(id) || unknown.contains(id))
+                continue;  // everything below it is left as it is
             if (std::size_t(id) < seen->size() && (*seen)[std::size_t(id)]) {
                 const std::vector<qint32> below = i.children(id);
                 stack.insert(stack.end(), below.begin(), below.end());

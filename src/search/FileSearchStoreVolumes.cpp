@@ -52,6 +52,7 @@ QCoro::Task<> FileSearchStore::volumeDidMount(QString mountPoint)
             // walk still hands over is stale: leaving the loop ends it.
             if (superseded())
                 co_return;
+            takeUnreadable(*batch);
             // Written before it is ingested, so that the database never
             // lacks what a search has already shown.
             co_await writeEntries(*batch);

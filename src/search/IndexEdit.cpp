@@ -75,6 +75,17 @@ IndexEdit foundAgain(const QList<RawEntry> &entries)
     return {IndexEdit::Apply {std::move(changes)}};
 }
 
+QStringList takeUnreadable(QList<RawEntry> &batch)
+{
+    QStringList paths;
+    batch.removeIf([&](const RawEntry &entry) {
+        if (entry.unreadable)
+            paths.append(standardizedPath(entry.url));
+        return entry.unreadable;
+    });
+    return paths;
+}
+
 QList<SearchIndexDatabase::ChangeStep> databaseSteps(const IndexEdit &edit)
 {
     using Step = SearchIndexDatabase::ChangeStep;

@@ -53,6 +53,11 @@ IndexEdit withoutExcluded(IndexEdit edit, const QList<NoiseExclusionMatcher::Rul
 // stays as it was.
 IndexEdit foundAgain(const QList<RawEntry> &entries);
 
+// Removes from a crawled batch the folders marked `unreadable` and returns
+// their paths, standardized: they were reported already (or are the crawl's
+// root), and only a rescan needs to know what it could not read.
+QStringList takeUnreadable(QList<RawEntry> &batch);
+
 // The steps that make the same change to the database's rows: one per
 // change for file-system changes, the subtree for a volume gone, none for
 // crawled entries and rows read back (their crawl or load wrote them).

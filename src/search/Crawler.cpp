@@ -427,13 +427,16 @@ Crawler::Report Crawler::run(CrawlStream &stream)
 }
 
 std::shared_ptr<CrawlStream> crawl(const QString &root,
-                                   const QList<NoiseExclusionMatcher::Rule> &rules)
+                                   const QList<NoiseExclusionMatcher::Rule> &rules,
+                                   Crawler::Options options)
 {
     constexpr qsizetype bufferedBatches = 4;
     auto stream = CrawlStream::create(bufferedBatches);
     // Detached: the thread holds the stream and its own copies of the
     // arguments, and ends by itself once the walk is done or the consumer
     // has terminated the stream.
-    std::thread([stream, root, rules] { Crawler(root, rules, {}).run(*stream); }).detach();
+    std::thread([stream, root, rules, options = std::move(options)] {
+        Crawler(root, rules, options).run(*stream);
+    }).detach();
     return stream;
 }

@@ -76,6 +76,8 @@ private:
 // The store's crawl: starts walking `root` on threads of its own and returns
 // at once with the stream, which holds at most four batches of 2000 entries.
 // The consumer owns the stream; it terminates it when it stops early, and the
-// walk then ends by itself.
+// walk then ends by itself. `options` keeps its batch size of 2000 unless
+// told otherwise.
 std::shared_ptr<CrawlStream> crawl(const QString &root,
-                                   const QList<NoiseExclusionMatcher::Rule> &rules);
+                                   const QList<NoiseExclusionMatcher::Rule> &rules,
+                                   Crawler::Options options = {});

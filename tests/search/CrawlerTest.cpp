@@ -137,6 +137,92 @@ TEST(Crawler, AFolderThatCannotBeOpenedIsReportedButNotEntered)
     EXPECT_EQ(outcome.relative(tree.root()), QSet<QString>({"locked/", "open/", "open/visible"}));
 }
 
+// Which folders a crawl marks as unreadable: those it could not open for a
+// reason that leaves their contents unknown, the root included, and not
+// those gone meanwhile or left out on purpose.
+struct UnreadableCase {
+    const char *label;
+    const char *refused;  // relative to the root; "" is the root
+    int error;
+    QStringList unreadable;  // relative, "" for the root
+    QSet<QString> reported;
+};
+
+void PrintTo(const UnreadableCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class CrawlUnreadable : public testing::TestWithParam<UnreadableCase> { };
+
+TEST_P(CrawlUnreadable, MarksOnlyFoldersWhoseContentsAreUnknown)
+{
+    const UnreadableCase &c = GetParam();
+    TempTree tree {{"locked/deep/secret", ""}, {"open/visible", ""}, {"node_modules/x", ""}};
+    Crawler::Options o = options(2, 3);
+    // As root nothing is unreadable, so the refusal is injected.
+    const QByteArray refused
+        = QFile::encodeName(QString(c.refused).isEmpty() ? tree.root() : tree.path(c.refused));
+    o.openFolder = [refused, error = c.error](const char *path, int flags) {
+        if (refused == path) {
+            errno = error;
+            return -1;
+        }
+        return ::open(path, flags);
+    };
+    const CrawlOutcome outcome = crawlAll(tree.root(), {Rule::nameAnchor("node_modules")}, o);
+
+    QStringList unreadable;
+    qsizetype plain = 0;
+    for (const RawEntry &entry : outcome.entries()) {
+        if (!entry.unreadable) {
+            ++plain;
+            continue;
+        }
+        EXPECT_TRUE(entry.isDirectory);
+        EXPECT_EQ(entry.name, entry.url.section('/', -1));
+        unreadable.append(entry.url == tree.root() ? QString()
+                                                   : entry.url.mid(tree.root().size() + 1));
+    }
+    EXPECT_EQ(unreadable, c.unreadable);
+    EXPECT_EQ(outcome.report.reported, plain);
+    QSet<QString> reported;
+    for (const RawEntry &entry : outcome.entries()) {
+        if (!entry.unreadable)
+            reported.insert(entry.url.mid(tree.root().size() + 1) + (entry.isDirectory ? "/" : ""));
+    }
+    EXPECT_EQ(reported, c.reported);
+}
+
+const QSet<QString> everythingButExcluded {"locked/", "locked/deep/", "locked/deep/secret", "open/",
+                                           "open/visible"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CrawlUnreadable,
+    testing::Values(
+        UnreadableCase {
+            "refused", "locked", EACCES, {"locked"}, {"locked/", "open/", "open/visible"}},
+        UnreadableCase {"outOfDescriptors",
+                        "locked/deep",
+                        EMFILE,
+                        {"locked/deep"},
+                        {"locked/", "locked/deep/", "open/", "open/visible"}},
+        UnreadableCase {"ioError", "locked", EIO, {"locked"}, {"locked/", "open/", "open/visible"}},
+        UnreadableCase {"rootRefused", "", EACCES, {""}, {}},
+        UnreadableCase {"rootOutOfSystemDescriptors", "", ENFILE, {""}, {}},
+        // Gone or replaced meanwhile: nothing is below it any more.
+        UnreadableCase {
+            "goneMeanwhile", "locked", ENOENT, {}, {"locked/", "open/", "open/visible"}},
+        UnreadableCase {
+            "replacedByAFile", "locked", ENOTDIR, {}, {"locked/", "open/", "open/visible"}},
+        UnreadableCase {
+            "replacedByALink", "locked", ELOOP, {}, {"locked/", "open/", "open/visible"}},
+        UnreadableCase {"rootGone", "", ENOENT, {}, {}},
+        // An excluded folder is never opened, so its refusal shows nowhere.
+        UnreadableCase {"excluded", "node_modules", EACCES, {}, everythingButExcluded},
+        UnreadableCase {"nothingRefused", "elsewhere", EACCES, {}, everythingButExcluded}),
+    [](const auto &info) { return std::string(info.param.label); });
+
 TEST(Crawler, ARootThroughASymbolicLinkIsWalked)
 {
     TempTree tree {{"real/inside", ""}};

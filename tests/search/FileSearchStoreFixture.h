@@ -268,7 +268,9 @@ protected:
                   if (!realCrawl)
                       return crawl.crawl(root, rules);
                   crawl.calls.append({root, rules});
-                  return ::crawl(root, rules);
+                  Crawler::Options options;
+                  options.openFolder = openFolder;
+                  return ::crawl(root, rules, std::move(options));
               };
         sources.forgetAllBackupVerdicts = [this] { ++verdictResets; };
         sources.currentEventId = [this] { return crawl.eventId; };
@@ -378,6 +380,8 @@ protected:
     QStringList exclusions;
     // Crawls walk the real folders instead of handing out `crawl`'s batches.
     bool realCrawl = false;
+    // How real crawls open folders; none: open(2).
+    std::function<int(const char *path, int flags)> openFolder;
     // The watcher of the next store; none: a FakeWatcher on `watcher`.
     std::function<std::unique_ptr<FreshnessWatching>()> makeWatcher;
     std::shared_ptr<FakeWatcher::State> watcher = std::make_shared<FakeWatcher::State>();

@@ -325,6 +325,82 @@ TEST_F(Freshness, AnOverflowRescansEveryRoot)
     EXPECT_EQ(storedPaths(second.root()), diskPaths(second));
 }
 
+// A rescan that cannot read a folder leaves what the index and the database
+// hold below it as it was, files gone meanwhile included; a folder deleted
+// still loses its entries.
+struct UnreadableRescanCase {
+    const char *label;
+    const char *refused;  // relative to the disk's root
+    int error;
+    QStringList expected;
+};
+
+void PrintTo(const UnreadableRescanCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class UnreadableRescan
+    : public Freshness
+    , public testing::WithParamInterface<UnreadableRescanCase> { };
+
+TEST_P(UnreadableRescan, KeepsTheEntriesBelowWhatItCouldNotRead)
+{
+    const UnreadableRescanCase &c = GetParam();
+    fill({{"top/kept/a.txt", ""},
+          {"top/kept/b.txt", ""},
+          {"top/gone/c.txt", ""},
+          {"top/old.txt", ""},
+          {"top/other.txt", ""}});
+    makeStore();
+    startUp();
+    removeItem(disk, "top/kept/b.txt");
+    removeItem(disk, "top/gone");
+    removeItem(disk, "top/old.txt");
+    openFolder = [refused = QFile::encodeName(disk.path(c.refused)),
+                  error = c.error](const char *path, int flags) {
+        if (refused == path) {
+            errno = error;
+            return -1;
+        }
+        return ::open(path, flags);
+    };
+
+    deliver(changesAt(disk.root(), {{"top", "rescan"}}), 5000);
+
+    EXPECT_EQ(livePaths(), c.expected);
+    EXPECT_EQ(storedPaths(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, UnreadableRescan,
+    testing::Values(
+        UnreadableRescanCase {
+            "subfolderRefused",
+            "top/kept",
+            EACCES,
+            {"top", "top/kept", "top/kept/a.txt", "top/kept/b.txt", "top/other.txt"}},
+        UnreadableRescanCase {
+            "subfolderOutOfDescriptors",
+            "top/kept",
+            EMFILE,
+            {"top", "top/kept", "top/kept/a.txt", "top/kept/b.txt", "top/other.txt"}},
+        UnreadableRescanCase {"rescannedFolderRefused",
+                              "top",
+                              EACCES,
+                              {"top", "top/gone", "top/gone/c.txt", "top/kept", "top/kept/a.txt",
+                               "top/kept/b.txt", "top/old.txt", "top/other.txt"}},
+        UnreadableRescanCase {"rescannedFolderOutOfDescriptors",
+                              "top",
+                              ENFILE,
+                              {"top", "top/gone", "top/gone/c.txt", "top/kept", "top/kept/a.txt",
+                               "top/kept/b.txt", "top/old.txt", "top/other.txt"}},
+        UnreadableRescanCase {"nothingRefused",
+                              "elsewhere",
+                              EACCES,
+                              {"top", "top/kept", "top/kept/a.txt", "top/other.txt"}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
 // What changed while the program was not running is found by the folders'
 // times. The checkpoint lies 5 s ahead of the test's clock, so that the
 // folders the test made first count as older than it.

@@ -288,7 +288,10 @@ public:
         m_watcher.start(paths, since, std::move(counting));
     }
     void stop() override { m_watcher.stop(); }
-    QStringList unwatchedFolders() const override { return m_watcher.unwatchedFolders(); }
+    std::optional<QStringList> unwatchedFolders() const override
+    {
+        return m_watcher.unwatchedFolders();
+    }
     void waitUntilWatching() const { m_watcher.waitUntilWatching(); }
 
     // Counts the changes and takes the first batch's moment afresh from the

@@ -291,6 +291,7 @@ private:
     void sweepUnwatchedFolders();
     QCoro::Task<> sweepUnwatched();
     QCoro::Task<bool> sweepChangedFolders(QStringList folders, quint64 changedSince);
+    std::optional<QStringList> askUnwatchedFolders();
     void recordCheckpoint(quint64 eventId);
     QCoro::Task<> persistCheckpointAfterPause(std::stop_token stop);
     QCoro::Task<> saveCheckpoint(quint64 eventId);
@@ -340,9 +341,11 @@ private:
     std::optional<quint64> m_lastAppliedEventId;
     std::optional<quint64> m_unwatchedSweptAt;
     // Whether the watcher had folders without a watch when last asked (the
-    // end of the catch-up, each sweep): asking may wait for the watcher to
-    // place its watches, which a recorded checkpoint must not.
+    // end of the catch-up, each sweep), and whether it knew then: while it
+    // still places its watches some count as unwatched, and it is asked
+    // again at the next checkpoint or sweep.
     bool m_someFoldersUnwatched = false;
+    bool m_unwatchedKnown = true;
 
     // Roots outside the eager ones whose entries this run put into the
     // index (the deferred roots once the deferred crawl has taken them), and

@@ -343,10 +343,9 @@ QCoro::Task<> FileSearchStore::catchUp(quint64 since, quint64 now)
     if (!self)
         co_return;
     // Everything up to the watcher's start is in now, also in the folders
-    // the watcher could not watch. Its watches went in while this walked the
-    // same folders, so asking for those left without waits little if at all.
+    // the watcher could not watch.
     m_unwatchedSweptAt = now;
-    m_someFoldersUnwatched = m_watcher && !m_watcher->unwatchedFolders().isEmpty();
+    askUnwatchedFolders();
     m_lastAppliedEventId = std::max(m_lastAppliedEventId.value_or(0), now);
     if (!m_rescanCoalescer.inFlight && m_rescanCoalescer.pending.isEmpty())
         recordCheckpoint(now);
@@ -365,13 +364,20 @@ QCoro::Task<> FileSearchStore::sweepUnwatched()
     QPointer<FileSearchStore> self(this);
     if (!m_unwatchedSweptAt)
         co_return;  // The catch-up has not finished: it covers them.
-    const QStringList folders = m_watcher->unwatchedFolders();
-    m_someFoldersUnwatched = !folders.isEmpty();
-    if (folders.isEmpty())
+    const std::optional<QStringList> folders = askUnwatchedFolders();
+    if (!folders)
+        co_return;  // Asked again at the next checkpoint or sweep.
+    if (folders->isEmpty()) {
+        // Every folder has a watch (perhaps only known since the last
+        // checkpoint, which then stayed at the last sweep).
+        if (m_lastAppliedEventId && !m_rescanCoalescer.inFlight
+            && m_rescanCoalescer.pending.isEmpty())
+            recordCheckpoint(*m_lastAppliedEventId);
         co_return;
+    }
     const quint64 now = m_sources.currentEventId();
     const bool applied
-        = co_await sweepChangedFolders(folders, changedSinceFor(*m_unwatchedSweptAt, now));
+        = co_await sweepChangedFolders(*folders, changedSinceFor(*m_unwatchedSweptAt, now));
     if (!self)
         co_return;
     m_unwatchedSweptAt = now;
@@ -428,10 +434,24 @@ QCoro::Task<bool> FileSearchStore::sweepChangedFolders(QStringList folders, quin
     co_return applied;
 }
 
+// Asks the watcher, without waiting, which folders it left without a watch.
+// While it does not know yet, some count as unwatched: the checkpoint then
+// stays at their last sweep, so the next start's catch-up skips nothing.
+std::optional<QStringList> FileSearchStore::askUnwatchedFolders()
+{
+    const std::optional<QStringList> folders
+        = m_watcher ? m_watcher->unwatchedFolders() : QStringList();
+    m_unwatchedKnown = folders.has_value();
+    m_someFoldersUnwatched = !folders || !folders->isEmpty();
+    return folders;
+}
+
 // Checkpoints
 
 void FileSearchStore::recordCheckpoint(quint64 eventId)
 {
+    if (!m_unwatchedKnown)
+        askUnwatchedFolders();
     // Changes in folders without a watch are known only up to their last
     // sweep: a later checkpoint would let the next start skip them.
     if (m_someFoldersUnwatched && m_unwatchedSweptAt && eventId > *m_unwatchedSweptAt)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Follows every change below a set of folders and hands them to its owner in
 // batches, each with the event id of its latest change. Event ids are
@@ -41,5 +42,8 @@ public:
     virtual void stop() = 0;
     // Folders below the watched paths left without a watch because the
     // system's budget of watches ran out; changes in them are not reported.
-    virtual QStringList unwatchedFolders() const = 0;
+    // Answers at once, never waiting: none while the watches of the last
+    // start() are still being placed, as which folders end up without one is
+    // not known yet.
+    virtual std::optional<QStringList> unwatchedFolders() const = 0;
 };

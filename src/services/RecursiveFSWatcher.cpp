@@ -63,24 +63,27 @@ public:
         m_readyChanged.wait(lock, [this] { return m_ready; });
     }
 
-    QStringList unwatchedFolders()
+    std::optional<QStringList> unwatchedFolders()
     {
-        waitUntilWatching();
         std::lock_guard lock(m_lock);
+        if (!m_ready)
+            return std::nullopt;
         if (!m_inotify)
             return m_paths;
-        return m_tree ? m_tree->unwatchedFolders() : QStringList();
+        return m_tree->unwatchedFolders();
     }
 
 private:
     void run(const InotifyWatchTree::Options &treeOptions)
     {
+        // Built here: its walk and its read of the mount table would
+        // otherwise hold up the caller of start(). Built without the lock, so
+        // that asking for the folders without a watch meanwhile answers at
+        // once; nobody else looks at the tree before it is ready.
+        m_tree.emplace(*m_inotify, m_paths, treeOptions);
+        m_tree->watchAll();
         {
             std::lock_guard lock(m_lock);
-            // Built here: its walk and its read of the mount table would
-            // otherwise hold up the caller of start().
-            m_tree.emplace(*m_inotify, m_paths, treeOptions);
-            m_tree->watchAll();
             m_ready = true;
         }
         m_readyChanged.notify_all();
@@ -125,7 +128,7 @@ private:
     std::atomic<bool> m_stopping = false;
     quint64 m_lastEventId = 0;
 
-    std::mutex m_lock;  // guards the two below
+    std::mutex m_lock;  // guards the two below (the tree once it is ready)
     std::optional<InotifyWatchTree> m_tree;
     bool m_ready = false;
     std::condition_variable m_readyChanged;
@@ -158,7 +161,7 @@ void RecursiveFSWatcher::stop()
     m_session.reset();
 }
 
-QStringList RecursiveFSWatcher::unwatchedFolders() const
+std::optional<QStringList> RecursiveFSWatcher::unwatchedFolders() const
 {
     return m_session ? m_session->unwatchedFolders() : QStringList();
 }

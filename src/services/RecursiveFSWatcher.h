@@ -41,10 +41,10 @@ public:
 
     void start(const QStringList &paths, quint64 since, BatchHandler onBatch) override;
     void stop() override;
-    // Waits until the watches of the last start() are placed (that walk runs
+    // None until the watches of the last start() are placed (that walk runs
     // on the watcher's thread). When the system gives no inotify descriptor
     // at all, every watched path is listed.
-    QStringList unwatchedFolders() const override;
+    std::optional<QStringList> unwatchedFolders() const override;
 
     // Returns once the watches of the last start() are in place: a change
     // made after that is reported.

@@ -159,7 +159,8 @@ public:
         QList<QStringList> starts;  // the paths of every start()
         QList<quint64> sinces;
         BatchHandler onBatch;
-        QStringList unwatched;
+        // None: the watches are still being placed.
+        std::optional<QStringList> unwatched = QStringList();
         int stops = 0;
         // Runs as start() begins, while the old handler is still in place.
         std::function<void()> beforeStart;
@@ -182,7 +183,7 @@ public:
         ++m_state->stops;
         m_state->onBatch = nullptr;
     }
-    QStringList unwatchedFolders() const override { return m_state->unwatched; }
+    std::optional<QStringList> unwatchedFolders() const override { return m_state->unwatched; }
 
 private:
     std::shared_ptr<State> m_state;

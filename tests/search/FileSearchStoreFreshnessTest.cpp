@@ -513,7 +513,7 @@ TEST_F(Freshness, AMountThatRestartsTheWatcherCatchesUpOnWhatItMissed)
     disk.addFile("a/new.txt");
     setModified(disk.path("a"), start + 9 * kSecond);
     // The restarted watcher finds room for every folder.
-    watcher->unwatched.clear();
+    watcher->unwatched = QStringList();
     // The old watch's last batch reports a file that went again unseen.
     watcher->beforeStart = [&] {
         watcher->onBatch(changesAt(disk.root(), {{"a/brief.txt", "created"}}), start + 9 * kSecond);
@@ -682,6 +682,51 @@ TEST_F(Freshness, FoldersWithoutAWatchAreSweptWhenTheViewIsShown)
     EXPECT_EQ(catchUps.last().folders, QStringList {disk.path("deep")});
     EXPECT_EQ(catchUps.last().changedSince, start - 2 * kSecond);
     EXPECT_EQ(store->pendingCheckpoint(), start + 3 * kSecond);
+}
+
+// A watcher still placing its watches cannot yet say which folders it has
+// none for: until it can, some count as unwatched and the checkpoint stays
+// where the catch-up ended; once it can, the next batch or sweep moves the
+// checkpoint on.
+TEST_F(Freshness, TheCheckpointWaitsUntilTheWatcherKnowsWhatItWatches)
+{
+    struct Case {
+        const char *name;
+        std::function<void(quint64 start)> onceKnown;
+        quint64 advancedBy;  // past the catch-up
+    };
+    const QList<Case> cases {
+        {"next batch", [&](quint64 start) { deliver({}, start + 3 * kSecond); }, 3 * kSecond},
+        {"next sweep",
+         [&](quint64) {
+             store->setShowPopover(false);
+             store->setShowPopover(true);
+             settle();
+         },
+         kSecond},
+    };
+    fill({{"a/old.txt", ""}});
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        databaseFile = tree.path(QStringLiteral("data/%1/search-index.sqlite").arg(++run));
+        watcher->unwatched = std::nullopt;
+        const quint64 start = wallClockNow() + 5 * kSecond;
+        crawl.eventId = start;
+        makeStore();
+        startUp();
+        ASSERT_EQ(store->pendingCheckpoint(), start);
+
+        deliver({}, start + kSecond);
+        crawl.eventId = start + 2 * kSecond;
+        store->setShowPopover(true);
+        settle();
+        EXPECT_EQ(store->pendingCheckpoint(), start);
+
+        watcher->unwatched = QStringList();
+        c.onceKnown(start);
+        EXPECT_EQ(store->pendingCheckpoint(), start + c.advancedBy);
+    }
 }
 
 }  // namespace

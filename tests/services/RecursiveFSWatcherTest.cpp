@@ -244,6 +244,50 @@ TEST(RecursiveFSWatcher, ListsTheFoldersBeyondItsBudget)
     Recorder recorder;
     RecursiveFSWatcher watcher(options);
     watcher.start({tree.root()}, 0, recorder.handler());
+    watcher.waitUntilWatching();
+    EXPECT_EQ(watcher.unwatchedFolders(), QStringList {tree.path("a")});
+}
+
+// Asking which folders have no watch must not wait for the watches to be
+// placed (seconds on a large tree): until they are, the answer is none.
+TEST(RecursiveFSWatcher, AnswersAtOnceWhileItsWatchesAreStillBeingPlaced)
+{
+    TempTree tree {{"a/b/", ""}};
+    RecursiveFSWatcher::Options options = immediate();
+    options.watchBudget = 1;
+    // The walk that places the watches reads the mount table first, on the
+    // watcher's thread: holding that read holds the placing.
+    std::mutex lock;
+    std::condition_variable changed;
+    bool placing = false;
+    bool released = false;
+    options.mountTable = [&] {
+        std::unique_lock held(lock);
+        placing = true;
+        changed.notify_all();
+        changed.wait(held, [&] { return released; });
+        return QList<MountEntry>();
+    };
+    const auto release = [&] {
+        {
+            std::lock_guard held(lock);
+            released = true;
+        }
+        changed.notify_all();
+    };
+    Recorder recorder;
+    RecursiveFSWatcher watcher(options);
+    watcher.start({tree.root()}, 0, recorder.handler());
+    {
+        std::unique_lock held(lock);
+        changed.wait_for(held, 10s, [&] { return placing; });
+    }
+
+    const std::optional<QStringList> whilePlacing = watcher.unwatchedFolders();
+    release();
+    watcher.waitUntilWatching();
+
+    EXPECT_EQ(whilePlacing, std::nullopt);
     EXPECT_EQ(watcher.unwatchedFolders(), QStringList {tree.path("a")});
 }
 

@@ -21,18 +21,9 @@ QList<QByteArray> subfolderNames(const QByteArray &path)
         return {};
     QList<QByteArray> names;
     while (const dirent *entry = ::readdir(folder)) {
-        const QByteArrayView name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            // Some file systems do not fill in the type; ask for this one entry.
-            struct stat status { };
-            isFolder = ::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
-                && S_ISDIR(status.st_mode);
-        }
-        if (isFolder)
-            names.append(name.toByteArray());
+        if (!isDotOrDotDot(entry->d_name)
+            && isFolderEntry(::dirfd(folder), entry->d_name, entry->d_type))
+            names.append(QByteArray(entry->d_name));
     }
     ::closedir(folder);
     return names;

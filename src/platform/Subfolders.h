@@ -5,9 +5,31 @@
 
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+
 // Small steps of a walk over folders by their native (byte) paths.
+
+// Whether a listed name is "." or "..", which every listing holds.
+inline bool isDotOrDotDot(const char *name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// Whether the entry `name` of the open folder `folderFd`, listed with the
+// type `type` (a dirent's d_type), is a folder; a symbolic link to one is
+// not. Some file systems do not fill in the type: that entry alone is then
+// asked for. Inline: walks call it for every entry.
+inline bool isFolderEntry(int folderFd, const char *name, unsigned char type)
+{
+    if (type != DT_UNKNOWN)
+        return type == DT_DIR;
+    struct stat status { };
+    return ::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+}
 
 // The device id of the file system the folder `path` lies on; none when
 // `path` is missing or not a folder. A symbolic link is followed only when

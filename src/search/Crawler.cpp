@@ -206,7 +206,7 @@ private:
                     = reinterpret_cast<const dirent64 *>(worker.buffer.constData() + offset);
                 offset += entry->d_reclen;
                 const char *name = entry->d_name;
-                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                if (isDotOrDotDot(name))
                     continue;
                 if (++worker.sinceCheck >= terminationCheckInterval) {
                     worker.sinceCheck = 0;
@@ -224,7 +224,7 @@ private:
                     continue;
                 }
                 QString path = prefix + *text;
-                if (!isFolder(fd.get(), *entry)) {
+                if (!isFolderEntry(fd.get(), name, entry->d_type)) {
                     report(worker, {std::move(path), *text, false});
                     continue;
                 }
@@ -236,16 +236,6 @@ private:
                 report(worker, {std::move(path), *text, true});
             }
         }
-    }
-
-    static bool isFolder(int folderFd, const dirent64 &entry)
-    {
-        if (entry.d_type != DT_UNKNOWN)
-            return entry.d_type == DT_DIR;
-        // Some file systems do not fill in the type; ask for this one entry.
-        struct stat status { };
-        return ::fstatat(folderFd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISDIR(status.st_mode);
     }
 
     bool mayEnter(const Folder &folder, const struct stat &status)

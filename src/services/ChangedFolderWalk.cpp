@@ -32,16 +32,6 @@ quint64 nanoseconds(const timespec &time)
     return quint64(time.tv_sec) * 1'000'000'000u + quint64(time.tv_nsec);
 }
 
-bool isFolder(int folderFd, const dirent &entry)
-{
-    if (entry.d_type != DT_UNKNOWN)
-        return entry.d_type == DT_DIR;
-    // Some file systems do not fill in the type; ask for this one entry.
-    struct stat status { };
-    return ::fstatat(folderFd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISDIR(status.st_mode);
-}
-
 }  // namespace
 
 ChangedFolderWalk::ChangedFolderWalk(QStringList roots, QList<NoiseExclusionMatcher::Rule> rules,
@@ -98,13 +88,13 @@ void ChangedFolderWalk::run(FolderListingStream &stream)
         FolderListing found {folder.text, {}};
         while (const dirent *entry = ::readdir(listing)) {
             const char *name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            if (isDotOrDotDot(name))
                 continue;
             const qsizetype nameLength = qsizetype(std::strlen(name));
             const std::optional<QString> text = decodeUtf8Strictly({name, nameLength});
             if (!text)
                 continue;
-            const bool entryIsFolder = isFolder(fd, *entry);
+            const bool entryIsFolder = isFolderEntry(fd, name, entry->d_type);
             const QString path = prefix + *text;
             if (changed)
                 found.entries.append({path, *text, entryIsFolder});

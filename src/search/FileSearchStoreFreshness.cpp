@@ -166,7 +166,6 @@ QCoro::Task<bool> FileSearchStore::applyChangeList(QList<IndexChange> changes)
     // now decides. A change that asks for a rescan is left to the rescan
     // entirely.
     QList<IndexChange> decided;
-    QList<Step> steps;
     QStringList rescans;
     for (const IndexChange &change : std::as_const(changes)) {
         if (change.mustRescanSubtree) {
@@ -186,19 +185,17 @@ QCoro::Task<bool> FileSearchStore::applyChangeList(QList<IndexChange> changes)
         one.created = present;
         one.removed = !present;
         decided.append(one);
-        const QString path = standardizedPath(change.path);
-        steps.append({present ? Step::Kind::upsert : Step::Kind::deleteSubtree,
-                      {path, lastPathComponent(path), change.isDirectory}});
     }
 
     if (!decided.isEmpty()) {
-        IndexEdit edit {IndexEdit::Apply {decided}};
+        IndexEdit edit {IndexEdit::Apply {std::move(decided)}};
+        QList<Step> steps = databaseSteps(edit);
         co_await changeIndex(std::move(edit));
         if (!self)
             co_return false;
         // One transaction for the batch, a savepoint per step: a step that
         // fails loses nothing of the others.
-        co_await writeDatabase(&SearchIndexDatabase::applyChangeSteps, steps);
+        co_await writeDatabase(&SearchIndexDatabase::applyChangeSteps, std::move(steps));
         if (!self)
             co_return false;
     }
@@ -320,11 +317,8 @@ QCoro::Task<bool> FileSearchStore::rescan(QString folder, QList<Rule> rules)
     QList<IndexChange> gone = co_await std::move(sweep);
     if (!self || gone.isEmpty())
         co_return found;
-    QList<Step> steps;
-    steps.reserve(gone.size());
-    for (const IndexChange &change : std::as_const(gone))
-        steps.append({Step::Kind::deleteSubtree, {change.path, {}, change.isDirectory}});
     IndexEdit edit {IndexEdit::Apply {std::move(gone)}};
+    QList<Step> steps = databaseSteps(edit);
     co_await changeIndex(std::move(edit));
     if (!self)
         co_return found;

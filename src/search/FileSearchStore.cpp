@@ -659,17 +659,20 @@ QCoro::Task<> FileSearchStore::rebuild(QStringList exclusions, std::stop_token s
     // The journal is read and emptied on this thread, and the swap below
     // follows the last catch-up without an await, so no edit falls between.
     do {
-        const QList<IndexEdit> edits = std::exchange(*journal, {});
-        auto catchUp = fresh->run([edits, rules](SearchIndex &index) {
+        // Made under the new rules, once for the fresh index and its rows alike.
+        QList<IndexEdit> edits;
+        for (IndexEdit &edit : std::exchange(*journal, {}))
+            edits.append(withoutExcluded(std::move(edit), rules));
+        auto catchUp = fresh->run([edits](SearchIndex &index) {
             for (const IndexEdit &edit : edits)
-                applyIndexEdit(index, withoutExcluded(edit, rules));
+                applyIndexEdit(index, edit);
             index.setState(BuildState::ready());
         });
         // The crawl wrote what it listed, also where a change made since
         // then had already taken the row out: the changes are written again.
         QList<SearchIndexDatabase::ChangeStep> rows;
-        for (const IndexEdit &edit : edits)
-            rows += databaseSteps(withoutExcluded(edit, rules));
+        for (const IndexEdit &edit : std::as_const(edits))
+            rows += databaseSteps(edit);
         co_await std::move(catchUp);
         if (!rows.isEmpty())
             co_await writeDatabase(&SearchIndexDatabase::applyChangeSteps, std::move(rows));

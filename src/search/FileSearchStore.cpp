@@ -110,6 +110,13 @@ const FileSearchStore::Rule &FileSearchStore::indexFolderRule()
     return rule;
 }
 
+QList<FileSearchStore::Rule> FileSearchStore::currentRules() const
+{
+    QList<Rule> rules = m_sources.exclusionRules();
+    rules.append(indexFolderRule());
+    return rules;
+}
+
 // Query and search
 
 void FileSearchStore::setQuery(const QString &query)
@@ -388,8 +395,7 @@ QCoro::Task<> FileSearchStore::eagerCrawl()
     const nanoseconds started = m_clock.uptime();
     setBuildState(BuildState::building(0));
 
-    QList<Rule> rules = m_sources.exclusionRules();
-    rules.append(indexFolderRule());
+    QList<Rule> rules = currentRules();
     for (const QString &folder : m_sources.protectedSubdirs())
         rules.append(Rule::pathAnchor(standardizedPath(folder)));
     const QStringList roots = m_sources.roots();
@@ -538,8 +544,7 @@ QCoro::Task<> FileSearchStore::deferredCrawl()
     m_changeJournals.append(changes);
 
     const nanoseconds started = m_clock.uptime();
-    QList<Rule> rules = m_sources.exclusionRules();
-    rules.append(indexFolderRule());
+    const QList<Rule> rules = currentRules();
     const bool wasReady = m_buildState == BuildState::ready();
     const QStringList roots = m_sources.deferredRoots();
     logLine(indexLogger(), "deferred-crawl start roots=%s",

@@ -259,6 +259,9 @@ private:
     QCoro::Task<> setIndexState(BuildState state);
     QCoro::Task<BuildState> indexState();
     QStringList rebuildRoots();
+    // The user's noise exclusions as they stand, with the index's own
+    // folder: what a crawl and an event batch leave out.
+    QList<Rule> currentRules() const;
 
     // One call of the database on its worker: without a database or on
     // failure, a read gives none and a write does nothing.
@@ -280,7 +283,6 @@ private:
     // index of what changed before its watches were in place: the watcher
     // replays nothing.
     FreshnessWork watchFrom(quint64 since);
-    QList<Rule> eventRules() const;
     void receiveWatcherBatch(QList<IndexChange> changes, quint64 latestEventId);
     QCoro::Task<> inOrder(FreshnessWork work);
     QCoro::Task<> applyChanges(QList<IndexChange> changes, quint64 latestEventId);

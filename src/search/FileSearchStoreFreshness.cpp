@@ -69,13 +69,6 @@ quint64 changedSinceFor(quint64 since, quint64 now)
 
 }  // namespace
 
-QList<FileSearchStore::Rule> FileSearchStore::eventRules() const
-{
-    QList<Rule> rules = m_sources.exclusionRules();
-    rules.append(indexFolderRule());
-    return rules;
-}
-
 void FileSearchStore::startWatcher(quint64 since)
 {
     if (!m_watcher)
@@ -152,7 +145,7 @@ QCoro::Task<> FileSearchStore::applyChanges(QList<IndexChange> changes, quint64 
 QCoro::Task<bool> FileSearchStore::applyChangeList(QList<IndexChange> changes)
 {
     QPointer<FileSearchStore> self(this);
-    const QList<Rule> rules = eventRules();
+    const QList<Rule> rules = currentRules();
     changes.removeIf([&](const IndexChange &change) {
         return NoiseExclusionMatcher::matches(change.path, rules);
     });
@@ -213,7 +206,7 @@ QCoro::Task<> FileSearchStore::drainRescans()
     // The drain that runs a rescan takes every folder queued meanwhile.
     if (m_rescanCoalescer.inFlight)
         co_return;
-    const QList<Rule> rules = eventRules();
+    const QList<Rule> rules = currentRules();
     bool ingested = false;
     while (!m_rescanCoalescer.pending.isEmpty()) {
         const QString folder = m_rescanCoalescer.pending.takeFirst();
@@ -390,7 +383,7 @@ QCoro::Task<bool> FileSearchStore::sweepChangedFolders(QStringList folders, quin
     QPointer<FileSearchStore> self(this);
     if (!m_sources.changedFolders || folders.isEmpty())
         co_return false;
-    const QList<Rule> rules = eventRules();
+    const QList<Rule> rules = currentRules();
     BackpressuredStreamIterator<QList<FolderListing>> listings(
         m_sources.changedFolders(folders, rules, changedSince));
     QSet<QString> arrived;

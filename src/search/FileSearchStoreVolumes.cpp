@@ -43,8 +43,7 @@ QCoro::Task<> FileSearchStore::volumeDidMount(QString mountPoint)
         m_laterRoots.append(path);
     const auto superseded = [&] { return !self || m_volumeEvents.value(path) != event; };
 
-    QList<Rule> rules = m_sources.exclusionRules();
-    rules.append(indexFolderRule());
+    const QList<Rule> rules = currentRules();
     {
         BackpressuredStreamIterator<QList<RawEntry>> batches(m_sources.crawl(mountPoint, rules));
         while (std::optional<QList<RawEntry>> batch = co_await batches.next()) {

@@ -11,6 +11,7 @@
 #include "search/NameFold.h"
 #include "search/SearchIndex.h"
 #include "search/SearchIndexDatabase.h"
+#include "search/WarmLoadPaging.h"
 #include "services/SerialExecutor.h"
 
 #include "support/BlockingStreamReader.h"
@@ -25,7 +26,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -156,53 +159,68 @@ inline void writeDatabase(const QString &file, const QList<RawEntry> &entries)
         db.upsertEntries(entries.mid(start, batchSize));
 }
 
-// Reads every row in the warm load's pages, handing each page to `take`;
-// returns the row count. With a `reader`, each page is read on that thread
-// while `take` has the one before, as the store's warm start does (its
-// database and its index each have a thread of their own).
+// Reads every row in the warm load's pages from the front of the table,
+// handing each page to `take`; returns the row count.
 template<typename Take>
-qint64 readAllPages(SearchIndexDatabase &db, Take take, SerialExecutor *reader = nullptr)
+qint64 readAllPages(SearchIndexDatabase &db, Take take)
 {
-    using Page = SearchIndexDatabase::RowPage;
-    const auto startReading = [&](std::optional<QString> after) {
-        auto page = std::make_shared<std::promise<Page>>();
-        std::future<Page> result = page->get_future();
-        const auto read = [&db, page, after] {
-            try {
-                page->set_value(db.loadRows(after, FileSearchStore::warmLoadPageSize));
-            } catch (...) {
-                page->set_exception(std::current_exception());
-            }
-        };
-        if (reader)
-            reader->post(read);
-        else
-            read();
-        return result;
-    };
-    std::future<Page> reading = startReading(std::nullopt);
     qint64 rows = 0;
+    std::optional<QString> after;
     for (;;) {
-        Page page = reading.get();
+        SearchIndexDatabase::RowPage page = db.loadRows(after, FileSearchStore::warmLoadPageSize);
         if (page.isEmpty())
             return rows;
         rows += page.size();
-        reading = startReading(page.row(page.size() - 1).path);
+        after = page.row(page.size() - 1).path;
         take(std::move(page));
     }
 }
 
-// Loads every row into `index` page by page, as the store's warm start does;
-// returns the row count.
+// Loads every row into `index` as the store's warm start does: each round
+// reads a page from either end of the table, on a connection and a thread
+// of its own, while the index takes the round before; returns the row count.
 inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index)
 {
-    SerialExecutor reader;
-    return readAllPages(
-        db,
-        [&](SearchIndexDatabase::RowPage page) {
+    using Page = SearchIndexDatabase::RowPage;
+    const std::unique_ptr<SearchIndexDatabase> other = db.openAnother();
+    SerialExecutor front;
+    SerialExecutor back;
+    WarmLoadPaging paging(FileSearchStore::warmLoadPageSize);
+    const auto read = [](SerialExecutor &reader, std::function<Page()> load) {
+        auto page = std::make_shared<std::promise<Page>>();
+        std::future<Page> result = page->get_future();
+        reader.post([page, load = std::move(load)] {
+            try {
+                page->set_value(load());
+            } catch (...) {
+                page->set_exception(std::current_exception());
+            }
+        });
+        return result;
+    };
+    const auto startRound = [&] {
+        const int size = paging.pageSize();
+        return std::pair {
+            read(front,
+                 [&db, after = paging.ascendingAfter(), size] { return db.loadRows(after, size); }),
+            read(back, [&other, before = paging.descendingBefore(), size] {
+                return other->loadRowsBefore(before, size);
+            })};
+    };
+    qint64 rows = 0;
+    for (auto round = startRound();;) {
+        Page ascending = round.first.get();
+        Page descending = round.second.get();
+        std::vector<Page> pages = paging.take(std::move(ascending), std::move(descending));
+        if (!paging.isDone())
+            round = startRound();
+        for (Page &page : pages) {
+            rows += page.size();
             applyIndexEdit(index, {IndexEdit::InsertRows {std::move(page)}});
-        },
-        &reader);
+        }
+        if (paging.isDone())
+            return rows;
+    }
 }
 
 // The lines `command` prints for the tree at `root`, counted by wc -l; none

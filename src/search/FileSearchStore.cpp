@@ -5,6 +5,7 @@
 #include "platform/VolumeEvents.h"
 #include "search/PathListText.h"
 #include "search/SearchIndexDatabase.h"
+#include "search/WarmLoadPaging.h"
 #include "services/BackpressuredStreamIterator.h"
 #include "services/Logger.h"
 #include "services/Scheduler.h"
@@ -357,34 +358,83 @@ QCoro::Task<bool> FileSearchStore::warmLoad()
     QPointer<FileSearchStore> self(this);
     BulkIndexing bulk(this);
     const nanoseconds started = m_clock.uptime();
+    const std::shared_ptr<DatabaseActor> back = co_await openSecondReader();
+    if (!self)
+        co_return false;
+    WarmLoadPaging paging(warmLoadPageSize);
     qint64 total = 0;
-    std::optional<QString> lastPath;
     bool loadedEveryRow = false;
-    // The database reads each page while the index takes the one before.
-    QCoro::Task<std::optional<SearchIndexDatabase::RowPage>> reading
-        = readDatabase(&SearchIndexDatabase::loadRows, lastPath, warmLoadPageSize);
+    // The database reads each round while the index takes the one before.
+    QCoro::Task<std::optional<StoredRows>> reading
+        = readStoredRows(m_database, back, paging.ascendingAfter(), paging.descendingBefore());
     for (;;) {
-        std::optional<SearchIndexDatabase::RowPage> page = co_await std::move(reading);
+        std::optional<StoredRows> rows = co_await std::move(reading);
         if (!self)
             co_return false;
-        if (!page)
+        if (!rows)
             break;
-        if (page->isEmpty()) {
+        std::vector<SearchIndexDatabase::RowPage> pages
+            = paging.take(std::move(rows->ascending), std::move(rows->descending));
+        if (!paging.isDone()) {
+            reading = readStoredRows(m_database, back, paging.ascendingAfter(),
+                                     paging.descendingBefore());
+        }
+        for (SearchIndexDatabase::RowPage &page : pages) {
+            if (page.isEmpty())
+                continue;
+            total += page.size();
+            m_loadedStoredRows = true;
+            IndexEdit edit {IndexEdit::InsertRows {std::move(page)}};
+            co_await bulkStep(std::move(edit));
+            if (!self)
+                co_return false;
+        }
+        if (paging.isDone()) {
             loadedEveryRow = true;
             break;
         }
-        lastPath = page->row(page->size() - 1).path;
-        total += page->size();
-        m_loadedStoredRows = true;
-        reading = readDatabase(&SearchIndexDatabase::loadRows, lastPath, warmLoadPageSize);
-        IndexEdit rows {IndexEdit::InsertRows {std::move(*page)}};
-        co_await bulkStep(std::move(rows));
-        if (!self)
-            co_return false;
     }
     logLine(indexLogger(), "db-load entries=%ld %fms", long(total),
             milliseconds(started, m_clock.uptime()));
     co_return loadedEveryRow;
+}
+
+QCoro::Task<std::optional<FileSearchStore::StoredRows>>
+FileSearchStore::readStoredRows(std::shared_ptr<DatabaseActor> front,
+                                std::shared_ptr<DatabaseActor> back, std::optional<QString> after,
+                                std::optional<QString> before)
+{
+    // Both reads are under way before either is awaited.
+    auto ascending = readFrom(std::move(front), &SearchIndexDatabase::loadRows, std::move(after),
+                              warmLoadPageSize);
+    std::optional<QCoro::Task<std::optional<SearchIndexDatabase::RowPage>>> descending;
+    if (back) {
+        descending = readFrom(std::move(back), &SearchIndexDatabase::loadRowsBefore,
+                              std::move(before), warmLoadPageSize);
+    }
+    std::optional<SearchIndexDatabase::RowPage> first = co_await std::move(ascending);
+    std::optional<SearchIndexDatabase::RowPage> last;
+    if (descending) {
+        last = co_await std::move(*descending);
+        if (!last)
+            co_return std::nullopt;
+    }
+    if (!first)
+        co_return std::nullopt;
+    co_return StoredRows {std::move(*first), std::move(last)};
+}
+
+QCoro::Task<std::shared_ptr<FileSearchStore::DatabaseActor>> FileSearchStore::openSecondReader()
+{
+    if (!m_database)
+        co_return std::shared_ptr<DatabaseActor>();
+    auto opening = m_database->run([](SearchIndexDatabase &db) { return db.openAnother(); });
+    try {
+        std::unique_ptr<SearchIndexDatabase> connection = co_await std::move(opening);
+        co_return std::make_shared<DatabaseActor>(std::move(connection));
+    } catch (const std::exception &) {
+        co_return std::shared_ptr<DatabaseActor>();
+    }
 }
 
 QCoro::Task<> FileSearchStore::eagerCrawl()

@@ -237,6 +237,18 @@ private:
     QCoro::Task<> rebuildAfterPause(QStringList exclusions, std::stop_token stop);
 
     QCoro::Task<bool> warmLoad();
+    // A round of the warm load: a page from the front of the table on
+    // `front` and, with `back`, one from its end; none when a read failed.
+    struct StoredRows {
+        SearchIndexDatabase::RowPage ascending;
+        std::optional<SearchIndexDatabase::RowPage> descending;
+    };
+    static QCoro::Task<std::optional<StoredRows>>
+    readStoredRows(std::shared_ptr<DatabaseActor> front, std::shared_ptr<DatabaseActor> back,
+                   std::optional<QString> after, std::optional<QString> before);
+    // A second connection to the database on a worker of its own; none when
+    // the file cannot be opened again.
+    QCoro::Task<std::shared_ptr<DatabaseActor>> openSecondReader();
     QCoro::Task<> eagerCrawl();
     QCoro::Task<> deferredCrawl();
     QCoro::Task<> rebuild(QStringList exclusions, std::stop_token stop);
@@ -267,7 +279,14 @@ private:
     // failure, a read gives none and a write does nothing.
     template<typename Result, typename... Parameters, typename... Arguments>
     QCoro::Task<std::optional<Result>>
-    readDatabase(Result (SearchIndexDatabase::*read)(Parameters...), Arguments... arguments);
+    readDatabase(Result (SearchIndexDatabase::*read)(Parameters...), Arguments... arguments)
+    {
+        return readFrom(m_database, read, std::move(arguments)...);
+    }
+    template<typename Result, typename... Parameters, typename... Arguments>
+    static QCoro::Task<std::optional<Result>>
+    readFrom(std::shared_ptr<DatabaseActor> database,
+             Result (SearchIndexDatabase::*read)(Parameters...), Arguments... arguments);
     template<typename Result, typename... Parameters, typename... Arguments>
     QCoro::Task<> writeDatabase(Result (SearchIndexDatabase::*write)(Parameters...),
                                 Arguments... arguments);
@@ -373,13 +392,15 @@ private:
 // Defined here for every file that makes up the store.
 template<typename Result, typename... Parameters, typename... Arguments>
 QCoro::Task<std::optional<Result>>
-FileSearchStore::readDatabase(Result (SearchIndexDatabase::*read)(Parameters...),
-                              Arguments... arguments)
+FileSearchStore::readFrom(std::shared_ptr<DatabaseActor> database,
+                          Result (SearchIndexDatabase::*read)(Parameters...),
+                          Arguments... arguments)
 {
-    if (!m_database)
+    if (!database)
         co_return std::nullopt;
-    auto job = m_database->run([read, ... arguments = std::move(arguments)](
-                                   SearchIndexDatabase &db) { return (db.*read)(arguments...); });
+    auto job = database->run([read, ... arguments = std::move(arguments)](SearchIndexDatabase &db) {
+        return (db.*read)(arguments...);
+    });
     try {
         co_return co_await std::move(job);
     } catch (const std::exception &) {

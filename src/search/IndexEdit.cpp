@@ -25,8 +25,7 @@ void applyIndexEdit(SearchIndex &index, const IndexEdit &edit)
     std::visit(Overloaded {
                    [&](const IndexEdit::Ingest &e) { index.ingest(e.entries); },
                    [&](const IndexEdit::InsertRows &e) {
-                       for (qsizetype i = 0; i < e.rows.size(); ++i)
-                           index.insertUtf8(e.rows.path(i), e.rows.name(i), e.rows.isDirectory(i));
+                       index.insertRows(e.rows);
                        index.setState(SearchIndex::BuildState::building(index.entryCount()));
                    },
                    [&](const IndexEdit::Apply &e) { index.apply(e.changes); },

@@ -85,38 +85,50 @@ qint32 NamePool::intern(QStringView name)
 qint32 NamePool::internUtf8(QByteArrayView bytes)
 {
     const quint64 hash = hashBytes(bytes);
+    const auto hashOf = [this](qint32 stored) { return hashBytes(utf8(stored)); };
+
+    // Most names are ASCII, and fold to as many bytes: a new one is placed in
+    // the table by the probe that found it missing, then folded straight into
+    // the pool.
+    if (isAscii(bytes)) {
+        if (count() == std::numeric_limits<qint32>::max()
+            || m_names.size() + std::size_t(bytes.size()) > kMaxBytes
+            || m_folded.size() + std::size_t(bytes.size()) + 1 > kMaxBytes)
+            return findUtf8(bytes, hash);
+        const qint32 id = count();
+        const qint32 found = m_ids.findOrInsert(
+            id, hash, [this, bytes](qint32 stored) { return utf8(stored) == bytes; }, hashOf);
+        if (found != id)
+            return found;
+        appendName(bytes, appendAsciiFold(bytes, m_folded), /*decomposed=*/false);
+        return id;
+    }
+
     if (const qint32 id = findUtf8(bytes, hash); id != kNone)
         return id;
-
-    // Most names are ASCII, folded straight into the pool; the others are
-    // decoded and folded as text.
-    const bool ascii = isAscii(bytes);
-    QString name;
-    FoldedName folded;
-    if (!ascii) {
-        name = QString::fromUtf8(bytes);
-        folded = foldName(name);
-    }
-    const qsizetype foldedSize = ascii ? bytes.size() : folded.utf8.size();
+    // The others are decoded and folded as text.
+    const QString name = QString::fromUtf8(bytes);
+    const FoldedName folded = foldName(name);
     if (count() == std::numeric_limits<qint32>::max()
         || m_names.size() + std::size_t(bytes.size()) > kMaxBytes
-        || m_folded.size() + std::size_t(foldedSize) + 1 > kMaxBytes)
+        || m_folded.size() + std::size_t(folded.utf8.size()) + 1 > kMaxBytes)
         return kNone;
-
     const qint32 id = count();
+    append(m_folded, folded.utf8);
+    appendName(bytes, folded.characterCount, nfc(name) != name);
+    m_ids.insert(id, hash, hashOf);
+    return id;
+}
+
+void NamePool::appendName(QByteArrayView bytes, qsizetype foldedCharacters, bool decomposed)
+{
+    // The folded bytes are in place already; each ends with a zero byte.
     append(m_names, bytes);
     m_nameOffset.push_back(quint32(m_names.size()));
-    qsizetype characters = folded.characterCount;
-    if (ascii)
-        characters = appendAsciiFold(bytes, m_folded);
-    else
-        append(m_folded, folded.utf8);
     m_folded.push_back('\0');
     m_foldedOffset.push_back(quint32(m_folded.size()));
-    m_characterCount.push_back(quint16(std::min<qsizetype>(characters, 0xFFFF)));
-    m_decomposed.append(!ascii && nfc(name) != name);
-    m_ids.insert(id, hash, [this](qint32 stored) { return hashBytes(utf8(stored)); });
-    return id;
+    m_characterCount.push_back(quint16(std::min<qsizetype>(foldedCharacters, 0xFFFF)));
+    m_decomposed.append(decomposed);
 }
 
 QString NamePool::name(qint32 id) const

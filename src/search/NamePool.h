@@ -74,6 +74,8 @@ private:
         return {m_names.data() + begin, qsizetype(m_nameOffset[std::size_t(id) + 1] - begin)};
     }
     qint32 findUtf8(QByteArrayView bytes, quint64 hash) const;
+    // Adds the next name, whose folded bytes were just appended.
+    void appendName(QByteArrayView bytes, qsizetype foldedCharacters, bool decomposed);
 
     std::vector<char> m_names;
     std::vector<quint32> m_nameOffset;  // per id, plus the end

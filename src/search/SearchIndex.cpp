@@ -1,6 +1,8 @@
 #include "search/SearchIndex.h"
 
 #include "model/Paths.h"
+#include "search/PathLevels.h"
+#include "search/RowNaming.h"
 
 #include <QFileInfo>
 
@@ -9,36 +11,6 @@
 #include <limits>
 
 namespace {
-
-// Where a path hangs in the tree. "/" and a path without any "/" are top
-// entries (their parent path is the path itself).
-template<typename View>
-struct PathSplit {
-    View parent;
-    View name;
-    bool isTop = false;
-};
-
-template<typename View, typename Char>
-PathSplit<View> splitAt(View path, Char slash)
-{
-    if (path.size() == 1 && path.front() == slash)
-        return {path, path, true};
-    const qsizetype at = path.lastIndexOf(slash);
-    if (at < 0)
-        return {path, path, true};
-    return {path.first(std::max<qsizetype>(at, 1)), path.sliced(at + 1), false};
-}
-
-PathSplit<QStringView> splitPath(QStringView path)
-{
-    return splitAt(path, u'/');
-}
-
-PathSplit<QByteArrayView> splitPath(QByteArrayView path)
-{
-    return splitAt(path, '/');
-}
 
 // Whether the path has an empty, "." or ".." component or a trailing "/".
 // Crawled paths are clean already; QDir::cleanPath costs an allocation per
@@ -133,32 +105,11 @@ qint32 SearchIndex::resolveParent(QByteArrayView parentPath)
         return m_lastParentChain.back().second;
 
     // Walk up from the parent path, as insertion from the top would recurse,
-    // until a folder on the last parent path: the same text of the same
-    // length is the same entry.
-    const qsizetype common = std::mismatch(parentPath.begin(), parentPath.end(),
-                                           m_lastParentPath.cbegin(), m_lastParentPath.cend())
-                                 .first
-        - parentPath.begin();
-    m_levels.clear();
-    std::size_t kept = m_lastParentChain.size();
-    qint32 id = kNone;
-    for (qsizetype length = parentPath.size();;) {
-        if (length <= common) {
-            while (kept > 0 && m_lastParentChain[kept - 1].first > length)
-                --kept;
-            if (kept > 0 && m_lastParentChain[kept - 1].first == length) {
-                id = m_lastParentChain[kept - 1].second;
-                break;
-            }
-        }
-        m_levels.push_back(length);
-        const PathSplit split = splitPath(parentPath.first(length));
-        if (split.isTop) {
-            kept = 0;
-            break;
-        }
-        length = split.parent.size();
-    }
+    // until a folder on the last parent path.
+    const std::size_t kept = unsharedLevels(
+        parentPath, m_lastParentPath, m_lastParentChain.size(),
+        [this](std::size_t k) { return m_lastParentChain[k].first; }, m_levels);
+    qint32 id = kept > 0 ? m_lastParentChain[kept - 1].second : kNone;
 
     // Then down again, finding or creating each folder below it.
     m_lastParentChain.resize(kept);
@@ -206,6 +157,55 @@ qint32 SearchIndex::insert(const QString &path, const std::optional<QString> &na
 qint32 SearchIndex::insertUtf8(QByteArrayView path, QByteArrayView name, bool isDirectory)
 {
     return insertPath(path, name, isDirectory);
+}
+
+void SearchIndex::insertRows(const SearchIndexDatabase::RowPage &rows)
+{
+    // Below this, starting a thread costs more than it saves.
+    constexpr qsizetype parallelRows = 1024;
+    qsizetype row = 0;
+    if (rows.size() >= parallelRows) {
+        // The naming thread starts from an empty chain, and so does this one.
+        m_lastParentPath.clear();
+        m_lastParentChain.clear();
+        RowNaming naming(m_names, rows);
+        QByteArrayView lastParent;
+        for (; row < rows.size(); ++row) {
+            const RowNaming::NamedRow *named = naming.wait(row);
+            if (!named)
+                break;
+            qint32 parent = kNone;
+            if (named->kept == RowNaming::kSameParent) {
+                parent = m_lastParentChain.back().second;
+            } else if (named->kept != RowNaming::kTop) {
+                m_lastParentChain.resize(std::size_t(named->kept));
+                if (named->kept > 0)
+                    parent = m_lastParentChain.back().second;
+                for (const RowNaming::Level &level : naming.levels(row)) {
+                    parent = childOrAppend(parent, level.nameID, /*isDirectory=*/true);
+                    if (parent == kNone)
+                        break;
+                    m_lastParentChain.emplace_back(level.length, parent);
+                }
+                if (parent == kNone)
+                    break;
+                lastParent = splitPath(rows.path(row)).parent;
+            }
+            if (childOrAppend(parent, named->nameID, rows.isDirectory(row)) == kNone)
+                break;
+        }
+        naming.finish();
+        if (row == rows.size()) {
+            m_lastParentPath = lastParent.toByteArray();
+            return;
+        }
+        // The index or its names are full: the rest goes one by one, which
+        // leaves out what does not fit.
+        m_lastParentPath.clear();
+        m_lastParentChain.clear();
+    }
+    for (; row < rows.size(); ++row)
+        insertPath(rows.path(row), rows.name(row), rows.isDirectory(row));
 }
 
 qint32 SearchIndex::insertStandardized(const QString &path, bool isDirectory)

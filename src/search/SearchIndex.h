@@ -7,6 +7,7 @@
 #include "search/BitVector.h"
 #include "search/IdHashTable.h"
 #include "search/NamePool.h"
+#include "search/SearchIndexDatabase.h"
 
 #include <QList>
 #include <QString>
@@ -63,6 +64,10 @@ public:
     // The same for a path and a name given as UTF-8, as the database holds
     // them.
     qint32 insertUtf8(QByteArrayView path, QByteArrayView name, bool isDirectory);
+    // Inserts rows read back from the database as insertUtf8 would one by
+    // one, with the same ids. A large page has its names interned on a
+    // second thread meanwhile: a warm start inserts every stored row.
+    void insertRows(const SearchIndexDatabase::RowPage &rows);
     // The entry of `path`, creating nothing.
     std::optional<qint32> lookup(const QString &path) const;
     // The path of an entry, "/" for the top entry (and for -1).

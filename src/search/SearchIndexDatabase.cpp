@@ -2,6 +2,7 @@
 
 #include "model/Paths.h"
 #include "platform/Utf8.h"
+#include "search/PathLevels.h"
 #include "services/DefaultPersistenceService.h"
 
 #include <QDir>
@@ -9,7 +10,9 @@
 #include <QFileInfo>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <stdexcept>
@@ -71,6 +74,15 @@ QByteArrayView columnBytes(const SQLite::Column &column)
     // The text first, then its length, as SQLite asks.
     const char *text = column.getText();
     return {text, column.getBytes()};
+}
+
+// An item's name is nearly always the last component of its path, and is
+// then stored as empty text: no file has an empty name, and not reading a
+// second copy of it makes the warm load of every row a third faster and the
+// file a third smaller.
+QByteArrayView lastComponent(QByteArrayView path)
+{
+    return path.sliced(lastSlash(path) + 1);
 }
 
 QString columnText(const SQLite::Column &column)
@@ -152,6 +164,11 @@ SearchIndexDatabase::SearchIndexDatabase(const QString &path)
         *m_db, "SELECT path, name, isDirectory FROM entries ORDER BY path LIMIT ?");
     m_nextPage = std::make_unique<SQLite::Statement>(
         *m_db, "SELECT path, name, isDirectory FROM entries WHERE path > ? ORDER BY path LIMIT ?");
+    m_lastPage = std::make_unique<SQLite::Statement>(
+        *m_db, "SELECT path, name, isDirectory FROM entries ORDER BY path DESC LIMIT ?");
+    m_previousPage = std::make_unique<SQLite::Statement>(
+        *m_db,
+        "SELECT path, name, isDirectory FROM entries WHERE path < ? ORDER BY path DESC LIMIT ?");
 }
 
 SearchIndexDatabase::~SearchIndexDatabase() = default;
@@ -176,7 +193,9 @@ void SearchIndexDatabase::upsertRow(const RawEntry &entry)
     // a failed step, reset() would throw that old error again and the statement
     // would stay unusable for every later call.
     const QByteArray path = standardizedPath(entry.url).toUtf8();
-    const QByteArray name = entry.name.toUtf8();
+    QByteArray name = entry.name.toUtf8();
+    if (!name.isEmpty() && name == lastComponent(path))
+        name.clear();
     m_upsert->tryReset();
     bindText(*m_upsert, 1, path);
     bindText(*m_upsert, 2, name);
@@ -248,12 +267,36 @@ QList<SearchIndexDatabase::Row> SearchIndexDatabase::loadPage(const std::optiona
 SearchIndexDatabase::RowPage SearchIndexDatabase::loadRows(const std::optional<QString> &after,
                                                            int limit)
 {
-    SQLite::Statement &query = after ? *m_nextPage : *m_firstPage;
-    const QByteArray afterText = after ? after->toUtf8() : QByteArray();
+    return readRows(*m_firstPage, *m_nextPage, after, limit);
+}
+
+SearchIndexDatabase::RowPage
+SearchIndexDatabase::loadRowsBefore(const std::optional<QString> &before, int limit)
+{
+    return readRows(*m_lastPage, *m_previousPage, before, limit);
+}
+
+std::unique_ptr<SearchIndexDatabase> SearchIndexDatabase::openAnother() const
+{
+    // SQLite's own name for the file: empty for an in-memory database, which
+    // a second connection would see as another, empty one.
+    const char *file = sqlite3_db_filename(m_db->getHandle(), "main");
+    if (!file || !*file)
+        throw std::runtime_error("the search index database has no file to open again");
+    return std::make_unique<SearchIndexDatabase>(QFile::decodeName(file));
+}
+
+SearchIndexDatabase::RowPage SearchIndexDatabase::readRows(SQLite::Statement &first,
+                                                           SQLite::Statement &next,
+                                                           const std::optional<QString> &bound,
+                                                           int limit)
+{
+    SQLite::Statement &query = bound ? next : first;
+    const QByteArray boundText = bound ? bound->toUtf8() : QByteArray();
     query.tryReset();
     int index = 1;
-    if (after)
-        bindText(query, index++, afterText);
+    if (bound)
+        bindText(query, index++, boundText);
     query.bind(index, limit);
     RowPage rows;
     rows.reserve(qMin(limit, 100'000));
@@ -264,7 +307,13 @@ SearchIndexDatabase::RowPage SearchIndexDatabase::loadRows(const std::optional<Q
         const SQLite::Column name = query.getColumn(1);
         const SQLite::Column isDirectory = query.getColumn(2);
         do {
-            rows.appendAsStored(columnBytes(path), columnBytes(name), isDirectory.getInt64() != 0);
+            const QByteArrayView pathText = columnBytes(path);
+            const QByteArrayView nameText = columnBytes(name);
+            const bool folder = isDirectory.getInt64() != 0;
+            if (nameText.isEmpty())
+                rows.appendNamedByPath(pathText, lastComponent(pathText).size(), folder);
+            else
+                rows.appendAsStored(pathText, nameText, folder);
         } while (query.executeStep());
     }
     query.tryReset();
@@ -287,6 +336,17 @@ void SearchIndexDatabase::RowPage::reserve(qsizetype rows)
     m_text.reserve(qMax(0, rows) * typicalRowBytes);
 }
 
+void SearchIndexDatabase::RowPage::truncate(qsizetype rows)
+{
+    if (rows < size())
+        m_rows.resize(std::size_t(qMax(0, rows)));
+}
+
+void SearchIndexDatabase::RowPage::reverse()
+{
+    std::reverse(m_rows.begin(), m_rows.end());
+}
+
 SearchIndexDatabase::Row SearchIndexDatabase::RowPage::row(qsizetype i) const
 {
     return {QString::fromUtf8(path(i)), QString::fromUtf8(name(i)), isDirectory(i)};
@@ -306,9 +366,18 @@ void SearchIndexDatabase::RowPage::append(QByteArrayView path, QByteArrayView na
 void SearchIndexDatabase::RowPage::appendAsStored(QByteArrayView path, QByteArrayView name,
                                                   bool isDirectory)
 {
-    m_rows.push_back({m_text.size(), qint32(path.size()), qint32(name.size()), isDirectory});
+    m_rows.push_back({m_text.size(), qint32(path.size()), qint32(path.size()), qint32(name.size()),
+                      isDirectory});
     m_text.append(path);
     m_text.append(name);
+}
+
+void SearchIndexDatabase::RowPage::appendNamedByPath(QByteArrayView path, qsizetype nameSize,
+                                                     bool isDirectory)
+{
+    m_rows.push_back({m_text.size(), qint32(path.size()), qint32(path.size() - nameSize),
+                      qint32(nameSize), isDirectory});
+    m_text.append(path);
 }
 
 void SearchIndexDatabase::RowPage::makeValidUtf8()

@@ -74,12 +74,16 @@ public:
         QByteArrayView name(qsizetype i) const
         {
             const Span &row = m_rows[std::size_t(i)];
-            return {m_text.constData() + row.begin + row.pathSize, row.nameSize};
+            return {m_text.constData() + row.begin + row.nameBegin, row.nameSize};
         }
         bool isDirectory(qsizetype i) const { return m_rows[std::size_t(i)].isDirectory; }
         Row row(qsizetype i) const;
 
         void reserve(qsizetype rows);
+        // Keeps the first `rows` rows.
+        void truncate(qsizetype rows);
+        // Turns the order of the rows around.
+        void reverse();
         // Texts that are not valid UTF-8 (only a damaged or foreign file has
         // them) are kept as decoding them gives them back.
         void append(QByteArrayView path, QByteArrayView name, bool isDirectory);
@@ -90,11 +94,14 @@ public:
         // Reading a page appends the rows as they are, then checks the
         // page's text once: far cheaper than a check per row.
         void appendAsStored(QByteArrayView path, QByteArrayView name, bool isDirectory);
+        // A row whose name is the end of its path, kept once.
+        void appendNamedByPath(QByteArrayView path, qsizetype nameSize, bool isDirectory);
         void makeValidUtf8();
 
         struct Span {
-            qsizetype begin;  // of the path; the name follows it
+            qsizetype begin;  // of the path
             qint32 pathSize;
+            qint32 nameBegin;  // from `begin`: after the path, or its end
             qint32 nameSize;
             bool isDirectory;
         };
@@ -115,7 +122,9 @@ public:
     static QString defaultPath();
 
     // Writes one row per entry (its standardized path, name and folder flag),
-    // replacing the row of a path already stored. One transaction.
+    // replacing the row of a path already stored. One transaction. A name
+    // that is the last component of the path is stored as empty text, and
+    // reading gives it back from the path.
     void upsertEntries(const QList<RawEntry> &batch);
 
     // Deletes the row of `path` and every row beneath it ("path/..."), and no
@@ -135,6 +144,14 @@ public:
     QList<Row> loadPage(const std::optional<QString> &after, int limit);
     // The same page as the file holds it.
     RowPage loadRows(const std::optional<QString> &after, int limit);
+    // Up to `limit` rows in descending byte order of path, starting before
+    // `before` when given: the same pages read from the other end.
+    RowPage loadRowsBefore(const std::optional<QString> &before, int limit);
+
+    // Another connection to the same file, for reading beside this one (a
+    // warm start reads the table from both ends at once). Throws when the
+    // file cannot be opened again, as an in-memory database cannot.
+    std::unique_ptr<SearchIndexDatabase> openAnother() const;
 
     qint64 countEntries();
 
@@ -168,6 +185,11 @@ private:
     // Prepared once: the crawl writes thousands of batches through them.
     std::unique_ptr<SQLite::Statement> m_upsert;
     std::unique_ptr<SQLite::Statement> m_deleteSubtree;
+    RowPage readRows(SQLite::Statement &first, SQLite::Statement &next,
+                     const std::optional<QString> &bound, int limit);
+
     std::unique_ptr<SQLite::Statement> m_firstPage;
     std::unique_ptr<SQLite::Statement> m_nextPage;
+    std::unique_ptr<SQLite::Statement> m_lastPage;
+    std::unique_ptr<SQLite::Statement> m_previousPage;
 };

@@ -250,6 +250,28 @@ TEST_F(SearchIndexDatabaseTest, RowsComeAsUtf8AndDamagedTextAsItDecodes)
                           {"/b/a\ufffdb", "a\ufffdb", false}}));
 }
 
+// A name that merely repeats the end of its path is kept once, in the path;
+// a name of its own is stored as given.
+TEST_F(SearchIndexDatabaseTest, NamesThatEndThePathAreStoredOnce)
+{
+    db.upsertEntries({entry("/a/b.txt", false),
+                      {"/a/c", "Other name", false},
+                      {"/a/d", "\u00e9", true},
+                      {"/", "/", true}});
+    EXPECT_EQ(db.loadPage(std::nullopt, 10),
+              QList<Row>({{"/", "/", true},
+                          {"/a/b.txt", "b.txt", false},
+                          {"/a/c", "Other name", false},
+                          {"/a/d", "\u00e9", true}}));
+    SQLite::Database raw(QFile::encodeName(file).toStdString());
+    SQLite::Statement stored(raw, "SELECT path, name FROM entries ORDER BY path");
+    QStringList rows;
+    while (stored.executeStep())
+        rows << QString::fromStdString(stored.getColumn(0).getString() + "|"
+                                       + stored.getColumn(1).getString());
+    EXPECT_EQ(rows, QStringList({"/|/", "/a/b.txt|", "/a/c|Other name", "/a/d|\u00e9"}));
+}
+
 TEST_F(SearchIndexDatabaseTest, ANewFileHasNoFlagsNoVersionAndNoCheckpoints)
 {
     EXPECT_EQ(db.scopeVersion(), 0);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -365,6 +366,18 @@ private:
     std::vector<Entry> m_entries;
 };
 
+void expectSameTree(const SearchIndex &index, const ReferenceTree &reference)
+{
+    const std::vector<ReferenceTree::Entry> &expected = reference.entries();
+    ASSERT_EQ(index.entryCount(), qint32(expected.size()));
+    for (qint32 id = 0; id < index.entryCount(); ++id) {
+        const IndexEntry entry = index.entry(id);
+        EXPECT_EQ(index.names().name(entry.nameID), expected[std::size_t(id)].name) << id;
+        EXPECT_EQ(entry.parentID, expected[std::size_t(id)].parent) << id;
+        EXPECT_EQ(entry.isDirectory(), expected[std::size_t(id)].isDirectory) << id;
+    }
+}
+
 // Paths with repeated, empty, "." and ".." components, with and without a
 // leading and a trailing "/", in accented spellings composed and decomposed.
 QString treePath(Corpus &corpus)
@@ -412,14 +425,47 @@ TEST_P(TreeDifferential, EqualsRecursiveInsertion)
             reference.insert(standardizedPath(path), std::nullopt, isDirectory);
         }
     }
-    const std::vector<ReferenceTree::Entry> &expected = reference.entries();
-    ASSERT_EQ(index.entryCount(), qint32(expected.size()));
-    for (qint32 id = 0; id < index.entryCount(); ++id) {
-        const IndexEntry entry = index.entry(id);
-        EXPECT_EQ(index.names().name(entry.nameID), expected[std::size_t(id)].name) << id;
-        EXPECT_EQ(entry.parentID, expected[std::size_t(id)].parent) << id;
-        EXPECT_EQ(entry.isDirectory(), expected[std::size_t(id)].isDirectory) << id;
+    expectSameTree(index, reference);
+}
+
+// Rows read back from the database, a page at a time, give what recursive
+// insertion of the same rows one by one gives: sorted as the database hands
+// them out or in any order, in a page large enough that its names are
+// interned on a second thread or in a small one, and into an index that
+// already holds entries.
+TEST_P(TreeDifferential, RowPagesEqualRecursiveInsertion)
+{
+    Corpus corpus(GetParam());
+    SearchIndex index;
+    ReferenceTree reference;
+    index.insert(QStringLiteral("/a/b/c"), std::nullopt, true);
+    reference.insert(QStringLiteral("/a/b/c"), std::nullopt, true);
+    struct Row {
+        QByteArray path;
+        QByteArray name;
+        bool isDirectory;
+    };
+    for (const auto &[rowCount, sorted] : {std::pair {1500, true}, std::pair {1500, false},
+                                           std::pair {100, true}, std::pair {3000, true}}) {
+        std::vector<Row> rows;
+        for (int i = 0; i < rowCount; ++i) {
+            const QString path = treePath(corpus);
+            const QString name = corpus.pick(3) ? path.section('/', -1) : corpus.name();
+            rows.push_back({path.toUtf8(), name.toUtf8(), corpus.pick(2) == 0});
+        }
+        if (sorted) {
+            std::sort(rows.begin(), rows.end(),
+                      [](const Row &a, const Row &b) { return a.path < b.path; });
+        }
+        SearchIndexDatabase::RowPage page;
+        for (const Row &row : rows) {
+            page.append(row.path, row.name, row.isDirectory);
+            reference.insert(QString::fromUtf8(row.path), QString::fromUtf8(row.name),
+                             row.isDirectory);
+        }
+        index.insertRows(page);
     }
+    expectSameTree(index, reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TreeDifferential, testing::Range(1u, 9u));

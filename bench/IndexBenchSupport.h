@@ -181,23 +181,24 @@ qint64 readAllPages(SearchIndexDatabase &db, Take take)
 // of its own, while the index takes the round before; returns the row count.
 inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index)
 {
-    using Page = SearchIndexDatabase::RowPage;
     const std::unique_ptr<SearchIndexDatabase> other = db.openAnother();
     SerialExecutor front;
     SerialExecutor back;
     WarmLoadPaging paging(FileSearchStore::warmLoadPageSize);
-    const auto read = [](SerialExecutor &reader, std::function<Page()> load) {
-        auto page = std::make_shared<std::promise<Page>>();
-        std::future<Page> result = page->get_future();
-        reader.post([page, load = std::move(load)] {
-            try {
-                page->set_value(load());
-            } catch (...) {
-                page->set_exception(std::current_exception());
-            }
-        });
-        return result;
-    };
+    // Each reader plans the page it read, as the store's readers do.
+    const auto read
+        = [](SerialExecutor &reader, std::function<SearchIndexDatabase::RowPage()> load) {
+              auto page = std::make_shared<std::promise<PlannedRows>>();
+              std::future<PlannedRows> result = page->get_future();
+              reader.post([page, load = std::move(load)] {
+                  try {
+                      page->set_value(PlannedRows::of(load()));
+                  } catch (...) {
+                      page->set_exception(std::current_exception());
+                  }
+              });
+              return result;
+          };
     const auto startRound = [&] {
         const int size = paging.pageSize();
         return std::pair {
@@ -207,16 +208,18 @@ inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index)
                 return other->loadRowsBefore(before, size);
             })};
     };
+    index.reserve(db.countEntries());
     qint64 rows = 0;
     for (auto round = startRound();;) {
-        Page ascending = round.first.get();
-        Page descending = round.second.get();
-        std::vector<Page> pages = paging.take(std::move(ascending), std::move(descending));
+        PlannedRows ascending = round.first.get();
+        PlannedRows descending = round.second.get();
+        std::vector<PlannedRows> pages = paging.take(std::move(ascending), std::move(descending));
         if (!paging.isDone())
             round = startRound();
-        for (Page &page : pages) {
-            rows += page.size();
-            applyIndexEdit(index, {IndexEdit::InsertRows {std::move(page)}});
+        for (PlannedRows &page : pages) {
+            rows += page.rows.size();
+            applyIndexEdit(index,
+                           {IndexEdit::InsertRows {std::move(page.rows), std::move(page.plan)}});
         }
         if (paging.isDone())
             return rows;

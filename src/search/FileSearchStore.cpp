@@ -331,7 +331,7 @@ QCoro::Task<> FileSearchStore::start()
 
     bool needsCrawl = true;
     if (complete || rows > 0) {
-        const bool loadedEveryRow = co_await warmLoad();
+        const bool loadedEveryRow = co_await warmLoad(rows);
         if (!self)
             co_return;
         // A load cut short by a failed read is not the complete index: the
@@ -353,12 +353,14 @@ QCoro::Task<> FileSearchStore::start()
     co_await startTracking(stampBeforeCrawl);
 }
 
-QCoro::Task<bool> FileSearchStore::warmLoad()
+QCoro::Task<bool> FileSearchStore::warmLoad(qint64 storedRows)
 {
     QPointer<FileSearchStore> self(this);
     BulkIndexing bulk(this);
     const nanoseconds started = m_clock.uptime();
+    auto reserving = m_index->run([storedRows](SearchIndex &i) { i.reserve(storedRows); });
     const std::shared_ptr<DatabaseActor> back = co_await openSecondReader();
+    co_await std::move(reserving);
     if (!self)
         co_return false;
     WarmLoadPaging paging(warmLoadPageSize);
@@ -373,18 +375,18 @@ QCoro::Task<bool> FileSearchStore::warmLoad()
             co_return false;
         if (!rows)
             break;
-        std::vector<SearchIndexDatabase::RowPage> pages
+        std::vector<PlannedRows> pages
             = paging.take(std::move(rows->ascending), std::move(rows->descending));
         if (!paging.isDone()) {
             reading = readStoredRows(m_database, back, paging.ascendingAfter(),
                                      paging.descendingBefore());
         }
-        for (SearchIndexDatabase::RowPage &page : pages) {
-            if (page.isEmpty())
+        for (PlannedRows &page : pages) {
+            if (page.rows.isEmpty())
                 continue;
-            total += page.size();
+            total += page.rows.size();
             m_loadedStoredRows = true;
-            IndexEdit edit {IndexEdit::InsertRows {std::move(page)}};
+            IndexEdit edit {IndexEdit::InsertRows {std::move(page.rows), std::move(page.plan)}};
             co_await bulkStep(std::move(edit));
             if (!self)
                 co_return false;
@@ -405,15 +407,12 @@ FileSearchStore::readStoredRows(std::shared_ptr<DatabaseActor> front,
                                 std::optional<QString> before)
 {
     // Both reads are under way before either is awaited.
-    auto ascending = readFrom(std::move(front), &SearchIndexDatabase::loadRows, std::move(after),
-                              warmLoadPageSize);
-    std::optional<QCoro::Task<std::optional<SearchIndexDatabase::RowPage>>> descending;
-    if (back) {
-        descending = readFrom(std::move(back), &SearchIndexDatabase::loadRowsBefore,
-                              std::move(before), warmLoadPageSize);
-    }
-    std::optional<SearchIndexDatabase::RowPage> first = co_await std::move(ascending);
-    std::optional<SearchIndexDatabase::RowPage> last;
+    auto ascending = readPlannedRows(std::move(front), /*fromTheFront=*/true, std::move(after));
+    std::optional<QCoro::Task<std::optional<PlannedRows>>> descending;
+    if (back)
+        descending = readPlannedRows(std::move(back), /*fromTheFront=*/false, std::move(before));
+    std::optional<PlannedRows> first = co_await std::move(ascending);
+    std::optional<PlannedRows> last;
     if (descending) {
         last = co_await std::move(*descending);
         if (!last)
@@ -422,6 +421,21 @@ FileSearchStore::readStoredRows(std::shared_ptr<DatabaseActor> front,
     if (!first)
         co_return std::nullopt;
     co_return StoredRows {std::move(*first), std::move(last)};
+}
+
+QCoro::Task<std::optional<PlannedRows>>
+FileSearchStore::readPlannedRows(std::shared_ptr<DatabaseActor> database, bool fromTheFront,
+                                 std::optional<QString> bound)
+{
+    auto job = database->run([fromTheFront, bound = std::move(bound)](SearchIndexDatabase &db) {
+        return PlannedRows::of(fromTheFront ? db.loadRows(bound, warmLoadPageSize)
+                                            : db.loadRowsBefore(bound, warmLoadPageSize));
+    });
+    try {
+        co_return co_await std::move(job);
+    } catch (const std::exception &) {
+        co_return std::nullopt;  // the load is cut short
+    }
 }
 
 QCoro::Task<std::shared_ptr<FileSearchStore::DatabaseActor>> FileSearchStore::openSecondReader()

@@ -236,16 +236,20 @@ private:
     QCoro::Task<> refreshAfterPause(std::stop_token stop);
     QCoro::Task<> rebuildAfterPause(QStringList exclusions, std::stop_token stop);
 
-    QCoro::Task<bool> warmLoad();
+    QCoro::Task<bool> warmLoad(qint64 storedRows);
     // A round of the warm load: a page from the front of the table on
     // `front` and, with `back`, one from its end; none when a read failed.
     struct StoredRows {
-        SearchIndexDatabase::RowPage ascending;
-        std::optional<SearchIndexDatabase::RowPage> descending;
+        PlannedRows ascending;
+        std::optional<PlannedRows> descending;
     };
     static QCoro::Task<std::optional<StoredRows>>
     readStoredRows(std::shared_ptr<DatabaseActor> front, std::shared_ptr<DatabaseActor> back,
                    std::optional<QString> after, std::optional<QString> before);
+    // A page of the warm load, read and planned on the database's worker.
+    static QCoro::Task<std::optional<PlannedRows>>
+    readPlannedRows(std::shared_ptr<DatabaseActor> database, bool fromTheFront,
+                    std::optional<QString> bound);
     // A second connection to the database on a worker of its own; none when
     // the file cannot be opened again.
     QCoro::Task<std::shared_ptr<DatabaseActor>> openSecondReader();

@@ -63,6 +63,16 @@ public:
         return id;
     }
 
+    // Makes room for `count` ids in all, so that adding them grows the
+    // table at most once: growing rehashes every id, at a cache miss each.
+    template<typename HashOf>
+    void reserve(std::size_t count, HashOf hashOf)
+    {
+        const std::size_t slots = count * 100 / kMaxLoadPercent + 1;
+        if (slots > m_ids.size())
+            resize(slots, hashOf);
+    }
+
     std::size_t size() const { return m_count; }
     std::size_t memoryBytes() const
     {
@@ -94,7 +104,12 @@ private:
     template<typename HashOf>
     void grow(HashOf hashOf)
     {
-        const std::size_t size = std::max<std::size_t>(64, m_ids.size() + m_ids.size() / 2);
+        resize(std::max<std::size_t>(64, m_ids.size() + m_ids.size() / 2), hashOf);
+    }
+
+    template<typename HashOf>
+    void resize(std::size_t size, HashOf hashOf)
+    {
         m_ids.assign(size, kNone);
         m_tags.assign(size, 0);
         for (std::size_t id = 0; id < m_count; ++id)

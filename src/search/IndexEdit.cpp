@@ -25,7 +25,7 @@ void applyIndexEdit(SearchIndex &index, const IndexEdit &edit)
     std::visit(Overloaded {
                    [&](const IndexEdit::Ingest &e) { index.ingest(e.entries); },
                    [&](const IndexEdit::InsertRows &e) {
-                       index.insertRows(e.rows);
+                       index.insertRows(e.rows, e.plan ? &*e.plan : nullptr);
                        index.setState(SearchIndex::BuildState::building(index.entryCount()));
                    },
                    [&](const IndexEdit::Apply &e) { index.apply(e.changes); },
@@ -49,6 +49,7 @@ IndexEdit withoutExcluded(IndexEdit edit, const QList<NoiseExclusionMatcher::Rul
                         kept.append(e.rows.path(i), e.rows.name(i), e.rows.isDirectory(i));
                 }
                 e.rows = std::move(kept);
+                e.plan.reset();
             },
             [&](IndexEdit::Apply &e) {
                 dropExcluded(e.changes, rules, [](const IndexChange &c) { return c.path; });

@@ -3,11 +3,13 @@
 #include "model/IndexChange.h"
 #include "model/NoiseExclusionMatcher.h"
 #include "model/RawEntry.h"
+#include "search/RowPlan.h"
 #include "search/SearchIndexDatabase.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 class SearchIndex;
@@ -20,9 +22,11 @@ struct IndexEdit {
     struct Ingest {
         QList<RawEntry> entries;
     };
-    // Rows read back from the database, with their stored names.
+    // Rows read back from the database, with their stored names, and the
+    // plan for inserting them when the reader made one.
     struct InsertRows {
         SearchIndexDatabase::RowPage rows;
+        std::optional<RowPlan> plan;
     };
     // File-system changes.
     struct Apply {

@@ -82,9 +82,18 @@ qint32 NamePool::intern(QStringView name)
     return internUtf8(utf8Of(name, m_scratch));
 }
 
+quint64 NamePool::hashOf(QByteArrayView name)
+{
+    return hashBytes(name);
+}
+
 qint32 NamePool::internUtf8(QByteArrayView bytes)
 {
-    const quint64 hash = hashBytes(bytes);
+    return internUtf8(bytes, hashBytes(bytes));
+}
+
+qint32 NamePool::internUtf8(QByteArrayView bytes, quint64 hash)
+{
     const auto hashOf = [this](qint32 stored) { return hashBytes(utf8(stored)); };
 
     // Most names are ASCII, and fold to as many bytes: a new one is placed in

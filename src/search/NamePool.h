@@ -36,6 +36,10 @@ public:
     // The same for a name given as UTF-8, as the database holds it: the text
     // is decoded only when the name is new.
     qint32 internUtf8(QByteArrayView name);
+    // The same with the name's hashOf() worked out already.
+    qint32 internUtf8(QByteArrayView name, quint64 hash);
+    // The hash the pool files a name under (of its UTF-8).
+    static quint64 hashOf(QByteArrayView name);
     // The id of `name`, or kNone.
     qint32 find(QStringView name) const;
 

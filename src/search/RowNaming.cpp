@@ -1,34 +1,39 @@
 #include "search/RowNaming.h"
 
 #include "search/NamePool.h"
-#include "search/PathLevels.h"
+#include "services/SerialExecutor.h"
 
-RowNaming::RowNaming(NamePool &names, const SearchIndexDatabase::RowPage &rows)
+RowNaming::RowNaming(NamePool &names, const SearchIndexDatabase::RowPage &rows, const RowPlan &plan,
+                     SerialExecutor &worker)
     : m_rows(rows)
-    , m_named(std::size_t(rows.size()))
-    , m_levels(std::size_t((rows.size() + kChunk - 1) / kChunk))
-    , m_thread([this, &names](std::stop_token stop) { run(std::move(stop), names); })
-{ }
+    , m_plan(plan)
+    , m_nameIDs(std::size_t(rows.size()))
+    , m_levelNameIDs(std::size_t(plan.levelCount()))
+{
+    worker.post([this, &names] { run(names); });
+}
 
 RowNaming::~RowNaming()
 {
-    if (m_thread.joinable()) {
-        m_thread.request_stop();
-        m_thread.join();
-    }
+    stopAndWait();
 }
 
 void RowNaming::finish()
 {
-    if (m_thread.joinable()) {
-        m_thread.request_stop();
-        m_thread.join();
-    }
+    stopAndWait();
     if (m_error)
         std::rethrow_exception(std::exchange(m_error, nullptr));
 }
 
-const RowNaming::NamedRow *RowNaming::wait(qsizetype row)
+void RowNaming::stopAndWait()
+{
+    m_stop.store(true, std::memory_order_relaxed);
+    for (quint64 progress = m_progress.load(std::memory_order_acquire); !(progress & kEnded);
+         progress = m_progress.load(std::memory_order_acquire))
+        m_progress.wait(progress, std::memory_order_acquire);
+}
+
+bool RowNaming::wait(qsizetype row)
 {
     // A chunk takes the other thread microseconds: yielding a few times
     // usually sees it published, sooner than being woken up would.
@@ -40,21 +45,13 @@ const RowNaming::NamedRow *RowNaming::wait(qsizetype row)
         if (row < m_seen)
             break;
         if (progress & kEnded)
-            return nullptr;
+            return false;
         if (yields++ < yieldsBeforeSleeping)
             std::this_thread::yield();
         else
             m_progress.wait(progress, std::memory_order_acquire);
     }
-    return &m_named[std::size_t(row)];
-}
-
-std::span<const RowNaming::Level> RowNaming::levels(qsizetype row) const
-{
-    const NamedRow &named = m_named[std::size_t(row)];
-    const std::vector<Level> &chunk = m_levels[std::size_t(row / kChunk)];
-    return std::span(chunk).subspan(std::size_t(named.levelBegin),
-                                    std::size_t(named.levelEnd - named.levelBegin));
+    return true;
 }
 
 void RowNaming::publish(qsizetype named, bool ended)
@@ -63,52 +60,34 @@ void RowNaming::publish(qsizetype named, bool ended)
     m_progress.notify_one();
 }
 
-void RowNaming::run(std::stop_token stop, NamePool &names)
+void RowNaming::run(NamePool &names)
 {
     qsizetype row = 0;
     try {
-        // The chain as the index's thread will hold it: the parent path of
-        // the last row whose parent was resolved, and its folders' lengths.
-        QByteArrayView lastParent;
-        std::vector<qsizetype> chain;
-        std::vector<qsizetype> unshared;
         for (qsizetype chunkStart = 0; chunkStart < m_rows.size(); chunkStart += kChunk) {
-            if (stop.stop_requested())
+            if (m_stop.load(std::memory_order_relaxed))
                 break;
-            std::vector<Level> &levels = m_levels[std::size_t(chunkStart / kChunk)];
             const qsizetype chunkEnd = std::min(m_rows.size(), chunkStart + kChunk);
             for (; row < chunkEnd; ++row) {
-                NamedRow &named = m_named[std::size_t(row)];
-                const PathSplit split = splitPath(m_rows.path(row));
-                if (split.isTop) {
-                    named.kept = kTop;
-                } else if (!chain.empty() && split.parent == lastParent) {
-                    named.kept = kSameParent;
-                } else {
-                    const std::size_t kept = unsharedLevels(
-                        split.parent, lastParent, chain.size(),
-                        [&chain](std::size_t k) { return chain[k]; }, unshared);
-                    chain.resize(kept);
-                    named.kept = qint32(kept);
-                    named.levelBegin = qint32(levels.size());
-                    for (auto length = unshared.rbegin(); length != unshared.rend(); ++length) {
-                        const qint32 nameID
-                            = names.internUtf8(splitPath(split.parent.first(*length)).name);
-                        if (nameID == NamePool::kNone) {
-                            publish(row, /*ended=*/true);
-                            return;
-                        }
-                        levels.push_back({*length, nameID});
-                        chain.push_back(*length);
+                const RowPlan::Step &step = m_plan.step(row);
+                const QByteArrayView path = m_rows.path(row);
+                for (qint32 level = step.levelBegin; level < step.levelEnd; ++level) {
+                    const RowPlan::Level &folder = m_plan.level(level);
+                    const qint32 nameID = names.internUtf8(
+                        path.sliced(folder.nameBegin, folder.length - folder.nameBegin),
+                        folder.nameHash);
+                    if (nameID == NamePool::kNone) {
+                        publish(row, /*ended=*/true);
+                        return;
                     }
-                    named.levelEnd = qint32(levels.size());
-                    lastParent = split.parent;
+                    m_levelNameIDs[std::size_t(level)] = nameID;
                 }
-                named.nameID = names.internUtf8(m_rows.name(row));
-                if (named.nameID == NamePool::kNone) {
+                const qint32 nameID = names.internUtf8(m_rows.name(row), step.nameHash);
+                if (nameID == NamePool::kNone) {
                     publish(row, /*ended=*/true);
                     return;
                 }
+                m_nameIDs[std::size_t(row)] = nameID;
             }
             publish(row, /*ended=*/false);
         }

@@ -1,77 +1,63 @@
 #pragma once
 
+#include "search/RowPlan.h"
 #include "search/SearchIndexDatabase.h"
 
 #include <QtGlobal>
 
 #include <atomic>
 #include <exception>
-#include <span>
-#include <thread>
 #include <vector>
 
 class NamePool;
+class SerialExecutor;
 
-// The names half of inserting stored rows into the search index, run on a
-// thread of its own while the index's thread links the entries.
+// The names half of inserting a page of stored rows into the search index,
+// run on a thread of its own while the index's thread links the entries.
 //
-// Inserting a row interns the names of the folders that its parent path
-// adds to the chain of folders of the previous row's parent path, then the
-// row's own name; then it links each of those to its parent. The two halves
-// take about as long as each other, and only the first touches the name
-// pool, so a warm start runs them side by side. Names are interned in the
-// order of a one-by-one insertion that starts with an empty chain, so the
-// pool's ids come out the same.
+// Following the page's plan, it interns the names of the folders each row
+// adds to the chain, then the row's own name: in the order a one-by-one
+// insertion interns them, so the pool's ids come out the same. Interning and
+// linking take about as long as each other, and only interning touches the
+// name pool.
 //
-// The pool belongs to this thread from construction until finish() or
-// destruction; the rows must outlive it.
+// The work runs on `worker`, which must be idle: a thread that stays from
+// page to page keeps the pool in its cache. The pool belongs to it from
+// construction until finish() or destruction; the rows and the plan must
+// outlive this.
 class RowNaming {
 public:
-    // A folder the chain gains: the length of its path and its name.
-    struct Level {
-        qsizetype length;
-        qint32 nameID;
-    };
-    // How a row's parent resolves.
-    static constexpr qint32 kTop = -1;  // a top entry, with no parent
-    static constexpr qint32 kSameParent = -2;  // the previous row's parent
-    struct NamedRow {
-        qint32 nameID;
-        // kTop, kSameParent, or how many folders of the chain stay before
-        // the row's levels are added below them.
-        qint32 kept;
-        qint32 levelBegin;
-        qint32 levelEnd;
-    };
-
-    RowNaming(NamePool &names, const SearchIndexDatabase::RowPage &rows);
-    // Stops the thread at its next step and waits for it.
+    RowNaming(NamePool &names, const SearchIndexDatabase::RowPage &rows, const RowPlan &plan,
+              SerialExecutor &worker);
+    // Stops the work at its next step and waits for it.
     ~RowNaming();
     RowNaming(const RowNaming &) = delete;
     RowNaming &operator=(const RowNaming &) = delete;
 
-    // Waits until `row` is named; nullptr when naming ended before it (the
+    // Waits until `row` is named; false when naming ended before it (the
     // pool is full, or the thread failed: finish() says which).
-    const NamedRow *wait(qsizetype row);
-    // The folders the row adds to the chain, outermost first.
-    std::span<const Level> levels(qsizetype row) const;
-    // Stops the thread, waits for it and rethrows what it threw.
+    bool wait(qsizetype row);
+    // Of a named row: its name, and the names of the plan's levels.
+    qint32 nameID(qsizetype row) const { return m_nameIDs[std::size_t(row)]; }
+    qint32 levelNameID(qsizetype level) const { return m_levelNameIDs[std::size_t(level)]; }
+    // Stops the work, waits for it and rethrows what it threw.
     void finish();
 
 private:
     static constexpr qsizetype kChunk = 256;
     static constexpr quint64 kEnded = quint64(1) << 62;
 
-    void run(std::stop_token stop, NamePool &names);
+    void run(NamePool &names);
     void publish(qsizetype named, bool ended);
+    void stopAndWait();
 
     const SearchIndexDatabase::RowPage &m_rows;
-    std::vector<NamedRow> m_named;
-    // Per chunk of kChunk rows, written whole before the chunk is published.
-    std::vector<std::vector<Level>> m_levels;
+    const RowPlan &m_plan;
+    std::vector<qint32> m_nameIDs;
+    std::vector<qint32> m_levelNameIDs;
     // The number of rows named, with kEnded once the thread is done.
     std::atomic<quint64> m_progress {0};
     qsizetype m_seen = 0;  // rows known to be named; the waiting thread's own
+    std::atomic<bool> m_stop {false};
     std::exception_ptr m_error;
-    std::jthread m_thread;  // last: it starts once everything else is in place
 };

@@ -3,6 +3,7 @@
 #include "model/Paths.h"
 #include "search/PathLevels.h"
 #include "search/RowNaming.h"
+#include "services/SerialExecutor.h"
 
 #include <QFileInfo>
 
@@ -58,6 +59,21 @@ quint64 childHash(qint32 parent, qint32 nameID)
 }  // namespace
 
 SearchIndex::SearchIndex() = default;
+SearchIndex::~SearchIndex() = default;
+SearchIndex::SearchIndex(SearchIndex &&) noexcept = default;
+SearchIndex &SearchIndex::operator=(SearchIndex &&) noexcept = default;
+
+void SearchIndex::setState(BuildState state)
+{
+    m_state = state;
+    if (state.kind == BuildState::Kind::ready)
+        m_namingWorker.reset();
+}
+
+quint64 SearchIndex::storedChildHash(qint32 id) const
+{
+    return childHash(m_parentIDs[std::size_t(id)], m_nameIDs[std::size_t(id)]);
+}
 
 qint32 SearchIndex::child(qint32 parent, qint32 nameID) const
 {
@@ -77,9 +93,7 @@ qint32 SearchIndex::childOrAppend(qint32 parent, qint32 nameID, bool isDirectory
             return m_nameIDs[std::size_t(stored)] == nameID
                 && m_parentIDs[std::size_t(stored)] == parent;
         },
-        [this](qint32 stored) {
-            return childHash(m_parentIDs[std::size_t(stored)], m_nameIDs[std::size_t(stored)]);
-        });
+        [this](qint32 stored) { return storedChildHash(stored); });
     if (found != id)
         return found;
     m_nameIDs.push_back(nameID);
@@ -159,44 +173,60 @@ qint32 SearchIndex::insertUtf8(QByteArrayView path, QByteArrayView name, bool is
     return insertPath(path, name, isDirectory);
 }
 
-void SearchIndex::insertRows(const SearchIndexDatabase::RowPage &rows)
+void SearchIndex::reserve(qsizetype entries)
+{
+    if (entries <= entryCount())
+        return;
+    const auto count = std::size_t(entries);
+    m_children.reserve(count, [this](qint32 stored) { return storedChildHash(stored); });
+    for (std::vector<qint32> *column : {&m_nameIDs, &m_parentIDs, &m_firstChild, &m_nextSibling})
+        column->reserve(count);
+}
+
+void SearchIndex::insertRows(const SearchIndexDatabase::RowPage &rows, const RowPlan *plan)
 {
     // Below this, starting a thread costs more than it saves.
     constexpr qsizetype parallelRows = 1024;
     qsizetype row = 0;
     if (rows.size() >= parallelRows) {
-        // The naming thread starts from an empty chain, and so does this one.
+        std::optional<RowPlan> ownPlan;
+        if (!plan || plan->size() < rows.size())
+            plan = &ownPlan.emplace(rows);
+        // The plan's chain starts empty, and so does this one.
         m_lastParentPath.clear();
         m_lastParentChain.clear();
-        RowNaming naming(m_names, rows);
-        QByteArrayView lastParent;
-        for (; row < rows.size(); ++row) {
-            const RowNaming::NamedRow *named = naming.wait(row);
-            if (!named)
-                break;
+        if (!m_namingWorker)
+            m_namingWorker = std::make_unique<SerialExecutor>();
+        RowNaming naming(m_names, rows, *plan, *m_namingWorker);
+        qsizetype lastParentRow = -1;
+        for (; row < rows.size() && naming.wait(row); ++row) {
+            const RowPlan::Step &step = plan->step(row);
             qint32 parent = kNone;
-            if (named->kept == RowNaming::kSameParent) {
+            if (step.kept == RowPlan::kSameParent) {
                 parent = m_lastParentChain.back().second;
-            } else if (named->kept != RowNaming::kTop) {
-                m_lastParentChain.resize(std::size_t(named->kept));
-                if (named->kept > 0)
+            } else if (step.kept != RowPlan::kTop) {
+                m_lastParentChain.resize(std::size_t(step.kept));
+                if (step.kept > 0)
                     parent = m_lastParentChain.back().second;
-                for (const RowNaming::Level &level : naming.levels(row)) {
-                    parent = childOrAppend(parent, level.nameID, /*isDirectory=*/true);
+                for (qint32 level = step.levelBegin; level < step.levelEnd; ++level) {
+                    parent = childOrAppend(parent, naming.levelNameID(level), /*isDirectory=*/true);
                     if (parent == kNone)
                         break;
-                    m_lastParentChain.emplace_back(level.length, parent);
+                    m_lastParentChain.emplace_back(plan->level(level).length, parent);
                 }
                 if (parent == kNone)
                     break;
-                lastParent = splitPath(rows.path(row)).parent;
+                lastParentRow = row;
             }
-            if (childOrAppend(parent, named->nameID, rows.isDirectory(row)) == kNone)
+            if (childOrAppend(parent, naming.nameID(row), rows.isDirectory(row)) == kNone)
                 break;
         }
         naming.finish();
         if (row == rows.size()) {
-            m_lastParentPath = lastParent.toByteArray();
+            if (lastParentRow >= 0)
+                m_lastParentPath = splitPath(rows.path(lastParentRow)).parent.toByteArray();
+            else
+                m_lastParentChain.clear();
             return;
         }
         // The index or its names are full: the rest goes one by one, which

@@ -7,12 +7,14 @@
 #include "search/BitVector.h"
 #include "search/IdHashTable.h"
 #include "search/NamePool.h"
+#include "search/RowPlan.h"
 #include "search/SearchIndexDatabase.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,6 +33,8 @@
 // always created before its children, so ids decrease walking up. An entry
 // never changes once created (its name, parent and folder flag stay as first
 // inserted).
+class SerialExecutor;
+
 class SearchIndex {
 public:
     struct BuildState {
@@ -52,9 +56,13 @@ public:
     static constexpr qint32 kCancelInterval = 8192;
 
     SearchIndex();
+    ~SearchIndex();
+    SearchIndex(SearchIndex &&) noexcept;
+    SearchIndex &operator=(SearchIndex &&) noexcept;
 
     BuildState state() const { return m_state; }
-    void setState(BuildState state) { m_state = state; }
+    // Ready ends the building: the thread that helped with it goes.
+    void setState(BuildState state);
 
     // Makes sure the entry of `path` exists, creating the missing folders
     // above it, and returns its id. `name` defaults to the path's last
@@ -64,10 +72,14 @@ public:
     // The same for a path and a name given as UTF-8, as the database holds
     // them.
     qint32 insertUtf8(QByteArrayView path, QByteArrayView name, bool isDirectory);
+    // Makes room for `entries` entries in all: a warm start knows how many
+    // rows it is about to insert.
+    void reserve(qsizetype entries);
     // Inserts rows read back from the database as insertUtf8 would one by
     // one, with the same ids. A large page has its names interned on a
     // second thread meanwhile: a warm start inserts every stored row.
-    void insertRows(const SearchIndexDatabase::RowPage &rows);
+    // `plan`, when given, is the page's (see RowPlan).
+    void insertRows(const SearchIndexDatabase::RowPage &rows, const RowPlan *plan = nullptr);
     // The entry of `path`, creating nothing.
     std::optional<qint32> lookup(const QString &path) const;
     // The path of an entry, "/" for the top entry (and for -1).
@@ -121,6 +133,8 @@ public:
 private:
     class Scan;
 
+    // The key hash of a stored entry, (parent, name).
+    quint64 storedChildHash(qint32 id) const;
     // The entry of (parent, name), or kNone.
     qint32 child(qint32 parent, qint32 nameID) const;
     // The entry of (parent, name), created with the folder flag given when
@@ -156,6 +170,9 @@ private:
     std::vector<qsizetype> m_levels;  // scratch for resolveParent
     QByteArray m_utf8;  // scratch for paths given as text
     BitVector m_tombstoned;
+    // Interns the names of large pages of rows beside this thread; made at
+    // the first such page, and kept while the index is being built.
+    std::unique_ptr<SerialExecutor> m_namingWorker;
 
     // The query memo of the last completed search.
     QString m_lastQuery;

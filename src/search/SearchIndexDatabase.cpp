@@ -273,7 +273,9 @@ SearchIndexDatabase::RowPage SearchIndexDatabase::loadRows(const std::optional<Q
 SearchIndexDatabase::RowPage
 SearchIndexDatabase::loadRowsBefore(const std::optional<QString> &before, int limit)
 {
-    return readRows(*m_lastPage, *m_previousPage, before, limit);
+    RowPage rows = readRows(*m_lastPage, *m_previousPage, before, limit);
+    std::reverse(rows.m_rows.begin(), rows.m_rows.end());
+    return rows;
 }
 
 std::unique_ptr<SearchIndexDatabase> SearchIndexDatabase::openAnother() const
@@ -342,9 +344,9 @@ void SearchIndexDatabase::RowPage::truncate(qsizetype rows)
         m_rows.resize(std::size_t(qMax(0, rows)));
 }
 
-void SearchIndexDatabase::RowPage::reverse()
+void SearchIndexDatabase::RowPage::removeFirst(qsizetype rows)
 {
-    std::reverse(m_rows.begin(), m_rows.end());
+    m_rows.erase(m_rows.begin(), m_rows.begin() + std::clamp<qsizetype>(rows, 0, size()));
 }
 
 SearchIndexDatabase::Row SearchIndexDatabase::RowPage::row(qsizetype i) const

@@ -80,10 +80,9 @@ public:
         Row row(qsizetype i) const;
 
         void reserve(qsizetype rows);
-        // Keeps the first `rows` rows.
+        // Keeps the first `rows` rows, or drops them.
         void truncate(qsizetype rows);
-        // Turns the order of the rows around.
-        void reverse();
+        void removeFirst(qsizetype rows);
         // Texts that are not valid UTF-8 (only a damaged or foreign file has
         // them) are kept as decoding them gives them back.
         void append(QByteArrayView path, QByteArrayView name, bool isDirectory);
@@ -144,8 +143,9 @@ public:
     QList<Row> loadPage(const std::optional<QString> &after, int limit);
     // The same page as the file holds it.
     RowPage loadRows(const std::optional<QString> &after, int limit);
-    // Up to `limit` rows in descending byte order of path, starting before
-    // `before` when given: the same pages read from the other end.
+    // The last `limit` rows whose paths come before `before` (of the whole
+    // table without it), in ascending order: the same pages read from the
+    // other end.
     RowPage loadRowsBefore(const std::optional<QString> &before, int limit);
 
     // Another connection to the same file, for reading beside this one (a

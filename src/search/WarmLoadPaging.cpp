@@ -16,45 +16,47 @@ WarmLoadPaging::WarmLoadPaging(int pageSize)
     : m_pageSize(pageSize)
 { }
 
-std::vector<WarmLoadPaging::RowPage> WarmLoadPaging::take(RowPage ascending,
-                                                          std::optional<RowPage> descending)
+std::vector<PlannedRows> WarmLoadPaging::take(PlannedRows front, std::optional<PlannedRows> back)
 {
     // A page shorter than asked for reached the far end of the table.
-    bool met = ascending.size() < m_pageSize || (descending && descending->size() < m_pageSize);
+    bool met = front.rows.size() < m_pageSize || (back && back->rows.size() < m_pageSize);
 
-    // Both reads ran at once: the ascending page may run into rows the
-    // descending pages of earlier rounds took, and this round's two pages
-    // may overlap. Each keeps only the rows between the two ends.
+    // Both reads ran at once: the front page may run into rows the back
+    // pages of earlier rounds took, and this round's two pages may overlap.
+    // Each keeps only the rows between the two ends.
+    SearchIndexDatabase::RowPage &first = front.rows;
     if (m_before) {
-        qsizetype kept = ascending.size();
-        while (kept > 0 && bytes(ascending.path(kept - 1)) >= bytes(m_beforeUtf8))
+        qsizetype kept = first.size();
+        while (kept > 0 && bytes(first.path(kept - 1)) >= bytes(m_beforeUtf8))
             --kept;
-        met = met || kept < ascending.size();
-        ascending.truncate(kept);
+        met = met || kept < first.size();
+        first.truncate(kept);  // the plan holds for what is left
     }
-    if (!ascending.isEmpty())
-        m_afterUtf8 = ascending.path(ascending.size() - 1).toByteArray();
-    std::vector<RowPage> pages;
-    pages.push_back(std::move(ascending));
+    const bool afterAny = m_after || !first.isEmpty();
+    if (!first.isEmpty())
+        m_afterUtf8 = first.path(first.size() - 1).toByteArray();
+    std::vector<PlannedRows> pages;
+    pages.push_back(std::move(front));
 
-    if (descending) {
-        qsizetype kept = descending->size();
-        if (m_after || !pages.front().isEmpty()) {
-            while (kept > 0 && bytes(descending->path(kept - 1)) <= bytes(m_afterUtf8))
-                --kept;
+    if (back) {
+        SearchIndexDatabase::RowPage &last = back->rows;
+        qsizetype dropped = 0;
+        while (afterAny && dropped < last.size() && bytes(last.path(dropped)) <= bytes(m_afterUtf8))
+            ++dropped;
+        if (dropped > 0) {
+            met = true;
+            last.removeFirst(dropped);
+            back->plan.reset();  // made for the rows that went
         }
-        met = met || kept < descending->size();
-        descending->truncate(kept);
-        if (!descending->isEmpty())
-            m_beforeUtf8 = descending->path(descending->size() - 1).toByteArray();
-        descending->reverse();
-        pages.push_back(std::move(*descending));
+        if (!last.isEmpty())
+            m_beforeUtf8 = last.path(0).toByteArray();
+        pages.push_back(std::move(*back));
     }
 
     m_done = met;
     if (!met) {
         m_after = QString::fromUtf8(m_afterUtf8);
-        if (descending)
+        if (back)
             m_before = QString::fromUtf8(m_beforeUtf8);
     }
     return pages;

@@ -1,5 +1,7 @@
 #include "search/WarmLoadPaging.h"
 
+#include "search/SearchIndex.h"
+
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +9,6 @@
 #include <memory>
 
 namespace {
-
-using RowPage = SearchIndexDatabase::RowPage;
 
 // A table of `rows` files "/p/00000", "/p/00001", ...
 class WarmLoadPagingTest : public testing::Test {
@@ -23,26 +23,34 @@ protected:
         db.upsertEntries(batch);
     }
 
-    // Reads the table as the warm load does and returns the paths in the
-    // order the index would take them, one list per page; also counts rounds.
-    std::vector<QStringList> load(int pageSize, bool twoEnded)
+    // Reads the table as the warm load does and returns the pages in the
+    // order the index would take them; counts the rounds.
+    std::vector<PlannedRows> load(int pageSize, bool twoEnded)
     {
         const std::unique_ptr<SearchIndexDatabase> other = db.openAnother();
         WarmLoadPaging paging(pageSize);
-        std::vector<QStringList> pages;
+        std::vector<PlannedRows> pages;
         rounds = 0;
         while (!paging.isDone() && rounds < 1000) {
             ++rounds;
-            RowPage ascending = db.loadRows(paging.ascendingAfter(), pageSize);
-            std::optional<RowPage> descending;
+            PlannedRows front = PlannedRows::of(db.loadRows(paging.ascendingAfter(), pageSize));
+            std::optional<PlannedRows> back;
             if (twoEnded)
-                descending = other->loadRowsBefore(paging.descendingBefore(), pageSize);
-            for (const RowPage &page : paging.take(std::move(ascending), std::move(descending))) {
-                QStringList paths;
-                for (qsizetype i = 0; i < page.size(); ++i)
-                    paths.append(page.row(i).path);
-                pages.push_back(paths);
-            }
+                back = PlannedRows::of(other->loadRowsBefore(paging.descendingBefore(), pageSize));
+            for (PlannedRows &page : paging.take(std::move(front), std::move(back)))
+                pages.push_back(std::move(page));
+        }
+        return pages;
+    }
+
+    std::vector<QStringList> loadPaths(int pageSize, bool twoEnded)
+    {
+        std::vector<QStringList> pages;
+        for (const PlannedRows &page : load(pageSize, twoEnded)) {
+            QStringList paths;
+            for (qsizetype i = 0; i < page.rows.size(); ++i)
+                paths.append(page.rows.row(i).path);
+            pages.push_back(paths);
         }
         return pages;
     }
@@ -72,7 +80,7 @@ TEST_P(WarmLoadPagingCases, EveryRowOnceInAscendingPages)
     const PagingCase &c = GetParam();
     fill(c.rows);
     QStringList all;
-    for (const QStringList &page : load(c.pageSize, c.twoEnded)) {
+    for (const QStringList &page : loadPaths(c.pageSize, c.twoEnded)) {
         QStringList sorted = page;
         sorted.sort();
         EXPECT_EQ(page, sorted);
@@ -103,11 +111,33 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WarmLoadPagingTest, TakesEachRoundFrontPageFirst)
 {
     fill(7);
-    EXPECT_EQ(load(2, true),
+    EXPECT_EQ(loadPaths(2, true),
               (std::vector<QStringList> {{"/p/00000", "/p/00001"},
                                          {"/p/00005", "/p/00006"},
                                          {"/p/00002", "/p/00003"},
                                          {"/p/00004"}}));
+}
+
+// The plans that come with the pages, also with pages cut short where the
+// two ends met, build the index that inserting the same rows one by one
+// builds.
+TEST_F(WarmLoadPagingTest, PlansThatComeWithThePagesFitThem)
+{
+    fill(3000);
+    SearchIndex planned;
+    SearchIndex oneByOne;
+    bool anyCut = false;
+    for (const PlannedRows &page : load(1100, true)) {
+        anyCut = anyCut || !page.plan;
+        planned.insertRows(page.rows, page.plan ? &*page.plan : nullptr);
+        for (qsizetype i = 0; i < page.rows.size(); ++i)
+            oneByOne.insertUtf8(page.rows.path(i), page.rows.name(i), page.rows.isDirectory(i));
+    }
+    EXPECT_TRUE(anyCut);
+    ASSERT_EQ(planned.entryCount(), 3002);  // with "/" and "/p"
+    ASSERT_EQ(planned.entryCount(), oneByOne.entryCount());
+    for (qint32 id = 0; id < planned.entryCount(); ++id)
+        EXPECT_EQ(planned.path(id), oneByOne.path(id)) << id;
 }
 
 TEST(WarmLoadPagingOpening, AnInMemoryDatabaseHasNoSecondConnection)

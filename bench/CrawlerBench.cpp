@@ -163,7 +163,7 @@ void BM_WarmLoad(benchmark::State &state)
 {
     runOnWrittenDatabase(state, [](SearchIndexDatabase &db) {
         SearchIndex index;
-        const qint64 rows = warmLoad(db, index);
+        const qint64 rows = warmLoad(db, index, db.countEntries());
         benchmark::DoNotOptimize(index.entryCount());
         return rows;
     });

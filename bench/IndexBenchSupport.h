@@ -179,7 +179,9 @@ qint64 readAllPages(SearchIndexDatabase &db, Take take)
 // Loads every row into `index` as the store's warm start does: each round
 // reads a page from either end of the table, on a connection and a thread
 // of its own, while the index takes the round before; returns the row count.
-inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index)
+// `storedRows` is the table's row count, which the store reads before it
+// decides to load.
+inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index, qint64 storedRows)
 {
     const std::unique_ptr<SearchIndexDatabase> other = db.openAnother();
     SerialExecutor front;
@@ -208,7 +210,7 @@ inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index)
                 return other->loadRowsBefore(before, size);
             })};
     };
-    index.reserve(db.countEntries());
+    index.reserve(storedRows);
     qint64 rows = 0;
     for (auto round = startRound();;) {
         PlannedRows ascending = round.first.get();

@@ -32,6 +32,18 @@ public:
         }
     }
 
+    // Starts loading the slot where a probe for `hash` begins, for a probe a
+    // little later: a table of millions of ids misses the cache at nearly
+    // every probe, and hashes known ahead let the misses overlap.
+    void prefetch(quint64 hash) const
+    {
+        if (m_ids.empty())
+            return;
+        const std::size_t slot = slotOf(hash);
+        __builtin_prefetch(m_tags.data() + slot);
+        __builtin_prefetch(m_ids.data() + slot);
+    }
+
     // Adds the next id, size(). `hashOf(id)` gives the hash of a stored id
     // when the table grows.
     template<typename HashOf>

@@ -40,6 +40,8 @@ public:
     qint32 internUtf8(QByteArrayView name, quint64 hash);
     // The hash the pool files a name under (of its UTF-8).
     static quint64 hashOf(QByteArrayView name);
+    // Readies the pool for interning a name of this hash soon.
+    void prefetch(quint64 hash) const { m_ids.prefetch(hash); }
     // The id of `name`, or kNone.
     qint32 find(QStringView name) const;
 

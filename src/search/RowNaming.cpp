@@ -62,6 +62,8 @@ void RowNaming::publish(qsizetype named, bool ended)
 
 void RowNaming::run(NamePool &names)
 {
+    // Rows ahead whose names' slots are loaded while this one is interned.
+    constexpr qsizetype kPrefetchDistance = 8;
     qsizetype row = 0;
     try {
         for (qsizetype chunkStart = 0; chunkStart < m_rows.size(); chunkStart += kChunk) {
@@ -69,6 +71,8 @@ void RowNaming::run(NamePool &names)
                 break;
             const qsizetype chunkEnd = std::min(m_rows.size(), chunkStart + kChunk);
             for (; row < chunkEnd; ++row) {
+                if (row + kPrefetchDistance < m_rows.size())
+                    names.prefetch(m_plan.step(row + kPrefetchDistance).nameHash);
                 const RowPlan::Step &step = m_plan.step(row);
                 const QByteArrayView path = m_rows.path(row);
                 for (qint32 level = step.levelBegin; level < step.levelEnd; ++level) {

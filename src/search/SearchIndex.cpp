@@ -185,57 +185,61 @@ void SearchIndex::reserve(qsizetype entries)
 
 void SearchIndex::insertRows(const SearchIndexDatabase::RowPage &rows, const RowPlan *plan)
 {
-    // Below this, starting a thread costs more than it saves.
+    // Below this, handing the names to another thread costs more than it saves.
     constexpr qsizetype parallelRows = 1024;
     qsizetype row = 0;
     if (rows.size() >= parallelRows) {
         std::optional<RowPlan> ownPlan;
         if (!plan || plan->size() < rows.size())
             plan = &ownPlan.emplace(rows);
-        // The plan's chain starts empty, and so does this one.
-        m_lastParentPath.clear();
-        m_lastParentChain.clear();
-        if (!m_namingWorker)
-            m_namingWorker = std::make_unique<SerialExecutor>();
-        RowNaming naming(m_names, rows, *plan, *m_namingWorker);
-        qsizetype lastParentRow = -1;
-        for (; row < rows.size() && naming.wait(row); ++row) {
-            const RowPlan::Step &step = plan->step(row);
-            qint32 parent = kNone;
-            if (step.kept == RowPlan::kSameParent) {
+        row = linkNamedRows(rows, *plan);
+    }
+    // What is left goes one by one: a small page, or the rest of a large one
+    // once the index or its names are full (which leaves out what does not fit).
+    for (; row < rows.size(); ++row)
+        insertPath(rows.path(row), rows.name(row), rows.isDirectory(row));
+}
+
+qsizetype SearchIndex::linkNamedRows(const SearchIndexDatabase::RowPage &rows, const RowPlan &plan)
+{
+    // The plan's chain starts empty, and so does this one.
+    m_lastParentPath.clear();
+    m_lastParentChain.clear();
+    if (!m_namingWorker)
+        m_namingWorker = std::make_unique<SerialExecutor>();
+    RowNaming naming(m_names, rows, plan, *m_namingWorker);
+    qsizetype lastParentRow = -1;
+    qsizetype row = 0;
+    for (; row < rows.size() && naming.wait(row); ++row) {
+        const RowPlan::Step &step = plan.step(row);
+        qint32 parent = kNone;
+        if (step.kept == RowPlan::kSameParent) {
+            parent = m_lastParentChain.back().second;
+        } else if (step.kept != RowPlan::kTop) {
+            m_lastParentChain.resize(std::size_t(step.kept));
+            if (step.kept > 0)
                 parent = m_lastParentChain.back().second;
-            } else if (step.kept != RowPlan::kTop) {
-                m_lastParentChain.resize(std::size_t(step.kept));
-                if (step.kept > 0)
-                    parent = m_lastParentChain.back().second;
-                for (qint32 level = step.levelBegin; level < step.levelEnd; ++level) {
-                    parent = childOrAppend(parent, naming.levelNameID(level), /*isDirectory=*/true);
-                    if (parent == kNone)
-                        break;
-                    m_lastParentChain.emplace_back(plan->level(level).length, parent);
-                }
+            for (qint32 level = step.levelBegin; level < step.levelEnd; ++level) {
+                parent = childOrAppend(parent, naming.levelNameID(level), /*isDirectory=*/true);
                 if (parent == kNone)
                     break;
-                lastParentRow = row;
+                m_lastParentChain.emplace_back(plan.level(level).length, parent);
             }
-            if (childOrAppend(parent, naming.nameID(row), rows.isDirectory(row)) == kNone)
+            if (parent == kNone)
                 break;
+            lastParentRow = row;
         }
-        naming.finish();
-        if (row == rows.size()) {
-            if (lastParentRow >= 0)
-                m_lastParentPath = splitPath(rows.path(lastParentRow)).parent.toByteArray();
-            else
-                m_lastParentChain.clear();
-            return;
-        }
-        // The index or its names are full: the rest goes one by one, which
-        // leaves out what does not fit.
+        if (childOrAppend(parent, naming.nameID(row), rows.isDirectory(row)) == kNone)
+            break;
+    }
+    naming.finish();
+    if (row == rows.size() && lastParentRow >= 0) {
+        m_lastParentPath = splitPath(rows.path(lastParentRow)).parent.toByteArray();
+    } else {
         m_lastParentPath.clear();
         m_lastParentChain.clear();
     }
-    for (; row < rows.size(); ++row)
-        insertPath(rows.path(row), rows.name(row), rows.isDirectory(row));
+    return row;
 }
 
 qint32 SearchIndex::insertStandardized(const QString &path, bool isDirectory)

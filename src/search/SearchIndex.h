@@ -141,6 +141,9 @@ private:
     // there is none; kNone when the index is full.
     qint32 childOrAppend(qint32 parent, qint32 nameID, bool isDirectory);
     qint32 insertPath(QByteArrayView path, std::optional<QByteArrayView> name, bool isDirectory);
+    // Links rows whose names a RowNaming interns meanwhile; returns how many
+    // it linked (fewer once the index or its names are full).
+    qsizetype linkNamedRows(const SearchIndexDatabase::RowPage &rows, const RowPlan &plan);
     qint32 resolveParent(QByteArrayView parentPath);
     // Standardizes a path and inserts it, its name taken from the path.
     qint32 insertStandardized(const QString &path, bool isDirectory);

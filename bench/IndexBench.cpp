@@ -17,9 +17,11 @@
 //             folder, whose entry count every tool must then report exactly.
 // --db        with a crawl: writes the crawled entries to a new database FILE
 //             in the crawl's batches of 2000 (three times), then loads it
-//             into a fresh index as a warm start does, a page of 5000 rows
-//             from each end of the table per round on two connections (five
-//             times). FILE must not exist; it is removed at the end.
+//             into a fresh index as a warm start does (five times): pages of
+//             5000 rows from both ends of the table on two connections, and,
+//             once a load has stored where the middle is, from both ends of
+//             either half on four. FILE must not exist; it is removed at the
+//             end.
 // --watch     follows a storm of changes below DIR with the file search
 //             store (see IndexBenchWatch.h) and prints its figures alone.
 // --queries   one query per line (default: a built-in set). Each runs --repeat

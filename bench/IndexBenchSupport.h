@@ -11,7 +11,7 @@
 #include "search/NameFold.h"
 #include "search/SearchIndex.h"
 #include "search/SearchIndexDatabase.h"
-#include "search/WarmLoadPaging.h"
+#include "search/WarmLoadRounds.h"
 #include "services/SerialExecutor.h"
 
 #include "support/BlockingStreamReader.h"
@@ -177,55 +177,64 @@ qint64 readAllPages(SearchIndexDatabase &db, Take take)
 }
 
 // Loads every row into `index` as the store's warm start does: each round
-// reads a page from either end of the table, on a connection and a thread
-// of its own, while the index takes the round before; returns the row count.
-// `storedRows` is the table's row count, which the store reads before it
-// decides to load.
+// reads a page from either end of the table (or, once a load has stored
+// where the table's middle is, of either half), each on a connection and a
+// thread of its own, while the index takes the round before; then stores
+// where the next load splits. Returns the row count. `storedRows` is the
+// table's row count, which the store reads before it decides to load.
 inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index, qint64 storedRows)
 {
-    const std::unique_ptr<SearchIndexDatabase> other = db.openAnother();
-    SerialExecutor front;
-    SerialExecutor back;
-    WarmLoadPaging paging(FileSearchStore::warmLoadPageSize);
-    // Each reader plans the page it read, as the store's readers do.
-    const auto read
-        = [](SerialExecutor &reader, std::function<SearchIndexDatabase::RowPage()> load) {
-              auto page = std::make_shared<std::promise<PlannedRows>>();
-              std::future<PlannedRows> result = page->get_future();
-              reader.post([page, load = std::move(load)] {
-                  try {
-                      page->set_value(PlannedRows::of(load()));
-                  } catch (...) {
-                      page->set_exception(std::current_exception());
-                  }
-              });
-              return result;
-          };
-    const auto startRound = [&] {
-        const int size = paging.pageSize();
-        return std::pair {
-            read(front,
-                 [&db, after = paging.ascendingAfter(), size] { return db.loadRows(after, size); }),
-            read(back, [&other, before = paging.descendingBefore(), size] {
-                return other->loadRowsBefore(before, size);
-            })};
-    };
     index.reserve(storedRows);
+    const std::optional<QString> split = db.loadSplit();
+    std::vector<std::unique_ptr<SearchIndexDatabase>> others;
+    for (int i = split ? WarmLoadRounds::kMostConnections - 1 : 1; i > 0; --i)
+        others.push_back(db.openAnother());
+    std::vector<SearchIndexDatabase *> connections {&db};
+    for (const std::unique_ptr<SearchIndexDatabase> &other : others)
+        connections.push_back(other.get());
+    std::vector<std::unique_ptr<SerialExecutor>> readers;
+    for (std::size_t i = 0; i < connections.size(); ++i)
+        readers.push_back(std::make_unique<SerialExecutor>());
+
+    WarmLoadRounds rounds(FileSearchStore::warmLoadPageSize, int(connections.size()), split);
+    // Each reader plans the page it read, as the store's readers do.
+    const auto startRound = [&] {
+        std::vector<std::future<PlannedRows>> round;
+        for (WarmLoadRounds::Read &read : rounds.reads()) {
+            auto page = std::make_shared<std::promise<PlannedRows>>();
+            round.push_back(page->get_future());
+            SearchIndexDatabase *db = connections[std::size_t(read.connection)];
+            readers[std::size_t(read.connection)]->post([page, db, read, size = rounds.pageSize()] {
+                try {
+                    page->set_value(PlannedRows::of(read.fromTheFront
+                                                        ? db->loadRows(read.bound, size)
+                                                        : db->loadRowsBefore(read.bound, size)));
+                } catch (...) {
+                    page->set_exception(std::current_exception());
+                }
+            });
+        }
+        return round;
+    };
     qint64 rows = 0;
-    for (auto round = startRound();;) {
-        PlannedRows ascending = round.first.get();
-        PlannedRows descending = round.second.get();
-        std::vector<PlannedRows> pages = paging.take(std::move(ascending), std::move(descending));
-        if (!paging.isDone())
+    for (std::vector<std::future<PlannedRows>> round = startRound();;) {
+        std::vector<PlannedRows> pages;
+        for (std::future<PlannedRows> &page : round)
+            pages.push_back(page.get());
+        std::vector<PlannedRows> taken = rounds.take(std::move(pages));
+        if (!rounds.isDone())
             round = startRound();
-        for (PlannedRows &page : pages) {
+        for (PlannedRows &page : taken) {
             rows += page.rows.size();
             applyIndexEdit(index,
                            {IndexEdit::InsertRows {std::move(page.rows), std::move(page.plan)}});
         }
-        if (paging.isDone())
-            return rows;
+        if (rounds.isDone())
+            break;
     }
+    if (rounds.nextSplit() != split)
+        db.storeLoadSplit(rounds.nextSplit());
+    return rows;
 }
 
 // The lines `command` prints for the tree at `root`, counted by wc -l; none

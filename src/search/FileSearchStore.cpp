@@ -5,7 +5,6 @@
 #include "platform/VolumeEvents.h"
 #include "search/PathListText.h"
 #include "search/SearchIndexDatabase.h"
-#include "search/WarmLoadPaging.h"
 #include "services/BackpressuredStreamIterator.h"
 #include "services/Logger.h"
 #include "services/Scheduler.h"
@@ -359,28 +358,32 @@ QCoro::Task<bool> FileSearchStore::warmLoad(qint64 storedRows)
     BulkIndexing bulk(this);
     const nanoseconds started = m_clock.uptime();
     auto reserving = m_index->run([storedRows](SearchIndex &i) { i.reserve(storedRows); });
-    const std::shared_ptr<DatabaseActor> back = co_await openSecondReader();
+    const std::optional<QString> split
+        = (co_await readDatabase(&SearchIndexDatabase::loadSplit)).value_or(std::nullopt);
+    if (!self)
+        co_return false;
+    // Without a split only two connections have work.
+    std::vector<std::shared_ptr<DatabaseActor>> readers
+        = co_await openReaders(split ? WarmLoadRounds::kMostConnections - 1 : 1);
     co_await std::move(reserving);
     if (!self)
         co_return false;
-    WarmLoadPaging paging(warmLoadPageSize);
+    readers.insert(readers.begin(), m_database);
+    WarmLoadRounds rounds(warmLoadPageSize, int(readers.size()), split);
     qint64 total = 0;
     bool loadedEveryRow = false;
     // The database reads each round while the index takes the one before.
-    QCoro::Task<std::optional<StoredRows>> reading
-        = readStoredRows(m_database, back, paging.ascendingAfter(), paging.descendingBefore());
+    QCoro::Task<std::optional<std::vector<PlannedRows>>> reading
+        = readRound(readers, rounds.reads());
     for (;;) {
-        std::optional<StoredRows> rows = co_await std::move(reading);
+        std::optional<std::vector<PlannedRows>> read = co_await std::move(reading);
         if (!self)
             co_return false;
-        if (!rows)
+        if (!read)
             break;
-        std::vector<PlannedRows> pages
-            = paging.take(std::move(rows->ascending), std::move(rows->descending));
-        if (!paging.isDone()) {
-            reading = readStoredRows(m_database, back, paging.ascendingAfter(),
-                                     paging.descendingBefore());
-        }
+        std::vector<PlannedRows> pages = rounds.take(std::move(*read));
+        if (!rounds.isDone())
+            reading = readRound(readers, rounds.reads());
         for (PlannedRows &page : pages) {
             if (page.rows.isEmpty())
                 continue;
@@ -391,36 +394,40 @@ QCoro::Task<bool> FileSearchStore::warmLoad(qint64 storedRows)
             if (!self)
                 co_return false;
         }
-        if (paging.isDone()) {
+        if (rounds.isDone()) {
             loadedEveryRow = true;
             break;
         }
     }
     logLine(indexLogger(), "db-load entries=%ld %fms", long(total),
             milliseconds(started, m_clock.uptime()));
+    if (loadedEveryRow && rounds.nextSplit() != split)
+        co_await writeDatabase(&SearchIndexDatabase::storeLoadSplit, rounds.nextSplit());
     co_return loadedEveryRow;
 }
 
-QCoro::Task<std::optional<FileSearchStore::StoredRows>>
-FileSearchStore::readStoredRows(std::shared_ptr<DatabaseActor> front,
-                                std::shared_ptr<DatabaseActor> back, std::optional<QString> after,
-                                std::optional<QString> before)
+QCoro::Task<std::optional<std::vector<PlannedRows>>>
+FileSearchStore::readRound(std::vector<std::shared_ptr<DatabaseActor>> readers,
+                           std::vector<WarmLoadRounds::Read> reads)
 {
-    // Both reads are under way before either is awaited.
-    auto ascending = readPlannedRows(std::move(front), /*fromTheFront=*/true, std::move(after));
-    std::optional<QCoro::Task<std::optional<PlannedRows>>> descending;
-    if (back)
-        descending = readPlannedRows(std::move(back), /*fromTheFront=*/false, std::move(before));
-    std::optional<PlannedRows> first = co_await std::move(ascending);
-    std::optional<PlannedRows> last;
-    if (descending) {
-        last = co_await std::move(*descending);
-        if (!last)
-            co_return std::nullopt;
+    // Every read is under way before the first is awaited.
+    std::vector<QCoro::Task<std::optional<PlannedRows>>> reading;
+    for (WarmLoadRounds::Read &read : reads) {
+        reading.push_back(readPlannedRows(readers[std::size_t(read.connection)], read.fromTheFront,
+                                          std::move(read.bound)));
     }
-    if (!first)
+    std::vector<PlannedRows> pages;
+    bool failed = false;
+    for (QCoro::Task<std::optional<PlannedRows>> &task : reading) {
+        std::optional<PlannedRows> page = co_await std::move(task);
+        if (page)
+            pages.push_back(std::move(*page));
+        else
+            failed = true;
+    }
+    if (failed)
         co_return std::nullopt;
-    co_return StoredRows {std::move(*first), std::move(last)};
+    co_return pages;
 }
 
 QCoro::Task<std::optional<PlannedRows>>
@@ -438,17 +445,22 @@ FileSearchStore::readPlannedRows(std::shared_ptr<DatabaseActor> database, bool f
     }
 }
 
-QCoro::Task<std::shared_ptr<FileSearchStore::DatabaseActor>> FileSearchStore::openSecondReader()
+QCoro::Task<std::vector<std::shared_ptr<FileSearchStore::DatabaseActor>>>
+FileSearchStore::openReaders(int count)
 {
+    std::vector<std::shared_ptr<DatabaseActor>> readers;
     if (!m_database)
-        co_return std::shared_ptr<DatabaseActor>();
-    auto opening = m_database->run([](SearchIndexDatabase &db) { return db.openAnother(); });
-    try {
-        std::unique_ptr<SearchIndexDatabase> connection = co_await std::move(opening);
-        co_return std::make_shared<DatabaseActor>(std::move(connection));
-    } catch (const std::exception &) {
-        co_return std::shared_ptr<DatabaseActor>();
+        co_return readers;
+    for (int i = 0; i < count; ++i) {
+        auto opening = m_database->run([](SearchIndexDatabase &db) { return db.openAnother(); });
+        try {
+            std::unique_ptr<SearchIndexDatabase> connection = co_await std::move(opening);
+            readers.push_back(std::make_shared<DatabaseActor>(std::move(connection)));
+        } catch (const std::exception &) {
+            break;
+        }
     }
+    co_return readers;
 }
 
 QCoro::Task<> FileSearchStore::eagerCrawl()

@@ -11,6 +11,7 @@
 #include "search/SearchIndexDatabase.h"
 #include "search/SerialActor.h"
 #include "search/TaskHandle.h"
+#include "search/WarmLoadRounds.h"
 #include "services/FreshnessWatching.h"
 
 #include <QCoroTask>
@@ -237,22 +238,18 @@ private:
     QCoro::Task<> rebuildAfterPause(QStringList exclusions, std::stop_token stop);
 
     QCoro::Task<bool> warmLoad(qint64 storedRows);
-    // A round of the warm load: a page from the front of the table on
-    // `front` and, with `back`, one from its end; none when a read failed.
-    struct StoredRows {
-        PlannedRows ascending;
-        std::optional<PlannedRows> descending;
-    };
-    static QCoro::Task<std::optional<StoredRows>>
-    readStoredRows(std::shared_ptr<DatabaseActor> front, std::shared_ptr<DatabaseActor> back,
-                   std::optional<QString> after, std::optional<QString> before);
+    // The pages of a round of the warm load, each read and planned on its
+    // reader's worker, in the order of `reads`; none when a read failed.
+    static QCoro::Task<std::optional<std::vector<PlannedRows>>>
+    readRound(std::vector<std::shared_ptr<DatabaseActor>> readers,
+              std::vector<WarmLoadRounds::Read> reads);
     // A page of the warm load, read and planned on the database's worker.
     static QCoro::Task<std::optional<PlannedRows>>
     readPlannedRows(std::shared_ptr<DatabaseActor> database, bool fromTheFront,
                     std::optional<QString> bound);
-    // A second connection to the database on a worker of its own; none when
-    // the file cannot be opened again.
-    QCoro::Task<std::shared_ptr<DatabaseActor>> openSecondReader();
+    // Up to `count` more connections to the database, each on a worker of
+    // its own; fewer when the file cannot be opened again.
+    QCoro::Task<std::vector<std::shared_ptr<DatabaseActor>>> openReaders(int count);
     QCoro::Task<> eagerCrawl();
     QCoro::Task<> deferredCrawl();
     QCoro::Task<> rebuild(QStringList exclusions, std::stop_token stop);

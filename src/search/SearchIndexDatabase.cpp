@@ -472,6 +472,19 @@ QHash<QString, quint64> SearchIndexDatabase::loadCheckpoints()
     return checkpoints;
 }
 
+std::optional<QString> SearchIndexDatabase::loadSplit()
+{
+    std::optional<QString> path = metaValue("loadSplit");
+    if (path && path->isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+void SearchIndexDatabase::storeLoadSplit(const std::optional<QString> &path)
+{
+    setMetaValue("loadSplit", path.value_or(QString()).toUtf8());
+}
+
 std::optional<QString> SearchIndexDatabase::metaValue(const char *key)
 {
     SQLite::Statement query(*m_db, "SELECT value FROM meta WHERE key = ?");
@@ -483,10 +496,15 @@ std::optional<QString> SearchIndexDatabase::metaValue(const char *key)
 
 void SearchIndexDatabase::setMetaFlag(const char *key, bool value)
 {
+    setMetaValue(key, value ? "1" : "0");
+}
+
+void SearchIndexDatabase::setMetaValue(const char *key, const QByteArray &value)
+{
     SQLite::Transaction transaction(*m_db);
     SQLite::Statement statement(*m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)");
     statement.bind(1, key);
-    statement.bind(2, value ? "1" : "0");
+    bindText(statement, 2, value);
     statement.exec();
     transaction.commit();
 }

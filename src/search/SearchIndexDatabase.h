@@ -169,6 +169,11 @@ public:
     qint64 scopeVersion();
     void storeScopeVersion();
 
+    // The middle path of the rows, where the last warm load split its
+    // reading (see WarmLoadRounds); none when not known.
+    std::optional<QString> loadSplit();
+    void storeLoadSplit(const std::optional<QString> &path);
+
     void saveCheckpoint(const QString &key, quint64 eventId);
     // Rows whose event id does not parse as an unsigned decimal are left out.
     QHash<QString, quint64> loadCheckpoints();
@@ -180,6 +185,7 @@ private:
     void deleteRows(const QString &path);
     std::optional<QString> metaValue(const char *key);
     void setMetaFlag(const char *key, bool value);
+    void setMetaValue(const char *key, const QByteArray &value);
 
     std::unique_ptr<SQLite::Database> m_db;
     // Prepared once: the crawl writes thousands of batches through them.

@@ -12,8 +12,13 @@ std::string_view bytes(QByteArrayView text)
 
 }  // namespace
 
-WarmLoadPaging::WarmLoadPaging(int pageSize)
+WarmLoadPaging::WarmLoadPaging(int pageSize, std::optional<QString> after,
+                               std::optional<QString> before)
     : m_pageSize(pageSize)
+    , m_after(std::move(after))
+    , m_before(std::move(before))
+    , m_afterUtf8(m_after ? m_after->toUtf8() : QByteArray())
+    , m_beforeUtf8(m_before ? m_before->toUtf8() : QByteArray())
 { }
 
 std::vector<PlannedRows> WarmLoadPaging::take(PlannedRows front, std::optional<PlannedRows> back)

@@ -19,7 +19,10 @@
 // connection the table is read from the front only.
 class WarmLoadPaging {
 public:
-    explicit WarmLoadPaging(int pageSize);
+    // Reads the rows between `after` and `before` (neither included; none
+    // for the ends of the table).
+    explicit WarmLoadPaging(int pageSize, std::optional<QString> after = {},
+                            std::optional<QString> before = {});
 
     int pageSize() const { return m_pageSize; }
     // Where this round's reads start: after this path for the front page,
@@ -33,6 +36,9 @@ public:
     // whether every row has been read.
     std::vector<PlannedRows> take(PlannedRows front, std::optional<PlannedRows> back);
     bool isDone() const { return m_done; }
+    // The last path the front pages reached: where the two ends met, once
+    // done.
+    const QByteArray &frontReached() const { return m_afterUtf8; }
 
 private:
     int m_pageSize;

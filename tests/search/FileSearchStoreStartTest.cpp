@@ -253,6 +253,36 @@ TEST_F(FileSearchStoreStartUp, TheWarmLoadReadsPageAfterPage)
     EXPECT_TRUE(crawl.calls.isEmpty());
 }
 
+// A load from both ends stores where they met, the middle of the table; the
+// next launch reads either half from both its ends, and every row again.
+TEST_F(FileSearchStoreStartUp, AWarmLoadSplitsTheNextOneAtTheMiddle)
+{
+    {
+        SearchIndexDatabase db(databaseFile);
+        db.storeScopeVersion();
+        db.setComplete(true);
+        db.upsertEntries(numberedFiles("/home/u/many", "f", 30'001));
+    }
+    makeStore();
+    startUp();
+    // Where the two ends met: within a page of the row in the middle.
+    const std::string middle = metaValue("loadSplit");
+    std::vector<std::string> paths;
+    for (const RawEntry &entry : numberedFiles("/home/u/many", "f", 30'001))
+        paths.push_back(entry.url.toStdString());
+    std::sort(paths.begin(), paths.end());
+    const auto rank = std::lower_bound(paths.begin(), paths.end(), middle) - paths.begin();
+    ASSERT_LT(rank, qsizetype(paths.size()));
+    EXPECT_EQ(paths[std::size_t(rank)], middle);
+    EXPECT_NEAR(double(rank), 15'000.0, double(FileSearchStore::warmLoadPageSize));
+
+    makeStore();
+    startUp();
+    EXPECT_EQ(search("f-").size(), 30'001);
+    EXPECT_EQ(metaValue("loadSplit"), middle);
+    EXPECT_TRUE(crawl.calls.isEmpty());
+}
+
 TEST_F(FileSearchStoreStartUp, AFailedBatchWriteLeavesTheEntriesInMemory)
 {
     makeStore();

@@ -13,7 +13,7 @@ class NamePool;
 class SerialExecutor;
 
 // The names half of inserting a page of stored rows into the search index,
-// run on a thread of its own while the index's thread links the entries.
+// done on another thread while the index's own links the entries.
 //
 // Following the page's plan, it interns the names of the folders each row
 // adds to the chain, then the row's own name: in the order a one-by-one

@@ -82,6 +82,22 @@ qint32 NamePool::intern(QStringView name)
     return internUtf8(utf8Of(name, m_scratch));
 }
 
+quint64 NamePool::storedHash(qint32 id) const
+{
+    return hashBytes(utf8(id));
+}
+
+void NamePool::reserve(qsizetype names)
+{
+    if (names <= count())
+        return;
+    const auto total = std::size_t(names);
+    m_ids.reserve(total, [this](qint32 stored) { return storedHash(stored); });
+    for (std::vector<quint32> *offsets : {&m_nameOffset, &m_foldedOffset})
+        offsets->reserve(total + 1);
+    m_characterCount.reserve(total);
+}
+
 quint64 NamePool::hashOf(QByteArrayView name)
 {
     return hashBytes(name);
@@ -94,7 +110,7 @@ qint32 NamePool::internUtf8(QByteArrayView bytes)
 
 qint32 NamePool::internUtf8(QByteArrayView bytes, quint64 hash)
 {
-    const auto hashOf = [this](qint32 stored) { return hashBytes(utf8(stored)); };
+    const auto hashOf = [this](qint32 stored) { return storedHash(stored); };
 
     // Most names are ASCII, and fold to as many bytes: a new one is placed in
     // the table by the probe that found it missing, then folded straight into

@@ -40,6 +40,9 @@ public:
     qint32 internUtf8(QByteArrayView name, quint64 hash);
     // The hash the pool files a name under (of its UTF-8).
     static quint64 hashOf(QByteArrayView name);
+    // Makes room for `names` names in all, so that interning them grows
+    // the pool's tables at most once.
+    void reserve(qsizetype names);
     // Readies the pool for interning a name of this hash soon.
     void prefetch(quint64 hash) const { m_ids.prefetch(hash); }
     // The id of `name`, or kNone.
@@ -80,6 +83,7 @@ private:
         return {m_names.data() + begin, qsizetype(m_nameOffset[std::size_t(id) + 1] - begin)};
     }
     qint32 findUtf8(QByteArrayView bytes, quint64 hash) const;
+    quint64 storedHash(qint32 id) const;
     // Adds the next name, whose folded bytes were just appended.
     void appendName(QByteArrayView bytes, qsizetype foldedCharacters, bool decomposed);
 

@@ -91,11 +91,9 @@ void NamePool::reserve(qsizetype names)
 {
     if (names <= count())
         return;
-    const auto total = std::size_t(names);
-    m_ids.reserve(total, [this](qint32 stored) { return storedHash(stored); });
-    for (std::vector<quint32> *offsets : {&m_nameOffset, &m_foldedOffset})
-        offsets->reserve(total + 1);
-    m_characterCount.reserve(total);
+    // Only the table: growing it rehashes every name, while the other
+    // columns grow by a copy, and unused room in them would cost more.
+    m_ids.reserve(std::size_t(names), [this](qint32 stored) { return storedHash(stored); });
 }
 
 quint64 NamePool::hashOf(QByteArrayView name)

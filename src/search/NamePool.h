@@ -40,8 +40,8 @@ public:
     qint32 internUtf8(QByteArrayView name, quint64 hash);
     // The hash the pool files a name under (of its UTF-8).
     static quint64 hashOf(QByteArrayView name);
-    // Makes room for `names` names in all, so that interning them grows
-    // the pool's tables at most once.
+    // Makes room for `names` names in all in the table of ids, so that
+    // interning them grows it at most once.
     void reserve(qsizetype names);
     // Readies the pool for interning a name of this hash soon.
     void prefetch(quint64 hash) const { m_ids.prefetch(hash); }

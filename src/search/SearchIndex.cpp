@@ -181,9 +181,9 @@ void SearchIndex::reserve(qsizetype entries)
     m_children.reserve(count, [this](qint32 stored) { return storedChildHash(stored); });
     for (std::vector<qint32> *column : {&m_nameIDs, &m_parentIDs, &m_firstChild, &m_nextSibling})
         column->reserve(count);
-    // A disk's tree has about one new name in every two entries (a tree of
-    // many files under few names leaves most of this unused, a few bytes
-    // per entry).
+    // A disk's tree has about one new name in every two entries; a tree of
+    // many files under few names leaves this room unused, three bytes per
+    // entry.
     m_names.reserve(entries / 2);
 }
 

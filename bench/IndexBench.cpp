@@ -17,7 +17,7 @@
 //             folder, whose entry count every tool must then report exactly.
 // --db        with a crawl: writes the crawled entries to a new database FILE
 //             in the crawl's batches of 2000 (three times), then loads it
-//             into a fresh index as a warm start does (five times): pages of
+//             into a fresh index as a warm start does (nine times): pages of
 //             5000 rows from both ends of the table on two connections, and,
 //             once a load has stored where the middle is, from both ends of
 //             either half on four. FILE must not exist; it is removed at the
@@ -58,9 +58,11 @@ namespace {
 
 constexpr int kLimit = 100;
 constexpr qsizetype kBatch = 2000;
-// Timed runs of a crawl (and of each tool beside it) and of a warm load;
+// Timed runs of a crawl (and of each tool beside it); a warm load is short
+// and runs more times, which steadies its median on a shared machine;
 // writing the database takes longer and runs fewer times.
 constexpr int kRuns = 5;
+constexpr int kWarmLoadRuns = 9;
 constexpr int kDatabaseWriteRuns = 3;
 
 const QString kUsage = "usage: index_bench --paths FILE | --root DIR | --generated [--db FILE] "
@@ -265,7 +267,7 @@ void benchDatabase(const QString &file, const Crawl &crawl)
         = crawl.entries.isEmpty() ? 0.0 : double(QFileInfo(file).size()) / crawl.entries.size();
 
     std::vector<double> loadMs;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kWarmLoadRuns; ++run) {
         SearchIndexDatabase db(file);
         SearchIndex loaded;
         // Counted before, as the store counts the rows at start-up to decide.

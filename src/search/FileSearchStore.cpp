@@ -357,24 +357,27 @@ QCoro::Task<bool> FileSearchStore::warmLoad(qint64 storedRows)
     QPointer<FileSearchStore> self(this);
     BulkIndexing bulk(this);
     const nanoseconds started = m_clock.uptime();
-    auto reserving = m_index->run([storedRows](SearchIndex &i) { i.reserve(storedRows); });
     const std::optional<QString> split
         = (co_await readDatabase(&SearchIndexDatabase::loadSplit)).value_or(std::nullopt);
     if (!self)
         co_return false;
     // Without a split only two connections have work.
     std::vector<std::shared_ptr<DatabaseActor>> readers
-        = co_await openReaders(split ? WarmLoadRounds::kMostConnections - 1 : 1);
-    co_await std::move(reserving);
+        = co_await openReaders(m_database, split ? WarmLoadRounds::kMostConnections - 1 : 1);
     if (!self)
         co_return false;
     readers.insert(readers.begin(), m_database);
     WarmLoadRounds rounds(warmLoadPageSize, int(readers.size()), split);
     qint64 total = 0;
     bool loadedEveryRow = false;
-    // The database reads each round while the index takes the one before.
+    // The database reads each round while the index takes the one before;
+    // the index makes room for the rows while the first round is read.
     QCoro::Task<std::optional<std::vector<PlannedRows>>> reading
         = readRound(readers, rounds.reads());
+    auto reserving = m_index->run([storedRows](SearchIndex &i) { i.reserve(storedRows); });
+    co_await std::move(reserving);
+    if (!self)
+        co_return false;
     for (;;) {
         std::optional<std::vector<PlannedRows>> read = co_await std::move(reading);
         if (!self)
@@ -446,13 +449,13 @@ FileSearchStore::readPlannedRows(std::shared_ptr<DatabaseActor> database, bool f
 }
 
 QCoro::Task<std::vector<std::shared_ptr<FileSearchStore::DatabaseActor>>>
-FileSearchStore::openReaders(int count)
+FileSearchStore::openReaders(std::shared_ptr<DatabaseActor> database, int count)
 {
     std::vector<std::shared_ptr<DatabaseActor>> readers;
-    if (!m_database)
+    if (!database)
         co_return readers;
     for (int i = 0; i < count; ++i) {
-        auto opening = m_database->run([](SearchIndexDatabase &db) { return db.openAnother(); });
+        auto opening = database->run([](SearchIndexDatabase &db) { return db.openAnother(); });
         try {
             std::unique_ptr<SearchIndexDatabase> connection = co_await std::move(opening);
             readers.push_back(std::make_shared<DatabaseActor>(std::move(connection)));

@@ -249,7 +249,8 @@ private:
                     std::optional<QString> bound);
     // Up to `count` more connections to the database, each on a worker of
     // its own; fewer when the file cannot be opened again.
-    QCoro::Task<std::vector<std::shared_ptr<DatabaseActor>>> openReaders(int count);
+    static QCoro::Task<std::vector<std::shared_ptr<DatabaseActor>>>
+    openReaders(std::shared_ptr<DatabaseActor> database, int count);
     QCoro::Task<> eagerCrawl();
     QCoro::Task<> deferredCrawl();
     QCoro::Task<> rebuild(QStringList exclusions, std::stop_token stop);

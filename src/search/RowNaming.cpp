@@ -10,7 +10,7 @@ RowNaming::RowNaming(NamePool &names, const SearchIndexDatabase::RowPage &rows, 
     , m_nameIDs(std::size_t(rows.size()))
     , m_levelNameIDs(std::size_t(plan.levelCount()))
 {
-    worker.post([this, &names] { run(names); });
+    worker.post([this, &names, progress = m_progress] { run(names, *progress); });
 }
 
 RowNaming::~RowNaming()
@@ -28,9 +28,10 @@ void RowNaming::finish()
 void RowNaming::stopAndWait()
 {
     m_stop.store(true, std::memory_order_relaxed);
-    for (quint64 progress = m_progress.load(std::memory_order_acquire); !(progress & kEnded);
-         progress = m_progress.load(std::memory_order_acquire))
-        m_progress.wait(progress, std::memory_order_acquire);
+    std::atomic<quint64> &value = m_progress->value;
+    for (quint64 progress = value.load(std::memory_order_acquire); !(progress & kEnded);
+         progress = value.load(std::memory_order_acquire))
+        value.wait(progress, std::memory_order_acquire);
 }
 
 bool RowNaming::wait(qsizetype row)
@@ -40,7 +41,7 @@ bool RowNaming::wait(qsizetype row)
     constexpr int yieldsBeforeSleeping = 64;
     int yields = 0;
     while (row >= m_seen) {
-        const quint64 progress = m_progress.load(std::memory_order_acquire);
+        const quint64 progress = m_progress->value.load(std::memory_order_acquire);
         m_seen = qsizetype(progress & ~kEnded);
         if (row < m_seen)
             break;
@@ -49,18 +50,18 @@ bool RowNaming::wait(qsizetype row)
         if (yields++ < yieldsBeforeSleeping)
             std::this_thread::yield();
         else
-            m_progress.wait(progress, std::memory_order_acquire);
+            m_progress->value.wait(progress, std::memory_order_acquire);
     }
     return true;
 }
 
-void RowNaming::publish(qsizetype named, bool ended)
+void RowNaming::publish(Progress &progress, qsizetype named, bool ended)
 {
-    m_progress.store(quint64(named) | (ended ? kEnded : 0), std::memory_order_release);
-    m_progress.notify_one();
+    progress.value.store(quint64(named) | (ended ? kEnded : 0), std::memory_order_release);
+    progress.value.notify_one();
 }
 
-void RowNaming::run(NamePool &names)
+void RowNaming::run(NamePool &names, Progress &progress)
 {
     // Rows ahead whose names' slots are loaded while this one is interned.
     constexpr qsizetype kPrefetchDistance = 8;
@@ -81,22 +82,22 @@ void RowNaming::run(NamePool &names)
                         path.sliced(folder.nameBegin, folder.length - folder.nameBegin),
                         folder.nameHash);
                     if (nameID == NamePool::kNone) {
-                        publish(row, /*ended=*/true);
+                        publish(progress, row, /*ended=*/true);
                         return;
                     }
                     m_levelNameIDs[std::size_t(level)] = nameID;
                 }
                 const qint32 nameID = names.internUtf8(m_rows.name(row), step.nameHash);
                 if (nameID == NamePool::kNone) {
-                    publish(row, /*ended=*/true);
+                    publish(progress, row, /*ended=*/true);
                     return;
                 }
                 m_nameIDs[std::size_t(row)] = nameID;
             }
-            publish(row, /*ended=*/false);
+            publish(progress, row, /*ended=*/false);
         }
     } catch (...) {
         m_error = std::current_exception();
     }
-    publish(row, /*ended=*/true);
+    publish(progress, row, /*ended=*/true);
 }

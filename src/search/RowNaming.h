@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <vector>
 
 class NamePool;
@@ -17,7 +18,8 @@ class SerialExecutor;
 //
 // Following the page's plan, it interns the names of the folders each row
 // adds to the chain, then the row's own name: in the order a one-by-one
-// insertion interns them, so the pool's ids come out the same. Interning and
+// insertion interns them, so the pool's ids come out the same (until the
+// index is full: then names of rows ahead may be in the pool). Interning and
 // linking take about as long as each other, and only interning touches the
 // name pool.
 //
@@ -47,16 +49,22 @@ private:
     static constexpr qsizetype kChunk = 256;
     static constexpr quint64 kEnded = quint64(1) << 62;
 
-    void run(NamePool &names);
-    void publish(qsizetype named, bool ended);
+    // The progress counter, kept alive by the worker's job too: the worker
+    // wakes the waiting thread after its last store, by when that thread may
+    // have seen the store and destroyed this.
+    struct Progress {
+        std::atomic<quint64> value {0};  // rows named, with kEnded once done
+    };
+
+    void run(NamePool &names, Progress &progress);
+    static void publish(Progress &progress, qsizetype named, bool ended);
     void stopAndWait();
 
     const SearchIndexDatabase::RowPage &m_rows;
     const RowPlan &m_plan;
     std::vector<qint32> m_nameIDs;
     std::vector<qint32> m_levelNameIDs;
-    // The number of rows named, with kEnded once the thread is done.
-    std::atomic<quint64> m_progress {0};
+    std::shared_ptr<Progress> m_progress = std::make_shared<Progress>();
     qsizetype m_seen = 0;  // rows known to be named; the waiting thread's own
     std::atomic<bool> m_stop {false};
     std::exception_ptr m_error;

@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+class SerialExecutor;
+
 // Every path the file search has seen, in memory: the crawled files and
 // folders and every folder above them, as a tree of small entries below one
 // top entry named "/", each naming its parent entry and its name in a pool of
@@ -28,13 +30,12 @@
 // accented name are two files on Linux); canonical equivalence applies only
 // to the search fold and to the ranking's name order.
 //
-// A plain single-threaded class: its owner runs every call on one serial
-// executor. Entry ids are dense from 0 in creation order, and a parent is
+// A single-threaded class to its owner, who runs every call on one serial
+// executor (inserting a large page of stored rows borrows a second thread for
+// the names, within the call). Entry ids are dense from 0 in creation order, and a parent is
 // always created before its children, so ids decrease walking up. An entry
 // never changes once created (its name, parent and folder flag stay as first
 // inserted).
-class SerialExecutor;
-
 class SearchIndex {
 public:
     struct BuildState {

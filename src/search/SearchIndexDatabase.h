@@ -183,6 +183,10 @@ private:
     // transaction the caller holds.
     void upsertRow(const RawEntry &entry);
     void deleteRows(const QString &path);
+    // A page of rows from the first statement, or from the second with a
+    // bound.
+    RowPage readRows(SQLite::Statement &first, SQLite::Statement &next,
+                     const std::optional<QString> &bound, int limit);
     std::optional<QString> metaValue(const char *key);
     void setMetaFlag(const char *key, bool value);
     void setMetaValue(const char *key, const QByteArray &value);
@@ -191,9 +195,6 @@ private:
     // Prepared once: the crawl writes thousands of batches through them.
     std::unique_ptr<SQLite::Statement> m_upsert;
     std::unique_ptr<SQLite::Statement> m_deleteSubtree;
-    RowPage readRows(SQLite::Statement &first, SQLite::Statement &next,
-                     const std::optional<QString> &bound, int limit);
-
     std::unique_ptr<SQLite::Statement> m_firstPage;
     std::unique_ptr<SQLite::Statement> m_nextPage;
     std::unique_ptr<SQLite::Statement> m_lastPage;

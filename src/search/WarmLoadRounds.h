@@ -41,9 +41,10 @@ public:
     // rows no earlier page held, in the order to insert them.
     std::vector<PlannedRows> take(std::vector<PlannedRows> pages);
     bool isDone() const;
-    // The path to split the next load at: where the two ends met, or the
-    // same split while its halves held about as many rows; none to find it
-    // again, or with fewer than four connections.
+    // The path to split the next load at: where the two ends met when the
+    // table was read from both ends, or the same split while its halves held
+    // about as many rows; none to find it again, or when the table was read
+    // from the front only.
     std::optional<QString> nextSplit() const;
 
 private:

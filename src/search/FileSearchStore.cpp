@@ -264,6 +264,19 @@ QCoro::Task<> FileSearchStore::changeIndex(IndexEdit edit)
     co_await std::move(apply);
 }
 
+QCoro::Task<> FileSearchStore::applyChanges(QList<IndexChange> changes)
+{
+    QPointer<FileSearchStore> self(this);
+    IndexEdit edit {IndexEdit::Apply {std::move(changes)}};
+    QList<SearchIndexDatabase::ChangeStep> steps = databaseSteps(edit);
+    co_await changeIndex(std::move(edit));
+    if (!self)
+        co_return;
+    // One transaction for the batch, a savepoint per step: a step that fails
+    // loses nothing of the others.
+    co_await writeDatabase(&SearchIndexDatabase::applyChangeSteps, std::move(steps));
+}
+
 QCoro::Task<> FileSearchStore::makeChangesAgain(QList<IndexEdit> edits)
 {
     std::vector<QCoro::Task<>> steps;

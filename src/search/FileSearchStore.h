@@ -297,6 +297,8 @@ private:
     // crawl that may have written over them. Every step is handed over
     // before the first wait, so a change made meanwhile comes after them.
     QCoro::Task<> makeChangesAgain(QList<IndexEdit> edits);
+    // Makes file-system changes on the index, then on the database's rows.
+    QCoro::Task<> applyChanges(QList<IndexChange> changes);
 
     // Freshness: file-system changes applied to the index and the database.
     using FreshnessWork = std::function<QCoro::Task<>()>;

@@ -24,8 +24,6 @@
 
 namespace {
 
-using Step = SearchIndexDatabase::ChangeStep;
-
 // Whether something (a symbolic link too, dangling or not) is at `path`.
 bool existsAt(const QString &path)
 {
@@ -181,14 +179,7 @@ QCoro::Task<bool> FileSearchStore::applyChangeList(QList<IndexChange> changes)
     }
 
     if (!decided.isEmpty()) {
-        IndexEdit edit {IndexEdit::Apply {std::move(decided)}};
-        QList<Step> steps = databaseSteps(edit);
-        co_await changeIndex(std::move(edit));
-        if (!self)
-            co_return false;
-        // One transaction for the batch, a savepoint per step: a step that
-        // fails loses nothing of the others.
-        co_await writeDatabase(&SearchIndexDatabase::applyChangeSteps, std::move(steps));
+        co_await applyChanges(std::move(decided));
         if (!self)
             co_return false;
     }
@@ -310,12 +301,7 @@ QCoro::Task<bool> FileSearchStore::rescan(QString folder, QList<Rule> rules)
     QList<IndexChange> gone = co_await std::move(sweep);
     if (!self || gone.isEmpty())
         co_return found;
-    IndexEdit edit {IndexEdit::Apply {std::move(gone)}};
-    QList<Step> steps = databaseSteps(edit);
-    co_await changeIndex(std::move(edit));
-    if (!self)
-        co_return found;
-    co_await writeDatabase(&SearchIndexDatabase::applyChangeSteps, std::move(steps));
+    co_await applyChanges(std::move(gone));
     co_return found;
 }
 

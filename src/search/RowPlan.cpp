@@ -1,7 +1,7 @@
 #include "search/RowPlan.h"
 
 #include "search/NamePool.h"
-#include "search/PathLevels.h"
+#include "search/PathSplit.h"
 
 RowPlan::RowPlan(const SearchIndexDatabase::RowPage &rows)
     : m_steps(std::size_t(rows.size()))

@@ -1,7 +1,7 @@
 #include "search/SearchIndex.h"
 
 #include "model/Paths.h"
-#include "search/PathLevels.h"
+#include "search/PathSplit.h"
 #include "search/RowNaming.h"
 #include "services/SerialExecutor.h"
 

@@ -2,7 +2,7 @@
 
 #include "model/Paths.h"
 #include "platform/Utf8.h"
-#include "search/PathLevels.h"
+#include "search/PathSplit.h"
 #include "services/DefaultPersistenceService.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The batch-rename sheet recomputes its preview on every keystroke, so one
 // preview of a large folder must stay well inside a frame.
 
-#include "model/BatchRenameRule.h"
-#include "model/Paths.h"
+#include "model/operations/BatchRenameRule.h"
+#include "model/files/Paths.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // folder's items; a keystroke should cost well under a frame (16 ms) for
 // folders of tens of thousands of items.
 
-#include "model/FuzzyMatcher.h"
+#include "model/keys/FuzzyMatcher.h"
 
 #include <benchmark/benchmark.h>
 

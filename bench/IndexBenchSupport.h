@@ -5,14 +5,14 @@
 // steps of filling an index: a generated tree, a crawl, writing the database
 // and loading it back as a warm start does.
 
-#include "search/Crawler.h"
-#include "search/FileSearchStore.h"
-#include "search/IndexEdit.h"
-#include "search/NameFold.h"
-#include "search/SearchIndex.h"
-#include "search/SearchIndexDatabase.h"
-#include "search/WarmLoadRounds.h"
-#include "services/SerialExecutor.h"
+#include "search/crawl/Crawler.h"
+#include "search/store/FileSearchStore.h"
+#include "search/index/IndexEdit.h"
+#include "search/index/NameFold.h"
+#include "search/index/SearchIndex.h"
+#include "search/database/SearchIndexDatabase.h"
+#include "search/database/WarmLoadRounds.h"
+#include "services/scheduling/SerialExecutor.h"
 
 #include "support/BlockingStreamReader.h"
 

@@ -32,15 +32,15 @@
 
 #include "IndexBenchSupport.h"
 
-#include "model/Clock.h"
-#include "model/Paths.h"
-#include "search/Crawler.h"
-#include "search/FileSearchStore.h"
-#include "search/SearchIndex.h"
-#include "search/SearchIndexDatabase.h"
-#include "services/ChangedFolderWalk.h"
-#include "services/QtScheduler.h"
-#include "services/RecursiveFSWatcher.h"
+#include "model/basics/Clock.h"
+#include "model/files/Paths.h"
+#include "search/crawl/Crawler.h"
+#include "search/store/FileSearchStore.h"
+#include "search/index/SearchIndex.h"
+#include "search/database/SearchIndexDatabase.h"
+#include "services/watching/ChangedFolderWalk.h"
+#include "services/scheduling/QtScheduler.h"
+#include "services/watching/RecursiveFSWatcher.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -7,15 +7,15 @@
 // Budgets: a reload within twice `ls -la`; a re-sort, a filter keystroke and a
 // cursor move each within one frame (16 ms).
 
-#include "model/UuidSource.h"
-#include "platform/LinuxFileOps.h"
-#include "platform/Trash.h"
-#include "services/Clipboard.h"
-#include "services/DefaultFileSystemService.h"
-#include "services/FileOpener.h"
-#include "services/TagStore.h"
-#include "state/Navigator.h"
-#include "state/ViewOptionsStore.h"
+#include "model/basics/UuidSource.h"
+#include "platform/files/LinuxFileOps.h"
+#include "platform/files/Trash.h"
+#include "services/desktop/Clipboard.h"
+#include "services/files/DefaultFileSystemService.h"
+#include "services/desktop/FileOpener.h"
+#include "services/stores/TagStore.h"
+#include "state/navigation/Navigator.h"
+#include "state/app/ViewOptionsStore.h"
 #include "support/FakePersistenceService.h"
 #include "support/ManualScheduler.h"
 

@@ -1,4 +1,4 @@
 #include "DecoderFuzzer.h"
-#include "model/AppSettingsJson.h"
+#include "model/datafiles/AppSettingsJson.h"
 
 ML_DECODER_FUZZER(decodeAppSettingsFile, encodeAppSettingsFile)

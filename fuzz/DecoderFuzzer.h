@@ -5,7 +5,7 @@
 // survive being written and read again (after one pass, since reading
 // normalises some fields such as the mark glyph).
 
-#include "model/JsonError.h"
+#include "model/datafiles/JsonError.h"
 
 #include <QByteArray>
 

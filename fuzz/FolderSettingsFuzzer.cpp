@@ -1,4 +1,4 @@
 #include "DecoderFuzzer.h"
-#include "model/CollectionFilesJson.h"
+#include "model/datafiles/CollectionFilesJson.h"
 
 ML_DECODER_FUZZER(decodeFolderSettingsStoreFile, encodeFolderSettingsStoreFile)

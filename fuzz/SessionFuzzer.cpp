@@ -1,4 +1,4 @@
 #include "DecoderFuzzer.h"
-#include "model/SessionJson.h"
+#include "model/datafiles/SessionJson.h"
 
 ML_DECODER_FUZZER(decodeSession, encodeSession)

@@ -1,4 +1,4 @@
 #include "DecoderFuzzer.h"
-#include "model/ViewOptions.h"
+#include "model/settings/ViewOptions.h"
 
 ML_DECODER_FUZZER(decodeViewOptions, encodeViewOptions)

@@ -1,4 +1,4 @@
-#include "model/AppLanguage.h"
+#include "model/settings/AppLanguage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/AppSettings.h"
-#include "model/Session.h"
+#include "model/settings/AppSettings.h"
+#include "model/lists/Session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/BackpressuredStream.h"
+#include "model/search/BackpressuredStream.h"
 
 #include <gtest/gtest.h>
 

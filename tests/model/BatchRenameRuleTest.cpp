@@ -1,6 +1,6 @@
 #include "FileItems.h"
 
-#include "model/BatchRenameRule.h"
+#include "model/operations/BatchRenameRule.h"
 
 #include <gtest/gtest.h>
 

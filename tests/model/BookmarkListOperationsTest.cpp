@@ -1,4 +1,4 @@
-#include "model/BookmarkListOperations.h"
+#include "model/lists/BookmarkListOperations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/KeyPrinters.h"
 
-#include "model/CommandCatalog.h"
-#include "model/KeyBindingMap.h"
+#include "model/keys/CommandCatalog.h"
+#include "model/keys/KeyBindingMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "model/AppSettingsJson.h"
-#include "model/CollectionFilesJson.h"
-#include "model/JsonError.h"
-#include "model/SessionJson.h"
+#include "model/datafiles/AppSettingsJson.h"
+#include "model/datafiles/CollectionFilesJson.h"
+#include "model/datafiles/JsonError.h"
+#include "model/datafiles/SessionJson.h"
 
 #include <gtest/gtest.h>
 

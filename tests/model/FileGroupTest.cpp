@@ -1,6 +1,6 @@
 #include "FileItems.h"
 
-#include "model/FileGroup.h"
+#include "model/files/FileGroup.h"
 
 #include <QHash>
 

@@ -3,11 +3,11 @@
 // Small builders for folder entries and readable file values in test
 // failure messages.
 
-#include "model/FileGroup.h"
-#include "model/FileItem.h"
-#include "model/PathMapping.h"
-#include "model/Paths.h"
-#include "model/TransferOperation.h"
+#include "model/files/FileGroup.h"
+#include "model/files/FileItem.h"
+#include "model/files/PathMapping.h"
+#include "model/files/Paths.h"
+#include "model/operations/TransferOperation.h"
 
 #include <QList>
 

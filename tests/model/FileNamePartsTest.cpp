@@ -1,4 +1,4 @@
-#include "model/FileNameParts.h"
+#include "model/files/FileNameParts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "model/BatchRenameError.h"
-#include "model/DeleteError.h"
-#include "model/RenameError.h"
-#include "model/TransferError.h"
+#include "model/operations/BatchRenameError.h"
+#include "model/operations/DeleteError.h"
+#include "model/operations/RenameError.h"
+#include "model/operations/TransferError.h"
 
 #include <gtest/gtest.h>
 

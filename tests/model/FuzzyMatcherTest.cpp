@@ -1,6 +1,6 @@
-#include "model/FuzzyMatcher.h"
+#include "model/keys/FuzzyMatcher.h"
 
-#include "model/Text.h"
+#include "model/basics/Text.h"
 
 #include <QRandomGenerator>
 

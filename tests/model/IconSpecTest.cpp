@@ -1,4 +1,4 @@
-#include "model/IconSpec.h"
+#include "model/files/IconSpec.h"
 
 #include <QRegularExpression>
 

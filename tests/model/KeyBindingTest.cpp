@@ -1,7 +1,7 @@
 #include "support/KeyPrinters.h"
 
-#include "model/KeyBinding.h"
-#include "model/KeyBindingMap.h"
+#include "model/keys/KeyBinding.h"
+#include "model/keys/KeyBindingMap.h"
 
 #include <QSet>
 

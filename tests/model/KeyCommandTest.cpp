@@ -1,9 +1,9 @@
 #include "support/KeyPrinters.h"
 
-#include "model/KeyBindingMap.h"
-#include "model/KeyCapture.h"
-#include "model/KeyCommand.h"
-#include "model/KeyPress.h"
+#include "model/keys/KeyBindingMap.h"
+#include "model/keys/KeyCapture.h"
+#include "model/keys/KeyCommand.h"
+#include "model/keys/KeyPress.h"
 
 #include <QSet>
 

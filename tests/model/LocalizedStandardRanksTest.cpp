@@ -1,4 +1,4 @@
-#include "model/Text.h"
+#include "model/basics/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/NewNameValidity.h"
+#include "model/files/NewNameValidity.h"
 
 #include <gtest/gtest.h>
 

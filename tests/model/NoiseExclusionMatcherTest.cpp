@@ -1,4 +1,4 @@
-#include "model/NoiseExclusionMatcher.h"
+#include "model/search/NoiseExclusionMatcher.h"
 
 #include <QDir>
 

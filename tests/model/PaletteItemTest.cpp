@@ -1,6 +1,6 @@
-#include "model/PaletteItem.h"
+#include "model/keys/PaletteItem.h"
 
-#include "model/UuidSource.h"
+#include "model/basics/UuidSource.h"
 
 #include <gtest/gtest.h>
 

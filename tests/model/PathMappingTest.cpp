@@ -1,6 +1,6 @@
 #include "FileItems.h"
 
-#include "model/PathMapping.h"
+#include "model/files/PathMapping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/RescanCoalescer.h"
+#include "model/search/RescanCoalescer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "model/IndexChange.h"
-#include "model/IndexEntry.h"
-#include "model/RawEntry.h"
-#include "model/SearchHit.h"
+#include "model/search/IndexChange.h"
+#include "model/search/IndexEntry.h"
+#include "model/search/RawEntry.h"
+#include "model/search/SearchHit.h"
 
 #include <gtest/gtest.h>
 

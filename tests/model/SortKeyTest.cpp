@@ -1,4 +1,4 @@
-#include "model/SortKey.h"
+#include "model/files/SortKey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/Text.h"
-#include "model/Paths.h"
+#include "model/basics/Text.h"
+#include "model/files/Paths.h"
 
 #include <gtest/gtest.h>
 

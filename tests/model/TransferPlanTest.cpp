@@ -1,7 +1,7 @@
 #include "FileItems.h"
 
-#include "model/TransferError.h"
-#include "model/TransferPlan.h"
+#include "model/operations/TransferError.h"
+#include "model/operations/TransferPlan.h"
 
 #include <gtest/gtest.h>
 

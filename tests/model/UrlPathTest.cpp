@@ -1,4 +1,4 @@
-#include "model/Paths.h"
+#include "model/files/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/ViewOptions.h"
-#include "model/JsonError.h"
+#include "model/settings/ViewOptions.h"
+#include "model/datafiles/JsonError.h"
 
 #include <gtest/gtest.h>
 

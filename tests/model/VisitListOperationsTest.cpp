@@ -1,4 +1,4 @@
-#include "model/VisitListOperations.h"
+#include "model/lists/VisitListOperations.h"
 
 #include <gtest/gtest.h>
 

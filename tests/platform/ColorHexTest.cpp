@@ -1,5 +1,5 @@
-#include "platform/ColorHex.h"
-#include "model/IconSpec.h"
+#include "platform/images/ColorHex.h"
+#include "model/files/IconSpec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/InotifyDirectoryWatcher.h"
+#include "platform/watching/InotifyDirectoryWatcher.h"
 
 #include "support/TempTree.h"
 

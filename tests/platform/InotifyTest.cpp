@@ -1,4 +1,4 @@
-#include "platform/Inotify.h"
+#include "platform/watching/Inotify.h"
 
 #include "support/TempTree.h"
 

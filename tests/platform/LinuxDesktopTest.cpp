@@ -1,4 +1,4 @@
-#include "platform/LinuxDesktop.h"
+#include "platform/desktop/LinuxDesktop.h"
 
 #include "support/TempTree.h"
 

@@ -1,7 +1,7 @@
-#include "platform/LinuxFileOps.h"
-#include "platform/LinuxTrash.h"
-#include "platform/NoReplaceRename.h"
-#include "platform/SysError.h"
+#include "platform/files/LinuxFileOps.h"
+#include "platform/files/LinuxTrash.h"
+#include "platform/files/NoReplaceRename.h"
+#include "platform/files/SysError.h"
 
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"

@@ -1,5 +1,5 @@
-#include "platform/LinuxTrash.h"
-#include "platform/SysError.h"
+#include "platform/files/LinuxTrash.h"
+#include "platform/files/SysError.h"
 
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"

@@ -1,4 +1,4 @@
-#include "platform/MountTable.h"
+#include "platform/watching/MountTable.h"
 
 #include "support/TempTree.h"
 

@@ -1,4 +1,4 @@
-#include "platform/MountTableWatcher.h"
+#include "platform/watching/MountTableWatcher.h"
 
 #include "support/MountNamespace.h"
 #include "support/TempTree.h"

@@ -1,5 +1,5 @@
-#include "platform/PreviewContent.h"
-#include "platform/RegularFile.h"
+#include "platform/preview/PreviewContent.h"
+#include "platform/files/RegularFile.h"
 #include "support/TempTree.h"
 
 #include <QImage>

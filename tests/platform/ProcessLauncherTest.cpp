@@ -1,5 +1,5 @@
-#include "platform/ProcessLauncher.h"
-#include "platform/ApplicationFinder.h"
+#include "platform/desktop/ProcessLauncher.h"
+#include "platform/desktop/ApplicationFinder.h"
 #include "support/TempTree.h"
 
 #include <QFile>

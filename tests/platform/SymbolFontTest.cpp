@@ -1,5 +1,5 @@
-#include "platform/SymbolFont.h"
-#include "model/IconSpec.h"
+#include "platform/images/SymbolFont.h"
+#include "model/files/IconSpec.h"
 
 #include <QFile>
 #include <QFontDatabase>

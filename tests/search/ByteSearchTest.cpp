@@ -1,4 +1,4 @@
-#include "search/ByteSearch.h"
+#include "search/index/ByteSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "search/Crawler.h"
+#include "search/crawl/Crawler.h"
 
-#include "services/Log.h"
+#include "services/logging/Log.h"
 #include "support/BlockingStreamReader.h"
 #include "support/MountNamespace.h"
 #include "support/RecordingSystemLog.h"

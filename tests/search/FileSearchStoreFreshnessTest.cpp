@@ -1,7 +1,7 @@
 #include "FileSearchStoreFixture.h"
 
-#include "model/Paths.h"
-#include "services/RecursiveFSWatcher.h"
+#include "model/files/Paths.h"
+#include "services/watching/RecursiveFSWatcher.h"
 #include "support/IndexChangePrinter.h"
 #include "support/IndexChanges.h"
 #include "support/InjectingInotify.h"

@@ -1,5 +1,5 @@
 #include "FileSearchStoreFixture.h"
-#include "platform/MountTableWatcher.h"
+#include "platform/watching/MountTableWatcher.h"
 #include "support/IndexChanges.h"
 #include "support/MountNamespace.h"
 

@@ -1,7 +1,7 @@
-#include "search/IndexScope.h"
+#include "search/crawl/IndexScope.h"
 
-#include "search/PathListText.h"
-#include "services/Log.h"
+#include "search/database/PathListText.h"
+#include "services/logging/Log.h"
 #include "support/MountNamespace.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"

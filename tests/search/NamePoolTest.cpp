@@ -1,5 +1,5 @@
-#include "search/NamePool.h"
-#include "search/NameFold.h"
+#include "search/index/NamePool.h"
+#include "search/index/NameFold.h"
 
 #include <gtest/gtest.h>
 

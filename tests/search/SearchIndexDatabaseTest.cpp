@@ -1,4 +1,4 @@
-#include "search/SearchIndexDatabase.h"
+#include "search/database/SearchIndexDatabase.h"
 
 #include "support/TempTree.h"
 

@@ -3,11 +3,11 @@
 // typed letter by letter and edited; and the building of the tree against a
 // plain recursive insertion.
 
-#include "search/NameFold.h"
-#include "search/SearchIndex.h"
+#include "search/index/NameFold.h"
+#include "search/index/SearchIndex.h"
 
-#include "model/Paths.h"
-#include "model/Text.h"
+#include "model/files/Paths.h"
+#include "model/basics/Text.h"
 
 #include <gtest/gtest.h>
 

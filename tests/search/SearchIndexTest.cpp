@@ -1,4 +1,4 @@
-#include "search/SearchIndex.h"
+#include "search/index/SearchIndex.h"
 
 #include "support/TempTree.h"
 

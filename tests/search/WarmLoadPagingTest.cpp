@@ -1,6 +1,6 @@
-#include "search/WarmLoadPaging.h"
+#include "search/database/WarmLoadPaging.h"
 
-#include "search/SearchIndex.h"
+#include "search/index/SearchIndex.h"
 
 #include "support/TempTree.h"
 

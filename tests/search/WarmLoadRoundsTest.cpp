@@ -1,4 +1,4 @@
-#include "search/WarmLoadRounds.h"
+#include "search/database/WarmLoadRounds.h"
 
 #include "support/TempTree.h"
 

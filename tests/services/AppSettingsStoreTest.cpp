@@ -1,5 +1,5 @@
-#include "services/AppSettingsStore.h"
-#include "services/Log.h"
+#include "services/stores/AppSettingsStore.h"
+#include "services/logging/Log.h"
 #include "support/FakePersistenceService.h"
 #include "support/ManualScheduler.h"
 #include "support/RecordingSystemLog.h"

@@ -1,6 +1,6 @@
-#include "model/CollectionFilesJson.h"
-#include "model/JsonError.h"
-#include "services/DefaultPersistenceService.h"
+#include "model/datafiles/CollectionFilesJson.h"
+#include "model/datafiles/JsonError.h"
+#include "services/datafiles/DefaultPersistenceService.h"
 #include "support/TempTree.h"
 
 #include <QFile>

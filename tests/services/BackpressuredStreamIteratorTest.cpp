@@ -1,4 +1,4 @@
-#include "services/BackpressuredStreamIterator.h"
+#include "services/scheduling/BackpressuredStreamIterator.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "services/BookmarkStore.h"
+#include "services/stores/BookmarkStore.h"
 #include "support/FakePersistenceService.h"
 #include "support/ManualClock.h"
 #include "support/ManualScheduler.h"

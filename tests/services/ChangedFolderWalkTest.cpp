@@ -1,4 +1,4 @@
-#include "services/ChangedFolderWalk.h"
+#include "services/watching/ChangedFolderWalk.h"
 
 #include "support/BlockingStreamReader.h"
 #include "support/TempTree.h"

@@ -1,4 +1,4 @@
-#include "services/Clipboard.h"
+#include "services/desktop/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

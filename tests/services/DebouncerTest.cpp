@@ -1,5 +1,5 @@
-#include "services/Debouncer.h"
-#include "services/QtScheduler.h"
+#include "services/scheduling/Debouncer.h"
+#include "services/scheduling/QtScheduler.h"
 #include "support/ManualScheduler.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "services/DefaultFileSystemService.h"
+#include "services/files/DefaultFileSystemService.h"
 
 #include "support/InjectedFileSystem.h"
 #include "support/TempTree.h"

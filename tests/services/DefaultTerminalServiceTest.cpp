@@ -1,4 +1,4 @@
-#include "services/DefaultTerminalService.h"
+#include "services/terminals/DefaultTerminalService.h"
 #include "support/ManualScheduler.h"
 #include "support/TempTree.h"
 

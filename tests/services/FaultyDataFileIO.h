@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/DataFileIO.h"
-#include "services/PersistenceError.h"
+#include "services/datafiles/DataFileIO.h"
+#include "services/datafiles/PersistenceError.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "services/FolderWatcher.h"
+#include "services/watching/FolderWatcher.h"
 
-#include "platform/DirectoryWatcher.h"
+#include "platform/watching/DirectoryWatcher.h"
 
 #include "support/ManualScheduler.h"
 

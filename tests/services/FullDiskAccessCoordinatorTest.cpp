@@ -1,4 +1,4 @@
-#include "services/FullDiskAccessCoordinator.h"
+#include "services/desktop/FullDiskAccessCoordinator.h"
 #include "support/FakePersistenceService.h"
 #include "support/ManualScheduler.h"
 #include "support/TempTree.h"

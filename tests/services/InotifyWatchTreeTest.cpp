@@ -1,4 +1,4 @@
-#include "services/InotifyWatchTree.h"
+#include "services/watching/InotifyWatchTree.h"
 
 #include "support/IndexChangePrinter.h"
 #include "support/IndexChanges.h"

@@ -1,4 +1,4 @@
-#include "services/KeyEventMonitor.h"
+#include "services/keys/KeyEventMonitor.h"
 
 #include <QKeyEvent>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "services/KeyEventTranslator.h"
+#include "services/keys/KeyEventTranslator.h"
 
 #include "support/KeyPrinters.h"
 
-#include "model/KeyBindingMap.h"
-#include "model/KeyCapture.h"
-#include "model/KeyCommand.h"
+#include "model/keys/KeyBindingMap.h"
+#include "model/keys/KeyCapture.h"
+#include "model/keys/KeyCommand.h"
 
 #include <QKeyEvent>
 

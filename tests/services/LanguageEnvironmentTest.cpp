@@ -1,4 +1,4 @@
-#include "services/LanguageEnvironment.h"
+#include "services/language/LanguageEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -112,8 +112,9 @@ QMap<QString, bool> idsIn(const QString &tsFile)
 
 TEST(Translations, BothLanguagesTranslateTheSameKeys)
 {
-    const QString folder
-        = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../resources/i18n/marrowlight_";
+    // The build names the source tree: __FILE__ is relative when the compiler
+    // is run through a cache with a base folder.
+    const QString folder = QStringLiteral(ML_SOURCE_DIR "/resources/i18n/marrowlight_");
     const QMap<QString, bool> japanese = idsIn(folder + "ja.ts");
     const QMap<QString, bool> english = idsIn(folder + "en.ts");
     ASSERT_FALSE(japanese.isEmpty());

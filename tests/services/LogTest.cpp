@@ -1,5 +1,5 @@
-#include "services/Log.h"
-#include "services/Logger.h"
+#include "services/logging/Log.h"
+#include "services/logging/Logger.h"
 #include "support/RecordingSystemLog.h"
 
 #include <gtest/gtest.h>

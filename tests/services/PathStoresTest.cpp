@@ -1,6 +1,6 @@
-#include "services/FolderSettingsStore.h"
-#include "services/SessionStore.h"
-#include "services/TagStore.h"
+#include "services/stores/FolderSettingsStore.h"
+#include "services/stores/SessionStore.h"
+#include "services/stores/TagStore.h"
 #include "support/FakePersistenceService.h"
 #include "support/ManualScheduler.h"
 

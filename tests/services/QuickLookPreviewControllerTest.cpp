@@ -1,5 +1,5 @@
-#include "services/QuickLookPreviewController.h"
-#include "platform/PreviewWindow.h"
+#include "services/desktop/QuickLookPreviewController.h"
+#include "platform/preview/PreviewWindow.h"
 #include "support/TempTree.h"
 
 #include <QImage>

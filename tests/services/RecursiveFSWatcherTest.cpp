@@ -1,6 +1,6 @@
-#include "services/RecursiveFSWatcher.h"
+#include "services/watching/RecursiveFSWatcher.h"
 
-#include "services/BatchTiming.h"
+#include "services/scheduling/BatchTiming.h"
 #include "support/IndexChangePrinter.h"
 #include "support/InjectingInotify.h"
 #include "support/TempTree.h"

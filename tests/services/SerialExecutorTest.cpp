@@ -1,4 +1,4 @@
-#include "services/SerialExecutor.h"
+#include "services/scheduling/SerialExecutor.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

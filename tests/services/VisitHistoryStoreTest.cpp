@@ -1,4 +1,4 @@
-#include "services/VisitHistoryStore.h"
+#include "services/stores/VisitHistoryStore.h"
 #include "support/FakePersistenceService.h"
 #include "support/ManualScheduler.h"
 

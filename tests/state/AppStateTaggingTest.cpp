@@ -1,4 +1,4 @@
-#include "state/AppStateTagging.h"
+#include "state/app/AppStateTagging.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "state/CommandPaletteStoreKeywords.h"
+#include "state/palette/CommandPaletteStoreKeywords.h"
 
-#include "model/SortKey.h"
+#include "model/files/SortKey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "AppStateFixture.h"
 
-#include "model/CommandCatalog.h"
-#include "model/FuzzyMatcher.h"
-#include "services/LanguageEnvironment.h"
-#include "state/CommandPaletteStore.h"
-#include "state/CommandPaletteStoreKeywords.h"
+#include "model/keys/CommandCatalog.h"
+#include "model/keys/FuzzyMatcher.h"
+#include "services/language/LanguageEnvironment.h"
+#include "state/palette/CommandPaletteStore.h"
+#include "state/palette/CommandPaletteStoreKeywords.h"
 
 #include <QCoreApplication>
 

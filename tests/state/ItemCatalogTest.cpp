@@ -1,8 +1,8 @@
-#include "state/ItemCatalog.h"
+#include "state/navigation/ItemCatalog.h"
 
 #include "NavigatorFixture.h"
 
-#include "model/FuzzyMatcher.h"
+#include "model/keys/FuzzyMatcher.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
 #include "NavigatorFixture.h"
 
-#include "services/TagStore.h"
+#include "services/stores/TagStore.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/VisitRecording.h"
-#include "services/Clipboard.h"
-#include "services/FileOpener.h"
-#include "services/FolderSettingsStore.h"
-#include "state/Navigator.h"
-#include "state/ViewOptionsStore.h"
+#include "model/lists/VisitRecording.h"
+#include "services/desktop/Clipboard.h"
+#include "services/desktop/FileOpener.h"
+#include "services/stores/FolderSettingsStore.h"
+#include "state/navigation/Navigator.h"
+#include "state/app/ViewOptionsStore.h"
 #include "support/FakeFileSystemService.h"
 #include "support/FakePersistenceService.h"
 #include "support/ManualScheduler.h"

@@ -1,9 +1,9 @@
 #include "NavigatorFixture.h"
 
-#include "model/UuidSource.h"
-#include "platform/LinuxFileOps.h"
-#include "platform/Trash.h"
-#include "services/DefaultFileSystemService.h"
+#include "model/basics/UuidSource.h"
+#include "platform/files/LinuxFileOps.h"
+#include "platform/files/Trash.h"
+#include "services/files/DefaultFileSystemService.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "state/QuickLookThumbnailLoader.h"
+#include "state/thumbnails/QuickLookThumbnailLoader.h"
 #include "support/TempTree.h"
 
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "state/SelectionFocus.h"
+#include "state/navigation/SelectionFocus.h"
 
 #include <gtest/gtest.h>
 

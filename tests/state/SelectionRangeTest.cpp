@@ -1,4 +1,4 @@
-#include "state/SelectionRange.h"
+#include "state/navigation/SelectionRange.h"
 
 #include <gtest/gtest.h>
 

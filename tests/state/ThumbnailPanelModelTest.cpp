@@ -1,5 +1,5 @@
-#include "state/ThumbnailPanelModel.h"
-#include "state/ThumbnailPanelContent.h"
+#include "state/thumbnails/ThumbnailPanelModel.h"
+#include "state/thumbnails/ThumbnailPanelContent.h"
 
 #include <QSignalSpy>
 

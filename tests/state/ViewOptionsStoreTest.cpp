@@ -1,4 +1,4 @@
-#include "state/ViewOptionsStore.h"
+#include "state/app/ViewOptionsStore.h"
 #include "support/TempTree.h"
 
 #include <QSettings>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/BackpressuredStream.h"
+#include "model/search/BackpressuredStream.h"
 
 #include <future>
 #include <optional>

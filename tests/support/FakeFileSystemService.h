@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/SysError.h"
-#include "services/FileSystemService.h"
+#include "platform/files/SysError.h"
+#include "services/files/FileSystemService.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/PersistenceError.h"
-#include "services/PersistenceService.h"
+#include "services/datafiles/PersistenceError.h"
+#include "services/datafiles/PersistenceService.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FileOps.h"
-#include "platform/SysError.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/SysError.h"
 
 #include <QMap>
 #include <QStringList>

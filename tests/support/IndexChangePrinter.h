@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/IndexChange.h"
+#include "model/search/IndexChange.h"
 
 #include <ostream>
 

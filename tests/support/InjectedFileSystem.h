@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/UuidSource.h"
-#include "platform/LinuxFileOps.h"
-#include "platform/LinuxTrash.h"
-#include "services/DefaultFileSystemService.h"
+#include "model/basics/UuidSource.h"
+#include "platform/files/LinuxFileOps.h"
+#include "platform/files/LinuxTrash.h"
+#include "services/files/DefaultFileSystemService.h"
 
 #include "support/FaultInjectingFileOps.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Inotify.h"
+#include "platform/watching/Inotify.h"
 
 #include <QList>
 

@@ -2,9 +2,9 @@
 
 // Readable key values in test failure messages.
 
-#include "model/KeyBindingValidation.h"
-#include "model/KeyCapture.h"
-#include "model/KeyCommand.h"
+#include "model/keys/KeyBindingValidation.h"
+#include "model/keys/KeyCapture.h"
+#include "model/keys/KeyCommand.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Clock.h"
+#include "model/basics/Clock.h"
 
 // A Clock that shows what the test sets.
 class ManualClock final : public Clock {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/Scheduler.h"
+#include "services/scheduling/Scheduler.h"
 
 #include <map>
 

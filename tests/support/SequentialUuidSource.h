@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/UuidSource.h"
+#include "model/basics/UuidSource.h"
 
 // UUIDs 00000000-0000-0000-0000-000000000001, ...2, ... in order.
 class SequentialUuidSource final : public UuidSource {

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "model/ItemOperationError.h"
-
-// Thrown by batch rename. `item()` is the name of the item that failed.
-class BatchRenameError final : public ItemOperationErrorOf<BatchRenameError> {
-    friend ItemOperationErrorOf<BatchRenameError>;
-    BatchRenameError(Case kind, QString item, QString reason, QStringList stranded);
-};

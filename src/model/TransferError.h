@@ -1,9 +1,0 @@
-#pragma once
-
-#include "model/ItemOperationError.h"
-
-// Thrown by move and copy. `item()` is the name of the item that failed.
-class TransferError final : public ItemOperationErrorOf<TransferError> {
-    friend ItemOperationErrorOf<TransferError>;
-    TransferError(Case kind, QString item, QString reason, QStringList stranded);
-};

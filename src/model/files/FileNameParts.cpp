@@ -1,0 +1,24 @@
+#include "model/files/FileNameParts.h"
+
+QString nameExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == name.size() - 1)
+        return {};
+    return name.mid(dot + 1);
+}
+
+QString nameStem(const QString &name)
+{
+    const QString extension = nameExtension(name);
+    if (extension.isEmpty())
+        return name;
+    return name.left(name.size() - extension.size() - 1);
+}
+
+QString appendingExtension(const QString &base, const QString &extension)
+{
+    if (extension.isEmpty())
+        return base;
+    return base + QLatin1Char('.') + extension;
+}

@@ -1,0 +1,182 @@
+#include "model/keys/KeyBinding.h"
+
+#include "model/basics/Text.h"
+
+#include <QStringList>
+
+namespace {
+
+using KeyBinding::Command;
+
+struct Row {
+    Command command;
+    char defaultKey;
+    const char *labelKey;
+    KeyCommand keyCommand;
+};
+
+constexpr std::array<Row, 25> rows {{
+    {Command::goToParent, 'u', "nav.goToParent", KeyCommand::goToParent},
+    {Command::goBack, 'b', "nav.goBack", KeyCommand::goBack},
+    {Command::goForward, 'f', "nav.goForward", KeyCommand::goForward},
+    {Command::toggleHidden, '.', "nav.toggleHidden", KeyCommand::toggleHidden},
+    {Command::copyPath, 'p', "nav.copyPath", KeyCommand::copyPath},
+    {Command::openInTerminal, 't', "nav.openInTerminal", KeyCommand::openInTerminal},
+    {Command::copyMarked, 'c', "nav.copyMarked", KeyCommand::copyMarked},
+    {Command::moveMarked, 'm', "nav.moveMarked", KeyCommand::moveMarked},
+    {Command::deleteMarked, 'd', "nav.deleteMarked", KeyCommand::deleteMarked},
+    {Command::renameSelection, 'r', "nav.rename", KeyCommand::renameSelection},
+    {Command::openContextMenu, 'k', "nav.openContextMenu", KeyCommand::openContextMenu},
+    {Command::createFile, 'n', "nav.createFile", KeyCommand::createFile},
+    {Command::startFuzzySearch, 's', "nav.fuzzySearch", KeyCommand::startFuzzySearch},
+    {Command::previewSelection, 'l', "nav.preview", KeyCommand::previewSelection},
+    {Command::openViewOptions, 'v', "nav.viewOptions", KeyCommand::openViewOptions},
+    {Command::cycleGroup, 'g', "nav.cycleGroup", KeyCommand::cycleGroup},
+    {Command::prevTab, '[', "nav.prevTab", KeyCommand::prevTab},
+    {Command::nextTab, ']', "nav.nextTab", KeyCommand::nextTab},
+    {Command::addBookmark, '+', "nav.addBookmark", KeyCommand::addBookmark},
+    {Command::createFolder, 'N', "nav.createFolder", KeyCommand::createFolder},
+    {Command::showHelp, '?', "nav.showHelp", KeyCommand::showHelp},
+    {Command::sortCycle, 'o', "nav.sortCycle", KeyCommand::sortCycle},
+    {Command::cycleTag, 'y', "nav.cycleTag", KeyCommand::cycleTag},
+    {Command::clearTag, 'h', "nav.clearTag", KeyCommand::clearTag},
+    {Command::toggleThumbnailPanel, 'L', "nav.toggleThumbnailPanel",
+     KeyCommand::toggleThumbnailPanel},
+}};
+
+const Row &row(Command command)
+{
+    return rows[static_cast<std::size_t>(command)];
+}
+
+// The table is indexed by the enumeration's value.
+constexpr bool rowsFollowTheEnumeration()
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (static_cast<std::size_t>(rows[i].command) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(rowsFollowTheEnumeration());
+
+// The private-use characters that key events carry for keys that type no
+// text, and a few control characters, with the symbols keyboards print.
+QString fixedKeySymbol(char16_t unit)
+{
+    if (unit >= 0xF704 && unit <= 0xF70F)
+        return QLatin1Char('F') + QString::number(unit - 0xF704 + 1);
+    switch (unit) {
+    case 0xF700:
+        return QStringLiteral("\u2191");
+    case 0xF701:
+        return QStringLiteral("\u2193");
+    case 0xF702:
+        return QStringLiteral("\u2190");
+    case 0xF703:
+        return QStringLiteral("\u2192");
+    case 0x0009:
+        return QStringLiteral("\u21E5");
+    case 0x007F:
+        return QStringLiteral("\u232B");
+    case 0xF728:
+        return QStringLiteral("\u2326");
+    case 0xF729:
+        return QStringLiteral("\u2196");
+    case 0xF72B:
+        return QStringLiteral("\u2198");
+    case 0xF72C:
+        return QStringLiteral("\u21DE");
+    case 0xF72D:
+        return QStringLiteral("\u21DF");
+    case 0x0003:
+        return QStringLiteral("\u2324");
+    default:
+        return {};
+    }
+}
+
+bool isPrintable(char32_t scalar)
+{
+    switch (QChar::category(scalar)) {
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The Unicode scalars of a text; an unpaired surrogate stands for itself.
+QList<char32_t> scalars(const QString &text)
+{
+    QList<char32_t> result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text.at(i);
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            result.append(QChar::surrogateToUcs4(unit, text.at(i + 1)));
+            ++i;
+        } else {
+            result.append(unit.unicode());
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+namespace KeyBinding {
+
+QString defaultKey(Command command)
+{
+    return QString(QLatin1Char(row(command).defaultKey));
+}
+
+QString labelKey(Command command)
+{
+    return QLatin1String(row(command).labelKey);
+}
+
+KeyCommand keyCommand(Command command)
+{
+    return row(command).keyCommand;
+}
+
+std::optional<Command> bindableCommand(const KeyCommand &command)
+{
+    for (const Row &r : rows) {
+        if (r.keyCommand == command)
+            return r.command;
+    }
+    return std::nullopt;
+}
+
+QString displayName(const QString &key)
+{
+    if (key.isEmpty())
+        return {};
+    if (key.size() == 1) {
+        const QString symbol = fixedKeySymbol(key.at(0).unicode());
+        if (!symbol.isEmpty())
+            return symbol;
+    }
+    const QList<char32_t> codes = scalars(key);
+    if (graphemeCount(key) == 1 && isPrintable(codes.first()))
+        return key;
+    if (std::all_of(codes.cbegin(), codes.cend(), isPrintable))
+        return key;
+    QStringList shown;
+    for (const char32_t code : codes) {
+        shown << QStringLiteral("U+")
+                + QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    }
+    return shown.join(QLatin1Char(' '));
+}
+
+}  // namespace KeyBinding

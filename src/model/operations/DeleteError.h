@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/operations/ItemOperationError.h"
+
+// Thrown when moving items to the Trash fails. `item()` is the path of the
+// item that failed; the message names its last component.
+class DeleteError final : public ItemOperationErrorOf<DeleteError> {
+    friend ItemOperationErrorOf<DeleteError>;
+    DeleteError(Case kind, QString path, QString reason, QStringList stranded);
+
+protected:
+    QString displayName() const override;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/basics/Text.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One colour tag of the user's palette. `id` is what tags.json stores for a
+// tagged path; nothing makes ids unique within a palette.
+struct TagPaletteEntry {
+    QString id;
+    QString name;  // shown to the user
+    QString colorHex;  // "#" and six hexadecimal digits
+
+    friend bool operator==(const TagPaletteEntry &a, const TagPaletteEntry &b)
+    {
+        return textEquals(a.id, b.id) && textEquals(a.name, b.name)
+            && textEquals(a.colorHex, b.colorHex);
+    }
+};
+
+// The seven colours a new installation starts with, red to gray.
+QList<TagPaletteEntry> defaultTagPalette();
+
+// The colour of the first palette entry with the id; none without an id or
+// when no entry carries it.
+std::optional<QString> paletteColorHex(const std::optional<QString> &tagID,
+                                       const QList<TagPaletteEntry> &palette);
+
+// Whether a colour is dark enough that text on it is drawn in white: its
+// luminance (0.299 R + 0.587 G + 0.114 B, each 0...1) is below 0.6. Accepts
+// "#RRGGBB" and "RRGGBB"; anything else (a sign among the digits included) is
+// not dark.
+bool isDarkColorHex(const QString &colorHex);

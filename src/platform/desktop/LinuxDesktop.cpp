@@ -1,0 +1,64 @@
+#include "platform/desktop/LinuxDesktop.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDesktop, "marrowlight.desktop")
+
+const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
+const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
+
+}  // namespace
+
+std::unique_ptr<Desktop> makeSystemDesktop()
+{
+    return std::make_unique<LinuxDesktop>(QDBusConnection::sessionBus(), [](const QUrl &url) {
+        return QDesktopServices::openUrl(url);
+    });
+}
+
+LinuxDesktop::LinuxDesktop(QDBusConnection bus, UrlOpener openUrl, QObject *parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
+    , m_openUrl(std::move(openUrl))
+{ }
+
+void LinuxDesktop::open(const QString &path)
+{
+    // Whether an application took it is not reported, as with any desktop open.
+    m_openUrl(QUrl::fromLocalFile(path));
+}
+
+void LinuxDesktop::reveal(const QString &path)
+{
+    if (!m_bus.isConnected()) {
+        openParent(path);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kFileManagerService, kFileManagerPath, kFileManagerService, QStringLiteral("ShowItems"));
+    call << QStringList {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    // Asynchronous: a file manager started on demand must not freeze the window.
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, path](QDBusPendingCallWatcher *finished) {
+                finished->deleteLater();
+                if (finished->isError())
+                    openParent(path);
+            });
+}
+
+void LinuxDesktop::openParent(const QString &path)
+{
+    if (!m_fallbackLogged) {
+        m_fallbackLogged = true;
+        qCInfo(lcDesktop) << "No file manager answers on D-Bus; revealing opens the parent folder";
+    }
+    m_openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}

@@ -1,0 +1,254 @@
+#include "platform/files/LinuxFileOps.h"
+
+#include "platform/files/FileTree.h"
+#include "platform/files/NoReplaceRename.h"
+#include "platform/files/SysError.h"
+#include "platform/files/Trash.h"
+
+#include <QFile>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QChar kReplacement = QChar::ReplacementCharacter;
+
+QByteArray native(const QString &path)
+{
+    return path.toUtf8();
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+// Whether `folder` holds an entry whose bytes are not UTF-8 and that shows as `name`.
+bool holdsUndecodableName(const QString &folder, const QString &name)
+{
+    DIR *dir = ::opendir(native(folder).constData());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray bytes(entry->d_name);
+        if (!isValidUtf8(bytes) && QString::fromUtf8(bytes) == name) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Whether `path` failed to resolve because one of its names stands for bytes
+// that are not valid UTF-8 (see LinuxFileOps).
+bool reachesUndecodableName(const QString &path)
+{
+    if (!path.contains(kReplacement))
+        return false;
+    QString reached;
+    for (const QString &name : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString folder = reached.isEmpty() ? QStringLiteral("/") : reached;
+        reached += QLatin1Char('/') + name;
+        struct stat status { };
+        if (::lstat(native(reached).constData(), &status) == 0)
+            continue;
+        return name.contains(kReplacement) && holdsUndecodableName(folder, name);
+    }
+    return false;
+}
+
+[[noreturn]] void fail(int code, const QString &operation, const QString &path,
+                       const QString &otherPath = {})
+{
+    if (code == ENOENT || code == ENOTDIR) {
+        for (const QString &candidate : {path, otherPath}) {
+            if (reachesUndecodableName(candidate))
+                throw SysError(EILSEQ, operation, candidate,
+                               QStringLiteral("The name is not valid UTF-8 text, so this "
+                                              "program cannot change the item"));
+        }
+    }
+    throw SysError::fromErrno(code, operation, path);
+}
+
+FileStatus fileStatusOf(const struct stat &s)
+{
+    FileStatus status;
+    switch (s.st_mode & S_IFMT) {
+    case S_IFREG:
+        status.type = FileType::regular;
+        break;
+    case S_IFDIR:
+        status.type = FileType::directory;
+        break;
+    case S_IFLNK:
+        status.type = FileType::symlink;
+        break;
+    default:
+        status.type = FileType::other;
+    }
+    status.device = s.st_dev;
+    status.inode = s.st_ino;
+    status.linkCount = s.st_nlink;
+    status.size = s.st_size;
+    status.modificationDate = QDateTime::fromMSecsSinceEpoch(
+        qint64(s.st_mtim.tv_sec) * 1000 + s.st_mtim.tv_nsec / 1'000'000, Qt::UTC);
+    return status;
+}
+
+// The hidden name a copy is built under, beside its final place. Long names
+// keep only the UUID, so the temporary name stays within NAME_MAX.
+QString temporarySibling(const QString &path)
+{
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString kept = name.toUtf8().size() > 200 ? QString() : name + QLatin1Char('.');
+    const QString hidden = QLatin1Char('.') + kept + uuid + QStringLiteral(".tmp");
+    return parentOf(path) + QLatin1Char('/') + hidden;
+}
+
+}  // namespace
+
+LinuxFileOps::LinuxFileOps(Trash &trash)
+    : m_trash(trash)
+{ }
+
+void LinuxFileOps::renameNoReplace(const QString &from, const QString &to)
+{
+    if (const int error = renameWithoutReplacing(native(from).constData(), native(to).constData()))
+        fail(error, QStringLiteral("rename"), from, to);
+}
+
+void LinuxFileOps::createExclusive(const QString &path)
+{
+    const int fd = ::open(native(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fail(errno, QStringLiteral("create"), path);
+    ::close(fd);
+}
+
+void LinuxFileOps::makeFolder(const QString &path)
+{
+    if (::mkdir(native(path).constData(), 0777) != 0)
+        fail(errno, QStringLiteral("mkdir"), path);
+}
+
+void LinuxFileOps::copyTree(const QString &from, const QString &to)
+{
+    // Refused before any copying: a taken name would only show at the end.
+    struct stat target { };
+    if (::lstat(native(to).constData(), &target) == 0)
+        throw SysError::fromErrno(EEXIST, QStringLiteral("copy"), to);
+    struct stat source { };
+    if (::lstat(native(from).constData(), &source) != 0)
+        fail(errno, QStringLiteral("copy"), from);
+
+    const QString temporary = temporarySibling(to);
+    try {
+        copyItemTree(native(from), native(temporary));
+    } catch (const SysError &) {
+        try {
+            removeItemTree(native(temporary));
+        } catch (const SysError &) {
+            // What stays is hidden and incomplete; the copy's own error matters.
+        }
+        throw;
+    }
+    if (const int error
+        = renameWithoutReplacing(native(temporary).constData(), native(to).constData())) {
+        try {
+            removeItemTree(native(temporary));
+        } catch (const SysError &) { }
+        fail(error, QStringLiteral("rename"), to);
+    }
+}
+
+void LinuxFileOps::removeTree(const QString &path)
+{
+    struct stat status { };
+    if (::lstat(native(path).constData(), &status) != 0)
+        fail(errno, QStringLiteral("remove"), path);
+    removeItemTree(native(path));
+}
+
+QString LinuxFileOps::moveToTrash(const QString &path)
+{
+    struct stat status { };
+    if (::lstat(native(path).constData(), &status) != 0)
+        fail(errno, QStringLiteral("moveToTrash"), path);
+    return m_trash.moveToTrash(path);
+}
+
+void LinuxFileOps::restoreFromTrash(const QString &trashedPath, const QString &originalPath)
+{
+    m_trash.restore(trashedPath, originalPath);
+}
+
+QList<DirectoryEntry> LinuxFileOps::listFolder(const QString &folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        fail(errno, QStringLiteral("open"), folder);
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        fail(error, QStringLiteral("opendir"), folder);
+    }
+    QList<DirectoryEntry> entries;
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        struct stat own { };
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0
+            || ::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) != 0) {
+            errno = 0;
+            continue;
+        }
+        DirectoryEntry item {QString::fromUtf8(name), fileStatusOf(own), false};
+        if (S_ISLNK(own.st_mode)) {
+            struct stat target { };
+            item.leadsToDirectory = ::fstatat(fd, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+        }
+        entries.append(std::move(item));
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0)
+        fail(error, QStringLiteral("readdir"), folder);
+    return entries;
+}
+
+std::optional<FileStatus> LinuxFileOps::status(const QString &path)
+{
+    struct stat s { };
+    if (::lstat(native(path).constData(), &s) != 0)
+        return std::nullopt;
+    return fileStatusOf(s);
+}
+
+QString LinuxFileOps::resolvedPath(const QString &path)
+{
+    char *resolved = ::realpath(native(path).constData(), nullptr);
+    if (!resolved)
+        fail(errno, QStringLiteral("realpath"), path);
+    const QString result = QString::fromUtf8(resolved);
+    std::free(resolved);
+    return result;
+}

@@ -1,0 +1,45 @@
+#include "platform/files/RegularFile.h"
+
+#include <QMimeDatabase>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::unique_ptr<QFile> openRegularFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info { };
+    if (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return nullptr;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
+QMimeType mimeTypeWithoutOpening(const QString &path)
+{
+    const QMimeDatabase mimes;
+    struct stat info { };
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        const char *kind = S_ISDIR(info.st_mode) ? "inode/directory"
+            : S_ISFIFO(info.st_mode)             ? "inode/fifo"
+            : S_ISCHR(info.st_mode)              ? "inode/chardevice"
+            : S_ISBLK(info.st_mode)              ? "inode/blockdevice"
+            : S_ISSOCK(info.st_mode)             ? "inode/socket"
+                                                 : nullptr;
+        if (kind)
+            return mimes.mimeTypeForName(QLatin1String(kind));
+    }
+    return mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+}

@@ -1,0 +1,85 @@
+#include "platform/preview/PreviewContent.h"
+
+#include "platform/images/FittedImage.h"
+#include "platform/files/RegularFile.h"
+#include "platform/images/TypeIcon.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QPdfDocument>
+#include <QStringDecoder>
+
+namespace {
+
+constexpr int kIconSize = 128;
+
+QImage firstPdfPage(const QFile &file, QSize bounds)
+{
+    // PDFium opens by name; the descriptor's /proc entry names the very file
+    // already checked to be regular, so nothing else can be swapped in.
+    QPdfDocument document;
+    const QString name = QStringLiteral("/proc/self/fd/") + QString::number(file.handle());
+    if (document.load(name) != QPdfDocument::Error::None || document.pageCount() < 1)
+        return {};
+    const QSize page = document.pagePointSize(0).toSize();
+    if (page.isEmpty())
+        return {};
+    return document.render(0, page.scaled(bounds, Qt::KeepAspectRatio));
+}
+
+QString startOfText(QFile &file)
+{
+    // A multi-byte character cut at the limit is held back by the decoder,
+    // not shown as a broken one.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    return decoder.decode(file.read(kPreviewTextLimit));
+}
+
+QStringList factsOf(const QFileInfo &info, const QMimeType &type)
+{
+    const QLocale locale;
+    QStringList facts {info.fileName().isEmpty() ? info.filePath() : info.fileName(),
+                       type.comment()};
+    if (info.isFile())
+        facts << locale.formattedDataSize(info.size());
+    const QDateTime modified = info.lastModified();
+    if (modified.isValid())
+        facts << locale.toString(modified, QLocale::ShortFormat);
+    return facts;
+}
+
+}  // namespace
+
+PreviewContent makePreviewContent(const QString &path, QSize bounds)
+{
+    PreviewContent content;
+    content.path = path;
+    const QMimeDatabase mimes;
+    const QFileInfo info(path);
+    QMimeType type;
+    if (std::unique_ptr<QFile> file = openRegularFile(path)) {
+        type = mimes.mimeTypeForFileNameAndData(path, file.get());
+        file->seek(0);
+        if (type.inherits(QStringLiteral("application/pdf"))) {
+            content.image = firstPdfPage(*file, bounds);
+            content.kind = PreviewContent::Kind::pdfPage;
+        } else if (QImageReader reader(file.get()); reader.canRead()) {
+            content.image = readFittedImage(reader, bounds);
+            content.kind = PreviewContent::Kind::image;
+        } else if (type.inherits(QStringLiteral("text/plain"))) {
+            content.text = startOfText(*file);
+            content.kind = PreviewContent::Kind::text;
+            return content;
+        }
+        if (!content.image.isNull())
+            return content;
+    } else {
+        type = mimeTypeWithoutOpening(path);
+    }
+    content.kind = PreviewContent::Kind::facts;
+    content.image = typeIcon(type, kIconSize);
+    content.facts = factsOf(info, type);
+    return content;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "search/index/BitVector.h"
+#include "search/index/IdHashTable.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+// The UTF-8 of `text`, in `scratch` (whose storage is reused from call to
+// call) unless the text is empty. Most names and paths are ASCII: those are
+// copied byte by byte, without an allocation.
+QByteArrayView utf8Of(QStringView text, QByteArray &scratch);
+
+// Every distinct entry name of the search index, once, with its search fold.
+//
+// Names are identified by their exact text: on Linux a composed and a
+// decomposed spelling are two files, and the index must give back names that
+// exist. (They fold alike, so a search finds both.) Texts are stored as UTF-8
+// back to back; names come from the file system as valid UTF-8, so they
+// round-trip.
+//
+// The folded names lie in one contiguous byte array, each followed by a zero
+// byte, so a search can scan all of them with one memmem and no match of a
+// query without zero bytes runs from one name into the next.
+class NamePool {
+public:
+    static constexpr qint32 kNone = -1;
+
+    NamePool();
+
+    // The id of `name`, added when new; kNone when the pool is full (2^31
+    // names or 2 GiB of bytes).
+    qint32 intern(QStringView name);
+    // The same for a name given as UTF-8, as the database holds it: the text
+    // is decoded only when the name is new.
+    qint32 internUtf8(QByteArrayView name);
+    // The same with the name's hashOf() worked out already.
+    qint32 internUtf8(QByteArrayView name, quint64 hash);
+    // The hash the pool files a name under (of its UTF-8).
+    static quint64 hashOf(QByteArrayView name);
+    // Makes room for `names` names in all in the table of ids, so that
+    // interning them grows it at most once.
+    void reserve(qsizetype names);
+    // Readies the pool for interning a name of this hash soon.
+    void prefetch(quint64 hash) const { m_ids.prefetch(hash); }
+    // The id of `name`, or kNone.
+    qint32 find(QStringView name) const;
+
+    qint32 count() const { return qint32(m_nameOffset.size() - 1); }
+    QString name(qint32 id) const;
+
+    // The folded bytes of all names, each followed by a zero byte.
+    const char *foldedBytes() const { return m_folded.data(); }
+    // Per id, plus the end: where each folded name begins.
+    const std::vector<quint32> &foldedOffsets() const { return m_foldedOffset; }
+    qsizetype foldedOffset(qint32 id) const { return m_foldedOffset[std::size_t(id)]; }
+    // Without the zero byte that follows.
+    qsizetype foldedLength(qint32 id) const
+    {
+        return m_foldedOffset[std::size_t(id) + 1] - m_foldedOffset[std::size_t(id)] - 1;
+    }
+    QByteArrayView folded(qint32 id) const
+    {
+        return {m_folded.data() + foldedOffset(id), foldedLength(id)};
+    }
+    // Characters of the folded name, saturating at 65535 (no file system
+    // allows a name that long).
+    qsizetype characterCount(qint32 id) const { return m_characterCount[std::size_t(id)]; }
+
+    // The UTF-8 bytes of the name's canonical composition, whose byte order
+    // is the order of Unicode scalar values. Points into the pool unless the
+    // name is stored decomposed, in which case `scratch` holds it.
+    QByteArrayView composedUtf8(qint32 id, QByteArray &scratch) const;
+
+    std::size_t memoryBytes() const;
+
+private:
+    QByteArrayView utf8(qint32 id) const
+    {
+        const quint32 begin = m_nameOffset[std::size_t(id)];
+        return {m_names.data() + begin, qsizetype(m_nameOffset[std::size_t(id) + 1] - begin)};
+    }
+    qint32 findUtf8(QByteArrayView bytes, quint64 hash) const;
+    quint64 storedHash(qint32 id) const;
+    // Adds the next name, whose folded bytes were just appended.
+    void appendName(QByteArrayView bytes, qsizetype foldedCharacters, bool decomposed);
+
+    std::vector<char> m_names;
+    std::vector<quint32> m_nameOffset;  // per id, plus the end
+    std::vector<char> m_folded;
+    std::vector<quint32> m_foldedOffset;  // per id, plus the end
+    std::vector<quint16> m_characterCount;
+    BitVector m_decomposed;  // names whose text is not in NFC
+    IdHashTable m_ids;  // exact text -> id
+    mutable QByteArray m_scratch;
+};

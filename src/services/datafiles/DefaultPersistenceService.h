@@ -1,0 +1,87 @@
+#pragma once
+
+#include "model/basics/Clock.h"
+#include "model/basics/UuidSource.h"
+#include "services/datafiles/DataFileIO.h"
+#include "services/datafiles/PersistenceService.h"
+
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+// The data files in one data folder (`baseURL`, a plain absolute path).
+//
+// Writes go through "." + name + ".tmp-" + UUID in the same folder, flushed to
+// the disk, then renamed over the file and the folder flushed: a process
+// killed at any moment leaves the old or the new file, never a torn one.
+//
+// A file that cannot be used is never lost. One that does not decode is moved
+// aside as name + ".broken-" + stamp, one of a newer version as name +
+// ".unknown-version-" + stamp (stamp: the UTC time as 2026-01-02T03-04-05Z);
+// when the move fails it is copied there instead. When it can be neither
+// moved nor copied, or cannot be read at all and cannot be moved, this object
+// refuses every later save of that file, so quitting cannot overwrite what
+// could not be read. Use one object per data folder for loads and saves
+// alike, since that refusal lives in it.
+class DefaultPersistenceService final : public PersistenceService {
+public:
+    // Uses the system's file calls.
+    DefaultPersistenceService(QString baseURL, Clock &clock, UuidSource &uuids);
+    DefaultPersistenceService(QString baseURL, Clock &clock, UuidSource &uuids, DataFileIO &io);
+    ~DefaultPersistenceService() override;
+
+    // The data folder of this process: "marrowlight" in $XDG_CONFIG_HOME, or
+    // in ~/.config when that is unset, empty or relative. Touches no disk.
+    static QString defaultBaseURL();
+    static QString baseURLForConfigHome(const std::optional<QString> &configHome);
+    // Where older versions kept three of the files: "Marrowlight" in
+    // $XDG_DATA_HOME, or in ~/.local/share when that is unset, empty or relative.
+    static QString defaultLegacyFolder();
+
+    const QString &baseURL() const { return m_baseURL; }
+
+    void saveAppSettings(const AppSettings &settings) override;
+    void saveBookmarks(const QList<Bookmark> &bookmarks) override;
+    void saveFolderSettings(const QMap<QString, FolderSettings> &folders) override;
+    void saveSession(const Session &session) override;
+    void saveTags(const QMap<QString, QString> &tags) override;
+    void saveVisitHistory(const QList<VisitHistoryEntry> &entries) override;
+
+    std::optional<AppSettings> loadAppSettings() override;
+    std::optional<QList<Bookmark>> loadBookmarks() override;
+    std::optional<QMap<QString, FolderSettings>> loadFolderSettings() override;
+    std::optional<Session> loadSession() override;
+    std::optional<QMap<QString, QString>> loadTags() override;
+    std::optional<QList<VisitHistoryEntry>> loadVisitHistory() override;
+
+    // Creates the data folder and its parents. Throws PersistenceError.
+    void ensureDirectory();
+    // Replaces `target` with `bytes` as described above. Throws
+    // PersistenceError; the target then keeps its previous content.
+    void writeAtomically(const QByteArray &bytes, const QString &target);
+    // Sets `file` aside under its name + "." + reason + "-" + stamp: moved, or
+    // copied when it cannot be moved. Returns whether either worked; logs.
+    bool quarantine(const QString &file, const QString &reason);
+    // Copies "session.json", "folder-settings.json" and "app-settings.json"
+    // from the legacy folder (none: defaultLegacyFolder()) into the data
+    // folder where they exist there and are missing here. Never fails.
+    void migrateLegacyFiles(const std::optional<QString> &legacyFolder = std::nullopt);
+
+private:
+    void save(const QString &name, const std::function<QByteArray()> &encode);
+    // Decodes the named file with `decode`, which returns the file's version.
+    // Returns false when the file is missing or was unusable.
+    bool load(const QString &name, const std::function<qint64(const QByteArray &)> &decode);
+    template<typename File>
+    std::optional<File> loadFile(const QString &name, File (*decode)(const QByteArray &));
+    void keepUntouched(const QString &name, const QString &why);
+
+    QString m_baseURL;
+    Clock &m_clock;
+    UuidSource &m_uuids;
+    std::unique_ptr<DataFileIO> m_ownIO;
+    DataFileIO &m_io;
+    // Names of files this run must not overwrite.
+    QSet<QString> m_untouchable;
+};

@@ -1,0 +1,411 @@
+#include "services/files/DefaultFileSystemService.h"
+
+#include "model/files/Paths.h"
+#include "model/basics/UuidSource.h"
+#include "platform/files/FileOps.h"
+#include "services/files/FileErrorMapping.h"
+
+#include <cerrno>
+#include <variant>
+#include <vector>
+
+namespace {
+
+// Compensation records: one per completed step, undone last to first.
+struct Moved {
+    QString source, destination;
+};
+struct Copied {
+    QString destination;
+};
+// An item moved to the Trash: deleted, or standing in the way of an
+// overwriting transfer. An empty `trashed` means the Trash gave no location.
+struct Trashed {
+    QString previous, trashed;
+};
+struct ToTemp {
+    QString from, temp;
+};
+struct ToFinal {
+    QString temp, to;
+};
+using TrashCompensation = std::variant<Trashed>;
+using TransferCompensation = std::variant<Moved, Trashed>;
+using CopyCompensation = std::variant<Copied, Trashed>;
+using RenameCompensation = std::variant<ToTemp, ToFinal>;
+
+// Tries each record's undo step once, from the last record to the first, and
+// returns the names of the items that could not be put back. A failed step
+// does not stop the others; its system error is dropped.
+class Undo {
+public:
+    Undo(FileOps &ops, ItemMover &mover)
+        : m_ops(ops)
+        , m_mover(mover)
+    { }
+
+    template<typename Record>
+    QStringList operator()(const std::vector<Record> &records)
+    {
+        QStringList stranded;
+        for (auto record = records.rbegin(); record != records.rend(); ++record) {
+            std::visit(
+                [&](const auto &step) {
+                    try {
+                        if (!revert(step))
+                            stranded.append(lastPathComponent(strandedPath(step)));
+                    } catch (const SysError &) {
+                        stranded.append(lastPathComponent(strandedPath(step)));
+                    }
+                },
+                *record);
+        }
+        return stranded;
+    }
+
+private:
+    bool revert(const Moved &step)
+    {
+        m_mover.move(step.destination, step.source);
+        return true;
+    }
+    bool revert(const Copied &step)
+    {
+        m_ops.removeTree(step.destination);
+        return true;
+    }
+    bool revert(const Trashed &step)
+    {
+        if (step.trashed.isEmpty())
+            return false;  // Nowhere known to take it back from.
+        m_ops.restoreFromTrash(step.trashed, step.previous);
+        return true;
+    }
+    bool revert(const ToFinal &step)
+    {
+        m_ops.renameNoReplace(step.to, step.temp);
+        return true;
+    }
+    bool revert(const ToTemp &step)
+    {
+        m_ops.renameNoReplace(step.temp, step.from);
+        return true;
+    }
+
+    // Where the item should have returned to.
+    static const QString &strandedPath(const Moved &step) { return step.source; }
+    static const QString &strandedPath(const Copied &step) { return step.destination; }
+    static const QString &strandedPath(const Trashed &step) { return step.previous; }
+    static const QString &strandedPath(const ToFinal &step) { return step.to; }
+    static const QString &strandedPath(const ToTemp &step) { return step.from; }
+
+    FileOps &m_ops;
+    ItemMover &m_mover;
+};
+
+QString parentOf(const QString &path)
+{
+    return parentPath(path).value_or(QStringLiteral("/"));
+}
+
+bool isOneName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
+        && name != QLatin1String("..");
+}
+
+// The extension as a file manager sees it: after the last ".", unless that
+// "." starts the name (".env" has none).
+QString extensionOf(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? QString() : name.mid(dot + 1);
+}
+
+}  // namespace
+
+DefaultFileSystemService::DefaultFileSystemService(FileOps &ops, UuidSource &uuids)
+    : m_ops(ops)
+    , m_uuids(uuids)
+    , m_mover(ops, uuids)
+{ }
+
+QList<FileItem> DefaultFileSystemService::listDirectory(const QString &folder, bool showHidden)
+{
+    // A link to a folder lists the target, so the items' paths lie under the
+    // real folder.
+    QString listed = folder;
+    if (const auto status = m_ops.status(folder); status && status->type == FileType::symlink) {
+        try {
+            listed = m_ops.resolvedPath(folder);
+        } catch (const SysError &) {
+            // A broken link: listing it below reports the error.
+        }
+    }
+    QList<FileItem> items;
+    for (const DirectoryEntry &entry : m_ops.listFolder(listed)) {
+        if (!showHidden && entry.name.startsWith(QLatin1Char('.')))
+            continue;
+        items.append(makeFileItem(listed, entry));
+    }
+    return items;
+}
+
+FileItem DefaultFileSystemService::makeFileItem(const QString &folder,
+                                                const DirectoryEntry &entry) const
+{
+    const bool isDirectory = entry.status.type == FileType::directory
+        || (entry.status.type == FileType::symlink && entry.leadsToDirectory);
+    FileItem item;
+    item.url = appendingPathComponent(folder, entry.name);
+    item.name = entry.name;
+    item.isDirectory = isDirectory;
+    if (!isDirectory)
+        item.size = entry.status.size;  // of the entry itself, also for a link
+    if (entry.status.modificationDate.isValid())
+        item.modificationDate = entry.status.modificationDate;
+    item.kind = kindText(entry.name, isDirectory);
+    return item;
+}
+
+QString DefaultFileSystemService::kindText(const QString &name, bool isDirectory)
+{
+    if (isDirectory)
+        return QStringLiteral("Folder");
+    const QString extension = extensionOf(name).toLower();
+    if (extension.isEmpty())
+        return QStringLiteral("File");
+    if (extension == QLatin1String("swift"))
+        return QStringLiteral("Swift");
+    if (extension == QLatin1String("md") || extension == QLatin1String("markdown"))
+        return QStringLiteral("Markdown");
+    if (extension == QLatin1String("txt"))
+        return QStringLiteral("Plain Text");
+    if (extension == QLatin1String("json"))
+        return QStringLiteral("JSON");
+    if (extension == QLatin1String("yml") || extension == QLatin1String("yaml"))
+        return QStringLiteral("YAML");
+    static const QStringList images {QStringLiteral("png"),  QStringLiteral("jpg"),
+                                     QStringLiteral("jpeg"), QStringLiteral("gif"),
+                                     QStringLiteral("heic"), QStringLiteral("webp")};
+    if (images.contains(extension))
+        return QStringLiteral("Image");
+    if (extension == QLatin1String("pdf"))
+        return QStringLiteral("PDF");
+    return extension.toUpper();
+}
+
+QString DefaultFileSystemService::rename(const QString &item, const QString &newName)
+{
+    // Anything but one name would move the item elsewhere.
+    if (!isOneName(newName))
+        throw RenameError::other(QStringLiteral("A name cannot be empty, \".\", \"..\" or "
+                                                "contain \"/\""));
+    const QString folder = parentOf(item);
+    const QString destination = appendingPathComponent(folder, newName);
+    try {
+        m_ops.renameNoReplace(item, destination);
+        return destination;
+    } catch (const SysError &error) {
+        const QString oldName = lastPathComponent(item);
+        if (error.code == EEXIST && newName != oldName && newName.toLower() == oldName.toLower()
+            && isCaseOnlyTwin(item, destination))
+            return caseOnlyRename(item, destination, folder, newName);
+        throw renameErrorFrom(error);
+    }
+}
+
+// On a file system that ignores letter case the new spelling finds the item
+// itself. That shows as the same inode under both names; a hard link, the
+// only other way to get that for a file, has a second link counted.
+bool DefaultFileSystemService::isCaseOnlyTwin(const QString &item, const QString &destination) const
+{
+    const auto own = m_ops.status(item);
+    const auto found = m_ops.status(destination);
+    return own && found && own->sameItemAs(*found)
+        && (own->type == FileType::directory || own->linkCount == 1);
+}
+
+QString DefaultFileSystemService::caseOnlyRename(const QString &item, const QString &destination,
+                                                 const QString &folder, const QString &newName)
+{
+    const QString temporary = temporaryName(folder, newName);
+    try {
+        m_ops.renameNoReplace(item, temporary);
+    } catch (const SysError &error) {
+        throw renameErrorFrom(error);
+    }
+    try {
+        m_ops.renameNoReplace(temporary, destination);
+        return destination;
+    } catch (const SysError &error) {
+        try {
+            m_ops.renameNoReplace(temporary, item);
+        } catch (const SysError &) {
+            // The item stays under its temporary name; the first error says why.
+        }
+        throw renameErrorFrom(error);
+    }
+}
+
+QString DefaultFileSystemService::temporaryName(const QString &folder, const QString &name) const
+{
+    return appendingPathComponent(
+        folder, name + QLatin1Char('.') + uuidText(m_uuids.make()) + QStringLiteral(".tmp"));
+}
+
+void DefaultFileSystemService::createFile(const QString &path)
+{
+    m_ops.createExclusive(path);
+}
+
+void DefaultFileSystemService::createFolder(const QString &path)
+{
+    m_ops.makeFolder(path);
+}
+
+void DefaultFileSystemService::moveToTrash(const QStringList &paths)
+{
+    std::vector<TrashCompensation> records;
+    for (const QString &path : paths) {
+        try {
+            records.push_back(Trashed {path, m_ops.moveToTrash(path)});
+        } catch (const SysError &error) {
+            const QStringList stranded = Undo(m_ops, m_mover)(records);
+            if (!stranded.isEmpty())
+                throw DeleteError::rollbackFailed(stranded);
+            throw deleteErrorFrom(error, path);
+        }
+    }
+}
+
+QList<PathMapping> DefaultFileSystemService::move(const QList<TransferOperation> &operations)
+{
+    checkTransfers(operations);
+    std::vector<TransferCompensation> records;
+    QList<PathMapping> mappings;
+    for (const TransferOperation &operation : operations) {
+        try {
+            if (operation.overwriteExisting)
+                records.push_back(
+                    Trashed {operation.destination, m_ops.moveToTrash(operation.destination)});
+            m_mover.move(operation.source, operation.destination, [&] {
+                records.push_back(Moved {operation.source, operation.destination});
+            });
+        } catch (const SysError &error) {
+            const QStringList stranded = Undo(m_ops, m_mover)(records);
+            if (!stranded.isEmpty())
+                throw TransferError::rollbackFailed(stranded);
+            throw transferErrorFrom(error, lastPathComponent(operation.source));
+        }
+        mappings.append(
+            {standardizedPath(operation.source), standardizedPath(operation.destination)});
+    }
+    return mappings;
+}
+
+void DefaultFileSystemService::copy(const QList<TransferOperation> &operations)
+{
+    checkTransfers(operations);
+    std::vector<CopyCompensation> records;
+    for (const TransferOperation &operation : operations) {
+        try {
+            if (operation.overwriteExisting)
+                records.push_back(
+                    Trashed {operation.destination, m_ops.moveToTrash(operation.destination)});
+            m_ops.copyTree(operation.source, operation.destination);
+            records.push_back(Copied {operation.destination});
+        } catch (const SysError &error) {
+            const QStringList stranded = Undo(m_ops, m_mover)(records);
+            if (!stranded.isEmpty())
+                throw TransferError::rollbackFailed(stranded);
+            throw transferErrorFrom(error, lastPathComponent(operation.source));
+        }
+    }
+}
+
+void DefaultFileSystemService::checkTransfers(const QList<TransferOperation> &operations) const
+{
+    for (const TransferOperation &operation : operations) {
+        if (const auto reason = refusalOf(operation))
+            throw TransferError::failed(lastPathComponent(operation.source), *reason);
+    }
+}
+
+std::optional<QString> DefaultFileSystemService::refusalOf(const TransferOperation &operation) const
+{
+    const QString &source = operation.source;
+    const QString &destination = operation.destination;
+    const auto sourceStatus = m_ops.status(source);
+    if (!sourceStatus)
+        return std::nullopt;  // The transfer itself reports the missing item.
+    if (sourceStatus->type == FileType::directory && liesInside(parentOf(destination), source))
+        return QStringLiteral("A folder cannot be moved or copied into itself");
+    if (operation.overwriteExisting) {
+        const auto destinationStatus = m_ops.status(destination);
+        if (destinationStatus && destinationStatus->sameItemAs(*sourceStatus))
+            return QStringLiteral("An item cannot replace itself");
+        if (destinationStatus && destinationStatus->type == FileType::directory
+            && liesInside(parentOf(source), destination))
+            return QStringLiteral("An item cannot replace a folder that contains it");
+    }
+    return std::nullopt;
+}
+
+// Whether the folder `path` is `folder` or lies inside it on disk. Compared
+// by device and inode along the real path, so links and spellings that the
+// text does not show are seen through.
+bool DefaultFileSystemService::liesInside(const QString &path, const QString &folder) const
+{
+    const auto target = m_ops.status(folder);
+    if (!target || target->type != FileType::directory)
+        return false;
+    QString current;
+    try {
+        current = m_ops.resolvedPath(path);
+    } catch (const SysError &) {
+        return false;  // A missing folder: the transfer itself fails.
+    }
+    for (;;) {
+        if (const auto status = m_ops.status(current); status && status->sameItemAs(*target))
+            return true;
+        if (current == QLatin1String("/"))
+            return false;
+        current = parentOf(current);
+    }
+}
+
+void DefaultFileSystemService::batchRename(const QList<PathMapping> &plan)
+{
+    std::vector<RenameCompensation> records;
+    // Fails with the undo's verdict: stranded names, else the item named.
+    const auto fail = [&](const SysError &error, const QString &named) {
+        const QStringList stranded = Undo(m_ops, m_mover)(records);
+        if (!stranded.isEmpty())
+            throw BatchRenameError::rollbackFailed(stranded);
+        throw batchRenameErrorFrom(error, lastPathComponent(named));
+    };
+
+    // Every item leaves its old name before any takes its new one, so names
+    // can be swapped or passed round a cycle.
+    QStringList temporaries;
+    for (const PathMapping &mapping : plan) {
+        const QString temporary
+            = temporaryName(parentOf(mapping.from), lastPathComponent(mapping.from));
+        try {
+            m_ops.renameNoReplace(mapping.from, temporary);
+        } catch (const SysError &error) {
+            fail(error, mapping.from);
+        }
+        records.push_back(ToTemp {mapping.from, temporary});
+        temporaries.append(temporary);
+    }
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        try {
+            m_ops.renameNoReplace(temporaries.at(i), plan.at(i).to);
+        } catch (const SysError &error) {
+            fail(error, plan.at(i).to);
+        }
+        records.push_back(ToFinal {temporaries.at(i), plan.at(i).to});
+    }
+}

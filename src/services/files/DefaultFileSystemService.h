@@ -1,0 +1,48 @@
+#pragma once
+
+#include "services/files/FileSystemService.h"
+#include "services/files/ItemMover.h"
+
+#include <optional>
+
+class FileOps;
+class UuidSource;
+struct DirectoryEntry;
+
+// FileSystemService over the FileOps primitives. It keeps no state between
+// calls; `uuids` names the temporary items of renames.
+class DefaultFileSystemService final : public FileSystemService {
+public:
+    DefaultFileSystemService(FileOps &ops, UuidSource &uuids);
+
+    QList<FileItem> listDirectory(const QString &folder, bool showHidden) override;
+    QString rename(const QString &item, const QString &newName) override;
+    void moveToTrash(const QStringList &paths) override;
+    QList<PathMapping> move(const QList<TransferOperation> &operations) override;
+    void copy(const QList<TransferOperation> &operations) override;
+    void createFile(const QString &path) override;
+    void createFolder(const QString &path) override;
+    void batchRename(const QList<PathMapping> &plan) override;
+
+    // The display kind of an entry: "Folder", or a fixed text from the
+    // lower-cased extension (the part after the last "." that is not the
+    // name's first character), "File" without one, else the extension in
+    // upper case.
+    static QString kindText(const QString &name, bool isDirectory);
+
+private:
+    FileItem makeFileItem(const QString &folder, const DirectoryEntry &entry) const;
+    QString caseOnlyRename(const QString &item, const QString &destination, const QString &folder,
+                           const QString &newName);
+    bool isCaseOnlyTwin(const QString &item, const QString &destination) const;
+    QString temporaryName(const QString &folder, const QString &name) const;
+
+    // Why an operation must not start, checked for all before any changes.
+    std::optional<QString> refusalOf(const TransferOperation &operation) const;
+    void checkTransfers(const QList<TransferOperation> &operations) const;
+    bool liesInside(const QString &path, const QString &folder) const;
+
+    FileOps &m_ops;
+    UuidSource &m_uuids;
+    ItemMover m_mover;
+};

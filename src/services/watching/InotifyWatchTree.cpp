@@ -1,0 +1,283 @@
+#include "services/watching/InotifyWatchTree.h"
+
+#include "platform/files/Subfolders.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    // A root given as "/" or with a trailing slash already ends in one.
+    if (folder.endsWith('/'))
+        return folder + name;
+    return folder + '/' + name;
+}
+
+// Ill-formed UTF-8 becomes U+FFFD: the change still names the place, and the
+// store finds nothing to update there rather than a wrong entry.
+QString decoded(const QByteArray &path)
+{
+    return QString::fromUtf8(path);
+}
+
+IndexChange rescanOf(const QString &path)
+{
+    IndexChange change;
+    change.path = path;
+    change.mustRescanSubtree = true;
+    return change;
+}
+
+QStringList sorted(QStringList paths)
+{
+    paths.sort();
+    return paths;
+}
+
+}  // namespace
+
+InotifyWatchTree::InotifyWatchTree(Inotify &inotify, const QStringList &roots, Options options)
+    : m_inotify(inotify)
+    , m_rootPaths(roots)
+    , m_options(std::move(options))
+    , m_crossing(m_options.mountTable)
+{ }
+
+InotifyWatchTree::~InotifyWatchTree() = default;
+
+void InotifyWatchTree::watchAll()
+{
+    std::deque<Visit> queue;
+    for (const QString &path : m_rootPaths) {
+        auto root = std::make_unique<Node>();
+        root->name = QFile::encodeName(path);
+        queue.push_back({root.get(), std::nullopt});
+        m_roots.push_back(std::move(root));
+    }
+    walk(std::move(queue));
+}
+
+void InotifyWatchTree::walk(std::deque<Visit> queue)
+{
+    while (!queue.empty() && !m_options.cancelled()) {
+        const Visit visit = queue.front();
+        queue.pop_front();
+        Node *node = visit.node;
+        const QByteArray path = pathOf(node);
+        const bool isRoot = !visit.parentDevice;
+        // A root given as a symbolic link to a folder is watched; links below are not followed.
+        const std::optional<dev_t> device = folderDevice(path, /*followLink=*/isRoot);
+        if (!device
+            || (!isRoot && *device != *visit.parentDevice && !m_crossing.mayEnter(*device))) {
+            forget(node);
+            continue;
+        }
+        node->device = *device;
+        if (m_byWatch.size() >= m_options.watchBudget) {
+            m_unwatched.insert(node);
+            continue;
+        }
+        // The watch goes on before the listing, so a folder created in
+        // between is either listed or reported.
+        const int wd
+            = m_inotify.addWatch(path, folderEntryEvents | (isRoot ? 0 : uint32_t(IN_DONT_FOLLOW)));
+        if (wd == -ENOSPC) {  // the system's own limit, shared with other programs
+            m_unwatched.insert(node);
+            continue;
+        }
+        if (wd < 0 || m_byWatch.contains(wd)) {  // vanished, unreadable, or already watched
+            forget(node);
+            continue;
+        }
+        node->wd = wd;
+        m_byWatch.insert(wd, node);
+        for (const QByteArray &name : subfolderNames(path)) {
+            Node *child = adopt(node, name, std::make_unique<Node>());
+            queue.push_back({child, *device});
+        }
+    }
+}
+
+QList<IndexChange> InotifyWatchTree::apply(const QList<InotifyRecord> &records)
+{
+    QList<IndexChange> changes;
+    changes.reserve(records.size());
+    for (const InotifyRecord &record : records)
+        translate(record, changes);
+    // The two halves of a rename are queued together, so a folder moved away
+    // whose arrival is not among the records read left the tree. Should the
+    // arrival come later after all, it counts as a folder moved in.
+    // One at a time: forgetting a folder also drops the waiting folders in it.
+    while (!m_movedAway.isEmpty()) {
+        Node *gone = *m_movedAway.cbegin();
+        m_movedAway.erase(m_movedAway.cbegin());
+        forget(gone);
+    }
+    return changes;
+}
+
+void InotifyWatchTree::translate(const InotifyRecord &record, QList<IndexChange> &changes)
+{
+    if (record.mask & IN_Q_OVERFLOW) {
+        restart(changes);
+        return;
+    }
+    Node *node = m_byWatch.value(record.wd);
+    if (record.mask & IN_IGNORED) {  // the kernel ended the watch
+        if (node) {
+            node->wd = -1;
+            m_byWatch.remove(record.wd);
+        }
+        return;
+    }
+    if (!node)
+        return;  // a watch already given up
+    const bool isDirectory = record.mask & IN_ISDIR;
+    if (record.name.isEmpty()) {
+        // A folder inside the tree is reported by its parent; a root has none.
+        if (!node->parent && (record.mask & (IN_DELETE_SELF | IN_MOVE_SELF))) {
+            IndexChange change;
+            change.path = decoded(pathOf(node));
+            change.isDirectory = true;
+            change.removed = record.mask & IN_DELETE_SELF;
+            change.renamed = record.mask & IN_MOVE_SELF;
+            changes.append(change);
+            forget(node);
+        }
+        return;
+    }
+    IndexChange change;
+    change.path = decoded(joined(pathOf(node), record.name));
+    change.isDirectory = isDirectory;
+    change.created = record.mask & IN_CREATE;
+    change.removed = record.mask & IN_DELETE;
+    change.renamed = record.mask & (IN_MOVED_FROM | IN_MOVED_TO);
+    changes.append(change);
+    if (!isDirectory)
+        return;
+    const auto child = node->children.find(record.name);
+    Node *existing = child == node->children.end() ? nullptr : child->second.get();
+    if (record.mask & (IN_CREATE | IN_MOVED_TO)) {
+        folderArrived(node, record);
+        changes.append(rescanOf(change.path));
+    } else if (existing && (record.mask & IN_DELETE)) {
+        forget(existing);
+    } else if (existing && (record.mask & IN_MOVED_FROM)) {
+        m_movedAway.insert(record.cookie, existing);
+    }
+}
+
+void InotifyWatchTree::folderArrived(Node *parent, const InotifyRecord &record)
+{
+    if (record.mask & IN_MOVED_TO) {
+        if (Node *moved = m_movedAway.take(record.cookie)) {
+            // Moved within the tree: its watches stay, its path follows.
+            adopt(parent, record.name, detach(moved));
+            return;
+        }
+    }
+    Node *child = adopt(parent, record.name, std::make_unique<Node>());
+    walk({{child, parent->device}});
+}
+
+void InotifyWatchTree::restart(QList<IndexChange> &changes)
+{
+    for (const QString &root : std::as_const(m_rootPaths))
+        changes.append(rescanOf(root));
+    // Walk afresh: a folder still there gets its old watch back from the
+    // kernel (one per inode), and the watches not found again are ended.
+    const QHash<int, Node *> old = std::exchange(m_byWatch, {});
+    const std::vector<std::unique_ptr<Node>> oldRoots = std::exchange(m_roots, {});
+    m_unwatched.clear();
+    m_movedAway.clear();
+    watchAll();
+    for (auto it = old.cbegin(); it != old.cend(); ++it) {
+        if (!m_byWatch.contains(it.key()))
+            m_inotify.removeWatch(it.key());
+    }
+}
+
+InotifyWatchTree::Node *InotifyWatchTree::adopt(Node *parent, const QByteArray &name,
+                                                std::unique_ptr<Node> child)
+{
+    // Whatever bore the name before was replaced (a rename over an empty folder).
+    const auto replaced = parent->children.find(name);
+    if (replaced != parent->children.end())
+        forget(replaced->second.get());
+    child->name = name;
+    child->parent = parent;
+    Node *raw = child.get();
+    parent->children.emplace(name, std::move(child));
+    return raw;
+}
+
+std::unique_ptr<InotifyWatchTree::Node> InotifyWatchTree::detach(Node *node)
+{
+    std::unique_ptr<Node> owned;
+    if (node->parent) {
+        const auto it = node->parent->children.find(node->name);
+        owned = std::move(it->second);
+        node->parent->children.erase(it);
+    } else {
+        const auto it = std::find_if(m_roots.begin(), m_roots.end(),
+                                     [node](const auto &root) { return root.get() == node; });
+        owned = std::move(*it);
+    }
+    owned->parent = nullptr;
+    return owned;
+}
+
+void InotifyWatchTree::forget(Node *node)
+{
+    unregister(*node);
+    detach(node);
+}
+
+void InotifyWatchTree::unregister(Node &node)
+{
+    for (auto &[name, child] : node.children)
+        unregister(*child);
+    if (node.wd >= 0) {
+        m_inotify.removeWatch(node.wd);
+        m_byWatch.remove(node.wd);
+        node.wd = -1;
+    }
+    m_unwatched.remove(&node);
+    m_movedAway.removeIf([&node](const auto &entry) { return entry.value() == &node; });
+}
+
+QByteArray InotifyWatchTree::pathOf(const Node *node) const
+{
+    if (!node->parent)
+        return node->name;
+    return joined(pathOf(node->parent), node->name);
+}
+
+QStringList InotifyWatchTree::pathsOf(const QList<const Node *> &nodes) const
+{
+    QStringList paths;
+    paths.reserve(nodes.size());
+    for (const Node *node : nodes)
+        paths.append(decoded(pathOf(node)));
+    return sorted(paths);
+}
+
+QStringList InotifyWatchTree::watchedFolders() const
+{
+    QList<const Node *> nodes;
+    for (const Node *node : m_byWatch)
+        nodes.append(node);
+    return pathsOf(nodes);
+}
+
+QStringList InotifyWatchTree::unwatchedFolders() const
+{
+    QList<const Node *> nodes;
+    for (const Node *node : m_unwatched)
+        nodes.append(node);
+    return pathsOf(nodes);
+}

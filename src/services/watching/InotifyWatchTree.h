@@ -1,0 +1,108 @@
+#pragma once
+
+#include "model/search/IndexChange.h"
+#include "platform/watching/Inotify.h"
+#include "platform/watching/MountTable.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The watches of one inotify descriptor on every folder below a set of
+// roots, and the translation of its records into index changes. inotify
+// watches one folder per watch and names entries relative to it, so this
+// keeps the folder tree: which watch is which folder, under which path.
+//
+// Placing watches: breadth first from each root, so that near the top is
+// watched first when the budget runs short. A folder on a network, FUSE or
+// kernel file system is not entered (MountCrossing), nor is a folder already
+// watched under another path (a bind mount, perhaps of an ancestor). A folder
+// found after the budget (or the system's own limit) ran out gets no watch
+// and is listed by unwatchedFolders(), standing for itself and everything
+// below it.
+//
+// Records become changes, in order:
+// - an entry created, deleted, moved away or moved in: one change with
+//   `created`, `removed` or `renamed`, and `isDirectory` for a folder;
+// - a folder created, moved in or renamed within the tree is followed by a
+//   second change for its new path with only `mustRescanSubtree`: what it
+//   holds arrived there without events of its own. A new or moved-in folder
+//   gets its watches; a folder moved within the tree keeps them, under its
+//   new path; one moved out of the tree loses them and goes silent;
+// - a root deleted or moved away: a `removed` or `renamed` change for it; it
+//   is no longer watched;
+// - a lost queue (IN_Q_OVERFLOW): a `mustRescanSubtree` change for every root,
+//   then the watches are placed afresh, since folders came and went unseen.
+// Paths are the root as given joined with the raw names below it, decoded as
+// UTF-8 with every ill-formed sequence replaced by U+FFFD.
+//
+// Not thread-safe: its owner calls it from one thread at a time.
+class InotifyWatchTree {
+public:
+    struct Options {
+        // At most this many watches; folders beyond are left unwatched.
+        int watchBudget = 0;
+        // The mount table, for the file systems a walk may enter.
+        std::function<QList<MountEntry>()> mountTable = readMountTable;
+        // Asked between folders of a walk; true ends the walk early.
+        std::function<bool()> cancelled = [] { return false; };
+    };
+
+    InotifyWatchTree(Inotify &inotify, const QStringList &roots, Options options);
+    ~InotifyWatchTree();
+    InotifyWatchTree(const InotifyWatchTree &) = delete;
+    InotifyWatchTree &operator=(const InotifyWatchTree &) = delete;
+
+    // Places the watches below every root.
+    void watchAll();
+    // Turns records read from the descriptor into changes, keeping the
+    // watches in step with the folders that come and go.
+    QList<IndexChange> apply(const QList<InotifyRecord> &records);
+
+    QStringList watchedFolders() const;
+    QStringList unwatchedFolders() const;
+
+private:
+    struct Node {
+        QByteArray name;  // a root's whole path as given
+        Node *parent = nullptr;
+        int wd = -1;
+        dev_t device = 0;
+        std::map<QByteArray, std::unique_ptr<Node>> children;
+    };
+    struct Visit {
+        Node *node;
+        std::optional<dev_t> parentDevice;  // none for a root
+    };
+
+    void walk(std::deque<Visit> queue);
+    void translate(const InotifyRecord &record, QList<IndexChange> &changes);
+    void folderArrived(Node *parent, const InotifyRecord &record);
+    void restart(QList<IndexChange> &changes);
+    Node *adopt(Node *parent, const QByteArray &name, std::unique_ptr<Node> child);
+    std::unique_ptr<Node> detach(Node *node);
+    void forget(Node *node);
+    void unregister(Node &node);
+    QByteArray pathOf(const Node *node) const;
+    QStringList pathsOf(const QList<const Node *> &nodes) const;
+
+    Inotify &m_inotify;
+    QStringList m_rootPaths;
+    Options m_options;
+    MountCrossing m_crossing;
+    std::vector<std::unique_ptr<Node>> m_roots;  // null where a root is gone
+    QHash<int, Node *> m_byWatch;
+    QSet<Node *> m_unwatched;
+    QHash<uint32_t, Node *>
+        m_movedAway;  // folders moved from, by cookie, awaiting their other half
+};

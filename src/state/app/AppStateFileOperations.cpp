@@ -1,0 +1,189 @@
+// The AppState operations that change files, and the carrying of changed
+// paths into every navigator and store afterwards.
+
+#include "state/app/AppState.h"
+
+#include "model/lists/BookmarkListOperations.h"
+#include "model/files/Paths.h"
+#include "model/operations/TransferPlan.h"
+#include "services/stores/BookmarkStore.h"
+#include "services/files/FileSystemService.h"
+#include "services/stores/FolderSettingsStore.h"
+#include "services/stores/TagStore.h"
+#include "services/stores/VisitHistoryStore.h"
+
+#include <cerrno>
+
+namespace {
+
+// A name that is not exactly one path component would create the item in
+// another folder ("../x", "sub/x") or name the folder itself.
+bool isOneComponent(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
+}
+
+// An overwrite answer sends the item it replaces to the Trash. Like any
+// deleted item it loses its tags (and so do the items inside it); left under
+// the path they would label the item that took its place.
+void dropTagsOfReplaced(TagStore *tags, const QList<TransferOperation> &operations)
+{
+    QSet<QString> replaced;
+    for (const TransferOperation &operation : operations) {
+        if (operation.overwriteExisting)
+            replaced.insert(standardizedPath(operation.destination));
+    }
+    if (tags && !replaced.isEmpty())
+        tags->removePaths(replaced);
+}
+
+}  // namespace
+
+void AppState::reloadActiveTab()
+{
+    if (BrowserTab *active = activeTab())
+        active->navigator().reload();
+}
+
+void AppState::applyPathMappings(const QList<PathMapping> &mappings)
+{
+    // The order is fixed so that every copy of a path has moved before the
+    // active tab lists its folder again.
+    if (m_stores.folderSettings)
+        m_stores.folderSettings->remapPaths(mappings);
+    for (const std::unique_ptr<BrowserTab> &each : m_tabs)
+        each->navigator().remapPaths(mappings);
+    if (m_stores.visitHistory)
+        m_stores.visitHistory->remapPaths(mappings);
+    if (m_stores.tags)
+        m_stores.tags->remapPaths(mappings);
+    if (m_stores.bookmarks)
+        m_stores.bookmarks->replaceAll(
+            remappedBookmarks(m_stores.bookmarks->bookmarks(), mappings));
+    reloadActiveTab();
+}
+
+void AppState::applyRename(const QString &oldPath, const QString &newPath)
+{
+    applyPathMappings({PathMapping {standardizedPath(oldPath), standardizedPath(newPath)}});
+}
+
+QSet<QString> AppState::existingNames(const QString &folder) const
+{
+    QList<FileItem> listed;
+    try {
+        listed = m_fileSystemService.listDirectory(folder, /*showHidden=*/true);
+    } catch (const std::exception &) {
+        // Every source then counts as free of clashes; the transfer itself
+        // refuses to replace, undoes its steps and reports the clash.
+        return {};
+    }
+    QSet<QString> names;
+    for (const FileItem &item : listed)
+        names.insert(item.name);
+    return names;
+}
+
+QStringList AppState::markedPaths() const
+{
+    QStringList paths;
+    if (const BrowserTab *active = activeTab()) {
+        for (const FileItem &item : active->navigator().markedItems())
+            paths.append(item.url);
+    }
+    return paths;
+}
+
+void AppState::deleteMarked()
+{
+    const QStringList targets = markedPaths();
+    if (targets.isEmpty())
+        return;
+    m_fileSystemService.moveToTrash(targets);
+    QSet<QString> deleted;
+    for (const QString &target : targets)
+        deleted.insert(standardizedPath(target));
+    for (const std::unique_ptr<BrowserTab> &each : m_tabs)
+        each->navigator().removePaths(deleted);
+    if (m_stores.visitHistory)
+        m_stores.visitHistory->removePaths(deleted);
+    if (m_stores.tags)
+        m_stores.tags->removePaths(deleted);
+    // A bookmark or folder setting of a deleted folder stays: the folder may
+    // come back from the Trash.
+    reloadActiveTab();
+}
+
+std::optional<TransferPlan>
+AppState::markedTransfer(const QString &destination,
+                         const QList<ConflictResolution> &resolutions) const
+{
+    const QStringList targets = markedPaths();
+    if (targets.isEmpty())
+        return std::nullopt;
+    return planTransfer(targets, destination, existingNames(destination), resolutions);
+}
+
+void AppState::moveMarked(const QString &destination, const QList<ConflictResolution> &resolutions)
+{
+    const std::optional<TransferPlan> plan = markedTransfer(destination, resolutions);
+    if (!plan)
+        return;
+    // Only what really moved is carried on: the service's mappings, not the
+    // plan's.
+    const QList<PathMapping> moved = m_fileSystemService.move(plan->operations);
+    // Before the carrying, so that a moved item's own tag lands after.
+    dropTagsOfReplaced(m_stores.tags, plan->operations);
+    applyPathMappings(moved);
+}
+
+void AppState::copyMarked(const QString &destination, const QList<ConflictResolution> &resolutions)
+{
+    const std::optional<TransferPlan> plan = markedTransfer(destination, resolutions);
+    if (!plan)
+        return;
+    m_fileSystemService.copy(plan->operations);
+    dropTagsOfReplaced(m_stores.tags, plan->operations);
+    reloadActiveTab();
+}
+
+void AppState::batchRenameMarked(const BatchRenameRule &rule)
+{
+    const BrowserTab *active = activeTab();
+    if (!active)
+        return;
+    const QList<FileItem> marked = active->navigator().markedItems();
+    if (marked.isEmpty())
+        return;
+    const std::optional<QList<PathMapping>> plan
+        = rule.plan(marked, existingNames(active->navigator().currentPath()));
+    if (!plan || plan->isEmpty())
+        return;
+    m_fileSystemService.batchRename(*plan);
+    applyPathMappings(*plan);
+}
+
+void AppState::createItem(const QString &name, void (FileSystemService::*create)(const QString &))
+{
+    // The tab it started in is listed again, also if another became active.
+    BrowserTab *started = activeTab();
+    if (!started)
+        return;
+    const QString path = appendingPathComponent(started->navigator().currentPath(), name);
+    if (!isOneComponent(name))
+        throw SysError::fromErrno(EINVAL, QStringLiteral("create"), path);
+    (m_fileSystemService.*create)(path);
+    started->navigator().reload();
+    started->navigator().select(path);
+}
+
+void AppState::createFile(const QString &name)
+{
+    createItem(name, &FileSystemService::createFile);
+}
+
+void AppState::createFolder(const QString &name)
+{
+    createItem(name, &FileSystemService::createFolder);
+}

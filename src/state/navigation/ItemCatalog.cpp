@@ -1,0 +1,238 @@
+#include "state/navigation/ItemCatalog.h"
+
+#include "model/keys/FuzzyMatcher.h"
+#include "model/files/Paths.h"
+#include "model/basics/Text.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+// Runs `work` over [0, count) in a few slices on the thread pool and waits;
+// small lists stay on the calling thread.
+template<typename Work>
+void forEachChunk(qsizetype count, const Work &work)
+{
+    constexpr qsizetype kMinimumChunk = 8192;
+    if (count < 2 * kMinimumChunk) {
+        work(0, count);
+        return;
+    }
+    const qsizetype chunks = std::min<qsizetype>(count / kMinimumChunk, 8);
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    for (qsizetype c = 0; c < chunks; ++c)
+        ranges.emplace_back(count * c / chunks, count * (c + 1) / chunks);
+    QtConcurrent::blockingMap(ranges, [&work](const std::pair<qsizetype, qsizetype> &range) {
+        work(range.first, range.second);
+    });
+}
+
+// Dense ranks of plain numbers: equal values share a rank.
+std::vector<int> denseRanks(const std::vector<qint64> &values)
+{
+    std::vector<qsizetype> order(values.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&values](qsizetype a, qsizetype b) { return values[a] < values[b]; });
+    std::vector<int> ranks(values.size());
+    int rank = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && values[order[i]] != values[order[i - 1]])
+            ++rank;
+        ranks[order[i]] = rank;
+    }
+    return ranks;
+}
+
+// Kinds are few and repeat: rank the distinct texts, then look each item's up.
+std::vector<int> kindRanks(const QList<FileItem> &items)
+{
+    QHash<QString, qsizetype> distinct;  // NFC kind -> index into `kinds`
+    QStringList kinds;
+    std::vector<qsizetype> kindOf;
+    kindOf.reserve(items.size());
+    for (const FileItem &item : items) {
+        const QString key = nfc(item.kind);
+        auto found = distinct.constFind(key);
+        if (found == distinct.cend()) {
+            found = distinct.insert(key, kinds.size());
+            kinds.append(item.kind);
+        }
+        kindOf.push_back(*found);
+    }
+    const std::vector<int> ranksOfKinds = localizedStandardRanks(kinds);
+    std::vector<int> ranks;
+    ranks.reserve(kindOf.size());
+    for (const qsizetype kind : kindOf)
+        ranks.push_back(ranksOfKinds[kind]);
+    return ranks;
+}
+
+std::vector<int> computeRanks(const QList<FileItem> &items, SortKey key)
+{
+    switch (key) {
+    case SortKey::name: {
+        QStringList names;
+        names.reserve(items.size());
+        for (const FileItem &item : items)
+            names.append(item.name);
+        return localizedStandardRanks(names);
+    }
+    case SortKey::kind:
+        return kindRanks(items);
+    case SortKey::dateModified: {
+        std::vector<qint64> dates;
+        dates.reserve(items.size());
+        for (const FileItem &item : items) {
+            // A missing date is the distant past, before every real date.
+            dates.push_back(item.modificationDate ? item.modificationDate->toMSecsSinceEpoch()
+                                                  : std::numeric_limits<qint64>::min());
+        }
+        return denseRanks(dates);
+    }
+    case SortKey::size: {
+        std::vector<qint64> sizes;
+        sizes.reserve(items.size());
+        for (const FileItem &item : items)
+            sizes.push_back(item.size.value_or(0));  // folders count as empty
+        return denseRanks(sizes);
+    }
+    }
+    return std::vector<int>(items.size(), 0);
+}
+
+}  // namespace
+
+QString itemKey(const QString &path)
+{
+    return nfc(standardizedPath(path));
+}
+
+ItemCatalog::ItemCatalog(QList<FileItem> items)
+    : m_items(std::move(items))
+{ }
+
+std::optional<qsizetype> ItemCatalog::positionOf(const QString &id) const
+{
+    if (!m_positionById) {
+        QHash<QString, qsizetype> index;
+        index.reserve(m_items.size());
+        for (qsizetype i = m_items.size() - 1; i >= 0; --i)
+            index.insert(m_items.at(i).id(), i);  // backwards, so the first one stays
+        m_positionById = std::move(index);
+    }
+    const auto found = m_positionById->constFind(id);
+    if (found == m_positionById->cend())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<qsizetype> ItemCatalog::firstPositionWithKey(const QString &key) const
+{
+    if (!m_firstPositionByKey) {
+        QHash<QString, qsizetype> index;
+        index.reserve(m_items.size());
+        for (qsizetype i = m_items.size() - 1; i >= 0; --i)
+            index.insert(itemKey(m_items.at(i).id()), i);
+        m_firstPositionByKey = std::move(index);
+    }
+    const auto found = m_firstPositionByKey->constFind(key);
+    if (found == m_firstPositionByKey->cend())
+        return std::nullopt;
+    return *found;
+}
+
+QList<FileItem> ItemCatalog::displayList(const QString &filterQuery, SortKey key,
+                                         SortDirection direction) const
+{
+    if (filterQuery.isEmpty())
+        return gather(ascendingOrder(key), direction);
+    return gather(filteredOrder(filterQuery, key), direction);
+}
+
+const std::vector<int> &ItemCatalog::ranks(SortKey key) const
+{
+    std::optional<std::vector<int>> &slot = m_ranks[static_cast<std::size_t>(key)];
+    if (!slot)
+        slot = computeRanks(m_items, key);
+    return *slot;
+}
+
+const std::vector<qsizetype> &ItemCatalog::ascendingOrder(SortKey key) const
+{
+    std::optional<std::vector<qsizetype>> &slot = m_ascendingOrders[static_cast<std::size_t>(key)];
+    if (!slot) {
+        const std::vector<int> &rank = ranks(key);
+        std::vector<qsizetype> order(m_items.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&rank](qsizetype a, qsizetype b) { return rank[a] < rank[b]; });
+        slot = std::move(order);
+    }
+    return *slot;
+}
+
+std::vector<qsizetype> ItemCatalog::filteredOrder(const QString &query, SortKey key) const
+{
+    // Every name is matched on its own, so the matching is spread over the
+    // worker threads; a keystroke in a folder of 100,000 names then stays
+    // within a frame.
+    struct Hit {
+        qsizetype position = 0;
+        std::optional<qint64> score;
+        QString nameKey;  // the name in NFC, which breaks ties of score
+    };
+    const FuzzyMatcher::Query prepared(query);
+    std::vector<Hit> hits(m_items.size());
+    forEachChunk(m_items.size(), [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            Hit &hit = hits[i];
+            hit.position = i;
+            hit.score = prepared.score(m_items.at(i).name);
+            if (hit.score)
+                hit.nameKey = nfc(m_items.at(i).name);
+        }
+    });
+    std::erase_if(hits, [](const Hit &hit) { return !hit.score; });
+
+    // The matcher's order (score, then name, then listing order), then a
+    // stable sort by the sort key: together one order over all four.
+    const std::vector<int> &rank = ranks(key);
+    std::sort(hits.begin(), hits.end(), [&rank](const Hit &a, const Hit &b) {
+        if (rank[a.position] != rank[b.position])
+            return rank[a.position] < rank[b.position];
+        if (*a.score != *b.score)
+            return *a.score > *b.score;
+        if (const int byName = compareScalarValues(a.nameKey, b.nameKey); byName != 0)
+            return byName < 0;
+        return a.position < b.position;
+    });
+    std::vector<qsizetype> order;
+    order.reserve(hits.size());
+    for (const Hit &hit : hits)
+        order.push_back(hit.position);
+    return order;
+}
+
+QList<FileItem> ItemCatalog::gather(const std::vector<qsizetype> &order,
+                                    SortDirection direction) const
+{
+    // Copying an item touches the reference counts of its texts, which lie
+    // in listing order across the heap: in sorted order nearly every copy
+    // misses the cache. Several threads wait for memory side by side.
+    const qsizetype count = qsizetype(order.size());
+    QList<FileItem> list(count);
+    FileItem *target = list.data();
+    const bool reversed = direction == SortDirection::descending;
+    forEachChunk(count, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            target[i] = m_items.at(order[reversed ? count - 1 - i : i]);
+    });
+    return list;
+}

@@ -1,0 +1,722 @@
+#include "state/navigation/Navigator.h"
+
+#include "model/files/Paths.h"
+#include "model/basics/Text.h"
+#include "model/lists/VisitRecording.h"
+#include "platform/files/SysError.h"
+#include "services/desktop/Clipboard.h"
+#include "services/desktop/FileOpener.h"
+#include "services/files/FileSystemService.h"
+#include "services/stores/FolderSettingsStore.h"
+#include "services/stores/TagStore.h"
+#include "state/navigation/SelectionFocus.h"
+#include "state/navigation/SelectionRange.h"
+#include "state/app/ViewOptionsStore.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::optional<QString> noTag(const QString &)
+{
+    return std::nullopt;
+}
+
+QStringList idsOf(const QList<FileItem> &items)
+{
+    QStringList ids;
+    ids.reserve(items.size());
+    for (const FileItem &item : items)
+        ids.append(item.id());
+    return ids;
+}
+
+// The items of the groups of `group`, concatenated in group order.
+QList<FileItem> inGroupOrder(const QList<FileItem> &items, GroupKey group,
+                             const FileGroup::TagLookup &tagOf, const QStringList &paletteTagIDs)
+{
+    QList<FileGroup> groups;
+    switch (group) {
+    case GroupKey::none:
+        return items;
+    case GroupKey::tag:
+        groups = FileGroup::groupedByTag(items, tagOf, paletteTagIDs);
+        break;
+    case GroupKey::kind:
+        groups = FileGroup::groupedByKind(items);
+        break;
+    case GroupKey::directory:
+        groups = FileGroup::groupedByDirectory(items);
+        break;
+    }
+    QList<FileItem> ordered;
+    ordered.reserve(items.size());
+    for (const FileGroup &each : std::as_const(groups))
+        ordered.append(each.items);
+    return ordered;
+}
+
+// A deleted path's nearest ancestor that was not deleted itself; the topmost
+// ancestor when all were, the path itself when it has none.
+QString survivorOf(const QString &path, const QSet<QString> &deletedPaths)
+{
+    QString candidate = path;
+    for (std::optional<QString> parent = parentPath(path); parent; parent = parentPath(*parent)) {
+        candidate = *parent;
+        if (!isPathCovered(candidate, deletedPaths))
+            break;
+    }
+    return candidate;
+}
+
+}  // namespace
+
+Navigator::Navigator(const QString &folder, FileSystemService &fileSystem, FileOpener &fileOpener,
+                     Clipboard &clipboard, FolderSettingsStore *folderSettingsStore,
+                     VisitRecording *visitRecorder, ViewOptionsStore *viewOptionsStore,
+                     QObject *parent)
+    : QObject(parent)
+    , m_fileSystem(fileSystem)
+    , m_fileOpener(fileOpener)
+    , m_clipboard(clipboard)
+    , m_folderSettingsStore(folderSettingsStore)
+    , m_visitRecorder(visitRecorder)
+    , m_viewOptionsStore(viewOptionsStore)
+    , m_currentPath(standardizedPath(folder))
+    , m_history {m_currentPath}
+{ }
+
+Navigator::~Navigator() = default;
+
+template<typename T, typename Signal>
+bool Navigator::assignIfChanged(T &field, const T &value, Signal changed)
+{
+    if (field == value)
+        return false;
+    field = value;
+    Q_EMIT(this->*changed)(field);
+    return true;
+}
+
+// --- Properties ---------------------------------------------------------------
+
+void Navigator::setScrollOffset(double offset)
+{
+    assignIfChanged(m_scrollOffset, offset, &Navigator::scrollOffsetChanged);
+}
+
+void Navigator::setSearchActive(bool active)
+{
+    assignIfChanged(m_isSearchActive, active, &Navigator::searchActiveChanged);
+}
+
+void Navigator::setFilterQuery(const QString &query)
+{
+    // The cursor may now be filtered out; the marks are a separate choice.
+    if (assignIfChanged(m_filterQuery, query, &Navigator::filterQueryChanged))
+        select(std::nullopt);
+}
+
+void Navigator::setHistory(const QStringList &history, int index)
+{
+    if (history.isEmpty())
+        return;
+    QStringList standardized;
+    standardized.reserve(history.size());
+    for (const QString &entry : history)
+        standardized.append(standardizedPath(entry));
+    if (standardized != m_history) {
+        m_history = std::move(standardized);
+        Q_EMIT historyChanged(m_history);
+    }
+    assignHistoryIndex(std::clamp(index, 0, int(m_history.size()) - 1));
+}
+
+void Navigator::setNavigationLocked(bool locked)
+{
+    assignIfChanged(m_isNavigationLocked, locked, &Navigator::navigationLockedChanged);
+}
+
+// --- Loading and navigation -------------------------------------------------------
+
+void Navigator::reload()
+{
+    const QStringList orderBefore = m_selectionIDs.isEmpty() ? QStringList() : untaggedVisibleIDs();
+    const QString folder = m_currentPath;
+    const quint64 ticket = ++m_loadTicket;
+
+    QList<FileItem> listed;
+    std::optional<NavigatorLoadError> error;
+    try {
+        listed = m_fileSystem.listDirectory(folder, dotFilesVisible());
+    } catch (const SysError &failure) {
+        error = mapLoadError(failure);
+    } catch (const std::exception &failure) {
+        error = NavigatorLoadError::other(QString::fromLocal8Bit(failure.what()));
+    }
+
+    // A listing runs to its end on this thread, but should anything re-enter
+    // while it runs (a nested event loop) and change the folder or start
+    // another listing, this result belongs to a folder no longer shown.
+    if (ticket != m_loadTicket || folder != m_currentPath)
+        return;
+    applyLoadResult(std::move(listed), std::move(error), orderBefore);
+}
+
+void Navigator::applyLoadResult(QList<FileItem> listed, std::optional<NavigatorLoadError> error,
+                                const QStringList &orderBefore)
+{
+    const bool itemsDiffer = listed != m_catalog.items();
+    m_catalog = ItemCatalog(std::move(listed));
+    ++m_itemsGeneration;
+    if (itemsDiffer)
+        Q_EMIT itemsChanged(m_catalog.items());
+    assignIfChanged(m_loadError, error, &Navigator::loadErrorChanged);
+
+    // Marks must name a listed item exactly; the selection is matched by NFC
+    // key, so a name stored decomposed on disk keeps its composed selection.
+    QSet<QString> marks;
+    for (const QString &id : std::as_const(m_markedItemIDs)) {
+        if (m_catalog.positionOf(id))
+            marks.insert(id);
+    }
+    assignMarks(marks);
+
+    QSet<QString> selection;
+    if (!m_selectionIDs.isEmpty()) {
+        QHash<QString, QString> idByKey;
+        idByKey.reserve(m_catalog.items().size());
+        for (const FileItem &item : m_catalog.items())
+            idByKey.insert(itemKey(item.id()), item.id());  // a later duplicate wins
+        for (const QString &id : std::as_const(m_selectionIDs)) {
+            const auto found = idByKey.constFind(itemKey(id));
+            if (found != idByKey.cend())
+                selection.insert(*found);
+        }
+    }
+    applyFocusAfterReload(selection, orderBefore);
+}
+
+void Navigator::navigate(const QString &folder)
+{
+    if (m_isNavigationLocked)
+        return;
+    leaveFolderView();
+    if (m_historyIndex < m_history.size() - 1)
+        m_history.erase(m_history.begin() + m_historyIndex + 1, m_history.end());
+    m_history.append(standardizedPath(folder));
+    Q_EMIT historyChanged(m_history);
+    assignHistoryIndex(int(m_history.size()) - 1);
+    assignCurrentPath(m_history.last());
+    select(std::nullopt);
+    setScrollOffset(0);
+    assignMarks({});
+    recordVisit();
+}
+
+void Navigator::goBack()
+{
+    if (m_isNavigationLocked || m_historyIndex <= 0)
+        return;
+    enterHistoryEntry(m_historyIndex - 1);
+}
+
+void Navigator::goForward()
+{
+    if (!canGoForward())
+        return;
+    enterHistoryEntry(m_historyIndex + 1);
+}
+
+bool Navigator::canGoForward() const
+{
+    return !m_isNavigationLocked && m_historyIndex >= 0 && m_historyIndex < m_history.size() - 1;
+}
+
+void Navigator::goToParent()
+{
+    if (const std::optional<QString> parent = parentPath(m_currentPath))
+        navigate(*parent);
+}
+
+void Navigator::enterHistoryEntry(int index)
+{
+    // Unlike navigate, the scroll offset stays: the table restores it.
+    leaveFolderView();
+    assignHistoryIndex(index);
+    assignCurrentPath(m_history.at(index));
+    select(std::nullopt);
+    assignMarks({});
+    recordVisit();
+}
+
+void Navigator::leaveFolderView()
+{
+    setSearchActive(false);
+    setFilterQuery(QString());
+}
+
+void Navigator::recordVisit()
+{
+    if (m_visitRecorder)
+        m_visitRecorder->recordVisit(m_currentPath);
+}
+
+// --- Folder settings ------------------------------------------------------------
+
+FolderSettings Navigator::effectiveFolderSettings() const
+{
+    if (m_folderSettingsStore)
+        return m_folderSettingsStore->settingsForFolder(m_currentPath);
+    return m_localSettings;
+}
+
+bool Navigator::dotFilesVisible() const
+{
+    return effectiveFolderSettings().dotFilesVisible;
+}
+
+void Navigator::toggleHidden()
+{
+    FolderSettings settings = effectiveFolderSettings();
+    settings.dotFilesVisible = !settings.dotFilesVisible;
+    storeFolderSettings(settings);
+}
+
+void Navigator::setColumnLayout(const std::optional<QByteArray> &layout)
+{
+    FolderSettings settings = effectiveFolderSettings();
+    settings.columnLayout = layout;
+    storeFolderSettings(settings);
+}
+
+void Navigator::storeFolderSettings(const FolderSettings &settings)
+{
+    if (m_folderSettingsStore) {
+        m_folderSettingsStore->setSettings(settings, m_currentPath);
+        return;
+    }
+    assignIfChanged(m_localSettings, settings, &Navigator::localSettingsChanged);
+}
+
+// --- Item actions -----------------------------------------------------------------
+
+std::optional<FileItem> Navigator::cursorItem() const
+{
+    if (!m_storedSelectedItemID)
+        return std::nullopt;
+    const std::optional<qsizetype> position = m_catalog.positionOf(*m_storedSelectedItemID);
+    if (!position)
+        return std::nullopt;
+    return m_catalog.items().at(*position);
+}
+
+void Navigator::openSelection()
+{
+    const std::optional<FileItem> item = cursorItem();
+    if (!item)
+        return;
+    if (item->isDirectory)
+        navigate(item->url);
+    else
+        m_fileOpener.open(item->url);
+}
+
+void Navigator::copyPath()
+{
+    QString text;
+    if (m_markedItemIDs.size() >= 2) {
+        text = idsOf(markedItems()).join(QLatin1Char('\n'));
+    } else if (const std::optional<FileItem> item = cursorItem()) {
+        text = item->url;
+    } else {
+        text = m_currentPath;
+    }
+    m_clipboard.copy(text);
+}
+
+QString Navigator::terminalDirectory() const
+{
+    const std::optional<FileItem> item = cursorItem();
+    return item && item->isDirectory ? item->url : m_currentPath;
+}
+
+QString Navigator::launchDirectory() const
+{
+    const std::optional<FileItem> item = cursorItem();
+    if (!item)
+        return standardizedPath(m_currentPath);
+    if (item->isDirectory)
+        return standardizedPath(item->url);
+    return standardizedPath(parentPath(item->url).value_or(item->url));
+}
+
+// --- Paths changed elsewhere --------------------------------------------------
+
+bool Navigator::remapPaths(const QList<PathMapping> &mappings)
+{
+    if (mappings.isEmpty())
+        return false;
+    bool changed = false;
+
+    if (const std::optional<QString> moved
+        = remappedPath(standardizedPath(m_currentPath), mappings)) {
+        assignCurrentPath(*moved);
+        changed = true;
+    }
+
+    bool historyEdited = false;
+    for (QString &entry : m_history) {
+        if (const std::optional<QString> moved = remappedPath(standardizedPath(entry), mappings)) {
+            entry = *moved;
+            historyEdited = true;
+        }
+    }
+    if (historyEdited) {
+        Q_EMIT historyChanged(m_history);
+        changed = true;
+    }
+
+    // A selected or marked item follows its new path while it stays in the
+    // folder shown; one that moved elsewhere can no longer be seen or acted on.
+    const QString shown = standardizedPath(m_currentPath);
+    const auto remapIds = [&](const QSet<QString> &ids, bool &matched) {
+        QSet<QString> result;
+        for (const QString &id : ids) {
+            const std::optional<QString> moved = remappedPath(standardizedPath(id), mappings);
+            if (!moved) {
+                result.insert(id);
+                continue;
+            }
+            matched = true;
+            if (textEquals(parentPath(*moved).value_or(QString()), shown))
+                result.insert(*moved);
+        }
+        return result;
+    };
+
+    bool selectionMatched = false;
+    const QSet<QString> selection = remapIds(m_selectionIDs, selectionMatched);
+    if (selectionMatched) {
+        applyFocusAfterReload(selection, untaggedVisibleIDs());
+        changed = true;
+    }
+    bool marksMatched = false;
+    const QSet<QString> marks = remapIds(m_markedItemIDs, marksMatched);
+    if (marksMatched) {
+        assignMarks(marks);
+        changed = true;
+    }
+    return changed;
+}
+
+bool Navigator::removePaths(const QSet<QString> &deletedPaths)
+{
+    bool changed = false;
+    const auto covered = [&deletedPaths](const QString &path) {
+        return isPathCovered(standardizedPath(path), deletedPaths);
+    };
+
+    if (covered(m_currentPath)) {
+        assignCurrentPath(survivorOf(standardizedPath(m_currentPath), deletedPaths));
+        changed = true;
+    }
+
+    bool historyEdited = false;
+    for (QString &entry : m_history) {
+        if (covered(entry)) {
+            entry = survivorOf(standardizedPath(entry), deletedPaths);
+            historyEdited = true;
+        }
+    }
+    if (historyEdited) {
+        Q_EMIT historyChanged(m_history);
+        changed = true;
+    }
+
+    const auto surviving = [&covered](const QSet<QString> &ids) {
+        QSet<QString> kept;
+        for (const QString &id : ids) {
+            if (!covered(id))
+                kept.insert(id);
+        }
+        return kept;
+    };
+    const QSet<QString> selection = surviving(m_selectionIDs);
+    if (selection.size() < m_selectionIDs.size()) {
+        applyFocusAfterReload(selection, untaggedVisibleIDs());
+        changed = true;
+    }
+    const QSet<QString> marks = surviving(m_markedItemIDs);
+    if (marks.size() < m_markedItemIDs.size()) {
+        assignMarks(marks);
+        changed = true;
+    }
+    return changed;
+}
+
+// --- Display list -------------------------------------------------------------------
+
+QList<FileItem> Navigator::displayItems() const
+{
+    DisplayCacheKey key {m_itemsGeneration, m_filterQuery, SortKey::name, SortDirection::ascending};
+    if (m_viewOptionsStore) {
+        key.sortKey = m_viewOptionsStore->options().sortKey;
+        key.sortDirection = m_viewOptionsStore->options().sortDirection;
+    } else {
+        key.sortKey = m_localSettings.sortKey;
+        key.sortDirection = m_localSettings.sortDirection;
+    }
+    if (m_displayCacheKey != key) {
+        m_displayCache = m_catalog.displayList(key.filterQuery, key.sortKey, key.sortDirection);
+        m_displayCacheKey = std::move(key);
+    }
+    return m_displayCache;
+}
+
+GroupKey Navigator::groupKey() const
+{
+    return m_viewOptionsStore ? m_viewOptionsStore->options().groupKey : GroupKey::none;
+}
+
+Navigator::TagLookup Navigator::tagLookupOf(const TagStore &tags)
+{
+    return {[&tags](const QString &id) { return tags.tagID(id); }, tags.generation()};
+}
+
+QList<FileItem> Navigator::visibleItems(const TagLookup &tagOf,
+                                        const QStringList &paletteTagIDs) const
+{
+    return inGroupOrder(displayItems(), groupKey(), tagOf.lookup ? tagOf.lookup : noTag,
+                        paletteTagIDs);
+}
+
+QStringList Navigator::untaggedVisibleIDs() const
+{
+    // Without tags, grouping by tag puts every item into the one untagged
+    // group, in display order.
+    const GroupKey group = groupKey();
+    return untaggedIDsGroupedBy(group == GroupKey::tag ? GroupKey::none : group);
+}
+
+QStringList Navigator::untaggedIDsGroupedBy(GroupKey group) const
+{
+    const QList<FileItem> display = displayItems();
+    const std::pair<DisplayCacheKey, GroupKey> key {*m_displayCacheKey, group};
+    if (m_untaggedIDsKey != key) {
+        m_untaggedIDs = idsOf(inGroupOrder(display, group, noTag, {}));
+        m_untaggedIDsKey = key;
+    }
+    return m_untaggedIDs;
+}
+
+QStringList Navigator::visibleIDs(const TagLookup &tagOf, const QStringList &paletteTagIDs) const
+{
+    // Without a lookup every item lands in the untagged group, in display order.
+    if (groupKey() != GroupKey::tag || !tagOf.lookup)
+        return untaggedVisibleIDs();
+    if (!tagOf.generation)
+        return idsOf(visibleItems(tagOf, paletteTagIDs));
+    const QList<FileItem> display = displayItems();
+    TagGroupingKey key {*m_displayCacheKey, paletteTagIDs, *tagOf.generation};
+    if (m_tagGroupedIDsKey != key) {
+        m_tagGroupedIDs = idsOf(inGroupOrder(display, GroupKey::tag, tagOf.lookup, paletteTagIDs));
+        m_tagGroupedIDsKey = std::move(key);
+    }
+    return m_tagGroupedIDs;
+}
+
+// --- Selection, cursor and marks ------------------------------------------------
+
+QString Navigator::canonicalItemURL(const QString &path) const
+{
+    if (m_catalog.positionOf(path))
+        return path;
+    if (const std::optional<qsizetype> position = m_catalog.firstPositionWithKey(itemKey(path)))
+        return m_catalog.items().at(*position).id();
+    return path;
+}
+
+void Navigator::select(const std::optional<QString> &path)
+{
+    const std::optional<QString> cursor
+        = path ? std::optional<QString>(canonicalItemURL(*path)) : std::nullopt;
+    assignCursor(cursor);
+    if (!cursor) {
+        assignSelection({});
+        assignAnchor(std::nullopt);
+    } else if (!m_selectionIDs.contains(*cursor)) {
+        assignSelection({*cursor});
+        assignAnchor(cursor);
+    }
+}
+
+void Navigator::selectOnly(const std::optional<QString> &path)
+{
+    if (path)
+        assignSelectionAnchorCursor({*path}, path, path);
+    else
+        assignSelectionAnchorCursor({}, std::nullopt, std::nullopt);
+}
+
+void Navigator::setSelection(const QSet<QString> &selection, const TagLookup &tagOf,
+                             const QStringList &paletteTagIDs)
+{
+    const SelectionFocus focus = SelectionFocus::resolve(m_selectionIDs, selection,
+                                                         {m_storedSelectedItemID, m_anchorItemID},
+                                                         visibleIDs(tagOf, paletteTagIDs));
+    assignSelectionAnchorCursor(selection, focus.anchor, focus.cursor);
+}
+
+void Navigator::applyFocusAfterReload(const QSet<QString> &selection,
+                                      const QStringList &visibleOrder)
+{
+    if (selection == m_selectionIDs)
+        return;
+    const SelectionFocus focus = SelectionFocus::resolve(
+        m_selectionIDs, selection, {m_storedSelectedItemID, m_anchorItemID}, visibleOrder);
+    assignSelectionAnchorCursor(selection, focus.anchor, focus.cursor);
+}
+
+bool Navigator::extendSelection(int step, const TagLookup &tagOf, const QStringList &paletteTagIDs)
+{
+    const std::optional<SelectionRange::Outcome> outcome = SelectionRange::extend(
+        visibleIDs(tagOf, paletteTagIDs), m_storedSelectedItemID, m_anchorItemID, step);
+    if (!outcome)
+        return false;
+    assignSelectionAnchorCursor(outcome->selection, outcome->anchor, outcome->cursor);
+    return true;
+}
+
+bool Navigator::wrapCursorAtEdge(int step, const TagLookup &tagOf, const QStringList &paletteTagIDs)
+{
+    const QStringList visible = visibleIDs(tagOf, paletteTagIDs);
+    if (visible.size() < 2 || !m_storedSelectedItemID || !visible.contains(*m_storedSelectedItemID))
+        return false;
+    if (*m_storedSelectedItemID == visible.last() && step >= 1) {
+        selectOnly(visible.first());
+        return true;
+    }
+    if (*m_storedSelectedItemID == visible.first() && step < 0) {
+        selectOnly(visible.last());
+        return true;
+    }
+    return false;
+}
+
+void Navigator::selectNextVisible(const TagLookup &tagOf, const QStringList &paletteTagIDs)
+{
+    moveCursorWrapping(+1, tagOf, paletteTagIDs);
+}
+
+void Navigator::selectPreviousVisible(const TagLookup &tagOf, const QStringList &paletteTagIDs)
+{
+    moveCursorWrapping(-1, tagOf, paletteTagIDs);
+}
+
+void Navigator::moveCursorWrapping(int step, const TagLookup &tagOf,
+                                   const QStringList &paletteTagIDs)
+{
+    const QStringList visible = visibleIDs(tagOf, paletteTagIDs);
+    std::optional<qsizetype> current;
+    if (m_storedSelectedItemID) {
+        if (const qsizetype index = visible.indexOf(*m_storedSelectedItemID); index >= 0)
+            current = index;
+    }
+    if (const std::optional<qsizetype> next = wrappedIndex(current, step, visible.size()))
+        selectOnly(visible.at(*next));
+}
+
+void Navigator::clearMarks()
+{
+    assignMarks({});
+}
+
+void Navigator::toggleMark(const QString &id)
+{
+    if (!m_markedItemIDs.remove(id))
+        m_markedItemIDs.insert(id);
+    Q_EMIT markedItemIDsChanged(m_markedItemIDs);
+}
+
+void Navigator::toggleMarksForSelection()
+{
+    if (m_selectionIDs.isEmpty())
+        return;
+    if (m_markedItemIDs.isEmpty())
+        m_markedItemIDs = m_selectionIDs;  // shares the set: marking all stays cheap
+    else if (m_markedItemIDs.contains(m_selectionIDs))
+        m_markedItemIDs.subtract(m_selectionIDs);
+    else
+        m_markedItemIDs.unite(m_selectionIDs);
+    Q_EMIT markedItemIDsChanged(m_markedItemIDs);
+}
+
+void Navigator::markForContextAction(const QSet<QString> &targets)
+{
+    if (targets.isEmpty())
+        return;
+    if (targets.size() == 1) {
+        // A single marked target acts with all the marks; an unmarked one alone.
+        if (!m_markedItemIDs.contains(*targets.cbegin()))
+            assignMarks(targets);
+        return;
+    }
+    assignMarks(targets);
+}
+
+QList<FileItem> Navigator::markedItems() const
+{
+    QList<FileItem> marked;
+    if (m_markedItemIDs.isEmpty())
+        return marked;
+    for (const FileItem &item : m_catalog.items()) {
+        if (m_markedItemIDs.contains(item.id()))
+            marked.append(item);
+    }
+    return marked;
+}
+
+// --- Guarded assignments ----------------------------------------------------------
+
+void Navigator::assignCurrentPath(const QString &path)
+{
+    assignIfChanged(m_currentPath, path, &Navigator::currentPathChanged);
+}
+
+void Navigator::assignSelection(const QSet<QString> &selection)
+{
+    assignIfChanged(m_selectionIDs, selection, &Navigator::selectionIDsChanged);
+}
+
+void Navigator::assignAnchor(const std::optional<QString> &anchor)
+{
+    assignIfChanged(m_anchorItemID, anchor, &Navigator::anchorItemIDChanged);
+}
+
+void Navigator::assignCursor(const std::optional<QString> &cursor)
+{
+    assignIfChanged(m_storedSelectedItemID, cursor, &Navigator::storedSelectedItemIDChanged);
+}
+
+void Navigator::assignSelectionAnchorCursor(const QSet<QString> &selection,
+                                            const std::optional<QString> &anchor,
+                                            const std::optional<QString> &cursor)
+{
+    assignSelection(selection);
+    assignAnchor(anchor);
+    assignCursor(cursor);
+}
+
+void Navigator::assignMarks(const QSet<QString> &marks)
+{
+    assignIfChanged(m_markedItemIDs, marks, &Navigator::markedItemIDsChanged);
+}
+
+void Navigator::assignHistoryIndex(int index)
+{
+    assignIfChanged(m_historyIndex, index, &Navigator::historyIndexChanged);
+}

@@ -1,0 +1,324 @@
+#pragma once
+
+#include "model/files/FileGroup.h"
+#include "model/files/FileItem.h"
+#include "model/settings/FolderSettings.h"
+#include "model/files/PathMapping.h"
+#include "model/files/SortKey.h"
+#include "state/navigation/ItemCatalog.h"
+#include "state/navigation/NavigatorLoadError.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <type_traits>
+
+class Clipboard;
+class FileOpener;
+class FileSystemService;
+class FolderSettingsStore;
+class TagStore;
+class ViewOptionsStore;
+class VisitRecording;
+
+// The model of one tab's folder view: the folder shown, its last listing, the
+// way back and forward, the filter, the selection with its cursor and anchor,
+// the marks, and the folder's view settings. Lives on the GUI thread.
+//
+// Paths are absolute and standardized; item ids are the paths exactly as the
+// listing gave them. Where items are matched by path (a reload, a cursor set
+// from outside, renames and deletions) their NFC forms are compared.
+//
+// The navigator never lists a folder by itself: whoever changes the folder
+// (navigate, goBack, goForward, goToParent, openSelection on a folder,
+// remapPaths, removePaths) or the visibility of dot files calls reload()
+// afterwards.
+//
+// Every property has a getter and a `...Changed` signal. Assigning a whole
+// value emits only when it differs from the old one; the in-place edits
+// (navigate's history, toggleMark, toggleMarksForSelection, the rewrites of
+// remapPaths) emit whenever they edit, also when the result looks the same.
+// Where one operation changes the selection, anchor and cursor together they
+// change (and signal) in that order; select() moves the cursor first.
+class Navigator : public QObject {
+    Q_OBJECT
+
+public:
+    // Each item's tag for grouping by tag: `lookup` answers for one item id
+    // (none when untagged; an empty function tags nothing). `generation`,
+    // when given, names the state of the tags `lookup` answers from and must
+    // move whenever an answer may change: the navigator then keeps the
+    // tag-grouped order until the generation, the palette or the display list
+    // changes, instead of asking for the tag of every item on each cursor
+    // step. Without a generation each call asks afresh.
+    struct TagLookup {
+        FileGroup::TagLookup lookup;
+        std::optional<quint64> generation;
+
+        TagLookup() = default;
+        template<typename Function>
+        requires std::is_constructible_v<FileGroup::TagLookup, Function>
+        TagLookup(Function function, std::optional<quint64> tagsGeneration = std::nullopt)
+            : lookup(std::move(function))
+            , generation(tagsGeneration)
+        { }
+    };
+
+    // The tags of `tags` (which must outlive the lookup) with its generation.
+    static TagLookup tagLookupOf(const TagStore &tags);
+
+    // The services and stores must outlive the navigator. Without a
+    // folder-settings store the navigator keeps its own settings
+    // (localSettings); without a view-options store it sorts by those and
+    // never groups; without a visit recorder it records nothing. Nothing is
+    // listed until reload().
+    Navigator(const QString &folder, FileSystemService &fileSystem, FileOpener &fileOpener,
+              Clipboard &clipboard, FolderSettingsStore *folderSettingsStore = nullptr,
+              VisitRecording *visitRecorder = nullptr, ViewOptionsStore *viewOptionsStore = nullptr,
+              QObject *parent = nullptr);
+    ~Navigator() override;
+
+    // --- Properties -------------------------------------------------------
+
+    const QString &currentPath() const { return m_currentPath; }
+    // The last successful listing, in the listing's order; empty after a
+    // failure.
+    const QList<FileItem> &items() const { return m_catalog.items(); }
+    const std::optional<NavigatorLoadError> &loadError() const { return m_loadError; }
+    const QSet<QString> &selectionIDs() const { return m_selectionIDs; }
+    const std::optional<QString> &anchorItemID() const { return m_anchorItemID; }
+    // The cursor: the item the keyboard acts on.
+    const std::optional<QString> &storedSelectedItemID() const { return m_storedSelectedItemID; }
+    double scrollOffset() const { return m_scrollOffset; }
+    void setScrollOffset(double offset);
+    // The address bar's filter field is active.
+    bool isSearchActive() const { return m_isSearchActive; }
+    void setSearchActive(bool active);
+    const QString &filterQuery() const { return m_filterQuery; }
+    // A different text also clears the cursor, the selection and the anchor;
+    // the marks stay.
+    void setFilterQuery(const QString &query);
+    // The targets of the multi-item file operations.
+    const QSet<QString> &markedItemIDs() const { return m_markedItemIDs; }
+    // The folders visited in this tab, oldest first; never empty.
+    const QStringList &history() const { return m_history; }
+    int historyIndex() const { return m_historyIndex; }
+    // Restores a saved history. An empty list is ignored and the index is
+    // clamped into it, so back and forward always land on an entry.
+    void setHistory(const QStringList &history, int index);
+    // The settings used when no folder-settings store is attached.
+    const FolderSettings &localSettings() const { return m_localSettings; }
+    // Set by the owning tab while it is pinned: the folder cannot change
+    // through navigation, but still follows renames and deletions.
+    bool isNavigationLocked() const { return m_isNavigationLocked; }
+    void setNavigationLocked(bool locked);
+    // Moves by one each time a listing result (success or failure) is applied.
+    quint64 itemsGeneration() const { return m_itemsGeneration; }
+
+    // --- Loading and navigation ----------------------------------------------
+
+    // Lists currentPath and applies the result: the items and load error, the
+    // marks that still name listed items, and the selection carried over to
+    // the new items by NFC path (the cursor and anchor are resolved again
+    // only when the selection changed). Never throws.
+    void reload();
+    // Enters `folder`: the forward history is dropped and the folder appended.
+    // Clears the search mode, filter, selection, marks and scroll offset, and
+    // records the visit. Ignored while navigation is locked.
+    void navigate(const QString &folder);
+    void goBack();
+    void goForward();
+    bool canGoForward() const;
+    // Enters the parent folder; nothing at "/".
+    void goToParent();
+
+    // --- Folder settings ----------------------------------------------------
+
+    // The settings in force for currentPath: the store's, else localSettings.
+    FolderSettings effectiveFolderSettings() const;
+    bool dotFilesVisible() const;
+    // Flips the visibility of dot files for this folder (then reload()).
+    void toggleHidden();
+    // Keeps the file table's encoded column layout for this folder.
+    void setColumnLayout(const std::optional<QByteArray> &layout);
+
+    // --- Item actions -------------------------------------------------------
+
+    // Enters the cursor folder (unless locked) or opens the cursor file with
+    // its default application.
+    void openSelection();
+    // Puts on the clipboard the marked paths in listing order, one per line,
+    // when two or more are marked; else the cursor item's path; else the
+    // folder's.
+    void copyPath();
+    // The cursor folder, else currentPath.
+    QString terminalDirectory() const;
+    // The cursor folder, the cursor file's folder, else currentPath.
+    QString launchDirectory() const;
+
+    // --- Paths changed elsewhere ----------------------------------------------
+
+    // Carries the folder, history, selection and marks through renames and
+    // moves (the first mapping whose `from` a path lies under decides). A
+    // selected or marked item that left the folder shown is dropped. Returns
+    // whether anything matched; items() keeps the old entries until reload().
+    bool remapPaths(const QList<PathMapping> &mappings);
+    // After deletions: drops covered paths from the selection and marks, and
+    // moves the folder and history entries that were deleted to their nearest
+    // surviving ancestor. Returns whether anything changed.
+    bool removePaths(const QSet<QString> &deletedPaths);
+
+    // --- Display list ---------------------------------------------------------
+
+    // The items that match the filter, sorted by the sort key and direction in
+    // force (the view options', else localSettings'); computed once per change
+    // of the listing, filter or sort settings.
+    QList<FileItem> displayItems() const;
+    // The display list in the order of the view options' groups (ungrouped
+    // without a view-options store). Grouped afresh on every call; the
+    // selection and cursor operations keep the grouped ids instead (see
+    // TagLookup).
+    QList<FileItem> visibleItems(const TagLookup &tagOf, const QStringList &paletteTagIDs) const;
+    // The ids of visibleItems() with no tags and an empty palette.
+    QStringList untaggedVisibleIDs() const;
+
+    // --- Selection, cursor and marks ----------------------------------------
+
+    // The id of the loaded item `path` denotes: the item with exactly that id,
+    // else the first whose NFC path is equal, else `path` itself.
+    QString canonicalItemURL(const QString &path) const;
+    // Puts the cursor on an item; outside the selection the selection and
+    // anchor collapse to it, inside a multiple selection only the cursor
+    // moves. None clears cursor, selection and anchor.
+    void select(const std::optional<QString> &path);
+    // Exactly this item selected, with cursor and anchor on it (no lookup).
+    void selectOnly(const std::optional<QString> &path);
+    // A selection made in the file table.
+    void setSelection(const QSet<QString> &selection, const TagLookup &tagOf,
+                      const QStringList &paletteTagIDs);
+    // The re-focus after a reload or a path change: nothing happens when the
+    // selection is unchanged; otherwise the cursor and anchor are resolved
+    // again over `visibleOrder`.
+    void applyFocusAfterReload(const QSet<QString> &selection, const QStringList &visibleOrder);
+    // Shift+Down (+1) and Shift+Up (-1). False, changing nothing, at the ends.
+    bool extendSelection(int step, const TagLookup &tagOf, const QStringList &paletteTagIDs);
+    // Down on the last visible item goes to the first, Up on the first to the
+    // last; false (and nothing changed) anywhere else.
+    bool wrapCursorAtEdge(int step, const TagLookup &tagOf, const QStringList &paletteTagIDs);
+    // The cursor to the next or previous visible item, wrapping at the ends.
+    void selectNextVisible(const TagLookup &tagOf, const QStringList &paletteTagIDs);
+    void selectPreviousVisible(const TagLookup &tagOf, const QStringList &paletteTagIDs);
+
+    void clearMarks();
+    void toggleMark(const QString &id);
+    // Unmarks the selection when all of it is marked, else marks all of it.
+    void toggleMarksForSelection();
+    // Before a context-menu command: one target already marked keeps every
+    // mark; one unmarked target becomes the only mark; several targets become
+    // exactly the marks.
+    void markForContextAction(const QSet<QString> &targets);
+    // The marked loaded items, in listing order.
+    QList<FileItem> markedItems() const;
+
+Q_SIGNALS:
+    void currentPathChanged(const QString &path);
+    void itemsChanged(const QList<FileItem> &items);
+    void loadErrorChanged(const std::optional<NavigatorLoadError> &error);
+    void selectionIDsChanged(const QSet<QString> &selection);
+    void anchorItemIDChanged(const std::optional<QString> &anchor);
+    void storedSelectedItemIDChanged(const std::optional<QString> &cursor);
+    void scrollOffsetChanged(double offset);
+    void searchActiveChanged(bool active);
+    void filterQueryChanged(const QString &query);
+    void markedItemIDsChanged(const QSet<QString> &marks);
+    void historyChanged(const QStringList &history);
+    void historyIndexChanged(int index);
+    void localSettingsChanged(const FolderSettings &settings);
+    void navigationLockedChanged(bool locked);
+
+private:
+    struct DisplayCacheKey {
+        quint64 itemsGeneration = 0;
+        QString filterQuery;
+        SortKey sortKey = SortKey::name;
+        SortDirection sortDirection = SortDirection::ascending;
+
+        friend bool operator==(const DisplayCacheKey &, const DisplayCacheKey &) = default;
+    };
+
+    struct TagGroupingKey {
+        DisplayCacheKey display;
+        QStringList paletteTagIDs;
+        quint64 tagsGeneration = 0;
+
+        friend bool operator==(const TagGroupingKey &, const TagGroupingKey &) = default;
+    };
+
+    void applyLoadResult(QList<FileItem> items, std::optional<NavigatorLoadError> error,
+                         const QStringList &orderBefore);
+    void enterHistoryEntry(int index);
+    void leaveFolderView();
+    void recordVisit();
+    void storeFolderSettings(const FolderSettings &settings);
+    std::optional<FileItem> cursorItem() const;
+    GroupKey groupKey() const;
+    QStringList visibleIDs(const TagLookup &tagOf, const QStringList &paletteTagIDs) const;
+    QStringList untaggedIDsGroupedBy(GroupKey group) const;
+    void moveCursorWrapping(int step, const TagLookup &tagOf, const QStringList &paletteTagIDs);
+
+    // Assigns and emits `changed` only when the value differs; true then.
+    template<typename T, typename Signal>
+    bool assignIfChanged(T &field, const T &value, Signal changed);
+    void assignCurrentPath(const QString &path);
+    void assignSelection(const QSet<QString> &selection);
+    void assignAnchor(const std::optional<QString> &anchor);
+    void assignCursor(const std::optional<QString> &cursor);
+    void assignSelectionAnchorCursor(const QSet<QString> &selection,
+                                     const std::optional<QString> &anchor,
+                                     const std::optional<QString> &cursor);
+    void assignMarks(const QSet<QString> &marks);
+    void assignHistoryIndex(int index);
+
+    FileSystemService &m_fileSystem;
+    FileOpener &m_fileOpener;
+    Clipboard &m_clipboard;
+    FolderSettingsStore *m_folderSettingsStore;
+    VisitRecording *m_visitRecorder;
+    ViewOptionsStore *m_viewOptionsStore;
+
+    QString m_currentPath;
+    ItemCatalog m_catalog;
+    std::optional<NavigatorLoadError> m_loadError;
+    QSet<QString> m_selectionIDs;
+    std::optional<QString> m_anchorItemID;
+    std::optional<QString> m_storedSelectedItemID;
+    double m_scrollOffset = 0;
+    bool m_isSearchActive = false;
+    QString m_filterQuery;
+    QSet<QString> m_markedItemIDs;
+    QStringList m_history;
+    int m_historyIndex = 0;
+    FolderSettings m_localSettings;
+    bool m_isNavigationLocked = false;
+
+    quint64 m_itemsGeneration = 0;
+    // Counts listings started, so that a result that arrives after a newer
+    // listing or a change of folder is dropped instead of shown.
+    quint64 m_loadTicket = 0;
+    mutable QList<FileItem> m_displayCache;
+    mutable std::optional<DisplayCacheKey> m_displayCacheKey;
+    // The ids of the display list grouped without tags. Every cursor step
+    // needs them; grouping 100,000 items for each step would take frames.
+    mutable QStringList m_untaggedIDs;
+    mutable std::optional<std::pair<DisplayCacheKey, GroupKey>> m_untaggedIDsKey;
+    // The ids of the display list grouped by tag, for a lookup with a
+    // generation: a cursor step on 100,000 items would otherwise ask for
+    // 100,000 tags.
+    mutable QStringList m_tagGroupedIDs;
+    mutable std::optional<TagGroupingKey> m_tagGroupedIDsKey;
+};

@@ -1,0 +1,234 @@
+#include "state/palette/CommandPaletteStore.h"
+
+#include "model/keys/CommandCatalog.h"
+#include "model/keys/FuzzyMatcher.h"
+#include "model/keys/KeyBindingMap.h"
+#include "model/files/Paths.h"
+#include "services/stores/AppSettingsStore.h"
+#include "services/stores/BookmarkStore.h"
+#include "services/language/LanguageEnvironment.h"
+#include "services/stores/VisitHistoryStore.h"
+#include "state/app/AppState.h"
+#include "state/palette/CommandPaletteStoreKeywords.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype kMaxRecentCommands = 5;
+constexpr qsizetype kMaxRecentFolders = 10;
+
+}  // namespace
+
+CommandPaletteStore::CommandPaletteStore(BookmarkStore &bookmarkStore, AppState &appState,
+                                         VisitHistoryStore *visitHistoryStore,
+                                         LanguageEnvironment &languageEnvironment,
+                                         UuidSource &uuids, QObject *parent)
+    : QObject(parent)
+    , m_bookmarkStore(bookmarkStore)
+    , m_appState(appState)
+    , m_visitHistoryStore(visitHistoryStore)
+    , m_languageEnvironment(languageEnvironment)
+    , m_uuids(uuids)
+{
+    // Queued and tied to this object: a language switch re-labels the rows
+    // once the switch is over, and never reaches a destroyed store.
+    connect(&m_languageEnvironment, &LanguageEnvironment::bundleChanged, this,
+            &CommandPaletteStore::refresh, Qt::QueuedConnection);
+}
+
+void CommandPaletteStore::setPresented(bool presented)
+{
+    if (presented == m_isPresented)
+        return;
+    m_isPresented = presented;
+    Q_EMIT isPresentedChanged(presented);
+}
+
+void CommandPaletteStore::setQuery(const QString &query)
+{
+    const bool changed = query != m_query;
+    m_query = query;
+    if (changed)
+        Q_EMIT queryChanged(m_query);
+    refresh();
+}
+
+void CommandPaletteStore::setSelectedIndex(qint64 index)
+{
+    if (index == m_selectedIndex)
+        return;
+    m_selectedIndex = index;
+    Q_EMIT selectedIndexChanged(index);
+}
+
+void CommandPaletteStore::setKeyCommandDispatch(std::optional<Dispatch> dispatch)
+{
+    m_keyCommandDispatch = std::move(dispatch);
+    Q_EMIT keyCommandDispatchChanged();
+}
+
+void CommandPaletteStore::present()
+{
+    setQuery(QString());
+    setSelectedIndex(0);
+    setPresented(true);
+}
+
+void CommandPaletteStore::selectNext()
+{
+    if (!m_items.isEmpty())
+        setSelectedIndex((m_selectedIndex + 1) % m_items.size());
+}
+
+void CommandPaletteStore::selectPrevious()
+{
+    if (!m_items.isEmpty())
+        setSelectedIndex((m_selectedIndex + m_items.size() - 1) % m_items.size());
+}
+
+QList<CommandPaletteStore::CatalogCommand> CommandPaletteStore::catalogCommands() const
+{
+    const AppSettingsStore *settings = m_appState.stores().appSettings;
+    // Without settings every command shows its default key.
+    const KeyBindingMap bindings {settings ? settings->settings().keyBindings
+                                           : QMap<QString, QString>()};
+    QList<CatalogCommand> commands;
+    for (const CommandCatalog::Entry &entry : CommandCatalog::commandEntries()) {
+        commands.append({*entry.command, m_languageEnvironment.text(entry.labelKey),
+                         CommandCatalog::keyHint(*entry.command, bindings)});
+    }
+    return commands;
+}
+
+QList<PaletteItem> CommandPaletteStore::queriedItems() const
+{
+    QList<PaletteItem> result;
+    for (const CatalogCommand &c : catalogCommands()) {
+        const std::optional<FuzzyMatcher::Match> title = FuzzyMatcher::match(c.title, m_query);
+        const std::optional<FuzzyMatcher::Match> words
+            = FuzzyMatcher::match(paletteKeywords(c.command), m_query);
+        // The title's characters are highlighted whenever it matches, even
+        // when the English keywords score better: those are never shown.
+        if (title) {
+            const qint64 score = std::max(title->score, words ? words->score : title->score);
+            result.append(
+                PaletteItem::command(m_uuids, c.command, c.title, c.hint, title->positions, score));
+        } else if (words) {
+            result.append(
+                PaletteItem::command(m_uuids, c.command, c.title, c.hint, {}, words->score));
+        }
+    }
+    if (m_visitHistoryStore) {
+        for (const auto &hit : FuzzyMatcher::rankVisits(m_visitHistoryStore->entries(), m_query))
+            result.append(
+                PaletteItem::recentFolder(m_uuids, hit.item.url, hit.positions, hit.score));
+    }
+    for (const auto &hit : FuzzyMatcher::rankBookmarks(m_bookmarkStore.bookmarks(), m_query))
+        result.append(
+            PaletteItem::bookmark(m_uuids, hit.item.id, hit.item.url, hit.positions, hit.score));
+    // Stable: at equal scores commands stay before folders, folders before
+    // bookmarks.
+    std::stable_sort(result.begin(), result.end(),
+                     [](const PaletteItem &a, const PaletteItem &b) { return a.score > b.score; });
+    return result;
+}
+
+QList<PaletteItem> CommandPaletteStore::unqueriedItems() const
+{
+    QList<PaletteItem> result;
+    const QList<CatalogCommand> commands = catalogCommands();
+    const qsizetype recentCount = std::min(kMaxRecentCommands, m_recentCommandKeys.size());
+    for (qsizetype i = 0; i < recentCount; ++i) {
+        const KeyCommand &command = m_recentCommandKeys.at(i);
+        const qint64 score = m_recentCommandKeys.size() - i;
+        const auto found
+            = std::find_if(commands.cbegin(), commands.cend(),
+                           [&](const CatalogCommand &c) { return c.command == command; });
+        // Every palette command comes from the catalogue; the case name is
+        // only a safe fallback.
+        const QString title = found != commands.cend() ? found->title : rawValue(command.kind());
+        const QString hint = found != commands.cend() ? found->hint : QString();
+        result.append(PaletteItem::command(m_uuids, command, title, hint, {}, score));
+    }
+    if (m_visitHistoryStore) {
+        const QList<VisitHistoryEntry> &visits = m_visitHistoryStore->entries();
+        for (qsizetype i = 0; i < std::min(kMaxRecentFolders, visits.size()); ++i)
+            result.append(
+                PaletteItem::recentFolder(m_uuids, visits.at(i).url, {}, kMaxRecentFolders - i));
+    }
+    const QList<Bookmark> &bookmarks = m_bookmarkStore.bookmarks();
+    for (qsizetype i = 0; i < bookmarks.size(); ++i) {
+        const Bookmark &bookmark = bookmarks.at(i);
+        result.append(
+            PaletteItem::bookmark(m_uuids, bookmark.id, bookmark.url, {}, bookmarks.size() - i));
+    }
+    return result;
+}
+
+void CommandPaletteStore::refresh()
+{
+    setItems(m_query.isEmpty() ? unqueriedItems() : queriedItems());
+    setSelectedIndex(0);
+}
+
+void CommandPaletteStore::setItems(QList<PaletteItem> items)
+{
+    if (items == m_items)
+        return;
+    m_items = std::move(items);
+    Q_EMIT itemsChanged(m_items);
+}
+
+void CommandPaletteStore::executeSelected(const Dispatch &dispatch)
+{
+    if (m_selectedIndex >= 0 && m_selectedIndex < m_items.size()) {
+        const PaletteItemKind kind = m_items.at(m_selectedIndex).kind;
+        if (const auto *command = std::get_if<PaletteItemKind::Command>(&kind.value)) {
+            if (dispatch)
+                dispatch(command->command);
+            recordRecentCommand(command->command);
+        } else if (const auto *folder = std::get_if<PaletteItemKind::RecentFolder>(&kind.value)) {
+            navigateToFolder(folder->url);
+        } else if (const auto *bookmark = std::get_if<PaletteItemKind::Bookmark>(&kind.value)) {
+            navigateToFolder(bookmark->url);
+        }
+    }
+    setPresented(false);
+}
+
+void CommandPaletteStore::recordRecentCommand(const KeyCommand &command)
+{
+    QList<KeyCommand> recent {command};
+    for (const KeyCommand &old : m_recentCommandKeys) {
+        if (old != command && recent.size() < kMaxRecentCommands)
+            recent.append(old);
+    }
+    if (recent == m_recentCommandKeys)
+        return;
+    m_recentCommandKeys = recent;
+    Q_EMIT recentCommandKeysChanged(m_recentCommandKeys);
+}
+
+void CommandPaletteStore::navigateToFolder(const QString &url)
+{
+    if (QFileInfo::exists(urlPath(url))) {
+        // The navigator's own rules apply: it records the visit, and whoever
+        // shows it lists the folder.
+        if (BrowserTab *active = m_appState.activeTab())
+            active->navigator().navigate(urlPath(url));
+        return;
+    }
+    QString message = m_languageEnvironment.text(QStringLiteral("palette.errorNotFound"));
+    setNavigationErrorMessage(message.replace(QLatin1String("%1"), urlLastPathComponent(url)));
+}
+
+void CommandPaletteStore::setNavigationErrorMessage(const QString &message)
+{
+    if (m_navigationErrorMessage == message)
+        return;
+    m_navigationErrorMessage = message;
+    Q_EMIT navigationErrorMessageChanged(m_navigationErrorMessage);
+}

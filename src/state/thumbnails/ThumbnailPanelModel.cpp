@@ -1,0 +1,65 @@
+#include "state/thumbnails/ThumbnailPanelModel.h"
+
+#include "state/thumbnails/QuickLookThumbnailLoader.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+ThumbnailPanelModel::ThumbnailPanelModel(std::unique_ptr<ThumbnailLoading> loader, QObject *parent)
+    : QObject(parent)
+    , m_loader(loader ? std::move(loader) : std::make_unique<QuickLookThumbnailLoader>())
+{ }
+
+ThumbnailPanelModel::~ThumbnailPanelModel() = default;
+
+QCoro::Task<> ThumbnailPanelModel::load(std::optional<QString> url, QSizeF size,
+                                        std::stop_token stop)
+{
+    const qint64 generation = ++m_generation;
+    setUrl(url);
+    setImage({});
+    if (!url)
+        co_return;
+    QPointer<ThumbnailPanelModel> self(this);
+    // Built before the co_await: g++ 12 destroys a braced temporary inside a
+    // co_await expression twice.
+    ThumbnailRequest request {*url, size, 1.0};
+    std::optional<QImage> answer
+        = co_await m_loader->thumbnail(std::move(request), std::move(stop));
+    if (!self || m_generation != generation)
+        co_return;  // A newer load owns the image now.
+    setImage(answer.value_or(QImage {}));
+}
+
+void ThumbnailPanelModel::setUrl(std::optional<QString> url)
+{
+    if (url == m_url)
+        return;
+    m_url = std::move(url);
+    Q_EMIT urlChanged();
+}
+
+void ThumbnailPanelModel::setImage(QImage image)
+{
+    if (image.isNull() ? m_image.isNull() : image.cacheKey() == m_image.cacheKey())
+        return;
+    m_image = std::move(image);
+    Q_EMIT imageChanged();
+}
+
+double thumbnailPanelDragWidth(double proposed, double current, double listSlack)
+{
+    constexpr double kMinimum = 200;
+    constexpr double kMaximum = 440;
+    constexpr double kFallback = 280;
+    if (!std::isfinite(proposed))
+        proposed = current;
+    // A slack that is not a number fails the comparison and counts as negative.
+    const double limit = listSlack >= 0 ? current + listSlack : current;
+    const double width = limit < proposed ? limit : proposed;
+    if (!std::isfinite(width))
+        return kFallback;
+    return std::clamp(width, kMinimum, kMaximum);
+}

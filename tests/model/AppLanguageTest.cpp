@@ -1,4 +1,5 @@
 #include "model/settings/AppLanguage.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,10 @@ TEST(AppLanguage, RawValuesAreExactLowerCaseCodes)
     EXPECT_EQ(supportedLanguageCodes(), (QSet<QString> {"ja", "en"}));
 }
 
-struct CodeCase {
-    const char *label;
+struct CodeCase : LabeledRow {
     QString identifier;
     QString expected;
 };
-
-void PrintTo(const CodeCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class LanguageCode : public testing::TestWithParam<CodeCase> { };
 
@@ -41,24 +36,18 @@ INSTANTIATE_TEST_SUITE_P(
                     CodeCase {"leadingSeparator", "-ja", "ja"}, CodeCase {"empty", "", ""},
                     CodeCase {"onlySeparators", "-_-", ""},
                     CodeCase {"posixWithCodeset", "ja_JP.UTF-8", "ja"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(LanguageCode, SeparatorsOnlyGiveNoSupportedCode)
 {
     EXPECT_FALSE(supportedLanguageCodes().contains(languageCode("_")));
 }
 
-struct EffectiveCase {
-    const char *label;
+struct EffectiveCase : LabeledRow {
     std::optional<AppLanguage> choice;
     QStringList preferred;
     AppLanguage expected;
 };
-
-void PrintTo(const EffectiveCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class EffectiveLanguage : public testing::TestWithParam<EffectiveCase> { };
 
@@ -85,6 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
         EffectiveCase {"cLocale", std::nullopt, {"C"}, AppLanguage::en},
         EffectiveCase {"cUtf8Locale", std::nullopt, {"C.UTF-8"}, AppLanguage::en},
         EffectiveCase {"posixLocale", std::nullopt, {"POSIX"}, AppLanguage::en}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 }  // namespace

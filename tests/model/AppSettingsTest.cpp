@@ -1,20 +1,15 @@
 #include "model/settings/AppSettings.h"
 #include "model/lists/Session.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct GlyphCase {
-    const char *label;
+struct GlyphCase : LabeledRow {
     QString given;
     QString expected;
 };
-
-void PrintTo(const GlyphCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class MarkGlyph : public testing::TestWithParam<GlyphCase> { };
 
@@ -38,18 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase {"emojiSequenceIsOneCharacter", "\U0001F469\u200D\U0001F4BB!",
                    "\U0001F469\u200D\U0001F4BB"},
         GlyphCase {"skinToneModifier", "\U0001F44D\U0001F3FDx", "\U0001F44D\U0001F3FD"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
-struct DarkCase {
-    const char *label;
+struct DarkCase : LabeledRow {
     QString color;
     bool dark;
 };
-
-void PrintTo(const DarkCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class DarkColor : public testing::TestWithParam<DarkCase> { };
 
@@ -68,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         DarkCase {"fiveDigits", "#00000", false}, DarkCase {"sevenDigits", "#0000000", false},
         DarkCase {"notHex", "#00000G", false}, DarkCase {"signedNumber", "#-00000", false},
         DarkCase {"twoHashes", "##000000", false}, DarkCase {"empty", "", false}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(PaletteColor, TakesTheFirstEntryWithTheId)
 {

@@ -1,6 +1,7 @@
 #include "FileItems.h"
 
 #include "model/operations/BatchRenameRule.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +35,12 @@ const QString composedE = QStringLiteral("\u00e9");
 const QString decomposedE = QStringLiteral("e\u0301");
 const QString nul = QString(QChar(u'\0'));
 
-struct NameCase {
-    const char *label;
+struct NameCase : LabeledRow {
     BatchRenameRule rule;
     QString current;
     qsizetype position;
     std::optional<QString> expected;
 };
-
-void PrintTo(const NameCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class NewName : public testing::TestWithParam<NameCase> { };
 
@@ -83,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase {"widestPadding", Rule::sequential("", 5, 255), "a", 0, QString(254, '0') + "5"},
         NameCase {"paddingWiderThanAnyName", Rule::sequential("", 5, 256), "a", 0, std::nullopt},
         NameCase {"hugePadding", Rule::sequential("", 5, int64Max), "a", 0, std::nullopt}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Replace, NewName,
@@ -102,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "o\u0308" + QString("y") + decomposedE},
                     NameCase {"noMatchInsideAnAccentedLetter", Rule::replace("e", "X"),
                               decomposedE + "e", 0, decomposedE + "X"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Affix, NewName,
@@ -112,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "x-.profile-y"},
         NameCase {"noExtensionSuffixAtTheEnd", Rule::affix("", "-y"), "notes", 0, "notes-y"},
         NameCase {"lastExtensionOnly", Rule::affix("", "-1"), "a.tar.gz", 0, "a.tar-1.gz"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Regex, NewName,
@@ -125,22 +120,16 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase {"emptyMatchesBetweenCharacters", Rule::regex("x*", "-"), "ab", 0, "-a-b-"},
         NameCase {"unicodeWordCharacters", Rule::regex("\\w+", "w"), "写真 01", 0, "w w"},
         NameCase {"caseSensitive", Rule::regex("a", "x"), "Aa", 0, "Ax"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(NewName, RegexWithoutCompiledPatternKeepsTheName)
 {
     EXPECT_EQ(Rule::regex("a", "b").newName("a", 0, std::nullopt), "a");
 }
 
-struct TemplateCase {
-    const char *label;
+struct TemplateCase : LabeledRow {
     QString pattern, replacement, subject, expected;
 };
-
-void PrintTo(const TemplateCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class ExpandRegexTemplate : public testing::TestWithParam<TemplateCase> { };
 
@@ -178,20 +167,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TemplateCase {"vulgarFraction", "(a)", "<$\u00BD>", "a", "<>"},
                     TemplateCase {"digitOutsideTheBasicPlane", "(a)", "<$\U0001D7CF>x", "a", "<>x"},
                     TemplateCase {"otherCharactersCopied", "(a)", "写真-$1", "a", "写真-a"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
-struct PreviewCase {
-    const char *label;
+struct PreviewCase : LabeledRow {
     BatchRenameRule rule;
     QStringList names;  // the items, in /d
     QSet<QString> others;  // further names in /d, outside the batch
     QList<std::pair<QString, Validity>> expected;
 };
-
-void PrintTo(const PreviewCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 QList<FileItem> itemsIn(const QStringList &names)
 {
@@ -348,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"a"},
                      {},
                      {{"a", Validity::numberOutOfRange}}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(Plan, EmptyBatchGivesAnEmptyPlan)
 {
@@ -363,18 +346,12 @@ TEST(Plan, AnyRowNotOkGivesNoPlan)
     EXPECT_EQ(numbered.plan(itemsIn({"a", "b"}), {"a", "b", "2"}), std::nullopt);
 }
 
-struct PlanCase {
-    const char *label;
+struct PlanCase : LabeledRow {
     BatchRenameRule rule;
     QList<FileItem> items;
     QSet<QString> existing;
     QList<PathMapping> expected;
 };
-
-void PrintTo(const PlanCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class Plan : public testing::TestWithParam<PlanCase> { };
 
@@ -399,6 +376,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"/d/a.txt", "/d/x-a.txt"}}},
         PlanCase {
             "itemInTheRootFolder", Rule::affix("x-", ""), {fileAt("/a")}, {"a"}, {{"/a", "/x-a"}}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 }  // namespace

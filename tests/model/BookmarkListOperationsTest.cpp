@@ -1,4 +1,5 @@
 #include "model/lists/BookmarkListOperations.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -76,17 +77,11 @@ TEST(BookmarkID, TakesTheFirstCanonicalUuidOfAnExistingBookmark)
     EXPECT_EQ(bookmarkID({}, kFour), std::nullopt);
 }
 
-struct MoveCase {
-    const char *label;
+struct MoveCase : LabeledRow {
     std::optional<int> id;
     qint64 offset;
     QList<int> expected;
 };
-
-void PrintTo(const MoveCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class MoveBookmark : public testing::TestWithParam<MoveCase> { };
 
@@ -105,19 +100,13 @@ INSTANTIATE_TEST_SUITE_P(Keyboard, MoveBookmark,
                                          MoveCase {"farJump", 1, 3, {4, 2, 3, 1}},
                                          MoveCase {"unknownId", 9, 1, {1, 2, 3, 4}},
                                          MoveCase {"noId", std::nullopt, 1, {1, 2, 3, 4}}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
-struct DropCase {
-    const char *label;
+struct DropCase : LabeledRow {
     int id;
     qint64 dropIndex;
     QList<int> expected;
 };
-
-void PrintTo(const DropCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class MoveBookmarkToIndex : public testing::TestWithParam<DropCase> { };
 
@@ -136,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(DragAndDrop, MoveBookmarkToIndex,
                                          DropCase {"pastTheEnd", 1, 5, {1, 2, 3, 4}},
                                          DropCase {"negative", 1, -1, {1, 2, 3, 4}},
                                          DropCase {"unknownId", 9, 0, {1, 2, 3, 4}}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST(BookmarkSelection, StaysValidAndWrapsAtTheEnds)
 {

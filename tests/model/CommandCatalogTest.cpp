@@ -2,6 +2,7 @@
 
 #include "model/keys/CommandCatalog.h"
 #include "model/keys/KeyBindingMap.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -113,16 +114,10 @@ TEST(CommandCatalog, EveryPlainCommandButAssignTagHasAnEntry)
             << rawValue(command.kind()).toStdString();
 }
 
-struct EntryCase {
-    const char *label;
+struct EntryCase : LabeledRow {
     KeyCommand command;
     const char *expectedLabelKey;  // nullptr: no entry
 };
-
-void PrintTo(const EntryCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class CatalogEntry : public testing::TestWithParam<EntryCase> { };
 
@@ -147,19 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase {"assignTag", KeyCommand::assignTag(1), nullptr},
                     EntryCase {"rebindable", KeyCommand::renameSelection, "nav.rename"},
                     EntryCase {"fixed", KeyCommand::clearMarks, "nav.clearMarks"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
-struct HintCase {
-    const char *label;
+struct HintCase : LabeledRow {
     QMap<QString, QString> overrides;
     KeyCommand command;
     QString expected;
 };
-
-void PrintTo(const HintCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class KeyHint : public testing::TestWithParam<HintCase> { };
 
@@ -183,6 +172,6 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase {"noKey", {}, KeyCommand::sendToClaudeCode, ""},
         HintCase {"sortBySize", {}, KeyCommand::sortBy(SortKey::size), ""},
         HintCase {"assignTag", {}, KeyCommand::assignTag(2), ""}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "model/datafiles/CollectionFilesJson.h"
 #include "model/datafiles/JsonError.h"
 #include "model/datafiles/SessionJson.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,11 @@ QDateTime referencePlus(qint64 msecs)
 
 // ---- Documents every reader refuses as a whole ----
 
-struct RejectCase {
-    const char *label;
+struct RejectCase : LabeledRow {
     std::function<void(const QByteArray &)> decode;
     QByteArray json;
     const char *problem;  // part of the message
 };
-
-void PrintTo(const RejectCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 void readSettings(const QByteArray &json)
 {
@@ -140,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase {"folderEntryNull", readFolders, R"({"folders":{"\/a":null}})",
                     "expected an object, found null"},
         RejectCase {"tagValueNotText", readTags, R"({"tags":{"\/a":true}})", "expected a text"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // ---- Application settings ----
 

@@ -1,6 +1,7 @@
 #include "FileItems.h"
 
 #include "model/files/FileGroup.h"
+#include "support/LabeledRow.h"
 
 #include <QHash>
 
@@ -37,18 +38,12 @@ FileGroup::TagLookup tagsByName(QHash<QString, QString> tags)
 
 const QStringList palette {"red", "orange", "yellow", "green"};
 
-struct TagCase {
-    const char *label;
+struct TagCase : LabeledRow {
     QStringList names;
     QHash<QString, QString> tags;
     QStringList paletteOrder;
     QStringList expected;
 };
-
-void PrintTo(const TagCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class GroupedByTag : public testing::TestWithParam<TagCase> { };
 
@@ -97,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"a", composed}, {"b", decomposed}},
                  {decomposed},
                  {composed + ":a,b"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(GroupedByTag, SectionTitlesAreTheTagIdOrTheUntaggedKey)
 {
@@ -109,16 +104,10 @@ TEST(GroupedByTag, SectionTitlesAreTheTagIdOrTheUntaggedKey)
     EXPECT_EQ(groups[1].title, "viewOptions.group.untagged");
 }
 
-struct KindCase {
-    const char *label;
+struct KindCase : LabeledRow {
     QList<std::pair<QString, QString>> nameAndKind;
     QStringList expected;
 };
-
-void PrintTo(const KindCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class GroupedByKind : public testing::TestWithParam<KindCase> { };
 
@@ -150,18 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"a", composed}, {"b", decomposed}},
                   {composed + ":a,b"}},
         KindCase {"noItems", {}, {}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
-struct DirectoryCase {
-    const char *label;
+struct DirectoryCase : LabeledRow {
     QList<FileItem> items;
     QStringList expected;
 };
-
-void PrintTo(const DirectoryCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class GroupedByDirectory : public testing::TestWithParam<DirectoryCase> { };
 
@@ -179,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {fileAt("/d/big"), folderAt("/d/f1"), fileAt("/d/small"), folderAt("/d/f2")},
                        {"folder:f1,f2", "file:big,small"}},
         DirectoryCase {"noItems", {}, {}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(GroupedByDirectory, SectionTitlesAreLocalisationKeys)
 {

@@ -1,18 +1,13 @@
 #include "model/files/FileNameParts.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct PartsCase {
-    const char *label;
+struct PartsCase : LabeledRow {
     QString name, extension, stem;
 };
-
-void PrintTo(const PartsCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class NameParts : public testing::TestWithParam<PartsCase> { };
 
@@ -33,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PartsCase {"trailingDot", "notes.", "", "notes."},
                     PartsCase {"empty", "", "", ""},
                     PartsCase {"nonAsciiExtension", "写真.jpeg", "jpeg", "写真"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(AppendingExtension, AddsTheDotOnlyForAnExtension)
 {

@@ -2,6 +2,7 @@
 #include "model/operations/DeleteError.h"
 #include "model/operations/RenameError.h"
 #include "model/operations/TransferError.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,10 @@ Shown shown(const Error &error)
     return Shown {error.userMessage(), QString::fromUtf8(error.what())};
 }
 
-struct MessageCase {
-    const char *label;
+struct MessageCase : LabeledRow {
     Shown actual;
     QString expected;
 };
-
-void PrintTo(const MessageCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class UserMessage : public testing::TestWithParam<MessageCase> { };
 
@@ -51,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "同じ名前の項目が既に存在します。別の名前を入力してください。"},
         MessageCase {"permissionDenied", shown(RenameError::permissionDenied()),
                      "権限がないため名前を変更できませんでした。アクセス権を確認してください。"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Delete, UserMessage,
@@ -70,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase {"rollbackFailedWithNames", shown(DeleteError::rollbackFailed(twoNames)),
                      "削除に失敗し、次の項目を元の場所に戻せませんでした: "
                      "a、b。ゴミ箱を確認してください。"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Transfer, UserMessage,
@@ -94,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase {"rollbackFailedWithNames", shown(TransferError::rollbackFailed(twoNames)),
                      "移動またはコピーに失敗し、次の項目を元の場所に戻せませんでした: "
                      "a、b。移動元・移動先のフォルダとゴミ箱を確認してください。"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     BatchRename, UserMessage,
@@ -116,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase {"rollbackFailedWithNames", shown(BatchRenameError::rollbackFailed(twoNames)),
                      "リネームに失敗し、次の項目を元の名前に戻せませんでした: "
                      "a、b。フォルダ内のファイル名を確認してください。"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(FileOperationErrors, EqualWhenSameCaseAndPayload)
 {

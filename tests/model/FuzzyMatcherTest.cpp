@@ -1,6 +1,7 @@
 #include "model/keys/FuzzyMatcher.h"
 
 #include "model/basics/Text.h"
+#include "support/LabeledRow.h"
 
 #include <QRandomGenerator>
 
@@ -26,17 +27,11 @@ std::optional<Match> hit(qint64 score, QList<qint64> positions)
     return Match {score, std::move(positions)};
 }
 
-struct MatchCase {
-    const char *label;
+struct MatchCase : LabeledRow {
     QString candidate;
     QString query;
     std::optional<Match> expected;
 };
-
-void PrintTo(const MatchCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class FuzzyMatch : public testing::TestWithParam<MatchCase> { };
 
@@ -64,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase {"noRunAcrossGap", "abc", "ac", hit(12, {0, 2})},
                     MatchCase {"upperCandidate", "README", "readme", hit(56, {0, 1, 2, 3, 4, 5})},
                     MatchCase {"lowerCandidate", "readme", "README", hit(31, {0, 1, 2, 3, 4, 5})}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Bonuses, FuzzyMatch,
@@ -85,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase {"blankQueryIsNotTrimmed", "a b", " ", hit(1, {1})},
                     MatchCase {"shorterCandidate", "ab", "abc", std::nullopt},
                     MatchCase {"accentedCapital", "x\u00c9", "\u00e9", hit(6, {1})}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // Texts that break code-unit thinking: combining marks, surrogate pairs,
 // lone surrogates, characters whose lower case has another length, and
@@ -120,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase {"queryLongerInCharacters", "e\u0301", "e\u0301e\u0301", std::nullopt},
         MatchCase {"manyMarksOnOneLetter", "ae\u0301\u0302\u0303", "e\u0301\u0302\u0303",
                    hit(1, {1})}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(FuzzyMatch, LoneSurrogatesNeverOverrun)
 {
@@ -228,17 +223,11 @@ QStringList urls(const QList<FileItem> &items)
     return result;
 }
 
-struct FilterCase {
-    const char *label;
+struct FilterCase : LabeledRow {
     QList<FileItem> items;
     QString query;
     QStringList expectedUrls;
 };
-
-void PrintTo(const FilterCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class Filter : public testing::TestWithParam<FilterCase> { };
 
@@ -273,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "x",
                     {"/2/e\u0301x", "/1/\u00e9x"}},
         FilterCase {"blankQueryIsNotEmpty", {named("a b"), named("ab")}, " ", {"/f/a b"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // --- ranking bookmarks and visits ---------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "model/files/IconSpec.h"
+#include "support/LabeledRow.h"
 
 #include <QRegularExpression>
 
@@ -29,17 +30,11 @@ const IconSpec makefile = spec(0xE615, "#6D8086", "hammer");
 const IconSpec text = spec(0xF0F6, "#9E9E9E", "doc.text");
 const IconSpec gzip = spec(0xF410, "#C0392B", "doc.zipper");
 
-struct LookupCase {
-    const char *label;
+struct LookupCase : LabeledRow {
     QString name, extension;
     bool isDirectory;
     IconSpec expected;
 };
-
-void PrintTo(const LookupCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class Lookup : public testing::TestWithParam<LookupCase> { };
 
@@ -63,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase {"makefileCapitalised", "Makefile", "", false, makefile},
                     LookupCase {"nameMissesThenExtension", "readme.txt", "txt", false, text},
                     LookupCase {"lastExtensionOnly", "archive.tar.gz", "gz", false, gzip}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(IconSpec, TablesHoldOnePrivateUseGlyphAndAColourCodePerRow)
 {

@@ -2,6 +2,7 @@
 
 #include "model/keys/KeyBinding.h"
 #include "model/keys/KeyBindingMap.h"
+#include "support/LabeledRow.h"
 
 #include <QSet>
 
@@ -106,16 +107,10 @@ TEST(KeyBinding, FixedAndKeylessCommandsAreNotBindable)
 
 // --- Effective bindings ---------------------------------------------------
 
-struct EffectiveCase {
-    const char *label;
+struct EffectiveCase : LabeledRow {
     Overrides overrides;
     Overrides expectedChanges;  // commands whose key differs from the default
 };
-
-void PrintTo(const EffectiveCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class EffectiveBindings : public testing::TestWithParam<EffectiveCase> { };
 
@@ -159,21 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"goBack", "\u00e9"}, {"goForward", "e\u0301"}},
                        {{"goBack", "\u00e9"}}},
         EffectiveCase {"functionKeyOverride", {{"showHelp", "\uF704"}}, {{"showHelp", "\uF704"}}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // --- Command lookup -------------------------------------------------------
 
-struct LookupCase {
-    const char *label;
+struct LookupCase : LabeledRow {
     Overrides overrides;
     QString characters;
     std::optional<KeyCommand> expected;
 };
-
-void PrintTo(const LookupCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class CommandLookup : public testing::TestWithParam<LookupCase> { };
 
@@ -200,22 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase {
             "composedMatchesDecomposed", {{"goBack", "e\u0301"}}, "\u00e9", KeyCommand::goBack},
         LookupCase {"arrowOverride", {{"goToParent", "\uF702"}}, "\uF702", KeyCommand::goToParent}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // --- Validation of a recorded key -------------------------------------------
 
-struct ValidateCase {
-    const char *label;
+struct ValidateCase : LabeledRow {
     Overrides overrides;
     KeyCapture capture;
     Command beingBound;
     KeyBindingValidation expected;
 };
-
-void PrintTo(const ValidateCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class Validate : public testing::TestWithParam<ValidateCase> { };
 
@@ -284,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   KeyCapture::character(""),
                                   Command::goForward,
                                   KeyBindingValidation::reserved()}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(KeyBindingMap, EqualityComparesOverridesCanonically)
 {
@@ -299,16 +282,10 @@ TEST(KeyBindingMap, EqualityComparesOverridesCanonically)
 
 // --- Display names ----------------------------------------------------------
 
-struct DisplayCase {
-    const char *label;
+struct DisplayCase : LabeledRow {
     QString key;
     QString expected;
 };
-
-void PrintTo(const DisplayCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class DisplayName : public testing::TestWithParam<DisplayCase> { };
 
@@ -342,6 +319,6 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase {"decomposedAccentIsOneCharacter", "e\u0301", "e\u0301"},
         DisplayCase {"severalPrintable", "ab", "ab"},
         DisplayCase {"printableThenControl", "a\u0001", "U+0061 U+0001"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 }  // namespace

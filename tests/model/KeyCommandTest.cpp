@@ -4,6 +4,7 @@
 #include "model/keys/KeyCapture.h"
 #include "model/keys/KeyCommand.h"
 #include "model/keys/KeyPress.h"
+#include "support/LabeledRow.h"
 
 #include <QSet>
 
@@ -70,18 +71,12 @@ TEST(KeyCommand, PlainCommandsFollowTheCaseOrder)
 
 // --- Key press to command ---------------------------------------------------
 
-struct EventCase {
-    const char *label;
+struct EventCase : LabeledRow {
     KeyPress press;
     TextEditing editing;
     Overrides overrides;
     std::optional<KeyCommand> expected;
 };
-
-void PrintTo(const EventCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class FromKeyEvent : public testing::TestWithParam<EventCase> { };
 
@@ -156,20 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
                    TextEditing::active,
                    {},
                    std::nullopt}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // --- Key capture ------------------------------------------------------------
 
-struct CaptureCase {
-    const char *label;
+struct CaptureCase : LabeledRow {
     KeyPress press;
     KeyCapture expected;
 };
-
-void PrintTo(const CaptureCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class CaptureFromKeyPress : public testing::TestWithParam<CaptureCase> { };
 
@@ -195,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureCase {"escape", coded(KeyPress::escape, "\u001B"), KeyCapture::reserved()},
         CaptureCase {"noCharacters", nothingTyped(), KeyCapture::reserved()},
         CaptureCase {"emptyCharacters", typed(""), KeyCapture::reserved()}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(KeyCapture, EqualityComparesCaseAndText)
 {

@@ -1,4 +1,5 @@
 #include "model/files/NewNameValidity.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,10 @@ static void PrintTo(NewNameValidity validity, std::ostream *out)
 
 namespace {
 
-struct NameCase {
-    const char *label;
+struct NameCase : LabeledRow {
     QString newName, current;
     NewNameValidity expected;
 };
-
-void PrintTo(const NameCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class ValidateNewName : public testing::TestWithParam<NameCase> { };
 
@@ -48,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase {"caseChangeIsARename", "A.txt", "a.txt", NewNameValidity::ok},
         NameCase {"nfcEqualIsUnchanged", QStringLiteral("e\u0301"), QStringLiteral("\u00e9"),
                   NewNameValidity::unchanged}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(NewNameValidity, KeepsItsNumbering)
 {

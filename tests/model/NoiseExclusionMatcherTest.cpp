@@ -1,4 +1,5 @@
 #include "model/search/NoiseExclusionMatcher.h"
+#include "support/LabeledRow.h"
 
 #include <QDir>
 
@@ -17,16 +18,10 @@ namespace {
 using NoiseExclusionMatcher::Rule;
 namespace nem = NoiseExclusionMatcher;
 
-struct RuleCase {
-    const char *label;
+struct RuleCase : LabeledRow {
     QString pattern;
     std::optional<Rule> expected;  // a path starting with "~" is taken under the home folder
 };
-
-void PrintTo(const RuleCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class CompileRule : public testing::TestWithParam<RuleCase> { };
 
@@ -56,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase {"bareTildeIsTheHomeFolder", "~", Rule::pathAnchor("~")},
         RuleCase {"tildeOfRootIsRootsHome", "~root/x", Rule::pathAnchor("/root/x")},
         RuleCase {"nameWithSlashStaysAName", "a/b", Rule::nameAnchor("a/b")}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(NoiseExclusionRule, EqualityIsCaseSensitiveAndCanonical)
 {
@@ -73,17 +68,11 @@ TEST(NoiseExclusionCompile, KeepsOrderAndSkipsBlanks)
     EXPECT_TRUE(nem::compile({}).isEmpty());
 }
 
-struct MatchCase {
-    const char *label;
+struct MatchCase : LabeledRow {
     QStringList patterns;
     QString path;
     bool expected;
 };
-
-void PrintTo(const MatchCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class Matches : public testing::TestWithParam<MatchCase> { };
 
@@ -123,19 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase {"rootPathItselfNeverMatches", {"/"}, "/", false},
         MatchCase {"nameWithSlashNeverMatches", {"a/b"}, "/a/b", false},
         MatchCase {"anyRuleMatches", {"x", "/a"}, "/a/b", true}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
-struct MoveCase {
-    const char *label;
+struct MoveCase : LabeledRow {
     std::set<qsizetype> offsets;
     qsizetype destination;
     QStringList expected;
 };
-
-void PrintTo(const MoveCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class ExclusionsMoving : public testing::TestWithParam<MoveCase> { };
 
@@ -156,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase {"outOfRangeOffsetIgnored", {1, 9, -1}, 4, {"a", "c", "d", "b"}},
                     MoveCase {"destinationPastEndChangesNothing", {0}, 5, {"a", "b", "c", "d"}},
                     MoveCase {"negativeDestinationChangesNothing", {0}, -1, {"a", "b", "c", "d"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(ExclusionsEdits, RemoveAndReplaceIgnorePositionsOutsideTheList)
 {

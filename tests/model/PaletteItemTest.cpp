@@ -1,6 +1,7 @@
 #include "model/keys/PaletteItem.h"
 
 #include "model/basics/UuidSource.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -66,17 +67,11 @@ TEST(PaletteItem, RebuiltRowsAreNewRowsButCopiesAreEqual)
     EXPECT_EQ(copy, first);
 }
 
-struct KindCase {
-    const char *label;
+struct KindCase : LabeledRow {
     Kind a;
     Kind b;
     bool equal;
 };
-
-void PrintTo(const KindCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class PaletteItemKindEquality : public testing::TestWithParam<KindCase> { };
 
@@ -134,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Kind::RecentFolder {"/a"}},
                   {Kind::Bookmark {someId, "/a", "a"}},
                   false}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(PaletteItem, EqualOnlyWhenAllSixFieldsAre)
 {

@@ -1,6 +1,7 @@
 #include "FileItems.h"
 
 #include "model/files/PathMapping.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,11 @@ namespace {
 const QString composed = QStringLiteral("/caf\u00e9");
 const QString decomposed = QStringLiteral("/cafe\u0301");
 
-struct CoveredCase {
-    const char *label;
+struct CoveredCase : LabeledRow {
     QString path;
     QSet<QString> folders;
     bool expected;
 };
-
-void PrintTo(const CoveredCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class IsPathCovered : public testing::TestWithParam<CoveredCase> { };
 
@@ -36,18 +31,12 @@ INSTANTIATE_TEST_SUITE_P(
                     CoveredCase {"emptySet", "/a/b", {}, false},
                     CoveredCase {"anyMemberWill", "/x/y", {"/a", "/x", "/q"}, true},
                     CoveredCase {"canonicallyEqualFolder", decomposed + "/x", {composed}, true}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
-struct ParentCase {
-    const char *label;
+struct ParentCase : LabeledRow {
     QString path;
     std::optional<QString> expected;
 };
-
-void PrintTo(const ParentCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class ParentPath : public testing::TestWithParam<ParentCase> { };
 
@@ -62,19 +51,13 @@ INSTANTIATE_TEST_SUITE_P(Rules, ParentPath,
                                          ParentCase {"root", "/", std::nullopt},
                                          ParentCase {"bareName", "docs", std::nullopt},
                                          ParentCase {"trailingSlash", "/a/b/", "/a/b"}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
-struct RemapCase {
-    const char *label;
+struct RemapCase : LabeledRow {
     QString path;
     QList<PathMapping> mappings;
     std::optional<QString> expected;
 };
-
-void PrintTo(const RemapCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class RemappedPath : public testing::TestWithParam<RemapCase> { };
 
@@ -102,20 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A decomposed rest is carried over as it was listed, not recomposed.
         RemapCase {"restKeepsItsSpelling", "/a" + decomposed, {{"/a", "/b"}}, "/b" + decomposed},
         RemapCase {"toTheRoot", "/a/x", {{"/a", "/"}}, "/x"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
-struct PreviewCase {
-    const char *label;
+struct PreviewCase : LabeledRow {
     QList<FileItem> items;
     std::optional<QString> selected;
     QStringList expectedFiles;
     std::optional<qsizetype> expectedIndex;
 };
-
-void PrintTo(const PreviewCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class PreviewItems : public testing::TestWithParam<PreviewCase> { };
 
@@ -148,19 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                      decomposed,
                      {composed, decomposed},
                      1}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
-struct StepCase {
-    const char *label;
+struct StepCase : LabeledRow {
     quint16 keyCode;
     qsizetype current, count;
     std::optional<qsizetype> expected;
 };
-
-void PrintTo(const StepCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class SteppedPreviewIndex : public testing::TestWithParam<StepCase> { };
 
@@ -178,6 +149,6 @@ INSTANTIATE_TEST_SUITE_P(Rules, SteppedPreviewIndex,
                                          StepCase {"otherKey", 124, 2, 5, std::nullopt},
                                          StepCase {"noFiles", 125, 0, 0, std::nullopt},
                                          StepCase {"negativeCount", 126, 1, -1, std::nullopt}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 }  // namespace

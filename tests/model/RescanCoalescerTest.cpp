@@ -1,20 +1,15 @@
 #include "model/search/RescanCoalescer.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct EnqueueCase {
-    const char *label;
+struct EnqueueCase : LabeledRow {
     QStringList pending;
     QString path;
     QStringList expected;
 };
-
-void PrintTo(const EnqueueCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class RescanEnqueue : public testing::TestWithParam<EnqueueCase> { };
 
@@ -43,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {QStringLiteral("/caf\u00e9")},
                                  QStringLiteral("/cafe\u0301"),
                                  {QStringLiteral("/caf\u00e9"), QStringLiteral("/cafe\u0301")}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(RescanCoalescer, IgnoresTheFolderInFlight)
 {

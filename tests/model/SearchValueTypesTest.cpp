@@ -2,6 +2,7 @@
 #include "model/search/IndexEntry.h"
 #include "model/search/RawEntry.h"
 #include "model/search/SearchHit.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,11 @@ SearchHit hit(const QString &url)
     return {url, url.section(QLatin1Char('/'), -1), false};
 }
 
-struct SelectionCase {
-    const char *label;
+struct SelectionCase : LabeledRow {
     std::optional<QString> selected;
     QStringList hits;
     std::optional<QString> expected;
 };
-
-void PrintTo(const SelectionCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class ResolveSearchSelection : public testing::TestWithParam<SelectionCase> { };
 
@@ -47,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                        QStringLiteral("/cafe\u0301"),
                        {"/a", QStringLiteral("/caf\u00e9")},
                        QString("/a")}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(SearchValueTypes, EveryFieldTakesPartInEquality)
 {

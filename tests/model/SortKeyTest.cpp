@@ -1,19 +1,14 @@
 #include "model/files/SortKey.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ReadCase {
-    const char *label;
+struct ReadCase : LabeledRow {
     QString text;
     std::optional<SortKey> expected;
 };
-
-void PrintTo(const ReadCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class ReadSortKey : public testing::TestWithParam<ReadCase> { };
 
@@ -28,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, ReadSortKey,
                                          ReadCase {"capitalFirstLetter", "DateModified",
                                                    std::nullopt},
                                          ReadCase {"empty", "", std::nullopt}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 template<typename E>
 QStringList rawValues()

@@ -1,5 +1,6 @@
 #include "model/basics/Text.h"
 #include "model/files/Paths.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +42,10 @@ TEST(Text, GraphemesCountUserPerceivedCharacters)
     EXPECT_EQ(graphemeCount(QStringLiteral("\U0001F1EF\U0001F1F5")), 1);  // a flag
 }
 
-struct UnderCase {
-    const char *label;
+struct UnderCase : LabeledRow {
     QString path, folder;
     bool expected;
 };
-
-void PrintTo(const UnderCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class IsPathUnder : public testing::TestWithParam<UnderCase> { };
 
@@ -70,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnderCase {"root", "/x/y", "/", true},
                     UnderCase {"decomposedChild", QStringLiteral("/cafe\u0301/x"),
                                QStringLiteral("/caf\u00e9"), true}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(Paths, StandardizeAndComponents)
 {

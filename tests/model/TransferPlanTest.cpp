@@ -2,6 +2,7 @@
 
 #include "model/operations/TransferError.h"
 #include "model/operations/TransferPlan.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,12 @@ namespace {
 
 using CR = ConflictResolution;
 
-struct PlanCase {
-    const char *label;
+struct PlanCase : LabeledRow {
     QStringList sources;
     QSet<QString> existing;
     QList<ConflictResolution> resolutions;
     QList<TransferOperation> expected;
 };
-
-void PrintTo(const PlanCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class PlanTransfer : public testing::TestWithParam<PlanCase> { };
 
@@ -73,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a"},
                   {CR::rename("a:b")},
                   {{"/src/a", "/dst/a:b", false}}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(PlanTransfer, MappingsUseStandardizedPaths)
 {
@@ -82,15 +77,9 @@ TEST(PlanTransfer, MappingsUseStandardizedPaths)
     EXPECT_EQ(plan.mappings[0], (PathMapping {"/src/a", "/dst/a"}));
 }
 
-struct UnusableCase {
-    const char *label;
+struct UnusableCase : LabeledRow {
     QString to;
 };
-
-void PrintTo(const UnusableCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class UnusableRenameTo : public testing::TestWithParam<UnusableCase> { };
 
@@ -118,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, UnusableRenameTo,
                                          UnusableCase {"dot", "."}, UnusableCase {"dotDot", ".."},
                                          UnusableCase {"empty", ""},
                                          UnusableCase {"nul", QString("a") + QChar(u'\0')}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST(PlanTransfer, UnusedUnusableAnswerIsHarmless)
 {

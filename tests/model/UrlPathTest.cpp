@@ -1,20 +1,15 @@
 #include "model/files/Paths.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct UrlCase {
-    const char *label;
+struct UrlCase : LabeledRow {
     QString url;
     QString path;
     QString lastComponent;
 };
-
-void PrintTo(const UrlCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class UrlPath : public testing::TestWithParam<UrlCase> { };
 
@@ -32,6 +27,6 @@ INSTANTIATE_TEST_SUITE_P(Rules, UrlPath,
                                          UrlCase {"root", "/", "/", "/"},
                                          UrlCase {"rootChild", "/a", "/a", "a"},
                                          UrlCase {"empty", "", "", ""}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 }  // namespace

@@ -1,20 +1,15 @@
 #include "platform/images/ColorHex.h"
 #include "model/files/IconSpec.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct FromHexCase {
-    const char *label;
+struct FromHexCase : LabeledRow {
     QString code;
     std::optional<QRgb> expected;
 };
-
-void PrintTo(const FromHexCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class FromHex : public testing::TestWithParam<FromHexCase> { };
 
@@ -46,18 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FromHexCase {"fullwidthDigits", "#\uFF11\uFF11\uFF11\uFF11\uFF11\uFF11",
                                  std::nullopt},
                     FromHexCase {"empty", "", std::nullopt}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
-struct HexStringCase {
-    const char *label;
+struct HexStringCase : LabeledRow {
     QColor color;
     std::optional<QString> expected;
 };
-
-void PrintTo(const HexStringCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class HexString : public testing::TestWithParam<HexStringCase> { };
 
@@ -78,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HexStringCase {"extendedComponentsClamped",
                                    QColor::fromRgbF(1.5f, -0.25f, 0.5f), "#FF0080"},
                     HexStringCase {"invalid", QColor(), std::nullopt}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(ColorHex, UpperCaseCodesRoundTrip)
 {

@@ -1,5 +1,6 @@
 #include "platform/watching/Inotify.h"
 
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -12,15 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct RecordsCase {
-    const char *label;
+struct RecordsCase : LabeledRow {
     QList<InotifyRecord> records;
 };
-
-void PrintTo(const RecordsCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class InotifyRecords : public testing::TestWithParam<RecordsCase> { };
 
@@ -42,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RecordsCase {"LostQueue", {{-1, IN_Q_OVERFLOW, 0, {}}}},
                     RecordsCase {"PairedRename",
                                  {{2, IN_MOVED_FROM, 77, "old"}, {2, IN_MOVED_TO, 77, "new"}}}),
-    [](const auto &info) { return info.param.label; });
+    rowName);
 
 TEST(InotifyRecords, ARecordCutShortIsLeftOut)
 {
@@ -100,16 +95,10 @@ TEST(Inotify, ARemovedWatchReportsNoMore)
     EXPECT_EQ(inotify->read(0ms), QList<InotifyRecord>({{wd, IN_IGNORED, 0, {}}}));
 }
 
-struct LimitCase {
-    const char *label;
+struct LimitCase : LabeledRow {
     const char *content;  // null: no file
     std::optional<int> limit;
 };
-
-void PrintTo(const LimitCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class MaxUserWatches : public testing::TestWithParam<LimitCase> { };
 
@@ -126,6 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Limits, MaxUserWatches,
                                          LimitCase {"Missing", nullptr, std::nullopt},
                                          LimitCase {"Garbage", "lots\n", std::nullopt},
                                          LimitCase {"Negative", "-1\n", std::nullopt}),
-                         [](const auto &info) { return info.param.label; });
+                         rowName);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/files/NoReplaceRename.h"
 #include "platform/files/SysError.h"
 
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"
 
@@ -255,8 +256,7 @@ TEST_F(LinuxFileOpsTest, NamesThatAreNotUtf8AreListedButCannotBeChanged)
     ::unlink(bad.constData());  // QTemporaryDir cannot address it either.
 }
 
-struct NameCase {
-    const char *label;
+struct NameCase : LabeledRow {
     QString name;
 };
 
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Names, LinuxFileOpsNames,
                                          NameCase {"decomposed", QStringLiteral("cafe\u0301")},
                                          NameCase {"japanese",
                                                    QStringLiteral("日本語のファイル.txt")}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST_F(LinuxFileOpsTest, ComposedAndDecomposedNamesAreTwoItems)
 {

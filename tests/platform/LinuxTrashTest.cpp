@@ -1,6 +1,7 @@
 #include "platform/files/LinuxTrash.h"
 #include "platform/files/SysError.h"
 
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"
 
@@ -114,8 +115,7 @@ TEST(LinuxTrash, AResultOutsideATrashIsUndoneAndReported)
     EXPECT_FALSE(tree.exists("info/doc.txt.trashinfo"));
 }
 
-struct TrashPlaceCase {
-    const char *label;
+struct TrashPlaceCase : LabeledRow {
     QString path;
     bool inside;
 };
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TrashPlaceCase {"deeperInside", "/home/u/.local/share/Trash/files/a/b", false},
                     TrashPlaceCase {"filesFolderItself", "/home/u/.local/share/Trash/files",
                                     false}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(LinuxTrash, InfoRecordSitsBesideTheFilesFolder)
 {

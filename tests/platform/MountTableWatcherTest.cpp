@@ -1,5 +1,6 @@
 #include "platform/watching/MountTableWatcher.h"
 
+#include "support/LabeledRow.h"
 #include "support/MountNamespace.h"
 #include "support/TempTree.h"
 
@@ -16,17 +17,11 @@ MountEntry mountAt(const QString &point, unsigned minor, const QString &type = "
     return {0, minor, "/", point, type, type};
 }
 
-struct ChangesCase {
-    const char *label;
+struct ChangesCase : LabeledRow {
     QList<MountEntry> before;
     QList<MountEntry> after;
     MountTableChanges changes;
 };
-
-void PrintTo(const ChangesCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class MountTableDiff : public testing::TestWithParam<ChangesCase> { };
 
@@ -60,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {rootFs, mountAt("/mnt/x", 40), mountAt("/mnt/y", 41)},
                      {rootFs, mountAt("/mnt/b", 61), mountAt("/mnt/a", 60)},
                      {{"/mnt/x", "/mnt/y"}, {"/mnt/b", "/mnt/a"}}}),
-    [](const auto &info) { return info.param.label; });
+    rowName);
 
 // In a private mount namespace the test mounts and unmounts a tmpfs itself.
 TEST(MountTableWatcherOnRealMounts, ReportsATmpfsMountedAndUnmounted)

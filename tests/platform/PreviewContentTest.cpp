@@ -1,5 +1,6 @@
 #include "platform/preview/PreviewContent.h"
 #include "platform/files/RegularFile.h"
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
 #include <QImage>
@@ -71,17 +72,11 @@ TEST_F(PreviewContentTest, PdfShowsItsFirstPage)
     EXPECT_LE(content.image.height(), 300);
 }
 
-struct FactsCase {
-    const char *label;
+struct FactsCase : LabeledRow {
     const char *relative;
     QString name;
     qsizetype factCount;  // name, kind, [size,] date
 };
-
-void PrintTo(const FactsCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class PreviewFacts
     : public PreviewContentTest
@@ -100,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PreviewFacts,
                                          FactsCase {"undecodablePicture", "broken.png",
                                                     "broken.png", 4},
                                          FactsCase {"folderHasNoSize", "folder", "folder", 3}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 // Opening a named pipe for reading blocks until a writer comes: the preview
 // must describe it without opening it.

@@ -1,11 +1,11 @@
 #include "platform/files/Utf8.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Utf8Case {
-    const char *label;
+struct Utf8Case : LabeledRow {
     QByteArray bytes;
     bool valid;
     bool ascii = false;
@@ -47,6 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case {"surrogate", "\xed\xa0\x80", false},
         Utf8Case {"beyondUnicode", "\xf4\x90\x80\x80", false},
         Utf8Case {"badThirdByte", "\xe6\x97\x41", false}, Utf8Case {"invalidLead", "\xff", false}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "services/logging/Log.h"
 #include "support/BlockingStreamReader.h"
+#include "support/LabeledRow.h"
 #include "support/MountNamespace.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"
@@ -140,18 +141,12 @@ TEST(Crawler, AFolderThatCannotBeOpenedIsReportedButNotEntered)
 // Which folders a crawl marks as unreadable: those it could not open for a
 // reason that leaves their contents unknown, the root included, and not
 // those gone meanwhile or left out on purpose.
-struct UnreadableCase {
-    const char *label;
+struct UnreadableCase : LabeledRow {
     const char *refused;  // relative to the root; "" is the root
     int error;
     QStringList unreadable;  // relative, "" for the root
     QSet<QString> reported;
 };
-
-void PrintTo(const UnreadableCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class CrawlUnreadable : public testing::TestWithParam<UnreadableCase> { };
 
@@ -221,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An excluded folder is never opened, so its refusal shows nowhere.
         UnreadableCase {"excluded", "node_modules", EACCES, {}, everythingButExcluded},
         UnreadableCase {"nothingRefused", "elsewhere", EACCES, {}, everythingButExcluded}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(Crawler, ARootThroughASymbolicLinkIsWalked)
 {
@@ -231,8 +226,7 @@ TEST(Crawler, ARootThroughASymbolicLinkIsWalked)
     EXPECT_EQ(outcome.relative(tree.path("link")), QSet<QString> {"inside"});
 }
 
-struct EmptyRootCase {
-    const char *label;
+struct EmptyRootCase : LabeledRow {
     const char *root;
 };
 
@@ -249,10 +243,9 @@ INSTANTIATE_TEST_SUITE_P(Roots, CrawlOfNothing,
                          testing::Values(EmptyRootCase {"missing", "missing"},
                                          EmptyRootCase {"file", "file"},
                                          EmptyRootCase {"emptyFolder", "empty"}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
-struct RuleCase {
-    const char *label;
+struct RuleCase : LabeledRow {
     std::function<QList<Rule>(const TempTree &)> rules;
     QStringList absent;
 };
@@ -292,10 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase {"pathOfTheRootDoesNotStopTheCrawl",
                   [](const TempTree &t) { return QList<Rule> {Rule::pathAnchor(t.root())}; },
                   {}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
-struct BatchCase {
-    const char *label;
+struct BatchCase : LabeledRow {
     int files;
     QList<qsizetype> sizes;
 };
@@ -314,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CrawlBatches,
                          testing::Values(BatchCase {"oneShort", 1999, {1999}},
                                          BatchCase {"exactlyOne", 2000, {2000}},
                                          BatchCase {"oneOver", 2001, {2000, 1}}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST(Crawler, AFolderArrivesNoLaterThanItsContents)
 {

@@ -1,4 +1,5 @@
 #include "FileSearchStoreFixture.h"
+#include "support/LabeledRow.h"
 
 #include <QRegularExpression>
 
@@ -106,16 +107,10 @@ TEST_F(FileSearchStoreDeferred, AWarmLoadedRunSkipsWhatAnEarlierRunCompleted)
     EXPECT_EQ(search("photo"), QStringList {"/media/u/usb/photo.jpg"});
 }
 
-struct CrawlCase {
-    const char *label;
+struct CrawlCase : LabeledRow {
     bool completeIndex;  // the start-up warm-loads
     bool deferredDone;
 };
-
-void PrintTo(const CrawlCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class FileSearchStoreDeferredRuns
     : public FileSearchStoreDeferred
@@ -138,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, FileSearchStoreDeferredRuns,
                          testing::Values(CrawlCase {"warmButNotCompleted", true, false},
                                          CrawlCase {"completedButNotWarm", false, true},
                                          CrawlCase {"neither", false, false}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST_F(FileSearchStoreDeferred, AnUnreadableFlagCountsAsNotCompleted)
 {

@@ -5,6 +5,7 @@
 #include "support/IndexChangePrinter.h"
 #include "support/IndexChanges.h"
 #include "support/InjectingInotify.h"
+#include "support/LabeledRow.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -136,17 +137,11 @@ protected:
 
 // One scenario: the tree before, what happens on disk, and the batches the
 // watcher reports for it.
-struct BatchCase {
-    const char *label;
+struct BatchCase : LabeledRow {
     Entries before;
     std::function<void(const TempTree &)> act;
     std::vector<ChangeSpecs> batches;
 };
-
-void PrintTo(const BatchCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class BatchesOnDisk
     : public Freshness
@@ -236,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"a/", ""}},
                    [](const TempTree &t) { QFile::link(t.path("nowhere"), t.path("a/link")); },
                    {{{"a/link", "renamed"}}}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(Freshness, TheWatcherStartsOnTheRootsFromTheSavedCheckpoint)
 {
@@ -328,17 +323,11 @@ TEST_F(Freshness, AnOverflowRescansEveryRoot)
 // A rescan that cannot read a folder leaves what the index and the database
 // hold below it as it was, files gone meanwhile included; a folder deleted
 // still loses its entries.
-struct UnreadableRescanCase {
-    const char *label;
+struct UnreadableRescanCase : LabeledRow {
     const char *refused;  // relative to the disk's root
     int error;
     QStringList expected;
 };
-
-void PrintTo(const UnreadableRescanCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class UnreadableRescan
     : public Freshness
@@ -399,22 +388,16 @@ INSTANTIATE_TEST_SUITE_P(
                               "elsewhere",
                               EACCES,
                               {"top", "top/kept", "top/kept/a.txt", "top/other.txt"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // What changed while the program was not running is found by the folders'
 // times. The checkpoint lies 5 s ahead of the test's clock, so that the
 // folders the test made first count as older than it.
-struct CatchUpCase {
-    const char *label;
+struct CatchUpCase : LabeledRow {
     bool storeCheckpoint;  // false: the last run ended before saving one
     qint64 restartAfter;  // from the first run's start; below 0: the clock was set back
     QStringList expected;
 };
-
-void PrintTo(const CatchUpCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class CatchUp
     : public Freshness
@@ -479,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(Checkpoints, CatchUp,
                                                       20 * kSecond,
                                                       {"changed", "changed/new.txt", "gone", "keep",
                                                        "keep/old.txt", "moved2", "moved2/m.txt"}}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST_F(Freshness, TheCatchUpComparesFromTwoSecondsBeforeTheCheckpoint)
 {

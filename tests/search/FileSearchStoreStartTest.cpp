@@ -1,4 +1,5 @@
 #include "FileSearchStoreFixture.h"
+#include "support/LabeledRow.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ QStringList operator+(const char *line, const QStringList &lines)
     return QStringList {line} + lines;
 }
 
-struct StartCase {
-    const char *label;
+struct StartCase : LabeledRow {
     bool withDatabase;
     StoredIndex stored;
     // Run on the store's database file once the store has opened it.
@@ -49,11 +49,6 @@ struct StartCase {
     QStringList indexedFiles;
     const char *completeAfterwards;
 };
-
-void PrintTo(const StartCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class FileSearchStoreStart
     : public FileSearchStoreTest
@@ -157,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                                false,
                                {"/home/u/a.txt", "/home/u/b.txt"},
                                ""}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 class FileSearchStoreStartUp : public FileSearchStoreTest {
 protected:

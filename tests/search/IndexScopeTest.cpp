@@ -2,6 +2,7 @@
 
 #include "search/database/PathListText.h"
 #include "services/logging/Log.h"
+#include "support/LabeledRow.h"
 #include "support/MountNamespace.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"
@@ -125,8 +126,7 @@ TEST(IndexScope, PartitionKeepsTheFirstOfEqualPathsInEachListSeparately)
                            "/mnt/z"}));
 }
 
-struct VerdictCase {
-    const char *label;
+struct VerdictCase : LabeledRow {
     bool manifest;
     QStringList names;
     bool backup;
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         VerdictCase {"hfsPlusSpelling", false, {"osx.com.apple.backupd.VolumeUUID"}, true},
         VerdictCase {"otherNamespace", false, {"user.com.apple.backupd.x"}, false}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(BackupVolume, ReadsTheManifestAndTheAttributesOfARealFolder)
 {
@@ -172,8 +172,7 @@ TEST(BackupVolume, ReadsTheManifestAndTheAttributesOfARealFolder)
     EXPECT_TRUE(IndexScope::isBackupVolume(tree.path("attributed"), lister));
 }
 
-struct IndexableCase {
-    const char *label;
+struct IndexableCase : LabeledRow {
     const char *path;
     bool indexable;
 };
@@ -206,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IndexableCase {"fuse", "/run/user/1000/gvfs", false},
                     IndexableCase {"lastMountOnAPointWins", "/mnt/stack", false},
                     IndexableCase {"samePrefixOtherFolder", "/mnt/nasty", true}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // In a private mount namespace: tmpfs volumes under /mnt stand in for a USB
 // stick and a Time Machine disk, and a kernel file system sits beside them.

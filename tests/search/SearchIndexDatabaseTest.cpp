@@ -1,5 +1,6 @@
 #include "search/database/SearchIndexDatabase.h"
 
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -142,8 +143,7 @@ TEST_F(SearchIndexDatabaseTest, AFailingChangeStepLosesNoneOfTheOthers)
     EXPECT_EQ(db.countEntries(), 6);
 }
 
-struct SubtreeCase {
-    const char *label;
+struct SubtreeCase : LabeledRow {
     QStringList rows;
     QString deleted;
     QStringList remaining;
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"/x/\u00e9t\u00e9", "/x/\u00e9t\u00e9/a", "/x/\u00e9t\u00e9s/a"},
                      "/x/\u00e9t\u00e9",
                      {"/x/\u00e9t\u00e9s/a"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(SearchIndexDatabaseTest, PagesContinueAfterTheLastPathInByteOrder)
 {
@@ -308,8 +308,7 @@ TEST_F(SearchIndexDatabaseTest, ResetKeepsScopeVersionAndCheckpoints)
     EXPECT_EQ(db.loadCheckpoints().value("primary"), 42u);
 }
 
-struct StoredValueCase {
-    const char *label;
+struct StoredValueCase : LabeledRow {
     const char *stored;
     qint64 scopeVersion;
     std::optional<quint64> eventId;
@@ -354,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredValueCase {"beyondUnsigned", "18446744073709551616", 0, std::nullopt},
                     StoredValueCase {"smallestSigned", "-9223372036854775808",
                                      std::numeric_limits<qint64>::min(), std::nullopt}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(SearchIndexDatabaseTest, TheLargestEventIdIsStoredAsItsDecimalText)
 {

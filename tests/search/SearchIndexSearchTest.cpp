@@ -1,4 +1,5 @@
 #include "search/index/SearchIndex.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,12 @@ QStringList urls(const QList<SearchHit> &hits)
     return result;
 }
 
-struct RankCase {
-    const char *label;
+struct RankCase : LabeledRow {
     QStringList paths;  // a trailing "/" makes a folder
     QString query;
     int limit;
     QStringList expected;
 };
-
-void PrintTo(const RankCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class SearchRanking : public testing::TestWithParam<RankCase> { };
 
@@ -119,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"/", "/abc/f", "/abc/de"}},
         RankCase {"limitCuts", {"/d/a1", "/d/a2", "/d/a3"}, "a", 2, {"/d/a1", "/d/a2"}},
         RankCase {"noMatch", {"/d/a"}, "zz", 5, {}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(Search, HitsCarryNameAndFolderFlag)
 {

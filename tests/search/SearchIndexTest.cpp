@@ -1,5 +1,6 @@
 #include "search/index/SearchIndex.h"
 
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -170,16 +171,10 @@ TEST(SearchIndexTombstones, EntriesCreatedLaterBelowATombstoneStayLive)
     EXPECT_EQ(livePaths(index), (QStringList {"/", "/a/c"}));
 }
 
-struct ChangeCase {
-    const char *label;
+struct ChangeCase : LabeledRow {
     IndexChange change;  // "@" in the path stands for the temporary tree
     QStringList expected;
 };
-
-void PrintTo(const ChangeCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class SearchIndexApply : public testing::TestWithParam<ChangeCase> { };
 
@@ -225,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"@/gone", "@/gone/child", "@/kept"}},
         ChangeCase {"modifiedOnly", {"@/kept", false}, {"@/gone", "@/gone/child", "@/kept"}},
         ChangeCase {"pathIsStandardized", {"@//gone/", true, false, true}, {"@/kept"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(SearchIndexApply, CreationBelowARemovedFolderRevivesOnlyItsOwnLine)
 {

@@ -2,6 +2,7 @@
 
 #include "search/index/SearchIndex.h"
 
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +61,7 @@ protected:
     int rounds = 0;
 };
 
-struct PagingCase {
-    const char *name;
+struct PagingCase : LabeledRow {
     int rows;
     int pageSize;
     bool twoEnded;
@@ -94,17 +94,18 @@ TEST_P(WarmLoadPagingCases, EveryRowOnceInAscendingPages)
     EXPECT_EQ(rounds, c.rounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, WarmLoadPagingCases,
-    testing::Values(PagingCase {"empty", 0, 4, true, 1}, PagingCase {"oneRow", 1, 4, true, 1},
-                    PagingCase {"underAPage", 3, 4, true, 1}, PagingCase {"onePage", 4, 4, true, 1},
-                    PagingCase {"twoPagesExactly", 8, 4, true, 2},
-                    PagingCase {"twoPagesAndOne", 9, 4, true, 2},
-                    PagingCase {"pagesOverlapInTheMiddle", 12, 4, true, 2},
-                    PagingCase {"manyPages", 43, 4, true, 6},
-                    PagingCase {"frontOnly", 43, 4, false, 11},
-                    PagingCase {"frontOnlyExactPages", 8, 4, false, 3}),
-    [](const testing::TestParamInfo<PagingCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, WarmLoadPagingCases,
+                         testing::Values(PagingCase {"empty", 0, 4, true, 1},
+                                         PagingCase {"oneRow", 1, 4, true, 1},
+                                         PagingCase {"underAPage", 3, 4, true, 1},
+                                         PagingCase {"onePage", 4, 4, true, 1},
+                                         PagingCase {"twoPagesExactly", 8, 4, true, 2},
+                                         PagingCase {"twoPagesAndOne", 9, 4, true, 2},
+                                         PagingCase {"pagesOverlapInTheMiddle", 12, 4, true, 2},
+                                         PagingCase {"manyPages", 43, 4, true, 6},
+                                         PagingCase {"frontOnly", 43, 4, false, 11},
+                                         PagingCase {"frontOnlyExactPages", 8, 4, false, 3}),
+                         rowName);
 
 // The index takes each round's ascending page, then its descending page
 // turned around, whichever read finished first.

@@ -1,5 +1,6 @@
 #include "search/database/WarmLoadRounds.h"
 
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +66,7 @@ protected:
     std::vector<std::unique_ptr<SearchIndexDatabase>> others;
 };
 
-struct SplitCase {
-    const char *name;
+struct SplitCase : LabeledRow {
     int connections;
     std::optional<QString> split;
 };
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase {"afterEveryRow", 4, QStringLiteral("/q")},
                     SplitCase {"betweenRows", 4, pathOf(11) + QStringLiteral("x")},
                     SplitCase {"noSplit", 4, std::nullopt}),
-    [](const testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+    rowName);
 
 // Reading from both ends finds the middle; a split that halves the table is
 // kept; one far off is dropped, so that the next load finds the middle again.

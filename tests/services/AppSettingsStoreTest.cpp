@@ -1,6 +1,7 @@
 #include "services/stores/AppSettingsStore.h"
 #include "services/logging/Log.h"
 #include "support/FakePersistenceService.h"
+#include "support/LabeledRow.h"
 #include "support/ManualScheduler.h"
 #include "support/RecordingSystemLog.h"
 
@@ -23,17 +24,11 @@ protected:
     int notifications = 0;
 };
 
-struct OperationCase {
-    const char *label;
+struct OperationCase : LabeledRow {
     std::function<void(AppSettingsStore &)> operation;
     std::function<void(AppSettings &)> expectedChange;  // applied to the defaults
     int notifications;  // one per step that really changed the value
 };
-
-void PrintTo(const OperationCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class StoreOperation
     : public AppSettingsStoreTest
@@ -133,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                            s.resetMark();
                        },
                        [](auto &) {}, 3}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(AppSettingsStoreTest, ALeadingBlankGlyphTurnsIntoTheCheckMarkAtTheNextOperation)
 {

@@ -1,6 +1,7 @@
 #include "services/watching/ChangedFolderWalk.h"
 
 #include "support/BlockingStreamReader.h"
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -34,16 +35,10 @@ void setModified(const QString &path, quint64 at)
 // Folder (relative, "" for the root) -> its listed names, a folder's with "/".
 using Listed = std::map<QString, QStringList>;
 
-struct WalkCase {
-    const char *label;
+struct WalkCase : LabeledRow {
     bool everything;  // compare from time 0, else only the folders set to a later time
     Listed expected;
 };
-
-void PrintTo(const WalkCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class ChangedFolderWalkTest : public testing::TestWithParam<WalkCase> { };
 
@@ -101,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Walks, ChangedFolderWalkTest,
                                                     {"a", {"1.txt", "b/"}},
                                                     {"a/b", {"2.txt"}},
                                                     {"c", {"3.txt"}}}}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST(ChangedFolderWalk, ARootGivenAsALinkIsWalked)
 {

@@ -1,6 +1,7 @@
 #include "services/files/DefaultFileSystemService.h"
 
 #include "support/InjectedFileSystem.h"
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"
 
@@ -143,8 +144,7 @@ TEST_F(FileSystemServiceTest, UndecodableNamesAreListedAndRefusedClearly)
     ::unlink(bad.constData());
 }
 
-struct KindCase {
-    const char *label;
+struct KindCase : LabeledRow {
     QString name;
     bool isDirectory;
     QString kind;
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase {"leadingDotOnly", ".bashrc", false, "File"},
         KindCase {"hiddenWithExtension", ".config.json", false, "JSON"},
         KindCase {"other", "a.cpp", false, "CPP"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // ---- Rename ----
 
@@ -206,8 +206,7 @@ TEST_F(FileSystemServiceTest, RenameOntoAnotherItemIsACollisionAndMovesNothing)
     EXPECT_EQ(snapshotTree(tree.root()), before);
 }
 
-struct RenameFailureCase {
-    const char *label;
+struct RenameFailureCase : LabeledRow {
     int error;
     RenameError expected;
 };
@@ -238,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        RenameError::other(QString::fromLocal8Bit(strerror(EROFS)))},
                     RenameFailureCase {"io", EIO,
                                        RenameError::other(QString::fromLocal8Bit(strerror(EIO)))}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(FileSystemServiceTest, RenameTakesOnlyOneName)
 {

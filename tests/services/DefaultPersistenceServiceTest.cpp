@@ -1,8 +1,9 @@
 #include "services/datafiles/DefaultPersistenceService.h"
 #include "FaultyDataFileIO.h"
 #include "model/datafiles/CollectionFilesJson.h"
-#include "services/logging/Log.h"
 #include "services/datafiles/PersistenceError.h"
+#include "services/logging/Log.h"
+#include "support/LabeledRow.h"
 #include "support/ManualClock.h"
 #include "support/RecordingSystemLog.h"
 #include "support/SequentialUuidSource.h"
@@ -41,16 +42,10 @@ protected:
 
 // ---- Where the data lives ----
 
-struct ConfigHomeCase {
-    const char *label;
+struct ConfigHomeCase : LabeledRow {
     std::optional<QString> configHome;
     QString expected;  // "~" stands for the home folder
 };
-
-void PrintTo(const ConfigHomeCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class DataDirectory : public testing::TestWithParam<ConfigHomeCase> { };
 
@@ -69,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ConfigHomeCase {"empty", "", "~/.config/marrowlight"},
                     ConfigHomeCase {"relativeIsIgnored", "conf", "~/.config/marrowlight"},
                     ConfigHomeCase {"tildeIsNotExpanded", "~/conf", "~/.config/marrowlight"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(DataDirectoryEnvironment, ReadsTheProcessEnvironment)
 {
@@ -111,15 +106,9 @@ TEST_F(Persistence, SaveReplacesTheFileThroughAFlushedTemporaryName)
                             "replace " + temporary, "syncFolder " + dataDir()}));
 }
 
-struct WriteFaultCase {
-    const char *label;
+struct WriteFaultCase : LabeledRow {
     const char *failingStep;
 };
-
-void PrintTo(const WriteFaultCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class FailedWrite
     : public Persistence
@@ -138,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailedWrite,
                          testing::Values(WriteFaultCase {"temporaryFile", "write"},
                                          WriteFaultCase {"rename", "replace"},
                                          WriteFaultCase {"folder", "makeFolders"}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST_F(Persistence, AFolderFlushFailureIsReported)
 {
@@ -200,17 +189,11 @@ TEST_F(Persistence, MissingFilesGiveNothingAndCreateNothing)
 
 // ---- Unusable files ----
 
-struct UnusableCase {
-    const char *label;
+struct UnusableCase : LabeledRow {
     const char *name;
     QByteArray content;
     const char *reason;
 };
-
-void PrintTo(const UnusableCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class UnusableFile
     : public Persistence
@@ -255,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase {"newerSession", "session.json", R"({"schemaVersion":2})", "unknown-version"},
         UnusableCase {"newerTags", "tags.json", R"({"schemaVersion":30,"tags":{}})",
                       "unknown-version"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(Persistence, OlderAndZeroVersionsLoad)
 {

@@ -1,4 +1,5 @@
 #include "services/terminals/DefaultTerminalService.h"
+#include "support/LabeledRow.h"
 #include "support/ManualScheduler.h"
 #include "support/TempTree.h"
 
@@ -88,18 +89,12 @@ protected:
     DefaultTerminalService service {launcher, finder, scheduler, {tree.path("cargo/wezterm")}};
 };
 
-struct OtherAppCase {
-    const char *label;
+struct OtherAppCase : LabeledRow {
     QStringList installed;  // stubs in bin/
     TerminalApp app;
     const char *program;
     QStringList folderArguments;  // "<folder>" stands for the folder
 };
-
-void PrintTo(const OtherAppCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class OtherApps
     : public TerminalTest
@@ -149,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "ghostty",
                       {"--working-directory=<folder>"}},
         OtherAppCase {"warp", {"warp-terminal"}, TerminalApp::warp, "warp-terminal", {}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(TerminalTest, DesktopTerminalIsPreferredAndStartedWithItsTargetsOptions)
 {
@@ -173,16 +168,10 @@ TEST_F(TerminalTest, UnknownDesktopTerminalGetsOnlyTheWorkingDirectory)
               (QList<Launch> {{tree.path("bin/x-terminal-emulator"), {}, folder}}));
 }
 
-struct MissingCase {
-    const char *label;
+struct MissingCase : LabeledRow {
     TerminalApp app;
     const char *message;
 };
-
-void PrintTo(const MissingCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class MissingApps
     : public TerminalTest
@@ -214,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Warp が見つかりません。インストールしてください。"},
                     MissingCase {"ghostty", TerminalApp::ghostty,
                                  "Ghostty が見つかりません。インストールしてください。"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(TerminalTest, ITermIsNeverInstalledEvenWithAProgramOfThatName)
 {
@@ -223,18 +212,12 @@ TEST_F(TerminalTest, ITermIsNeverInstalledEvenWithAProgramOfThatName)
                  TerminalServiceError);
 }
 
-struct WezTermCase {
-    const char *label;
+struct WezTermCase : LabeledRow {
     TerminalOpenMode mode;
     bool running;
     QStringList arguments;  // before the folder
     std::chrono::milliseconds activationDelay;
 };
-
-void PrintTo(const WezTermCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class WezTermOpens
     : public TerminalTest
@@ -276,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WezTermOpens,
                                                       false,
                                                       {"cli", "spawn", "--cwd"},
                                                       std::chrono::milliseconds {0}}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST_F(TerminalTest, FailedTabFallsBackToAWindowActivatedWithoutDelay)
 {

@@ -1,6 +1,7 @@
 #include "services/files/DefaultFileSystemService.h"
 
 #include "support/InjectedFileSystem.h"
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"
 
@@ -93,8 +94,7 @@ struct World {
     }
 };
 
-struct Scenario {
-    const char *label;
+struct Scenario : LabeledRow {
     bool needsOtherFileSystem;
     std::function<void(FileSystemService &, const World &)> run;
 };
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                  {w.path("b.txt"), w.path("a.txt")},
                                                  {w.path("c.txt"), w.path("d.txt")}});
                               }}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // ---- Single cases ----
 
@@ -394,8 +394,7 @@ TEST_F(FileOperations, OverwritingAnItemWithItselfIsRefused)
     EXPECT_EQ(world.snapshot(), before);
 }
 
-struct NameCase {
-    const char *label;
+struct NameCase : LabeledRow {
     QString name;
 };
 
@@ -420,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase {"newline", "line\nbreak"},
                     NameCase {"composed", QStringLiteral("r\u00e9sum\u00e9")},
                     NameCase {"decomposed", QStringLiteral("re\u0301sume\u0301")}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(FileOperations, ComposedAndDecomposedNamesStayTwoItems)
 {

@@ -1,5 +1,6 @@
 #include "services/desktop/FullDiskAccessCoordinator.h"
 #include "support/FakePersistenceService.h"
+#include "support/LabeledRow.h"
 #include "support/ManualScheduler.h"
 #include "support/TempTree.h"
 
@@ -63,19 +64,13 @@ protected:
     FullDiskAccessCoordinator coordinator {settings, environment()};
 };
 
-struct LaunchCase {
-    const char *label;
+struct LaunchCase : LabeledRow {
     bool granted;
     bool promptShownBefore;
     Phase phase;
     Presentation pending;
     bool savesSettings;
 };
-
-void PrintTo(const LaunchCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class CheckOnLaunch
     : public FullDiskAccessTest
@@ -110,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckOnLaunch,
                                                      Phase::denied(), Presentation::none, false},
                                          LaunchCase {"launchWithGrant", true, false,
                                                      Phase::granted(), Presentation::none, false}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST_F(FullDiskAccessTest, OpensTheFirstSettingsPageThatIsAccepted)
 {
@@ -235,16 +230,10 @@ TEST_F(FullDiskAccessTest, ObserversHearOnlyRealChanges)
     EXPECT_EQ(phase.count(), 2);  // awaitingGrant(false) once
 }
 
-struct ProbeCase {
-    const char *label;
+struct ProbeCase : LabeledRow {
     std::function<void(const QString &)> make;
     bool granted;
 };
-
-void PrintTo(const ProbeCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class Probe : public testing::TestWithParam<ProbeCase> { };
 
@@ -274,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase {"pipeInItsPlace",
                    [](const QString &path) { mkfifo(QFile::encodeName(path).constData(), 0600); },
                    false}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(FullDiskAccessProbePath, IsThePrivacyDatabaseInTheHomeFolder)
 {

@@ -3,6 +3,7 @@
 #include "support/IndexChangePrinter.h"
 #include "support/IndexChanges.h"
 #include "support/InjectingInotify.h"
+#include "support/LabeledRow.h"
 #include "support/MountNamespace.h"
 #include "support/TempTree.h"
 
@@ -45,18 +46,12 @@ public:
 
 // --- What each operation becomes ------------------------------------------
 
-struct OperationCase {
-    const char *label;
+struct OperationCase : LabeledRow {
     Entries entries;
     // Acts on the watched tree; `outside` is a folder beside it.
     std::function<void(const TempTree &tree, const TempTree &outside)> act;
     Expected expected;  // relative to the watched root
 };
-
-void PrintTo(const OperationCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class InotifyWatchTreeOperation : public testing::TestWithParam<OperationCase> { };
 
@@ -137,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"a.txt", ""}},
                        [](const TempTree &t, const TempTree &) { t.addFile("a.txt", "more"); },
                        {}}),
-    [](const testing::TestParamInfo<OperationCase> &info) { return info.param.label; });
+    rowName);
 
 // --- Keeping the watches in step ------------------------------------------
 
@@ -334,16 +329,10 @@ TEST(InotifyWatchTree, UnwatchedFoldersFollowTheirMovesAndRemovals)
 
 // A folder the system will not watch: out of watches, it is listed for a
 // sweep; unreadable (or gone), there is nothing to sweep.
-struct RefusalCase {
-    const char *label;
+struct RefusalCase : LabeledRow {
     int error;
     QStringList unwatched;  // relative
 };
-
-void PrintTo(const RefusalCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class InotifyWatchTreeRefusal : public testing::TestWithParam<RefusalCase> { };
 
@@ -366,7 +355,7 @@ TEST_P(InotifyWatchTreeRefusal, LeavesTheFolderUnwatched)
 INSTANTIATE_TEST_SUITE_P(Errors, InotifyWatchTreeRefusal,
                          testing::Values(RefusalCase {"OutOfWatches", ENOSPC, {"b"}},
                                          RefusalCase {"NotPermitted", EACCES, {}}),
-                         [](const auto &info) { return info.param.label; });
+                         rowName);
 
 TEST(InotifyWatchTree, AWalkThatIsCancelledStops)
 {

@@ -5,6 +5,7 @@
 #include "model/keys/KeyBindingMap.h"
 #include "model/keys/KeyCapture.h"
 #include "model/keys/KeyCommand.h"
+#include "support/LabeledRow.h"
 
 #include <QKeyEvent>
 
@@ -12,8 +13,7 @@
 
 namespace {
 
-struct TranslateCase {
-    const char *label;
+struct TranslateCase : LabeledRow {
     int key;
     Qt::KeyboardModifiers modifiers;
     QString text;  // what Qt reports the key typed
@@ -21,11 +21,6 @@ struct TranslateCase {
     quint32 expectedFlags;
     std::optional<QString> expectedCharacters;
 };
-
-void PrintTo(const TranslateCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class TranslateKeyEvent : public testing::TestWithParam<TranslateCase> { };
 
@@ -85,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                        std::nullopt},
         TranslateCase {"japaneseText", Qt::Key_unknown, none, "\u3042", std::nullopt, noFlags,
                        "\u3042"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 class ModifierKeyAlone : public testing::TestWithParam<int> { };
 
@@ -107,19 +102,13 @@ TEST(TranslateKeyEvent, KeyReleaseIsNoKeyPress)
 
 // From the Qt event through the translation to what the pane and key capture
 // make of it.
-struct EndToEndCase {
-    const char *label;
+struct EndToEndCase : LabeledRow {
     int key;
     Qt::KeyboardModifiers modifiers;
     QString text;
     std::optional<KeyCommand> command;
     KeyCapture capture;
 };
-
-void PrintTo(const EndToEndCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class KeyEventToRules : public testing::TestWithParam<EndToEndCase> { };
 
@@ -159,6 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   KeyCapture::character("\uF700")},
                     EndToEndCase {"deadKey", Qt::Key_Dead_Grave, Qt::NoModifier, "", std::nullopt,
                                   KeyCapture::reserved()}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "services/language/LanguageEnvironment.h"
+#include "support/LabeledRow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,18 +12,12 @@ namespace {
 
 const QString kTerminalKey = "terminal.app.terminalApp";
 
-struct LanguageCase {
-    const char *label;
+struct LanguageCase : LabeledRow {
     std::optional<AppLanguage> language;
     QLocale locale;
     QString folder;
     QString terminalName;
 };
-
-void PrintTo(const LanguageCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class BundleForLanguage : public testing::TestWithParam<LanguageCase> { };
 
@@ -51,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase {"systemFrenchReadsEnglish", std::nullopt,
                       QLocale(QLocale::French, QLocale::France), "en", "Terminal"},
         LanguageCase {"localeWithoutLanguage", std::nullopt, QLocale::c(), "en", "Terminal"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(LanguageBundle, MissingKeyReadsAsTheKeyInEveryBundle)
 {

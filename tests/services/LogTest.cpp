@@ -1,23 +1,18 @@
 #include "services/logging/Log.h"
 #include "services/logging/Logger.h"
+#include "support/LabeledRow.h"
 #include "support/RecordingSystemLog.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct LevelCase {
-    const char *label;
+struct LevelCase : LabeledRow {
     LogLevel level;
     int rawValue;
     QString tag;
     SystemLogType type;
 };
-
-void PrintTo(const LevelCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class LogLevels : public testing::TestWithParam<LevelCase> { };
 
@@ -47,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                                QString::fromUtf8("✋🏻 [WARN]"), SystemLogType::error},
                     LevelCase {"error", LogLevel::error, 3, QString::fromUtf8("💀 [ERROR]"),
                                SystemLogType::error}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(LogLevel, ListsCasesInDeclarationOrderAndRejectsOtherRawValues)
 {
@@ -58,16 +53,10 @@ TEST(LogLevel, ListsCasesInDeclarationOrderAndRejectsOtherRawValues)
     EXPECT_EQ(logLevelFromRawValue(-1), std::nullopt);
 }
 
-struct LocationCase {
-    const char *label;
+struct LocationCase : LabeledRow {
     const char *file;
     QString expected;
 };
-
-void PrintTo(const LocationCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class LogLocation : public testing::TestWithParam<LocationCase> { };
 
@@ -85,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocationCase {"everyExtensionRemoved", "a/Gen.cpp.cpp", "\tGen.reload:42"},
                     LocationCase {"otherDotsKept", "a/My.View.cpp", "\tMy.View.reload:42"},
                     LocationCase {"blanksTrimmed", "a/ Spaced .cpp", "\tSpaced.reload:42"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(LogMessage, WritesTheTaggedLineUnderTheProgramSubsystemAndCategory)
 {

@@ -2,6 +2,7 @@
 #include "services/stores/SessionStore.h"
 #include "services/stores/TagStore.h"
 #include "support/FakePersistenceService.h"
+#include "support/LabeledRow.h"
 #include "support/ManualScheduler.h"
 
 #include <gtest/gtest.h>
@@ -139,8 +140,7 @@ TEST_F(PathStores, ReplaceAllWithTheSameMapSavesWithoutNotifying)
 // moved: a change that leaves it alone would keep a stale grouping on screen.
 TEST_F(PathStores, TheTagGenerationMovesWithEveryChangeAndOnlyThen)
 {
-    struct Step {
-        const char *label;
+    struct Step : LabeledRow {
         bool changes;
         std::function<void()> run;
     };

@@ -1,5 +1,6 @@
 #include "services/desktop/QuickLookPreviewController.h"
 #include "platform/preview/PreviewWindow.h"
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
 #include <QImage>
@@ -79,15 +80,9 @@ TEST_F(QuickLookPreviewControllerTest, ArrowsStepThroughPicturesAndTextsWithoutW
     EXPECT_EQ(panel.currentIndex(), 2);
 }
 
-struct CloseCase {
-    const char *label;
+struct CloseCase : LabeledRow {
     Qt::Key key;
 };
-
-void PrintTo(const CloseCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class PanelCloses
     : public QuickLookPreviewControllerTest
@@ -110,10 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, PanelCloses,
                          testing::Values(CloseCase {"letterL", Qt::Key_L},
                                          CloseCase {"space", Qt::Key_Space},
                                          CloseCase {"escape", Qt::Key_Escape}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
-struct KeyCase {
-    const char *label;
+struct KeyCase : LabeledRow {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     const char *text;
@@ -121,11 +115,6 @@ struct KeyCase {
     bool handled;
     qsizetype indexAfter;
 };
-
-void PrintTo(const KeyCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class ControllerKeys
     : public QuickLookPreviewControllerTest
@@ -155,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase {"shiftLIsLeft", Qt::Key_L, Qt::ShiftModifier, "L", 1, false, 1},
                     KeyCase {"ctrlLIsLeft", Qt::Key_L, Qt::ControlModifier, "\x0c", 1, false, 1},
                     KeyCase {"otherLetterIsLeft", Qt::Key_J, Qt::NoModifier, "j", 1, false, 1}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(QuickLookPreviewControllerTest, ShiftLDoesNotClose)
 {
@@ -165,17 +154,11 @@ TEST_F(QuickLookPreviewControllerTest, ShiftLDoesNotClose)
     EXPECT_TRUE(closes.isEmpty());
 }
 
-struct RefusedCase {
-    const char *label;
+struct RefusedCase : LabeledRow {
     qsizetype start;
     bool removeStartFile;
     bool emptyList;
 };
-
-void PrintTo(const RefusedCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class PresentRefuses
     : public QuickLookPreviewControllerTest
@@ -199,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PresentRefuses,
                                          RefusedCase {"negativeIndex", -1, false, false},
                                          RefusedCase {"indexPastTheEnd", 4, false, false},
                                          RefusedCase {"missingStartFile", 2, true, false}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST_F(QuickLookPreviewControllerTest, PresentingAgainWhileShownReloadsInPlace)
 {

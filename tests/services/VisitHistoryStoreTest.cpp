@@ -1,5 +1,6 @@
 #include "services/stores/VisitHistoryStore.h"
 #include "support/FakePersistenceService.h"
+#include "support/LabeledRow.h"
 #include "support/ManualScheduler.h"
 
 #include <gtest/gtest.h>
@@ -100,17 +101,11 @@ TEST_F(VisitHistoryStoreTest, RemoveEntryRemovesEveryEntryOfTheFolder)
     EXPECT_EQ(savesAfterAWhile(), 1);
 }
 
-struct RestoreCase {
-    const char *label;
+struct RestoreCase : LabeledRow {
     QString entry;
     qint64 index;
     QStringList expected;
 };
-
-void PrintTo(const RestoreCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class RestoreEntry
     : public VisitHistoryStoreTest
@@ -130,6 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RestoreCase {"negative", "/r", -2, {"/r", "/a", "/b", "/c"}},
                     RestoreCase {"middle", "/r", 1, {"/a", "/r", "/b", "/c"}},
                     RestoreCase {"replacesANewerVisit", "/c/", 0, {"/c/", "/a", "/b"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 }  // namespace

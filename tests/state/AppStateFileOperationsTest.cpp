@@ -1,5 +1,6 @@
 #include "AppStateFixture.h"
 
+#include "support/LabeledRow.h"
 #include "support/TreeSnapshot.h"
 
 #include <QFileInfo>
@@ -89,17 +90,11 @@ protected:
 
 // ---- Moving the marked items ----
 
-struct MoveCase {
-    const char *label;
+struct MoveCase : LabeledRow {
     ConflictResolution answer;
     QString clashLandsAt;  // relative path; empty when skipped
     QByteArray tags, folderSettings, visits, bookmarks;  // the files after the debounce
 };
-
-void PrintTo(const MoveCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class MoveMarked
     : public FileOperations
@@ -166,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
             "renameTo", ConflictResolution::rename("clash-2.txt"), "dest/clash-2.txt",
             R"({"schemaVersion":1,"tags":{"ROOT\/dest\/clash-2.txt":"green","ROOT\/dest\/clash.txt":"blue","ROOT\/dest\/x":"red","ROOT\/dest\/x\/sub\/deep.txt":"blue","ROOT\/src\/stay.txt":"red"}})",
             kMovedFolderSettings, kMovedVisits, kMovedBookmarks}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(FileOperations, AClashWithoutAnAnswerIsLeftWhereItIs)
 {
@@ -195,16 +190,10 @@ TEST_F(FileOperations, AClashTheListingMissedIsRefusedByTheMove)
 
 // ---- The order in which the new paths are carried ----
 
-struct OrderCase {
-    const char *label;
+struct OrderCase : LabeledRow {
     std::function<void(AppState &, const QString &dest)> run;
     QStringList expected;
 };
-
-void PrintTo(const OrderCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class PropagationOrder
     : public FileOperations
@@ -266,21 +255,15 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderCase {
                         "delete", [](AppState &s, const QString &) { s.deleteMarked(); },
                         QStringList {"tab 0", "tab 1", "visit history", "tags", "tab 0 listed"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // ---- Failures change nothing ----
 
 // One operation on the marked items, run on the state with /dest as the
 // destination where it needs one.
-struct OperationCase {
-    const char *label;
+struct OperationCase : LabeledRow {
     std::function<void(AppState &, const QString &dest)> run;
 };
-
-void PrintTo(const OperationCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class FailedOperation
     : public FileOperations
@@ -320,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_THROW(s.batchRenameMarked(BatchRenameRule::affix("old-", "")),
                                         BatchRenameError);
                        }}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // ---- Nothing marked ----
 
@@ -347,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](AppState &s, const QString &) {
                            s.batchRenameMarked(BatchRenameRule::affix("old-", ""));
                        }}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(FileOperations, MarksHiddenByTheFilterAreTargetsToo)
 {
@@ -386,16 +369,10 @@ TEST_F(FileOperations, DeletingMovesTabsAndHistoryOutAndDropsTagsButKeepsBookmar
 
 // ---- Replacing an item ----
 
-struct ReplaceCase {
-    const char *label;
+struct ReplaceCase : LabeledRow {
     std::function<void(AppState &, const QString &dest)> run;
     QString ownTagAt;  // relative; where the tag from inside the incoming folder is found
 };
-
-void PrintTo(const ReplaceCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class ReplacedItem
     : public FileOperations
@@ -426,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "dest/x/sub/deep.txt"},
         ReplaceCase {"copy", [](AppState &s, const QString &d) { s.copyMarked(d, kReplaceBoth); },
                      "src/x/sub/deep.txt"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // ---- Copying, renaming, creating ----
 

@@ -1,4 +1,5 @@
 #include "AppStateFixture.h"
+#include "support/LabeledRow.h"
 
 namespace {
 
@@ -77,18 +78,12 @@ TEST_F(Tabs, AddTabWithoutAVisitStoreOnlySkipsTheVisit)
     EXPECT_TRUE(visits.entries().isEmpty());
 }
 
-struct CloseCase {
-    const char *label;
+struct CloseCase : LabeledRow {
     qsizetype active;
     qsizetype closed;
     QList<int> remaining;  // tab ids
     qsizetype activeAfter;
 };
-
-void PrintTo(const CloseCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class CloseTab
     : public Tabs
@@ -118,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase {"outsideAbove", 1, 3, {1, 2, 3}, 1},
                     CloseCase {"outsideBelow", 1, -1, {1, 2, 3}, 1},
                     CloseCase {"withTheActiveIndexOutside", 7, 0, {2, 3}, 1}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(Tabs, ClosingTheOnlyTabOpensAFreshOneAtHome)
 {
@@ -209,17 +204,11 @@ TEST_F(Tabs, SelectingWithoutTabsDoesNothing)
     EXPECT_EQ(state->activeTab(), nullptr);
 }
 
-struct MoveCase {
-    const char *label;
+struct MoveCase : LabeledRow {
     int movedId;
     qsizetype destination;
     QList<int> order;
 };
-
-void PrintTo(const MoveCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class MoveTab
     : public Tabs
@@ -246,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveTab,
                                          MoveCase {"unknownId", 9, 0, {1, 2, 3}},
                                          MoveCase {"destinationPastTheEnd", 1, 4, {1, 2, 3}},
                                          MoveCase {"destinationBelowZero", 3, -1, {1, 2, 3}}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST_F(Tabs, PanelFlagsNotifyOnlyOnChange)
 {

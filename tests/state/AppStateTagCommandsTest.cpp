@@ -1,4 +1,5 @@
 #include "AppStateFixture.h"
+#include "support/LabeledRow.h"
 
 namespace {
 
@@ -92,16 +93,10 @@ TEST_F(TagCommands, MarksOfItemsNoLongerListedDoNotCount)
     EXPECT_EQ(tags.all(), tagged({{"a", "red"}}));
 }
 
-struct CycleCase {
-    const char *label;
+struct CycleCase : LabeledRow {
     TagMap before;  // by item name
     TagMap after;
 };
-
-void PrintTo(const CycleCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class CycleTag
     : public TagCommands
@@ -137,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         CycleCase {"aTagNoLongerInThePaletteStartsOver",
                    {{"a", "pink"}, {"b", "pink"}},
                    {{"a", "red"}, {"b", "red"}}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(TagCommands, WithoutATagStoreOrSettingsTheCommandsDoNothing)
 {

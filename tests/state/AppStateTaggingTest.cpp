@@ -1,4 +1,5 @@
 #include "state/app/AppStateTagging.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,7 @@ namespace {
 
 using Tags = QMap<QString, QString>;
 
-struct ApplyTagCase {
-    const char *label;
+struct ApplyTagCase : LabeledRow {
     Tags before;
     QList<QString> targets;
     std::optional<QString> paletteID;
@@ -65,10 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {decomposed},
                       std::nullopt,
                       {}}),
-    [](const testing::TestParamInfo<ApplyTagCase> &info) { return info.param.label; });
+    rowName);
 
-struct CycleCase {
-    const char *label;
+struct CycleCase : LabeledRow {
     QList<std::optional<QString>> current;
     QList<QString> palette;
     CycledTag expected;
@@ -99,6 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
             "SomeUntaggedStartOver", {QString("green"), std::nullopt}, palette, QString("red")},
         CycleCase {"TagNoLongerInThePaletteStartsOver", {QString("gone")}, palette, QString("red")},
         CycleCase {"OneEntryPaletteToggles", {QString("red")}, {"red"}, RemoveTags {}}),
-    [](const testing::TestParamInfo<CycleCase> &info) { return info.param.label; });
+    rowName);
 
 }  // namespace

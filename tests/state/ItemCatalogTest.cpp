@@ -3,6 +3,7 @@
 #include "NavigatorFixture.h"
 
 #include "model/keys/FuzzyMatcher.h"
+#include "support/LabeledRow.h"
 
 #include <QRandomGenerator>
 
@@ -23,17 +24,11 @@ QList<FileItem> listing()
     };
 }
 
-struct SortCase {
-    const char *label;
+struct SortCase : LabeledRow {
     SortKey key;
     SortDirection direction;
     QStringList expected;
 };
-
-void PrintTo(const SortCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class SortOrder : public testing::TestWithParam<SortCase> { };
 
@@ -84,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                   SortKey::kind,
                   SortDirection::descending,
                   {"B2.txt", "b10.txt", "a2.md", "c.json", "alpha", "Zeta"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 // The display list as its rules say, by the slow road: the fuzzy matcher's
 // filter, then a stable sort with a plain comparator, reversed for descending.

@@ -1,6 +1,7 @@
 #include "NavigatorFixture.h"
 
 #include "services/stores/TagStore.h"
+#include "support/LabeledRow.h"
 
 #include <functional>
 
@@ -87,16 +88,10 @@ TEST_F(Display, NavigationClearsTheFilterAndSearchMode)
     EXPECT_TRUE(navigator->filterQuery().isEmpty());
 }
 
-struct GroupCase {
-    const char *label;
+struct GroupCase : LabeledRow {
     GroupKey group;
     QStringList visible;
 };
-
-void PrintTo(const GroupCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class Grouping
     : public Display
@@ -127,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "directory", GroupKey::directory, {"apps", "zoo", "a.txt", "b.md", "c.md"}},
                     GroupCase {"kind", GroupKey::kind, {"apps", "zoo", "b.md", "c.md", "a.txt"}},
                     GroupCase {"tag", GroupKey::tag, {"c.md", "zoo", "a.txt", "b.md", "apps"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(Display, UntaggedVisibleOrderIsTheDisplayOrderUnderTagGrouping)
 {
@@ -184,16 +179,10 @@ public:
     }
 };
 
-struct RegroupCase {
-    const char *label;
+struct RegroupCase : LabeledRow {
     std::function<void(TagGroupedSteps &)> change;
     QString nextAfterB;
 };
-
-void PrintTo(const RegroupCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class Regrouping
     : public TagGroupedSteps
@@ -229,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "/f/c.md"},
         RegroupCase {"reloadedWithoutAnItem", [](TagGroupedSteps &t) { t.reloadWithout("a.txt"); },
                      "/f/apps"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(TagGroupedSteps, AskForEachItemsTagOnceWhileTheGenerationStays)
 {

@@ -1,4 +1,5 @@
 #include "NavigatorFixture.h"
+#include "support/LabeledRow.h"
 
 #include <cerrno>
 
@@ -19,19 +20,13 @@ TEST_F(History, NewNavigatorShowsItsFolderWithoutListingOrRecording)
 }
 
 // One navigation step per letter: n<path> navigate, b back, f forward, p parent.
-struct HistoryCase {
-    const char *label;
+struct HistoryCase : LabeledRow {
     QStringList steps;
     QStringList history;
     int index;
     const char *current;
     QStringList recorded;
 };
-
-void PrintTo(const HistoryCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class HistorySteps
     : public NavigatorTest
@@ -90,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"/x/y/z", "/x/y"}},
         HistoryCase {"parentOfAFolderInRootIsRoot", {"p"}, {"/a", "/"}, 1, "/", {"/"}},
         HistoryCase {"parentAtRootDoesNothing", {"n/", "p"}, {"/a", "/"}, 1, "/", {"/"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(History, NavigateResetsTheFolderViewButBackKeepsTheScrollOffset)
 {

@@ -1,4 +1,5 @@
 #include "NavigatorFixture.h"
+#include "support/LabeledRow.h"
 
 namespace {
 
@@ -11,18 +12,12 @@ namespace {
 //   "mark"            toggleMarksForSelection   "mark:x"  toggleMark(x)
 //   "ctx:x,y"         markForContextAction      "clear"   clearMarks
 //   "filter:q"        the filter text
-struct StepCase {
-    const char *label;
+struct StepCase : LabeledRow {
     QStringList steps;
     QStringList selection;
     const char *cursor, *anchor;
     QStringList marks;
 };
-
-void PrintTo(const StepCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 QSet<QString> pathSet(const QStringList &names)
 {
@@ -155,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "6",
                   "6",
                   {"1"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 using Selection = NavigatorTest;
 

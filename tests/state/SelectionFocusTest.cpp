@@ -1,4 +1,5 @@
 #include "state/navigation/SelectionFocus.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,12 @@ std::optional<QString> id(const char *letter)
 
 const QStringList abcde {"a", "b", "c", "d", "e"};
 
-struct FocusCase {
-    const char *label;
+struct FocusCase : LabeledRow {
     QSet<QString> previous, next;
     const char *cursorBefore, *anchorBefore;
     QStringList visible;
     const char *cursor, *anchor;
 };
-
-void PrintTo(const FocusCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class ResolveFocus : public testing::TestWithParam<FocusCase> { };
 
@@ -79,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringList {"a", "c", "d"}, "c", "d"},
         FocusCase {"repeatedIdUsesItsLastPosition", ids({"a"}), ids({"a", "b", "c"}), "a", "a",
                    QStringList {"a", "b", "c", "a"}, "b", "a"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(SelectionFocus, EmptyIsBothAbsent)
 {

@@ -1,4 +1,5 @@
 #include "state/navigation/SelectionRange.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,7 @@ std::optional<QString> id(const char *letter)
 
 const QStringList abcde {"a", "b", "c", "d", "e"};
 
-struct ExtendCase {
-    const char *label;
+struct ExtendCase : LabeledRow {
     QStringList visible;
     const char *cursor, *anchor;
     int step;
@@ -22,11 +22,6 @@ struct ExtendCase {
     QStringList selection;
     const char *newCursor, *newAnchor;
 };
-
-void PrintTo(const ExtendCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class ExtendRange : public testing::TestWithParam<ExtendCase> { };
 
@@ -61,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExtendCase {"noAnchorStartsAtCursor", abcde, "c", "", -1, true, {"b", "c"}, "b", "c"},
         ExtendCase {
             "bigStepSpansTheRange", abcde, "a", "a", 3, true, {"a", "b", "c", "d"}, "d", "a"}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(SelectionRange, ShiftDownThriceThenUpFourTimes)
 {
@@ -80,17 +75,11 @@ TEST(SelectionRange, ShiftDownThriceThenUpFourTimes)
     EXPECT_EQ(state, (SelectionRange::Outcome {{"1", "2"}, "1", "2"}));
 }
 
-struct WrapCase {
-    const char *label;
+struct WrapCase : LabeledRow {
     std::optional<qsizetype> current;
     qsizetype step, count;
     std::optional<qsizetype> expected;
 };
-
-void PrintTo(const WrapCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class WrappedIndex : public testing::TestWithParam<WrapCase> { };
 
@@ -110,6 +99,6 @@ INSTANTIATE_TEST_SUITE_P(Rules, WrappedIndex,
                                          WrapCase {"beforeTheStart", 0, -1, 4, 3},
                                          WrapCase {"bigNegativeStep", 1, -9, 4, 0},
                                          WrapCase {"middle", 1, 1, 4, 2}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 }  // namespace

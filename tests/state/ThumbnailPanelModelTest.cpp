@@ -1,5 +1,6 @@
 #include "state/thumbnails/ThumbnailPanelModel.h"
 #include "state/thumbnails/ThumbnailPanelContent.h"
+#include "support/LabeledRow.h"
 
 #include <QSignalSpy>
 
@@ -157,15 +158,9 @@ TEST(ThumbnailPanelModelLifetime, AnswerAfterTheModelIsGoneIsIgnored)
     SUCCEED();
 }
 
-struct DragCase {
-    const char *label;
+struct DragCase : LabeledRow {
     double proposed, current, slack, expected;
 };
-
-void PrintTo(const DragCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class DragWidth : public testing::TestWithParam<DragCase> { };
 
@@ -189,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase {"nanProposalKeepsCurrent", kNaN, 300, 50, 300},
                     DragCase {"nanSlackCountsAsNegative", 320, 300, kNaN, 300},
                     DragCase {"nothingFiniteGivesTheDefault", kInfinity, kNaN, 50, 280}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 FileItem item(const char *path, bool isDirectory, qint64 size = 0)
 {
@@ -201,17 +196,11 @@ FileItem item(const char *path, bool isDirectory, qint64 size = 0)
                      {}};
 }
 
-struct ContentCase {
-    const char *label;
+struct ContentCase : LabeledRow {
     qsizetype selected;
     std::optional<QString> cursor;
     ThumbnailPanelContent expected;
 };
-
-void PrintTo(const ContentCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class PanelContent : public testing::TestWithParam<ContentCase> { };
 
@@ -239,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ContentCase {"decomposedCursorIsNotTheComposedName", 1,
                                  QString::fromUtf8("/d/cafe\u0301"),
                                  ThumbnailPanelContent::empty()}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(PanelContent, ReloadedFolderWithANewDateIsADifferentContent)
 {

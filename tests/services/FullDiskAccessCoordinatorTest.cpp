@@ -230,45 +230,24 @@ TEST_F(FullDiskAccessTest, ObserversHearOnlyRealChanges)
     EXPECT_EQ(phase.count(), 2);  // awaitingGrant(false) once
 }
 
-struct ProbeCase : LabeledRow {
-    std::function<void(const QString &)> make;
-    bool granted;
-};
-
-class Probe : public testing::TestWithParam<ProbeCase> { };
-
-TEST_P(Probe, ReadsOneByteOfThePrivacyDatabase)
+TEST_F(FullDiskAccessTest, ProbeNowFollowsTheGrantAndLeavesThePromptsAlone)
 {
-    TempTree tree;
-    const QString path = tree.path("TCC.db");
-    GetParam().make(path);
-    EXPECT_EQ(fullDiskAccessProbe(path), GetParam().granted);
-}
+    coordinator.checkOnLaunch();  // denied, onboarding pending
+    QSignalSpy grant(&coordinator, &FullDiskAccessCoordinator::isGrantedChanged);
 
-void write(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+    granted = true;
+    coordinator.probeNow();
+    EXPECT_TRUE(coordinator.isGranted());
+    EXPECT_EQ(coordinator.phase(), Phase::denied());
+    EXPECT_EQ(coordinator.pending(), Presentation::onboarding);
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Probe,
-    testing::Values(
-        ProbeCase {"noDatabaseOnLinuxCountsAsGranted", [](const QString &) {}, true},
-        ProbeCase {"readableByte", [](const QString &path) { write(path, "S"); }, true},
-        ProbeCase {"emptyDatabase", [](const QString &path) { write(path, ""); }, false},
-        ProbeCase {"folderInItsPlace", [](const QString &path) { QDir().mkpath(path); }, false},
-        // A pipe would block a plain read: the probe must not hang on one.
-        ProbeCase {"pipeInItsPlace",
-                   [](const QString &path) { mkfifo(QFile::encodeName(path).constData(), 0600); },
-                   false}),
-    rowName);
-
-TEST(FullDiskAccessProbePath, IsThePrivacyDatabaseInTheHomeFolder)
-{
-    EXPECT_EQ(fullDiskAccessProbePath(),
-              QDir::homePath() + "/Library/Application Support/com.apple.TCC/TCC.db");
+    coordinator.probeNow();
+    EXPECT_EQ(grant.count(), 1);
+    granted = false;
+    coordinator.probeNow();
+    EXPECT_FALSE(coordinator.isGranted());
+    EXPECT_EQ(grant.count(), 2);
+    EXPECT_EQ(probes, 4);
 }
 
 class RecordingLauncher final : public ProcessLauncher {

@@ -1,14 +1,10 @@
 #include "services/desktop/FullDiskAccessCoordinator.h"
 
+#include "platform/desktop/PrivacyProbe.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <utility>
 
@@ -25,7 +21,7 @@ FullDiskAccessCoordinator::Environment FullDiskAccessCoordinator::defaultEnviron
 {
     auto launcher = std::shared_ptr<ProcessLauncher>(makeProcessLauncher());
     return {
-        [] { return fullDiskAccessProbe(); },
+        [] { return privacyProbe(QDir::homePath()); },
         [](const QUrl &url) { return QDesktopServices::openUrl(url); },
         [launcher] {
             return relaunchApplication(*launcher, QCoreApplication::applicationPid(),
@@ -94,6 +90,11 @@ void FullDiskAccessCoordinator::relaunchNow()
     setPending(m_environment.relaunch() ? Presentation::none : Presentation::relaunchFailed);
 }
 
+void FullDiskAccessCoordinator::probeNow()
+{
+    setGranted(m_environment.probe());
+}
+
 void FullDiskAccessCoordinator::setPhase(Phase phase)
 {
     if (phase == m_phase)
@@ -108,26 +109,6 @@ void FullDiskAccessCoordinator::setGranted(bool granted)
         return;
     m_isGranted = granted;
     Q_EMIT isGrantedChanged();
-}
-
-QString fullDiskAccessProbePath()
-{
-    return QDir::homePath() + QLatin1String("/Library/Application Support/com.apple.TCC/TCC.db");
-}
-
-bool fullDiskAccessProbe(const QString &path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info { };
-    if (::stat(native.constData(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR;
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char byte = 0;
-    const ssize_t read = ::read(fd, &byte, 1);
-    ::close(fd);
-    return read == 1;
 }
 
 QStringList relaunchArguments(qint64 pid, const QString &programPath)

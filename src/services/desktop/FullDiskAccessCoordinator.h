@@ -14,9 +14,9 @@
 // It holds the state; the application shows the prompts that `pending`
 // names. GUI thread only.
 //
-// Linux has no such grant: the probe of the privacy database counts as
-// granted when that database does not exist (always, in practice), and there
-// is no settings page to open.
+// Linux has no such grant: the probe checks that the home folder and the
+// document folders in it can be listed (see privacyProbe), and there is no
+// settings page to open.
 class FullDiskAccessCoordinator final : public QObject {
     Q_OBJECT
 public:
@@ -54,8 +54,8 @@ public:
         QList<QUrl> settingsURLs;  // the settings pages to try, in order
     };
 
-    // The program's environment: the privacy-database probe, the desktop's
-    // URL opener, a relaunch of this program, and no settings page.
+    // The program's environment: the probe of the home folders, the
+    // desktop's URL opener, a relaunch of this program, and no settings page.
     static Environment defaultEnvironment();
 
     explicit FullDiskAccessCoordinator(AppSettingsStore &settings,
@@ -78,6 +78,10 @@ public:
     void recheck();
     // Relaunches the program; relaunchFailed when it could not.
     void relaunchNow();
+    // Probes again and shows the answer in isGranted, whatever the phase;
+    // neither the phase nor the pending prompt changes (the privacy settings
+    // do this each time they are shown).
+    void probeNow();
 
 Q_SIGNALS:
     // Each fires only when its value really changes.
@@ -95,14 +99,6 @@ private:
     Presentation m_pending = Presentation::none;
     bool m_isGranted = false;
 };
-
-// The privacy database whose readability is the test of the grant:
-// "Library/Application Support/com.apple.TCC/TCC.db" in the home folder.
-QString fullDiskAccessProbePath();
-
-// Whether one byte of the privacy database can be read; a database that does
-// not exist counts as granted (there is no such grant to withhold).
-bool fullDiskAccessProbe(const QString &path = fullDiskAccessProbePath());
 
 // The relauncher: a fixed script for /bin/sh that waits until the process
 // `pid` has exited, then starts `programPath`. Both reach the script as

@@ -182,6 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureCase {"space", coded(KeyPress::space, " "), KeyCapture::reserved()},
         CaptureCase {"return", coded(KeyPress::returnKey, "\r"), KeyCapture::reserved()},
         CaptureCase {"escape", coded(KeyPress::escape, "\u001B"), KeyCapture::reserved()},
+        // The pane moves the cursor with these before any binding is read.
+        CaptureCase {"up", coded(KeyPress::upArrow, "\uF700"), KeyCapture::reserved()},
+        CaptureCase {"shiftDown", coded(KeyPress::downArrow, "\uF701", KeyPress::shift),
+                     KeyCapture::reserved()},
+        CaptureCase {"left", coded(123, "\uF702"), KeyCapture::character("\uF702")},
         CaptureCase {"noCharacters", nothingTyped(), KeyCapture::reserved()},
         CaptureCase {"emptyCharacters", typed(""), KeyCapture::reserved()}),
     rowName);

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndToEndCase {"escape", Qt::Key_Escape, Qt::NoModifier, "\u001B",
                                   KeyCommand::clearMarks, KeyCapture::reserved()},
                     EndToEndCase {"shiftUp", Qt::Key_Up, Qt::ShiftModifier, "", std::nullopt,
-                                  KeyCapture::character("\uF700")},
+                                  KeyCapture::reserved()},
                     EndToEndCase {"deadKey", Qt::Key_Dead_Grave, Qt::NoModifier, "", std::nullopt,
                                   KeyCapture::reserved()}),
     rowName);

@@ -22,8 +22,11 @@ struct KeyCapture {
     static KeyCapture reserved() { return {Case::reserved, {}}; }
     static KeyCapture modifierOnly() { return {Case::modifierOnly, {}}; }
 
-    // Return, Space and Escape: fixed to opening, marking and clearing marks.
-    static constexpr std::array<quint16, 3> reservedKeyCodes {36, 49, 53};
+    // Return (and keypad Enter), Space and Escape are fixed to opening,
+    // marking and clearing marks. Up and Down move the cursor: the pane takes
+    // them, with or without Shift, before it looks at any binding, so a
+    // binding to them could never fire.
+    static constexpr std::array<quint16, 5> reservedKeyCodes {36, 49, 53, 125, 126};
 
     // Classifies a recorded key press. Shift stays part of the key, so
     // Shift+N records "N"; a key that typed nothing is reserved.

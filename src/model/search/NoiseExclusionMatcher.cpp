@@ -1,7 +1,8 @@
 #include "model/search/NoiseExclusionMatcher.h"
 
-#include "model/files/Paths.h"
 #include "model/basics/Text.h"
+#include "model/files/Paths.h"
+#include "model/lists/ListEdits.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,33 +95,13 @@ bool matches(const QString &path, const QList<Rule> &rules)
 
 QStringList exclusionsRemoving(const QStringList &list, const std::set<qsizetype> &offsets)
 {
-    QStringList kept;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (!offsets.contains(i))
-            kept.append(list.at(i));
-    }
-    return kept;
+    return listRemoving(list, offsets);
 }
 
 QStringList exclusionsMoving(const QStringList &list, const std::set<qsizetype> &offsets,
                              qsizetype destination)
 {
-    if (destination < 0 || destination > list.size())
-        return list;
-    QStringList moved;
-    qsizetype below = 0;
-    for (const qsizetype offset : offsets) {
-        if (offset < 0 || offset >= list.size())
-            continue;
-        moved.append(list.at(offset));
-        if (offset < destination)
-            ++below;
-    }
-    QStringList result = exclusionsRemoving(list, offsets);
-    const qsizetype at = destination - below;
-    for (qsizetype i = 0; i < moved.size(); ++i)
-        result.insert(at + i, moved.at(i));
-    return result;
+    return listMoving(list, offsets, destination);
 }
 
 QStringList exclusionsReplacing(const QStringList &list, qsizetype index, const QString &text)

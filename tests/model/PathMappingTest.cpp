@@ -13,24 +13,33 @@ const QString decomposed = QStringLiteral("/cafe\u0301");
 struct CoveredCase : LabeledRow {
     QString path;
     QSet<QString> folders;
-    bool expected;
+    bool canonical;  // expected with PathComparison::canonical
+    bool exact;  // expected with PathComparison::exact
 };
 
 class IsPathCovered : public testing::TestWithParam<CoveredCase> { };
 
 TEST_P(IsPathCovered, UsesTheSlashBoundary)
 {
-    EXPECT_EQ(isPathCovered(GetParam().path, GetParam().folders), GetParam().expected);
+    const CoveredCase &c = GetParam();
+    EXPECT_EQ(isPathCovered(c.path, c.folders, PathComparison::canonical), c.canonical);
+    EXPECT_EQ(isPathCovered(c.path, c.folders, PathComparison::exact), c.exact);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, IsPathCovered,
-    testing::Values(CoveredCase {"siblingWithSamePrefix", "/a/bc", {"/a/b"}, false},
-                    CoveredCase {"itself", "/a/b", {"/a/b"}, true},
-                    CoveredCase {"inside", "/a/b/c", {"/a/b"}, true},
-                    CoveredCase {"emptySet", "/a/b", {}, false},
-                    CoveredCase {"anyMemberWill", "/x/y", {"/a", "/x", "/q"}, true},
-                    CoveredCase {"canonicallyEqualFolder", decomposed + "/x", {composed}, true}),
+    testing::Values(CoveredCase {"siblingWithSamePrefix", "/a/bc", {"/a/b"}, false, false},
+                    CoveredCase {"itself", "/a/b", {"/a/b"}, true, true},
+                    CoveredCase {"inside", "/a/b/c", {"/a/b"}, true, true},
+                    CoveredCase {"emptySet", "/a/b", {}, false, false},
+                    CoveredCase {"anyMemberWill", "/x/y", {"/a", "/x", "/q"}, true, true},
+                    CoveredCase {"rootCoversEverything", "/x/y", {"/"}, true, true},
+                    CoveredCase {"rootCoversItself", "/", {"/"}, true, true},
+                    CoveredCase {"childDoesNotCoverParent", "/a", {"/a/b"}, false, false},
+                    CoveredCase {"pathWithTrailingSlash", "/a/b/", {"/a/b"}, true, true},
+                    CoveredCase {
+                        "canonicallyEqualFolder", decomposed + "/x", {composed}, true, false},
+                    CoveredCase {"canonicallyEqualItself", composed, {decomposed}, true, false}),
     rowName);
 
 struct ParentCase : LabeledRow {

@@ -44,7 +44,8 @@ TEST(Text, GraphemesCountUserPerceivedCharacters)
 
 struct UnderCase : LabeledRow {
     QString path, folder;
-    bool expected;
+    bool exact;  // expected with PathComparison::exact
+    bool canonical;  // expected with PathComparison::canonical
 };
 
 class IsPathUnder : public testing::TestWithParam<UnderCase> { };
@@ -52,19 +53,33 @@ class IsPathUnder : public testing::TestWithParam<UnderCase> { };
 TEST_P(IsPathUnder, UsesTheSlashBoundary)
 {
     const UnderCase &c = GetParam();
-    EXPECT_EQ(isPathUnder(c.path, c.folder), c.expected);
+    EXPECT_EQ(isPathUnder(c.path, c.folder, PathComparison::exact), c.exact);
+    EXPECT_EQ(isPathUnder(c.path, c.folder, PathComparison::canonical), c.canonical);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, IsPathUnder,
-    testing::Values(UnderCase {"itself", "/a/b", "/a/b", true},
-                    UnderCase {"child", "/a/b/c", "/a/b", true},
-                    UnderCase {"grandchild", "/a/b/c/d", "/a", true},
-                    UnderCase {"siblingWithSamePrefix", "/a/bc", "/a/b", false},
-                    UnderCase {"parent", "/a", "/a/b", false},
-                    UnderCase {"root", "/x/y", "/", true},
+    testing::Values(UnderCase {"itself", "/a/b", "/a/b", true, true},
+                    UnderCase {"child", "/a/b/c", "/a/b", true, true},
+                    UnderCase {"grandchild", "/a/b/c/d", "/a", true, true},
+                    UnderCase {"siblingWithSamePrefix", "/a/bc", "/a/b", false, false},
+                    UnderCase {"parent", "/a", "/a/b", false, false},
+                    UnderCase {"root", "/x/y", "/", true, true},
+                    UnderCase {"rootItself", "/", "/", true, true},
+                    UnderCase {"relativeIsNotUnderRoot", "a/b", "/", false, false},
+                    UnderCase {"folderWithTrailingSlash", "/a/b/c", "/a/b/", true, true},
+                    UnderCase {"pathWithTrailingSlash", "/a/b/", "/a/b", true, true},
+                    UnderCase {"siblingBehindTrailingSlash", "/a/bc", "/a/b/", false, false},
+                    UnderCase {"emptyFolderHoldsNothing", "/a", "", false, false},
+                    UnderCase {"emptyPathIsNowhere", "", "/", false, false},
                     UnderCase {"decomposedChild", QStringLiteral("/cafe\u0301/x"),
-                               QStringLiteral("/caf\u00e9"), true}),
+                               QStringLiteral("/caf\u00e9"), false, true},
+                    UnderCase {"composedChildOfDecomposed", QStringLiteral("/caf\u00e9/x"),
+                               QStringLiteral("/cafe\u0301"), false, true},
+                    UnderCase {"decomposedItself", QStringLiteral("/cafe\u0301"),
+                               QStringLiteral("/caf\u00e9"), false, true},
+                    UnderCase {"decomposedSibling", QStringLiteral("/cafe\u0301s"),
+                               QStringLiteral("/caf\u00e9"), false, false}),
     rowName);
 
 TEST(Paths, StandardizeAndComponents)

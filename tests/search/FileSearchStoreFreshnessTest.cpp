@@ -59,7 +59,7 @@ QStringList relativePaths(const QString &root, const QStringList &paths)
 {
     QStringList relative;
     for (const QString &path : paths) {
-        if (path != root && isPathUnder(path, root))
+        if (path != root && isPathUnder(path, root, PathComparison::exact))
             relative.append(path.mid(root.size() + 1));
     }
     relative.sort();

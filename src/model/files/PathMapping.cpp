@@ -2,13 +2,22 @@
 
 #include "model/files/Paths.h"
 
-bool isPathCovered(const QString &path, const QSet<QString> &folders)
+#include <algorithm>
+
+bool isPathCovered(const QString &path, const QSet<QString> &folders, PathComparison comparison)
 {
-    for (const QString &folder : folders) {
-        if (isPathUnder(path, folder))
-            return true;
+    if (folders.isEmpty() || path.isEmpty())
+        return false;
+    if (comparison == PathComparison::exact) {
+        for (std::optional<QString> folder = path; folder; folder = parentPath(*folder)) {
+            if (folders.contains(*folder))
+                return true;
+        }
+        return false;
     }
-    return false;
+    return std::any_of(folders.begin(), folders.end(), [&](const QString &folder) {
+        return isPathUnder(path, folder, comparison);
+    });
 }
 
 std::optional<QString> parentPath(const QString &path)
@@ -28,7 +37,7 @@ std::optional<QString> remappedPath(const QString &path, const QList<PathMapping
     for (const PathMapping &mapping : mappings) {
         if (textEquals(path, mapping.from))
             return mapping.to;
-        if (isPathUnder(path, mapping.from)) {
+        if (isPathUnder(path, mapping.from, PathComparison::canonical)) {
             // Keep the bytes of the rest as listed; only a path that matched
             // through canonical equivalence is cut in its composed form.
             QString rest = path.startsWith(mapping.from) ? path.mid(mapping.from.size())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/files/FileItem.h"
+#include "model/files/Paths.h"
 
 #include <QList>
 #include <QSet>
@@ -17,8 +18,11 @@ struct PathMapping {
     friend bool operator==(const PathMapping &, const PathMapping &) = default;
 };
 
-// Whether `path` lies under any member of `folders` (see isPathUnder).
-bool isPathCovered(const QString &path, const QSet<QString> &folders);
+// Whether `path` lies under any member of `folders` (isPathUnder). Exact
+// comparison looks up `path` and each folder above it in the set, so it takes
+// time in the depth of `path`, not the size of the set; it expects members
+// without a trailing "/". Canonical comparison visits every member.
+bool isPathCovered(const QString &path, const QSet<QString> &folders, PathComparison comparison);
 
 // The parent folder's path: none for "/" and for a text without "/".
 std::optional<QString> parentPath(const QString &path);

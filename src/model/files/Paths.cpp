@@ -11,15 +11,40 @@ QString standardizedPath(const QString &path)
     return QDir::cleanPath(path);
 }
 
-bool isPathUnder(const QString &path, const QString &folder)
+namespace {
+
+QStringView withoutTrailingSlashes(QStringView path)
 {
-    if (textEquals(path, folder))
-        return true;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+bool isExactlyUnder(QStringView path, QStringView folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    path = withoutTrailingSlashes(path);
+    folder = withoutTrailingSlashes(folder);
     if (folder == QLatin1String("/"))
         return path.startsWith(QLatin1Char('/'));
-    const QString p = nfc(path);
-    const QString f = nfc(folder);
-    return p.size() > f.size() && p.startsWith(f) && p.at(f.size()) == QLatin1Char('/');
+    return path.startsWith(folder)
+        && (path.size() == folder.size() || path.at(folder.size()) == QLatin1Char('/'));
+}
+
+}  // namespace
+
+bool isPathUnder(const QString &path, const QString &folder, PathComparison comparison)
+{
+    switch (comparison) {
+    case PathComparison::exact:
+        return isExactlyUnder(path, folder);
+    case PathComparison::canonical:
+        // Both texts are usually composed already; the exact test then
+        // answers without normalising anything.
+        return isExactlyUnder(path, folder) || isExactlyUnder(nfc(path), nfc(folder));
+    }
+    return false;
 }
 
 QString lastPathComponent(const QString &path)

@@ -8,10 +8,20 @@
 // Standardizes an absolute path (a relative one is cleaned but stays relative).
 QString standardizedPath(const QString &path);
 
-// Whether `path` lies under `folder`: equal to it, or inside it at a "/"
-// boundary, so "/a/b" and "/a/b/c" lie under "/a/b" while "/a/bc" does not.
-// Compared canonically (NFC). Everything absolute lies under "/".
-bool isPathUnder(const QString &path, const QString &folder);
+// How two path texts are compared. Linux file names are byte strings, so a
+// path handed to the file system, or naming an item of the search index, is
+// compared exactly: a composed and a decomposed spelling are two files there.
+// Stored keys (tags, folder settings, visit history, bookmarks, the paths a
+// navigator remembers) are compared canonically (NFC), so that both spellings
+// find one key.
+enum class PathComparison { exact, canonical };
+
+// The one "lies under" rule: `path` equals `folder` or lies inside it at a
+// "/" boundary, so "/a/b" and "/a/b/c" lie under "/a/b" while "/a/bc" does
+// not. Everything absolute lies under "/". Trailing "/"s on either side are
+// ignored ("/a/b/" is "/a/b"); an empty text is no path, so nothing lies
+// under it and it lies under nothing.
+bool isPathUnder(const QString &path, const QString &folder, PathComparison comparison);
 
 // The last path component ("" for "/").
 QString lastPathComponent(const QString &path);

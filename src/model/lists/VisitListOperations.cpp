@@ -1,7 +1,7 @@
 #include "model/lists/VisitListOperations.h"
 
-#include "model/lists/ListRules.h"
 #include "model/basics/Text.h"
+#include "model/lists/ListRules.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ QString survivingFolder(const QString &path, const QSet<QString> &removed)
     QString result = path;
     for (std::optional<QString> parent = parentPath(path); parent; parent = parentPath(*parent)) {
         result = *parent;
-        if (!isPathCovered(*parent, removed))
+        if (!isPathCovered(*parent, removed, PathComparison::canonical))
             break;
     }
     return result;
@@ -70,7 +70,7 @@ QList<VisitHistoryEntry> relocatedVisits(const QList<VisitHistoryEntry> &entries
     result.reserve(entries.size());
     for (const VisitHistoryEntry &entry : entries) {
         const QString key = entry.identity();
-        result.append(isPathCovered(key, removedPaths)
+        result.append(isPathCovered(key, removedPaths, PathComparison::canonical)
                           ? VisitHistoryEntry {survivingFolder(key, removedPaths)}
                           : entry);
     }

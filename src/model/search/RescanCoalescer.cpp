@@ -1,18 +1,14 @@
 #include "model/search/RescanCoalescer.h"
 
+#include "model/files/Paths.h"
+
 namespace {
 
-// Whether `folder` covers `path`: equal to it, or an ancestor at a "/"
-// boundary (so "/a" covers "/a/b" but not "/ab"). The root covers every
-// absolute path.
+// Whether a rescan of `folder` covers `path`. The queue holds paths of the
+// search index, which names items by their exact text.
 bool covers(const QString &folder, const QString &path)
 {
-    if (folder == path)
-        return true;
-    if (folder == QLatin1String("/"))
-        return path.startsWith(QLatin1Char('/'));
-    return path.size() > folder.size() && path.startsWith(folder)
-        && path.at(folder.size()) == QLatin1Char('/');
+    return isPathUnder(path, folder, PathComparison::exact);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "search/crawl/IndexScope.h"
 
-#include "model/files/Paths.h"
 #include "model/basics/Text.h"
+#include "model/files/Paths.h"
 #include "search/database/PathListText.h"
 #include "services/logging/Logger.h"
 
@@ -109,9 +109,7 @@ bool IndexScope::isIndexableVolume(const QString &path, const QList<MountEntry> 
     const MountEntry *holder = nullptr;
     for (const MountEntry &entry : table) {
         const QString mountPoint = standardizedPath(entry.mountPoint);
-        const bool above = mountPoint == QLatin1String("/")
-            ? standardized.startsWith(QLatin1Char('/'))
-            : standardized == mountPoint || standardized.startsWith(mountPoint + QLatin1Char('/'));
+        const bool above = isPathUnder(standardized, mountPoint, PathComparison::exact);
         if (above && (!holder || mountPoint.size() >= standardizedPath(holder->mountPoint).size()))
             holder = &entry;
     }
@@ -120,9 +118,10 @@ bool IndexScope::isIndexableVolume(const QString &path, const QList<MountEntry> 
 
 bool IndexScope::isUnderVolumeFolder(const QString &standardizedPath)
 {
-    for (const char *folder : {"/media/", "/run/media/", "/mnt/"}) {
-        const QLatin1String prefix(folder);
-        if (standardizedPath.size() > prefix.size() && standardizedPath.startsWith(prefix))
+    for (const char *folder : {"/media", "/run/media", "/mnt"}) {
+        const QString volumeFolder = QLatin1String(folder);
+        if (standardizedPath != volumeFolder
+            && isPathUnder(standardizedPath, volumeFolder, PathComparison::exact))
             return true;
     }
     return false;

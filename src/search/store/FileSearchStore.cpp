@@ -5,8 +5,8 @@
 #include "platform/watching/VolumeEvents.h"
 #include "search/database/PathListText.h"
 #include "search/database/SearchIndexDatabase.h"
-#include "services/scheduling/BackpressuredStreamIterator.h"
 #include "services/logging/Logger.h"
+#include "services/scheduling/BackpressuredStreamIterator.h"
 #include "services/scheduling/Scheduler.h"
 
 #include <QFileInfo>
@@ -48,10 +48,13 @@ QStringList standardizedPaths(const QStringList &paths)
     return standardized;
 }
 
+// Roots name folders on disk and items of the index, so compare bytes: a
+// composed and a decomposed spelling are two folders.
 bool liesUnderAny(const QString &path, const QStringList &folders)
 {
-    return std::any_of(folders.begin(), folders.end(),
-                       [&](const QString &folder) { return isPathUnder(path, folder); });
+    return std::any_of(folders.begin(), folders.end(), [&](const QString &folder) {
+        return isPathUnder(path, folder, PathComparison::exact);
+    });
 }
 
 }  // namespace

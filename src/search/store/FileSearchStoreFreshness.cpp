@@ -9,6 +9,7 @@
 
 #include "search/store/FileSearchStore.h"
 
+#include "model/files/PathMapping.h"
 #include "model/files/Paths.h"
 #include "search/crawl/FolderDifferences.h"
 #include "search/database/SearchIndexDatabase.h"
@@ -39,19 +40,10 @@ IndexChange rescanOf(const QString &path)
     return change;
 }
 
-// Whether `path` or one of the folders above it is in `folders`.
-bool liesUnderAny(QString path, const QSet<QString> &folders)
+// Whether `path` lies under a folder of `folders`, which holds index paths.
+bool liesUnderAny(const QString &path, const QSet<QString> &folders)
 {
-    if (folders.isEmpty())
-        return false;
-    for (;;) {
-        if (folders.contains(path))
-            return true;
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        if (slash <= 0)
-            return slash == 0 && path.size() > 1 && folders.contains(QStringLiteral("/"));
-        path.truncate(slash);
-    }
+    return isPathCovered(path, folders, PathComparison::exact);
 }
 
 // The moment from which folder times count as changed, for changes applied

@@ -59,7 +59,9 @@ void TagStore::removeTag(const QString &paletteID)
 
 void TagStore::removePaths(const QSet<QString> &paths)
 {
-    removeIf([&](const QString &path, const QString &) { return isPathCovered(path, paths); });
+    removeIf([&](const QString &path, const QString &) {
+        return isPathCovered(path, paths, PathComparison::canonical);
+    });
 }
 
 void TagStore::remapPaths(const QList<PathMapping> &mappings)

@@ -1,7 +1,7 @@
 #include "state/navigation/Navigator.h"
 
-#include "model/files/Paths.h"
 #include "model/basics/Text.h"
+#include "model/files/Paths.h"
 #include "model/lists/VisitRecording.h"
 #include "platform/files/SysError.h"
 #include "services/desktop/Clipboard.h"
@@ -9,9 +9,9 @@
 #include "services/files/FileSystemService.h"
 #include "services/stores/FolderSettingsStore.h"
 #include "services/stores/TagStore.h"
+#include "state/app/ViewOptionsStore.h"
 #include "state/navigation/SelectionFocus.h"
 #include "state/navigation/SelectionRange.h"
-#include "state/app/ViewOptionsStore.h"
 
 #include <QHash>
 
@@ -66,7 +66,7 @@ QString survivorOf(const QString &path, const QSet<QString> &deletedPaths)
     QString candidate = path;
     for (std::optional<QString> parent = parentPath(path); parent; parent = parentPath(*parent)) {
         candidate = *parent;
-        if (!isPathCovered(candidate, deletedPaths))
+        if (!isPathCovered(candidate, deletedPaths, PathComparison::canonical))
             break;
     }
     return candidate;
@@ -417,7 +417,7 @@ bool Navigator::removePaths(const QSet<QString> &deletedPaths)
 {
     bool changed = false;
     const auto covered = [&deletedPaths](const QString &path) {
-        return isPathCovered(standardizedPath(path), deletedPaths);
+        return isPathCovered(standardizedPath(path), deletedPaths, PathComparison::canonical);
     };
 
     if (covered(m_currentPath)) {

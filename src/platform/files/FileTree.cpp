@@ -1,5 +1,6 @@
 #include "platform/files/FileTree.h"
 
+#include "platform/files/Descriptor.h"
 #include "platform/files/SysError.h"
 
 #include <QFile>
@@ -18,32 +19,6 @@ namespace {
 {
     throw SysError::fromErrno(code, QLatin1String(operation), QFile::decodeName(path));
 }
-
-// Closes the descriptor it holds when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    // Closes now and reports the result (a write error can surface here).
-    int close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
 
 QByteArray child(const QByteArray &folder, const char *name)
 {

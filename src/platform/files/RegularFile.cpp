@@ -1,5 +1,7 @@
 #include "platform/files/RegularFile.h"
 
+#include "platform/files/Descriptor.h"
+
 #include <QMimeDatabase>
 
 #include <fcntl.h>
@@ -12,18 +14,13 @@ std::unique_ptr<QFile> openRegularFile(const QString &path)
     struct stat info { };
     if (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return nullptr;
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.isOpen() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return nullptr;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
     auto file = std::make_unique<QFile>();
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!file->open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return nullptr;
-    }
+    fd.release();  // The file closes it now.
     return file;
 }
 

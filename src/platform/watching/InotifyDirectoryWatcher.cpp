@@ -1,5 +1,6 @@
 #include "platform/watching/InotifyDirectoryWatcher.h"
 
+#include "platform/files/Descriptor.h"
 #include "platform/watching/Inotify.h"
 
 #include <QFile>
@@ -14,11 +15,10 @@ namespace {
 
 class InotifyWatch final : public DirectoryWatch {
 public:
-    // Takes ownership of `fd`.
-    InotifyWatch(int fd, std::function<void()> onChange)
-        : m_fd(fd)
+    InotifyWatch(Descriptor fd, std::function<void()> onChange)
+        : m_fd(std::move(fd))
         , m_onChange(std::move(onChange))
-        , m_notifier(new QSocketNotifier(fd, QSocketNotifier::Read))
+        , m_notifier(new QSocketNotifier(m_fd.get(), QSocketNotifier::Read))
     {
         QObject::connect(m_notifier, &QSocketNotifier::activated, [this] { drain(); });
     }
@@ -30,7 +30,6 @@ public:
         m_notifier->setEnabled(false);
         m_notifier->disconnect();
         m_notifier->deleteLater();
-        ::close(m_fd);
     }
 
 private:
@@ -39,7 +38,7 @@ private:
         alignas(inotify_event) std::array<char, 4096> buffer;
         bool any = false;
         for (;;) {
-            const ssize_t got = ::read(m_fd, buffer.data(), buffer.size());
+            const ssize_t got = ::read(m_fd.get(), buffer.data(), buffer.size());
             if (got > 0) {
                 any = true;
                 continue;
@@ -55,7 +54,7 @@ private:
         onChange();
     }
 
-    int m_fd;
+    Descriptor m_fd;
     std::function<void()> m_onChange;
     QSocketNotifier *m_notifier;
 };
@@ -70,12 +69,10 @@ std::unique_ptr<DirectoryWatcher> makeSystemDirectoryWatcher()
 std::unique_ptr<DirectoryWatch> InotifyDirectoryWatcher::watch(const QString &folder,
                                                                std::function<void()> onChange)
 {
-    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0)
+    Descriptor fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (!fd.isOpen()
+        || ::inotify_add_watch(fd.get(), QFile::encodeName(folder).constData(), folderEntryEvents)
+            < 0)
         return nullptr;
-    if (::inotify_add_watch(fd, QFile::encodeName(folder).constData(), folderEntryEvents) < 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::make_unique<InotifyWatch>(fd, std::move(onChange));
+    return std::make_unique<InotifyWatch>(std::move(fd), std::move(onChange));
 }

@@ -1,5 +1,7 @@
 #include "platform/watching/Inotify.h"
 
+#include "platform/files/Descriptor.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -17,38 +19,28 @@ constexpr qsizetype kSliceBytes = 1024 * 1024;
 
 class LinuxInotify final : public Inotify {
 public:
-    // Takes ownership of both descriptors.
-    LinuxInotify(int inotifyFd, int wakeFd)
-        : m_fd(inotifyFd)
-        , m_wakeFd(wakeFd)
+    LinuxInotify(Descriptor inotifyFd, Descriptor wakeFd)
+        : m_fd(std::move(inotifyFd))
+        , m_wakeFd(std::move(wakeFd))
     { }
-
-    ~LinuxInotify() override
-    {
-        ::close(m_fd);
-        ::close(m_wakeFd);
-    }
-
-    LinuxInotify(const LinuxInotify &) = delete;
-    LinuxInotify &operator=(const LinuxInotify &) = delete;
 
     int addWatch(const QByteArray &path, uint32_t mask) override
     {
-        const int wd = ::inotify_add_watch(m_fd, path.constData(), mask);
+        const int wd = ::inotify_add_watch(m_fd.get(), path.constData(), mask);
         return wd >= 0 ? wd : -errno;
     }
 
-    void removeWatch(int wd) override { ::inotify_rm_watch(m_fd, wd); }
+    void removeWatch(int wd) override { ::inotify_rm_watch(m_fd.get(), wd); }
 
     QList<InotifyRecord> read(std::optional<std::chrono::milliseconds> timeout) override
     {
-        std::array<pollfd, 2> fds {{{m_fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}}};
+        std::array<pollfd, 2> fds {{{m_fd.get(), POLLIN, 0}, {m_wakeFd.get(), POLLIN, 0}}};
         const int waitMs = timeout ? int(std::clamp<qint64>(timeout->count(), 0, 1'000'000)) : -1;
         if (::poll(fds.data(), fds.size(), waitMs) <= 0)
             return {};  // timed out, or interrupted: the caller comes back
         if (fds[1].revents & POLLIN) {
             uint64_t count = 0;
-            [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &count, sizeof count);
+            [[maybe_unused]] const ssize_t got = ::read(m_wakeFd.get(), &count, sizeof count);
         }
         QByteArray bytes;
         // Room for at least one record with the longest name the kernel sends.
@@ -56,7 +48,7 @@ public:
         // A storm is handed over in slices, so its first changes are not held
         // back until it ends.
         while (bytes.size() < kSliceBytes) {
-            const ssize_t got = ::read(m_fd, buffer.data(), buffer.size());
+            const ssize_t got = ::read(m_fd.get(), buffer.data(), buffer.size());
             if (got > 0) {
                 bytes.append(buffer.data(), got);
                 continue;
@@ -71,12 +63,12 @@ public:
     void wake() override
     {
         const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t put = ::write(m_wakeFd, &one, sizeof one);
+        [[maybe_unused]] const ssize_t put = ::write(m_wakeFd.get(), &one, sizeof one);
     }
 
 private:
-    int m_fd;
-    int m_wakeFd;
+    Descriptor m_fd;
+    Descriptor m_wakeFd;
 };
 
 }  // namespace
@@ -121,15 +113,11 @@ QByteArray encodeInotifyRecord(const InotifyRecord &record)
 
 std::unique_ptr<Inotify> makeSystemInotify()
 {
-    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0)
+    Descriptor fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    Descriptor wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (!fd.isOpen() || !wakeFd.isOpen())
         return nullptr;
-    const int wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd < 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::make_unique<LinuxInotify>(fd, wakeFd);
+    return std::make_unique<LinuxInotify>(std::move(fd), std::move(wakeFd));
 }
 
 std::optional<int> maxUserWatches(const QString &limitFile)

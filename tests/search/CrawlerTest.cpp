@@ -5,6 +5,7 @@
 #include "support/LabeledRow.h"
 #include "support/MountNamespace.h"
 #include "support/RecordingSystemLog.h"
+#include "support/RefusingFolderOpener.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -127,13 +128,7 @@ TEST(Crawler, AFolderThatCannotBeOpenedIsReportedButNotEntered)
     TempTree tree {{"locked/secret", ""}, {"open/visible", ""}};
     Crawler::Options o = options(2, 3);
     // As root nothing is unreadable, so the refusal is injected.
-    o.openFolder = [](const char *path, int flags) {
-        if (QByteArray(path).endsWith("/locked")) {
-            errno = EACCES;
-            return -1;
-        }
-        return ::open(path, flags);
-    };
+    o.openFolder = refusingFolderOpener(tree.path("locked"), EACCES);
     const CrawlOutcome outcome = crawlAll(tree.root(), {}, o);
     EXPECT_EQ(outcome.relative(tree.root()), QSet<QString>({"locked/", "open/", "open/visible"}));
 }
@@ -156,15 +151,8 @@ TEST_P(CrawlUnreadable, MarksOnlyFoldersWhoseContentsAreUnknown)
     TempTree tree {{"locked/deep/secret", ""}, {"open/visible", ""}, {"node_modules/x", ""}};
     Crawler::Options o = options(2, 3);
     // As root nothing is unreadable, so the refusal is injected.
-    const QByteArray refused
-        = QFile::encodeName(QString(c.refused).isEmpty() ? tree.root() : tree.path(c.refused));
-    o.openFolder = [refused, error = c.error](const char *path, int flags) {
-        if (refused == path) {
-            errno = error;
-            return -1;
-        }
-        return ::open(path, flags);
-    };
+    o.openFolder = refusingFolderOpener(
+        QString(c.refused).isEmpty() ? tree.root() : tree.path(c.refused), c.error);
     const CrawlOutcome outcome = crawlAll(tree.root(), {Rule::nameAnchor("node_modules")}, o);
 
     QStringList unreadable;

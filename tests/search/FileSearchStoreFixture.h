@@ -8,14 +8,14 @@
 #include "model/search/NoiseExclusionMatcher.h"
 #include "platform/watching/VolumeEvents.h"
 #include "search/crawl/Crawler.h"
-#include "search/store/FileSearchStore.h"
 #include "search/crawl/IndexScope.h"
-#include "search/store/SearchHitOpening.h"
 #include "search/database/SearchIndexDatabase.h"
-#include "services/watching/ChangedFolderWalk.h"
-#include "services/watching/FreshnessWatching.h"
+#include "search/store/FileSearchStore.h"
+#include "search/store/SearchHitOpening.h"
 #include "services/logging/Log.h"
 #include "services/scheduling/Scheduler.h"
+#include "services/watching/ChangedFolderWalk.h"
+#include "services/watching/FreshnessWatching.h"
 #include "support/ManualScheduler.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"
@@ -381,8 +381,8 @@ protected:
     QStringList exclusions;
     // Crawls walk the real folders instead of handing out `crawl`'s batches.
     bool realCrawl = false;
-    // How real crawls open folders; none: open(2).
-    std::function<int(const char *path, int flags)> openFolder;
+    // How real crawls open folders; none: as the crawler does.
+    decltype(Crawler::Options::openFolder) openFolder;
     // The watcher of the next store; none: a FakeWatcher on `watcher`.
     std::function<std::unique_ptr<FreshnessWatching>()> makeWatcher;
     std::shared_ptr<FakeWatcher::State> watcher = std::make_shared<FakeWatcher::State>();

@@ -6,6 +6,7 @@
 #include "support/IndexChanges.h"
 #include "support/InjectingInotify.h"
 #include "support/LabeledRow.h"
+#include "support/RefusingFolderOpener.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -346,14 +347,7 @@ TEST_P(UnreadableRescan, KeepsTheEntriesBelowWhatItCouldNotRead)
     removeItem(disk, "top/kept/b.txt");
     removeItem(disk, "top/gone");
     removeItem(disk, "top/old.txt");
-    openFolder = [refused = QFile::encodeName(disk.path(c.refused)),
-                  error = c.error](const char *path, int flags) {
-        if (refused == path) {
-            errno = error;
-            return -1;
-        }
-        return ::open(path, flags);
-    };
+    openFolder = refusingFolderOpener(disk.path(c.refused), c.error);
 
     deliver(changesAt(disk.root(), {{"top", "rescan"}}), 5000);
 

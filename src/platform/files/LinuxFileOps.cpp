@@ -1,7 +1,10 @@
 #include "platform/files/LinuxFileOps.h"
 
+#include "platform/files/Descriptor.h"
 #include "platform/files/FileTree.h"
+#include "platform/files/FolderEntries.h"
 #include "platform/files/NoReplaceRename.h"
+#include "platform/files/OpenFolder.h"
 #include "platform/files/SysError.h"
 #include "platform/files/Trash.h"
 
@@ -10,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,19 +40,14 @@ bool isValidUtf8(const QByteArray &bytes)
 // Whether `folder` holds an entry whose bytes are not UTF-8 and that shows as `name`.
 bool holdsUndecodableName(const QString &folder, const QString &name)
 {
-    DIR *dir = ::opendir(native(folder).constData());
-    if (!dir)
-        return false;
-    bool found = false;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray bytes(entry->d_name);
-        if (!isValidUtf8(bytes) && QString::fromUtf8(bytes) == name) {
-            found = true;
-            break;
-        }
+    const OpenFolder opened = OpenFolder::open(native(folder), OpenFolder::Link::follow);
+    FolderEntries entries(opened);
+    while (entries.next()) {
+        const QByteArray bytes = entries.name().toByteArray();
+        if (!isValidUtf8(bytes) && QString::fromUtf8(bytes) == name)
+            return true;
     }
-    ::closedir(dir);
-    return found;
+    return false;
 }
 
 // Whether `path` failed to resolve because one of its names stands for bytes
@@ -135,11 +132,10 @@ void LinuxFileOps::renameNoReplace(const QString &from, const QString &to)
 
 void LinuxFileOps::createExclusive(const QString &path)
 {
-    const int fd = ::open(native(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
+    const Descriptor fd(::open(native(path).constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.isOpen())
         fail(errno, QStringLiteral("create"), path);
-    ::close(fd);
 }
 
 void LinuxFileOps::makeFolder(const QString &path)
@@ -201,38 +197,27 @@ void LinuxFileOps::restoreFromTrash(const QString &trashedPath, const QString &o
 
 QList<DirectoryEntry> LinuxFileOps::listFolder(const QString &folder)
 {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        fail(errno, QStringLiteral("open"), folder);
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        fail(error, QStringLiteral("opendir"), folder);
-    }
-    QList<DirectoryEntry> entries;
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *name = entry->d_name;
+    const OpenFolder opened = OpenFolder::open(native(folder), OpenFolder::Link::follow);
+    if (!opened.isOpen())
+        fail(opened.error(), QStringLiteral("open"), folder);
+    const int fd = opened.descriptor();
+    QList<DirectoryEntry> listed;
+    FolderEntries entries(opened);
+    while (entries.next()) {
+        const char *name = entries.name().data();
         struct stat own { };
-        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0
-            || ::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) != 0) {
-            errno = 0;
+        if (::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        }
         DirectoryEntry item {QString::fromUtf8(name), fileStatusOf(own), false};
         if (S_ISLNK(own.st_mode)) {
             struct stat target { };
             item.leadsToDirectory = ::fstatat(fd, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
         }
-        entries.append(std::move(item));
-        errno = 0;
+        listed.append(std::move(item));
     }
-    const int error = errno;
-    ::closedir(dir);
-    if (error != 0)
-        fail(error, QStringLiteral("readdir"), folder);
-    return entries;
+    if (entries.error() != 0)
+        fail(entries.error(), QStringLiteral("readdir"), folder);
+    return listed;
 }
 
 std::optional<FileStatus> LinuxFileOps::status(const QString &path)

@@ -1,7 +1,8 @@
 #include "platform/files/Subfolders.h"
 
-#include <dirent.h>
-#include <fcntl.h>
+#include "platform/files/FolderEntries.h"
+#include "platform/files/OpenFolder.h"
+
 #include <sys/stat.h>
 
 std::optional<dev_t> folderDevice(const QByteArray &path, bool followLink)
@@ -14,18 +15,20 @@ std::optional<dev_t> folderDevice(const QByteArray &path, bool followLink)
     return status.st_dev;
 }
 
+OpenFolder openWalkedFolder(const OpenFolder *parent, const QByteArray &name)
+{
+    return parent ? parent->child(name) : OpenFolder::open(name, OpenFolder::Link::follow);
+}
+
 QList<QByteArray> subfolderNames(const QByteArray &path)
 {
-    DIR *folder = ::opendir(path.constData());
-    if (!folder)
-        return {};
+    const OpenFolder folder = OpenFolder::open(path, OpenFolder::Link::follow);
     QList<QByteArray> names;
-    while (const dirent *entry = ::readdir(folder)) {
-        if (!isDotOrDotDot(entry->d_name)
-            && isFolderEntry(::dirfd(folder), entry->d_name, entry->d_type))
-            names.append(QByteArray(entry->d_name));
+    FolderEntries entries(folder);
+    while (entries.next()) {
+        if (entries.isFolder())
+            names.append(entries.name().toByteArray());
     }
-    ::closedir(folder);
     return names;
 }
 

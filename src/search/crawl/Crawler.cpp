@@ -1,7 +1,8 @@
 #include "search/crawl/Crawler.h"
 
-#include "model/files/Paths.h"
 #include "model/basics/Text.h"
+#include "model/files/Paths.h"
+#include "platform/files/FolderEntries.h"
 #include "platform/files/Subfolders.h"
 #include "platform/files/Utf8.h"
 #include "search/database/PathListText.h"
@@ -12,27 +13,18 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <mutex>
 #include <optional>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-#include <dirent.h>
 
 namespace {
 
 // How often a worker looks whether the consumer has gone: one lock per this
 // many entries.
 constexpr int terminationCheckInterval = 256;
-// getdents64 returns as many entries as fit; 64 KiB holds about a thousand.
-constexpr size_t listingBufferSize = 64 * 1024;
 // A busy worker that shares folders must first hand over the batch that
 // reports them; it waits until the batch holds this many entries, so that
 // sharing does not turn into a stream of tiny batches (each one is a
@@ -42,30 +34,17 @@ constexpr int maximumDefaultWorkers = 8;
 
 using Ancestor = FolderAncestor;
 
+// A folder waiting to be listed. It is opened through its parent, which
+// stays open while any of its subfolders wait: so a pending folder costs no
+// descriptor of its own, and a walk holds about one per level it is deep.
 struct Folder {
-    QByteArray path;  // the bytes handed to the kernel
-    QString text;  // the same path as reported
+    std::shared_ptr<const OpenFolder> parent;  // none for the root
+    QByteArray name;  // the entry in `parent`; the root's whole path
+    QString text;  // the path as reported
     dev_t parentDevice = 0;
-    bool isRoot = false;
     std::shared_ptr<const Ancestor> ancestors;
-};
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    { }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
+    bool isRoot() const { return !parent; }
 };
 
 // The crawler's own reading of the rules: folders only, whole names or
@@ -125,7 +104,6 @@ public:
     {
         Worker worker;
         worker.self = self;
-        worker.buffer.resize(listingBufferSize);
         worker.batch.reserve(m_batchSize);
         for (;;) {
             std::optional<Folder> folder;
@@ -173,76 +151,64 @@ private:
 
     // Lists one folder into the worker's batch and stack. A folder that
     // cannot be opened was reported by its parent and stays unentered.
-    void list(const Folder &folder, Worker &worker)
+    void list(Folder &folder, Worker &worker)
     {
-        // The root is opened through a symbolic link (a home folder may be
-        // one); below it a link is never followed.
-        const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (folder.isRoot ? 0 : O_NOFOLLOW);
-        const FileDescriptor fd(m_options.openFolder(folder.path.constData(), flags));
-        struct stat status { };
-        if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0) {
-            // A folder gone or replaced meanwhile holds nothing any more;
-            // any other failure leaves its contents unknown.
-            if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
+        const bool isRoot = folder.isRoot();
+        OpenFolder opened = m_options.openFolder(folder.parent.get(), folder.name, folder.text);
+        folder.parent.reset();  // Its parent's descriptor is needed no longer.
+        if (!opened.isOpen()) {
+            if (!OpenFolder::meansGone(opened.error()))
                 reportUnreadable(folder, worker);
             return;
         }
-        if (!folder.isRoot && !mayEnter(folder, status))
+        const FolderStatus status = opened.status();
+        if (!isRoot && !mayEnter(folder, status))
             return;
         const auto self = std::make_shared<const Ancestor>(
-            Ancestor {status.st_dev, status.st_ino, folder.ancestors});
-        const bool isSystemRoot = folder.text == QLatin1String("/");
-        const QString prefix = isSystemRoot ? folder.text : folder.text + QLatin1Char('/');
-        const QByteArray bytePrefix = isSystemRoot ? folder.path : folder.path + '/';
+            Ancestor {status.device, status.inode, folder.ancestors});
+        const QString prefix
+            = folder.text == QLatin1String("/") ? folder.text : folder.text + QLatin1Char('/');
+        // Shared with the subfolders once the first is found.
+        std::shared_ptr<const OpenFolder> shared;
 
-        for (;;) {
-            const ssize_t length = ::getdents64(fd.get(), worker.buffer.data(), listingBufferSize);
-            if (length < 0)
-                reportUnreadable(folder, worker);  // what was listed stays
-            if (length <= 0)
-                return;
-            for (ssize_t offset = 0; offset < length;) {
-                const auto *entry
-                    = reinterpret_cast<const dirent64 *>(worker.buffer.constData() + offset);
-                offset += entry->d_reclen;
-                const char *name = entry->d_name;
-                if (isDotOrDotDot(name))
-                    continue;
-                if (++worker.sinceCheck >= terminationCheckInterval) {
-                    worker.sinceCheck = 0;
-                    if (m_stream.isTerminated()) {
-                        stop();
-                        return;
-                    }
+        FolderEntries entries(opened, worker.buffer);
+        while (entries.next()) {
+            if (++worker.sinceCheck >= terminationCheckInterval) {
+                worker.sinceCheck = 0;
+                if (m_stream.isTerminated()) {
+                    stop();
+                    return;
                 }
-                ++worker.examined;
-                const size_t nameLength = std::strlen(name);
-                const std::optional<QString> text
-                    = decodeUtf8Strictly({name, qsizetype(nameLength)});
-                if (!text) {
-                    ++worker.skippedNames;
-                    continue;
-                }
-                QString path = prefix + *text;
-                if (!isFolderEntry(fd.get(), name, entry->d_type)) {
-                    report(worker, {std::move(path), *text, false});
-                    continue;
-                }
-                if (m_exclusions.excludes(*text, path))
-                    continue;
-                worker.stack.push_back({bytePrefix + QByteArrayView(name, qsizetype(nameLength)),
-                                        path, status.st_dev, false, self});
-                ++m_pending;
-                report(worker, {std::move(path), *text, true});
             }
+            ++worker.examined;
+            const QByteArrayView name = entries.name();
+            const std::optional<QString> text = decodeUtf8Strictly(name);
+            if (!text) {
+                ++worker.skippedNames;
+                continue;
+            }
+            QString path = prefix + *text;
+            if (!entries.isFolder()) {
+                report(worker, {std::move(path), *text, false});
+                continue;
+            }
+            if (m_exclusions.excludes(*text, path))
+                continue;
+            if (!shared)
+                shared = std::make_shared<const OpenFolder>(std::move(opened));
+            worker.stack.push_back({shared, name.toByteArray(), path, status.device, self});
+            ++m_pending;
+            report(worker, {std::move(path), *text, true});
         }
+        if (entries.error() != 0)
+            reportUnreadable(folder, worker);  // what was listed stays
     }
 
-    bool mayEnter(const Folder &folder, const struct stat &status)
+    bool mayEnter(const Folder &folder, const FolderStatus &status)
     {
-        if (status.st_dev != folder.parentDevice && !m_crossing.mayEnter(status.st_dev))
+        if (status.device != folder.parentDevice && !m_crossing.mayEnter(status.device))
             return false;
-        return !isAmongAncestors(folder.ancestors.get(), status.st_dev, status.st_ino);
+        return !isAmongAncestors(folder.ancestors.get(), status.device, status.inode);
     }
 
     void reportUnreadable(const Folder &folder, Worker &worker)
@@ -372,11 +338,6 @@ private:
     std::atomic<qint64> m_skippedNames {0};
 };
 
-int openFolderForListing(const char *path, int flags)
-{
-    return ::open(path, flags);
-}
-
 }  // namespace
 
 Crawler::Crawler(QString root, QList<NoiseExclusionMatcher::Rule> rules, Options options)
@@ -385,7 +346,8 @@ Crawler::Crawler(QString root, QList<NoiseExclusionMatcher::Rule> rules, Options
     , m_options(std::move(options))
 {
     if (!m_options.openFolder)
-        m_options.openFolder = openFolderForListing;
+        m_options.openFolder = [](const OpenFolder *parent, const QByteArray &name,
+                                  const QString &) { return openWalkedFolder(parent, name); };
     if (!m_options.mountTable)
         m_options.mountTable = readMountTable;
     if (m_options.workers < 1) {
@@ -398,7 +360,7 @@ Crawler::Report Crawler::run(CrawlStream &stream)
 {
     const FolderExclusions exclusions(m_rules);
     Walk walk(stream, m_options, exclusions, m_options.workers);
-    walk.start({QFile::encodeName(m_root), m_root, 0, true, nullptr});
+    walk.start({nullptr, QFile::encodeName(m_root), m_root, 0, nullptr});
     std::vector<std::thread> threads;
     threads.reserve(size_t(walk.workerCount()));
     for (int i = 0; i < walk.workerCount(); ++i)

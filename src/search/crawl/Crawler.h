@@ -3,6 +3,7 @@
 #include "model/search/BackpressuredStream.h"
 #include "model/search/NoiseExclusionMatcher.h"
 #include "model/search/RawEntry.h"
+#include "platform/files/OpenFolder.h"
 #include "platform/watching/MountTable.h"
 
 #include <QList>
@@ -36,7 +37,8 @@ using CrawlStream = BackpressuredStream<RawEntryBatch>;
 //
 // The walk runs on worker threads of its own that share out folders (an idle
 // worker takes a waiting folder from a busy one), so one huge folder cannot
-// serialise the crawl. It opens each folder once, reads it with getdents64,
+// serialise the crawl. It opens each folder once, through its parent's
+// descriptor (so no path limit applies), reads it many entries at a time,
 // asks the file system for an entry's type only where the listing does not
 // say, and reads one stat per folder to notice mounts and cycles.
 class Crawler {
@@ -46,9 +48,12 @@ public:
         int batchSize = 2000;
         // Worker threads; 0 picks one per core, at most eight.
         int workers = 0;
-        // Opens a folder for listing: open(2) with the flags given; tests
-        // hand in one that fails. Returns a descriptor, or -1 with errno.
-        std::function<int(const char *path, int flags)> openFolder;
+        // Opens a folder for listing (openWalkedFolder): the root by its
+        // path, any other through its parent. `path` is the folder's whole
+        // path as reported; tests refuse a folder by it.
+        std::function<OpenFolder(const OpenFolder *parent, const QByteArray &name,
+                                 const QString &path)>
+            openFolder;
         // The mount table, read at the start and again when a walk meets a
         // device it does not list.
         std::function<QList<MountEntry>()> mountTable;

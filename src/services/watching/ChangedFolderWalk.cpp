@@ -1,36 +1,27 @@
 #include "services/watching/ChangedFolderWalk.h"
 
 #include "model/files/Paths.h"
+#include "platform/files/FolderEntries.h"
 #include "platform/files/Subfolders.h"
 #include "platform/files/Utf8.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
+// A folder waiting to be walked, opened through its parent (see Crawler).
 struct Folder {
-    QByteArray path;  // the bytes handed to the kernel
-    QString text;  // the same path as reported
+    std::shared_ptr<const OpenFolder> parent;  // none for a root
+    QByteArray name;  // the entry in `parent`; a root's whole path
+    QString text;  // the path as reported
     std::optional<dev_t> parentDevice;  // none for a root
     std::shared_ptr<const FolderAncestor> ancestors;
 };
-
-quint64 nanoseconds(const timespec &time)
-{
-    if (time.tv_sec < 0)
-        return 0;
-    return quint64(time.tv_sec) * 1'000'000'000u + quint64(time.tv_nsec);
-}
 
 }  // namespace
 
@@ -53,56 +44,42 @@ void ChangedFolderWalk::run(FolderListingStream &stream)
     std::vector<Folder> stack;
     for (auto root = m_roots.crbegin(); root != m_roots.crend(); ++root) {
         const QString text = standardizedPath(*root);
-        stack.push_back({QFile::encodeName(text), text, std::nullopt, nullptr});
+        stack.push_back({nullptr, QFile::encodeName(text), text, std::nullopt, nullptr});
     }
     FolderListingBatch batch;
     qsizetype batchEntries = 0;
+    QByteArray buffer;  // for every folder's listing
     while (!stack.empty() && !stream.isTerminated()) {
-        const Folder folder = std::move(stack.back());
+        Folder folder = std::move(stack.back());
         stack.pop_back();
         const bool isRoot = !folder.parentDevice;
-        const int fd = ::open(folder.path.constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isRoot ? 0 : O_NOFOLLOW));
-        if (fd < 0)
+        OpenFolder opened = openWalkedFolder(folder.parent.get(), folder.name);
+        folder.parent.reset();
+        if (!opened.isOpen())
             continue;
-        DIR *listing = ::fdopendir(fd);  // owns fd from here on
-        struct stat status { };
-        if (!listing) {
-            ::close(fd);
+        const FolderStatus status = opened.status();
+        if ((!isRoot && status.device != *folder.parentDevice && !crossing.mayEnter(status.device))
+            || isAmongAncestors(folder.ancestors.get(), status.device, status.inode))
             continue;
-        }
-        if (::fstat(fd, &status) != 0
-            || (!isRoot && status.st_dev != *folder.parentDevice
-                && !crossing.mayEnter(status.st_dev))
-            || isAmongAncestors(folder.ancestors.get(), status.st_dev, status.st_ino)) {
-            ::closedir(listing);
-            continue;
-        }
-        const bool changed
-            = std::max(nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)) >= m_changedSince;
+        const bool changed = std::max(status.modifiedNs, status.changedNs) >= m_changedSince;
         const auto self = std::make_shared<const FolderAncestor>(
-            FolderAncestor {status.st_dev, status.st_ino, folder.ancestors});
-        const bool isSystemRoot = folder.text == QLatin1String("/");
-        const QString prefix = isSystemRoot ? folder.text : folder.text + QLatin1Char('/');
-        const QByteArray bytePrefix = isSystemRoot ? folder.path : folder.path + '/';
+            FolderAncestor {status.device, status.inode, folder.ancestors});
+        const QString prefix
+            = folder.text == QLatin1String("/") ? folder.text : folder.text + QLatin1Char('/');
+        auto shared = std::make_shared<const OpenFolder>(std::move(opened));
         FolderListing found {folder.text, {}};
-        while (const dirent *entry = ::readdir(listing)) {
-            const char *name = entry->d_name;
-            if (isDotOrDotDot(name))
-                continue;
-            const qsizetype nameLength = qsizetype(std::strlen(name));
-            const std::optional<QString> text = decodeUtf8Strictly({name, nameLength});
+        FolderEntries entries(*shared, buffer);
+        while (entries.next()) {
+            const std::optional<QString> text = decodeUtf8Strictly(entries.name());
             if (!text)
                 continue;
-            const bool entryIsFolder = isFolderEntry(fd, name, entry->d_type);
+            const bool entryIsFolder = entries.isFolder();
             const QString path = prefix + *text;
             if (changed)
                 found.entries.append({path, *text, entryIsFolder});
             if (entryIsFolder && !NoiseExclusionMatcher::matches(path, m_rules))
-                stack.push_back(
-                    {bytePrefix + QByteArrayView(name, nameLength), path, status.st_dev, self});
+                stack.push_back({shared, entries.name().toByteArray(), path, status.device, self});
         }
-        ::closedir(listing);
         if (!changed)
             continue;
         batchEntries += found.entries.size() + 1;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The system calls behind the program's own small files (its data files):
+// whole reads, new files written and flushed, renames, folder flushes. Each
+// throws SysError naming the operation and the path; the operations are
+// named as the data files' log lines name them ("read", "create", "flush").
+namespace DataFileCalls {
+
+enum class Kind { missing, file, other };
+
+struct Status {
+    Kind kind = Kind::missing;
+    qint64 size = 0;  // of a file
+};
+
+// What is at `path`, symbolic links followed; `other` for a folder or
+// anything that cannot be examined. Never throws.
+Status status(const QString &path);
+
+QByteArray readFile(const QString &path);
+// Creates the folder and its missing parents; an existing folder is fine.
+void makeFolders(const QString &path);
+// Creates a new file (never replacing one), writes every byte and flushes it
+// to the disk. On failure no partial file is left behind.
+void writeNewSynced(const QString &path, const QByteArray &bytes);
+// Renames `from` to `to`, atomically replacing what is at `to`.
+void replace(const QString &from, const QString &to);
+// Renames `from` to `to`; fails with EEXIST when something is at `to`.
+void renameNoReplace(const QString &from, const QString &to);
+// Flushes a folder's entries, so a rename into it survives a crash.
+void syncFolder(const QString &path);
+void remove(const QString &path);
+
+}  // namespace DataFileCalls

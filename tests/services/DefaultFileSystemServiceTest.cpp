@@ -242,7 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FileSystemServiceTest, RenameTakesOnlyOneName)
 {
     TempTree tree {{"a.txt", "a"}, {"sub/", ""}};
-    for (const QString name : {"sub/a.txt", "../a.txt", "..", ".", ""}) {
+    // A NUL would end the name the system sees: "a\0b" would rename to "a".
+    for (const QString &name : {QString("sub/a.txt"), QString("../a.txt"), QString(".."),
+                                QString("."), QString(), QString(QString("a") + QChar(0) + "b")}) {
         EXPECT_THROW(service.rename(tree.path("a.txt"), name), RenameError) << name.toStdString();
     }
     EXPECT_TRUE(ops.calls.isEmpty()) << ops.calls.join("\n").toStdString();

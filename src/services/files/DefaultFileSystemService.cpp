@@ -1,7 +1,8 @@
 #include "services/files/DefaultFileSystemService.h"
 
-#include "model/files/Paths.h"
 #include "model/basics/UuidSource.h"
+#include "model/files/NewNameValidity.h"
+#include "model/files/Paths.h"
 #include "platform/files/FileOps.h"
 #include "services/files/FileErrorMapping.h"
 
@@ -108,12 +109,6 @@ QString parentOf(const QString &path)
     return parentPath(path).value_or(QStringLiteral("/"));
 }
 
-bool isOneName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
-        && name != QLatin1String("..");
-}
-
 // The extension as a file manager sees it: after the last ".", unless that
 // "." starts the name (".env" has none).
 QString extensionOf(const QString &name)
@@ -198,9 +193,9 @@ QString DefaultFileSystemService::kindText(const QString &name, bool isDirectory
 QString DefaultFileSystemService::rename(const QString &item, const QString &newName)
 {
     // Anything but one name would move the item elsewhere.
-    if (!isOneName(newName))
+    if (!isSingleComponentName(newName))
         throw RenameError::other(QStringLiteral("A name cannot be empty, \".\", \"..\" or "
-                                                "contain \"/\""));
+                                                "contain \"/\" or NUL"));
     const QString folder = parentOf(item);
     const QString destination = appendingPathComponent(folder, newName);
     try {

@@ -3,11 +3,12 @@
 
 #include "state/app/AppState.h"
 
-#include "model/lists/BookmarkListOperations.h"
+#include "model/files/NewNameValidity.h"
 #include "model/files/Paths.h"
+#include "model/lists/BookmarkListOperations.h"
 #include "model/operations/TransferPlan.h"
-#include "services/stores/BookmarkStore.h"
 #include "services/files/FileSystemService.h"
+#include "services/stores/BookmarkStore.h"
 #include "services/stores/FolderSettingsStore.h"
 #include "services/stores/TagStore.h"
 #include "services/stores/VisitHistoryStore.h"
@@ -15,14 +16,6 @@
 #include <cerrno>
 
 namespace {
-
-// A name that is not exactly one path component would create the item in
-// another folder ("../x", "sub/x") or name the folder itself.
-bool isOneComponent(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
-}
 
 // An overwrite answer sends the item it replaces to the Trash. Like any
 // deleted item it loses its tags (and so do the items inside it); left under
@@ -171,7 +164,9 @@ void AppState::createItem(const QString &name, void (FileSystemService::*create)
     if (!started)
         return;
     const QString path = appendingPathComponent(started->navigator().currentPath(), name);
-    if (!isOneComponent(name))
+    // Another name would create the item in another folder ("../x", "sub/x")
+    // or name the folder itself.
+    if (!isSingleComponentName(name))
         throw SysError::fromErrno(EINVAL, QStringLiteral("create"), path);
     (m_fileSystemService.*create)(path);
     started->navigator().reload();

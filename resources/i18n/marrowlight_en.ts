@@ -56,16 +56,232 @@
         <translation>Settings Could Not Be Opened</translation>
     </message>
     <message id="fda.status.denied">
-        <source>Full Disk Access is not allowed.</source>
-        <translation>Full Disk Access is not allowed.</translation>
+        <source>Marrowlight cannot read your home folder or one of its Desktop, Documents and Downloads folders.</source>
+        <translation>Marrowlight cannot read your home folder or one of its Desktop, Documents and Downloads folders.</translation>
     </message>
     <message id="fda.status.granted">
-        <source>Full Disk Access is allowed.</source>
-        <translation>Full Disk Access is allowed.</translation>
+        <source>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders.</source>
+        <translation>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders.</translation>
+    </message>
+    <message id="keybindings.action.record">
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message id="keybindings.action.recording">
+        <source>Press a key…</source>
+        <translation>Press a key…</translation>
+    </message>
+    <message id="keybindings.action.reset">
+        <source>Restore Default Keys</source>
+        <translation>Restore Default Keys</translation>
+    </message>
+    <message id="keybindings.column.command">
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+    <message id="keybindings.column.currentKey">
+        <source>Key</source>
+        <translation>Key</translation>
+    </message>
+    <message id="keybindings.column.defaultKey">
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message id="keybindings.section.commandShortcuts">
+        <source>Application Shortcuts</source>
+        <translation>Application Shortcuts</translation>
+    </message>
+    <message id="keybindings.section.rebindable">
+        <source>Commands</source>
+        <translation>Commands</translation>
+    </message>
+    <message id="keybindings.warning.conflict">
+        <source>This key is already used by “%1”.</source>
+        <translation>This key is already used by “%1”.</translation>
+    </message>
+    <message id="keybindings.warning.needsPlainKey">
+        <source>Press a key without Ctrl, Alt or Super. Shift is allowed.</source>
+        <translation>Press a key without Ctrl, Alt or Super. Shift is allowed.</translation>
+    </message>
+    <message id="keybindings.warning.reserved">
+        <source>This key is reserved and cannot be assigned.</source>
+        <translation>This key is reserved and cannot be assigned.</translation>
     </message>
     <message id="palette.errorNotFound">
         <source>The folder “%1” no longer exists.</source>
         <translation>The folder “%1” no longer exists.</translation>
+    </message>
+    <message id="search.settings.add">
+        <source>Add Pattern</source>
+        <translation>Add Pattern</translation>
+    </message>
+    <message id="search.settings.caption">
+        <source>Files and folders that match these patterns are left out of the file search. A name (such as node_modules) matches any part of a path; a pattern that starts with / or ~ matches that path.</source>
+        <translation>Files and folders that match these patterns are left out of the file search. A name (such as node_modules) matches any part of a path; a pattern that starts with / or ~ matches that path.</translation>
+    </message>
+    <message id="search.settings.delete">
+        <source>Remove Pattern</source>
+        <translation>Remove Pattern</translation>
+    </message>
+    <message id="search.settings.empty">
+        <source>No patterns. Every file is searched.</source>
+        <translation>No patterns. Every file is searched.</translation>
+    </message>
+    <message id="search.settings.placeholder">
+        <source>Name or path</source>
+        <translation>Name or path</translation>
+    </message>
+    <message id="settings.general.autoCheck">
+        <source>Check for updates automatically</source>
+        <translation>Check for updates automatically</translation>
+    </message>
+    <message id="settings.general.checkNow">
+        <source>Check for Updates Now</source>
+        <translation>Check for Updates Now</translation>
+    </message>
+    <message id="settings.general.language">
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message id="settings.general.languageSystem">
+        <source>System Default</source>
+        <translation>System Default</translation>
+    </message>
+    <message id="settings.general.updates">
+        <source>Updates</source>
+        <translation>Updates</translation>
+    </message>
+    <message id="settings.mark.color">
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message id="settings.mark.color.accent">
+        <source>Accent Color</source>
+        <translation>Accent Color</translation>
+    </message>
+    <message id="settings.mark.color.black">
+        <source>Black</source>
+        <translation>Black</translation>
+    </message>
+    <message id="settings.mark.color.blue">
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message id="settings.mark.color.gray">
+        <source>Gray</source>
+        <translation>Gray</translation>
+    </message>
+    <message id="settings.mark.color.green">
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message id="settings.mark.color.orange">
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message id="settings.mark.color.purple">
+        <source>Purple</source>
+        <translation>Purple</translation>
+    </message>
+    <message id="settings.mark.color.red">
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message id="settings.mark.color.yellow">
+        <source>Yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message id="settings.mark.glyph">
+        <source>Mark symbol</source>
+        <translation>Mark symbol</translation>
+    </message>
+    <message id="settings.mark.preview">
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message id="settings.mark.previewFilename">
+        <source>Document.txt</source>
+        <translation>Document.txt</translation>
+    </message>
+    <message id="settings.mark.resetToDefault">
+        <source>Restore Defaults</source>
+        <translation>Restore Defaults</translation>
+    </message>
+    <message id="settings.tab.general">
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message id="settings.tab.keybindings">
+        <source>Key Bindings</source>
+        <translation>Key Bindings</translation>
+    </message>
+    <message id="settings.tab.mark">
+        <source>Mark</source>
+        <translation>Mark</translation>
+    </message>
+    <message id="settings.tab.privacy">
+        <source>Privacy</source>
+        <translation>Privacy</translation>
+    </message>
+    <message id="settings.tab.search">
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message id="settings.tab.tags">
+        <source>Tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message id="settings.tab.terminal">
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message id="settings.terminal.app">
+        <source>Terminal application</source>
+        <translation>Terminal application</translation>
+    </message>
+    <message id="settings.terminal.hint">
+        <source>“Open in Terminal” opens the current folder in the application chosen here.</source>
+        <translation>“Open in Terminal” opens the current folder in the application chosen here.</translation>
+    </message>
+    <message id="settings.terminal.noApp">
+        <source>No supported terminal application is installed.</source>
+        <translation>No supported terminal application is installed.</translation>
+    </message>
+    <message id="settings.terminal.openMode">
+        <source>Open folders in</source>
+        <translation>Open folders in</translation>
+    </message>
+    <message id="settings.terminal.tabNotSupported">
+        <source>This terminal always opens folders in a new window.</source>
+        <translation>This terminal always opens folders in a new window.</translation>
+    </message>
+    <message id="settings.terminal.test">
+        <source>Open Home Folder to Test</source>
+        <translation>Open Home Folder to Test</translation>
+    </message>
+    <message id="tag.palette.add">
+        <source>Add Tag</source>
+        <translation>Add Tag</translation>
+    </message>
+    <message id="tag.palette.color">
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm">
+        <source>Items with this tag: %1. Deleting the tag removes it from all of them.</source>
+        <translation>Items with this tag: %1. Deleting the tag removes it from all of them.</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm.cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm.delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="tag.palette.name">
+        <source>Name</source>
+        <translation>Name</translation>
     </message>
     <message id="terminal.app.ghostty">
         <source>Ghostty</source>

@@ -56,16 +56,232 @@
         <translation>設定を開けませんでした</translation>
     </message>
     <message id="fda.status.denied">
-        <source>Full Disk Access is not allowed.</source>
-        <translation>フルディスクアクセスは許可されていません。</translation>
+        <source>Marrowlight cannot read your home folder or one of its Desktop, Documents and Downloads folders.</source>
+        <translation>Marrowlight は、ホームフォルダまたはその中のデスクトップ・書類・ダウンロードのいずれかのフォルダを読み取れません。</translation>
     </message>
     <message id="fda.status.granted">
-        <source>Full Disk Access is allowed.</source>
-        <translation>フルディスクアクセスは許可されています。</translation>
+        <source>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders.</source>
+        <translation>Marrowlight はホームフォルダと、その中のデスクトップ・書類・ダウンロードの各フォルダを読み取れます。</translation>
+    </message>
+    <message id="keybindings.action.record">
+        <source>Record</source>
+        <translation>記録</translation>
+    </message>
+    <message id="keybindings.action.recording">
+        <source>Press a key…</source>
+        <translation>キーを押してください…</translation>
+    </message>
+    <message id="keybindings.action.reset">
+        <source>Restore Default Keys</source>
+        <translation>すべてデフォルトのキーに戻す</translation>
+    </message>
+    <message id="keybindings.column.command">
+        <source>Command</source>
+        <translation>コマンド</translation>
+    </message>
+    <message id="keybindings.column.currentKey">
+        <source>Key</source>
+        <translation>現在のキー</translation>
+    </message>
+    <message id="keybindings.column.defaultKey">
+        <source>Default</source>
+        <translation>デフォルト</translation>
+    </message>
+    <message id="keybindings.section.commandShortcuts">
+        <source>Application Shortcuts</source>
+        <translation>アプリケーションのショートカット</translation>
+    </message>
+    <message id="keybindings.section.rebindable">
+        <source>Commands</source>
+        <translation>コマンド</translation>
+    </message>
+    <message id="keybindings.warning.conflict">
+        <source>This key is already used by “%1”.</source>
+        <translation>このキーは「%1」で使用されています。</translation>
+    </message>
+    <message id="keybindings.warning.needsPlainKey">
+        <source>Press a key without Ctrl, Alt or Super. Shift is allowed.</source>
+        <translation>Ctrl・Alt・Super を押さずにキーを押してください（Shift は使えます）。</translation>
+    </message>
+    <message id="keybindings.warning.reserved">
+        <source>This key is reserved and cannot be assigned.</source>
+        <translation>このキーは予約されているため、割り当てできません。</translation>
     </message>
     <message id="palette.errorNotFound">
         <source>The folder “%1” no longer exists.</source>
         <translation>フォルダ「%1」は見つかりません。</translation>
+    </message>
+    <message id="search.settings.add">
+        <source>Add Pattern</source>
+        <translation>パターンを追加</translation>
+    </message>
+    <message id="search.settings.caption">
+        <source>Files and folders that match these patterns are left out of the file search. A name (such as node_modules) matches any part of a path; a pattern that starts with / or ~ matches that path.</source>
+        <translation>これらのパターンに一致するファイルとフォルダは、ファイル検索の対象外になります。名前（node_modules など）はパスのどの部分にも一致し、/ または ~ で始まるパターンはそのパスに一致します。</translation>
+    </message>
+    <message id="search.settings.delete">
+        <source>Remove Pattern</source>
+        <translation>パターンを削除</translation>
+    </message>
+    <message id="search.settings.empty">
+        <source>No patterns. Every file is searched.</source>
+        <translation>パターンはありません。すべてのファイルが検索対象です。</translation>
+    </message>
+    <message id="search.settings.placeholder">
+        <source>Name or path</source>
+        <translation>名前またはパス</translation>
+    </message>
+    <message id="settings.general.autoCheck">
+        <source>Check for updates automatically</source>
+        <translation>アップデートを自動的に確認</translation>
+    </message>
+    <message id="settings.general.checkNow">
+        <source>Check for Updates Now</source>
+        <translation>今すぐアップデートを確認</translation>
+    </message>
+    <message id="settings.general.language">
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message id="settings.general.languageSystem">
+        <source>System Default</source>
+        <translation>システムの設定に従う</translation>
+    </message>
+    <message id="settings.general.updates">
+        <source>Updates</source>
+        <translation>アップデート</translation>
+    </message>
+    <message id="settings.mark.color">
+        <source>Color</source>
+        <translation>色</translation>
+    </message>
+    <message id="settings.mark.color.accent">
+        <source>Accent Color</source>
+        <translation>アクセントカラー</translation>
+    </message>
+    <message id="settings.mark.color.black">
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message id="settings.mark.color.blue">
+        <source>Blue</source>
+        <translation>青</translation>
+    </message>
+    <message id="settings.mark.color.gray">
+        <source>Gray</source>
+        <translation>グレー</translation>
+    </message>
+    <message id="settings.mark.color.green">
+        <source>Green</source>
+        <translation>緑</translation>
+    </message>
+    <message id="settings.mark.color.orange">
+        <source>Orange</source>
+        <translation>オレンジ</translation>
+    </message>
+    <message id="settings.mark.color.purple">
+        <source>Purple</source>
+        <translation>紫</translation>
+    </message>
+    <message id="settings.mark.color.red">
+        <source>Red</source>
+        <translation>赤</translation>
+    </message>
+    <message id="settings.mark.color.yellow">
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message id="settings.mark.glyph">
+        <source>Mark symbol</source>
+        <translation>マークの記号</translation>
+    </message>
+    <message id="settings.mark.preview">
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message id="settings.mark.previewFilename">
+        <source>Document.txt</source>
+        <translation>書類.txt</translation>
+    </message>
+    <message id="settings.mark.resetToDefault">
+        <source>Restore Defaults</source>
+        <translation>デフォルトに戻す</translation>
+    </message>
+    <message id="settings.tab.general">
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message id="settings.tab.keybindings">
+        <source>Key Bindings</source>
+        <translation>キー割り当て</translation>
+    </message>
+    <message id="settings.tab.mark">
+        <source>Mark</source>
+        <translation>マーク</translation>
+    </message>
+    <message id="settings.tab.privacy">
+        <source>Privacy</source>
+        <translation>プライバシー</translation>
+    </message>
+    <message id="settings.tab.search">
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message id="settings.tab.tags">
+        <source>Tags</source>
+        <translation>タグ</translation>
+    </message>
+    <message id="settings.tab.terminal">
+        <source>Terminal</source>
+        <translation>ターミナル</translation>
+    </message>
+    <message id="settings.terminal.app">
+        <source>Terminal application</source>
+        <translation>ターミナルアプリ</translation>
+    </message>
+    <message id="settings.terminal.hint">
+        <source>“Open in Terminal” opens the current folder in the application chosen here.</source>
+        <translation>「ターミナルで開く」を実行すると、表示中のフォルダをここで選んだアプリで開きます。</translation>
+    </message>
+    <message id="settings.terminal.noApp">
+        <source>No supported terminal application is installed.</source>
+        <translation>対応するターミナルアプリがインストールされていません。</translation>
+    </message>
+    <message id="settings.terminal.openMode">
+        <source>Open folders in</source>
+        <translation>フォルダの開き方</translation>
+    </message>
+    <message id="settings.terminal.tabNotSupported">
+        <source>This terminal always opens folders in a new window.</source>
+        <translation>このターミナルでは、フォルダは常に新規ウインドウで開きます。</translation>
+    </message>
+    <message id="settings.terminal.test">
+        <source>Open Home Folder to Test</source>
+        <translation>ホームフォルダを開いてテスト</translation>
+    </message>
+    <message id="tag.palette.add">
+        <source>Add Tag</source>
+        <translation>タグを追加</translation>
+    </message>
+    <message id="tag.palette.color">
+        <source>Color</source>
+        <translation>カラー</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm">
+        <source>Items with this tag: %1. Deleting the tag removes it from all of them.</source>
+        <translation>このタグが付いている項目：%1 件。削除すると、すべての項目からこのタグが外れます。</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm.cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm.delete">
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message id="tag.palette.name">
+        <source>Name</source>
+        <translation>名前</translation>
     </message>
     <message id="terminal.app.ghostty">
         <source>Ghostty</source>

@@ -1,0 +1,73 @@
+#include "views/settings/PrivacySettingsView.h"
+
+#include "services/desktop/FullDiskAccessCoordinator.h"
+#include "services/language/LanguageEnvironment.h"
+#include "views/settings/SettingsForm.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PrivacySettingsView::PrivacySettingsView(FullDiskAccessCoordinator &coordinator,
+                                         LanguageEnvironment &lang, QWidget *parent)
+    : QWidget(parent)
+    , m_coordinator(coordinator)
+    , m_lang(lang)
+    , m_symbol(new QLabel)
+    , m_status(new QLabel)
+    , m_openSettings(new QPushButton)
+    , m_showPromptAgain(new QPushButton)
+{
+    auto *form = new QVBoxLayout(this);
+    auto *status = new QHBoxLayout;
+    status->setSpacing(8);
+    status->addWidget(m_symbol, 0, Qt::AlignTop);
+    status->addWidget(m_status, 1);
+    m_status->setWordWrap(true);
+    SettingsForm::addLayout(*SettingsForm::addSection(*form), status);
+    auto *actions = SettingsForm::addSection(*form);
+    for (QPushButton *button : {m_openSettings, m_showPromptAgain})
+        SettingsForm::addButtonRow(*actions, button);
+    form->addStretch(1);
+
+    connect(m_openSettings, &QPushButton::clicked, this,
+            [this] { m_coordinator.openSystemSettings(); });
+    connect(m_showPromptAgain, &QPushButton::clicked, this, [this] {
+        m_coordinator.setPending(FullDiskAccessCoordinator::Presentation::onboarding);
+    });
+    connect(&m_coordinator, &FullDiskAccessCoordinator::isGrantedChanged, this,
+            &PrivacySettingsView::showStatus);
+    connect(&m_lang, &LanguageEnvironment::bundleChanged, this, &PrivacySettingsView::relabel);
+    relabel();
+}
+
+QSize PrivacySettingsView::sizeHint() const
+{
+    return SettingsForm::fixedTabSize(*this, {420, 300});
+}
+
+void PrivacySettingsView::showEvent(QShowEvent *event)
+{
+    m_coordinator.probeNow();
+    QWidget::showEvent(event);
+}
+
+void PrivacySettingsView::relabel()
+{
+    m_openSettings->setText(m_lang.text(QStringLiteral("fda.action.openSettings")));
+    m_showPromptAgain->setText(m_lang.text(QStringLiteral("fda.action.showPromptAgain")));
+    showStatus();
+}
+
+void PrivacySettingsView::showStatus()
+{
+    const bool granted = m_coordinator.isGranted();
+    m_status->setText(m_lang.text(granted ? QStringLiteral("fda.status.granted")
+                                          : QStringLiteral("fda.status.denied")));
+    const QIcon symbol = QIcon::fromTheme(granted ? QStringLiteral("emblem-ok-symbolic")
+                                                  : QStringLiteral("dialog-warning"));
+    const int size = m_status->fontMetrics().height();
+    m_symbol->setPixmap(symbol.pixmap(size, size));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class FullDiskAccessCoordinator;
+class LanguageEnvironment;
+class QLabel;
+class QPushButton;
+
+// The privacy tab: whether the program can read the user's folders, probed
+// again each time the tab is shown and followed live; a button that opens
+// the system's settings for it and one that brings the explanation back.
+// Everything it shows and changes is the coordinator's.
+class PrivacySettingsView final : public QWidget {
+    Q_OBJECT
+public:
+    PrivacySettingsView(FullDiskAccessCoordinator &coordinator, LanguageEnvironment &lang,
+                        QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void relabel();
+    void showStatus();
+
+    FullDiskAccessCoordinator &m_coordinator;
+    LanguageEnvironment &m_lang;
+    QLabel *m_symbol;
+    QLabel *m_status;
+    QPushButton *m_openSettings;
+    QPushButton *m_showPromptAgain;
+};

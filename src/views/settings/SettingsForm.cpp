@@ -1,0 +1,71 @@
+#include "views/settings/SettingsForm.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace SettingsForm {
+
+QGroupBox *addSection(QBoxLayout &form, const QString &header)
+{
+    auto *box = new QGroupBox(header);
+    new QVBoxLayout(box);
+    form.addWidget(box);
+    return box;
+}
+
+void addBottomBar(QBoxLayout &layout, QPushButton *button, const QString &symbol)
+{
+    auto *divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    layout.addWidget(divider);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 8, 8, 8);
+    bar->addWidget(button);
+    bar->addStretch(1);
+    layout.addLayout(bar);
+    button->setIcon(QIcon::fromTheme(symbol));
+}
+
+void addLayout(QGroupBox &section, QLayout *layout)
+{
+    // A nested layout must be added as a layout, so that its widgets are
+    // adopted by the section.
+    static_cast<QVBoxLayout *>(section.layout())->addLayout(layout);
+}
+
+void addButtonRow(QGroupBox &section, QPushButton *button)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addStretch(1);
+    addLayout(section, row);
+}
+
+QLabel *secondaryLabel(bool caption)
+{
+    auto *label = new QLabel;
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    QColor text = palette.color(QPalette::WindowText);
+    text.setAlphaF(0.55);
+    palette.setColor(QPalette::WindowText, text);
+    label->setPalette(palette);
+    if (caption) {
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() - 2);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QSize fixedTabSize(const QWidget &tab, QSize designed)
+{
+    return designed.expandedTo(tab.minimumSizeHint());
+}
+
+}  // namespace SettingsForm

@@ -1,0 +1,105 @@
+#include "views/settings/SettingsView.h"
+
+#include "services/language/LanguageEnvironment.h"
+#include "state/app/SettingsTabStore.h"
+#include "views/settings/GeneralSettingsView.h"
+#include "views/settings/KeybindingSettingsView.h"
+#include "views/settings/MarkSettingsView.h"
+#include "views/settings/PrivacySettingsView.h"
+#include "views/settings/SearchSettingsView.h"
+#include "views/settings/TagSettingsView.h"
+#include "views/settings/TerminalSettingsView.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TabLabel {
+    const char *key;
+    const char *icon;
+};
+
+// In tab order.
+constexpr std::array<TabLabel, 7> kLabels {{
+    {"settings.tab.general", "preferences-system"},
+    {"settings.tab.mark", "emblem-default"},
+    {"settings.tab.terminal", "utilities-terminal"},
+    {"settings.tab.tags", "tag"},
+    {"settings.tab.search", "system-search"},
+    {"settings.tab.keybindings", "preferences-desktop-keyboard"},
+    {"settings.tab.privacy", "security-high"},
+}};
+
+}  // namespace
+
+SettingsView::SettingsView(const Inputs &in, QWidget *parent)
+    : QWidget(parent)
+    , m_lang(in.lang)
+    , m_selectedTab(in.selectedTab)
+    , m_tabs(new QTabWidget)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tabs);
+    m_tabs->setDocumentMode(true);
+    m_tabs->addTab(new GeneralSettingsView(in.store, in.updater, in.lang), {});
+    m_tabs->addTab(new MarkSettingsView(in.store, in.lang), {});
+    m_tabs->addTab(new TerminalSettingsView(in.store, in.terminalService, in.lang), {});
+    m_tabs->addTab(new TagSettingsView(in.store, in.tagStore, in.colorPanel, in.lang), {});
+    m_tabs->addTab(new SearchSettingsView(in.store, in.lang), {});
+    m_tabs->addTab(new KeybindingSettingsView(in.store, in.lang), {});
+    m_tabs->addTab(new PrivacySettingsView(in.coordinator, in.lang), {});
+    for (int i = 0; i < m_tabs->count(); ++i)
+        m_tabs->setTabIcon(i, QIcon::fromTheme(QLatin1String(kLabels[std::size_t(i)].icon)));
+
+    showSelectedTab();
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        m_selectedTab.setSelectedTab(index);
+        fitToTab();
+    });
+    connect(&m_selectedTab, &SettingsTabStore::selectedTabChanged, this,
+            &SettingsView::showSelectedTab);
+    connect(&m_lang, &LanguageEnvironment::bundleChanged, this, &SettingsView::relabel);
+    relabel();
+    fitToTab();
+}
+
+QWidget *SettingsView::tab(Tab tab) const
+{
+    return m_tabs->widget(tab);
+}
+
+void SettingsView::relabel()
+{
+    for (int i = 0; i < m_tabs->count(); ++i)
+        m_tabs->setTabText(i, m_lang.text(QLatin1String(kLabels[std::size_t(i)].key)));
+    setWindowTitle(m_tabs->tabText(m_tabs->currentIndex()));
+}
+
+void SettingsView::showSelectedTab()
+{
+    // A stored value that names no tab (written by hand) leaves the tab as
+    // it is; the value itself is not corrected.
+    const int stored = m_selectedTab.selectedTab();
+    if (stored >= 0 && stored < m_tabs->count())
+        m_tabs->setCurrentIndex(stored);
+}
+
+void SettingsView::fitToTab()
+{
+    // The window takes the size of the tab on show: the other tabs' sizes
+    // must not count.
+    const int current = m_tabs->currentIndex();
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        const auto policy = i == current ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        m_tabs->widget(i)->setSizePolicy(policy, policy);
+    }
+    setWindowTitle(m_tabs->tabText(current));
+    m_tabs->widget(current)->adjustSize();
+    adjustSize();
+    if (isWindow())
+        setFixedSize(sizeHint());
+    else
+        window()->adjustSize();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+class AppSettingsStore;
+class FullDiskAccessCoordinator;
+class LanguageEnvironment;
+class QTabWidget;
+class SettingsTabStore;
+class SharedColorPanel;
+class TagStore;
+class TerminalService;
+class Updater;
+
+// The settings window's content: seven tabs, each editing one group of
+// settings through the stores, which save every change themselves. The
+// window keeps only the selected tab, in the user's settings, opens on it
+// and follows it when it is written while open. Its size is that of the
+// selected tab.
+class SettingsView final : public QWidget {
+    Q_OBJECT
+public:
+    enum Tab { general, mark, terminal, tags, search, keybindings, privacy };
+
+    struct Inputs {
+        AppSettingsStore &store;
+        Updater &updater;
+        TagStore &tagStore;
+        TerminalService &terminalService;
+        LanguageEnvironment &lang;
+        FullDiskAccessCoordinator &coordinator;
+        SettingsTabStore &selectedTab;
+        SharedColorPanel &colorPanel;
+    };
+
+    explicit SettingsView(const Inputs &inputs, QWidget *parent = nullptr);
+
+    QTabWidget &tabs() const { return *m_tabs; }
+    QWidget *tab(Tab tab) const;
+
+private:
+    void relabel();
+    void showSelectedTab();
+    void fitToTab();
+
+    LanguageEnvironment &m_lang;
+    SettingsTabStore &m_selectedTab;
+    QTabWidget *m_tabs;
+};

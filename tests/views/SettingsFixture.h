@@ -1,0 +1,124 @@
+#pragma once
+
+#include "model/basics/UuidSource.h"
+#include "platform/desktop/Updater.h"
+#include "services/datafiles/DefaultPersistenceService.h"
+#include "services/desktop/FullDiskAccessCoordinator.h"
+#include "services/language/LanguageEnvironment.h"
+#include "services/stores/AppSettingsStore.h"
+#include "services/stores/TagStore.h"
+#include "services/terminals/TerminalService.h"
+#include "state/app/SettingsTabStore.h"
+#include "support/ManualClock.h"
+#include "support/ManualScheduler.h"
+#include "support/TempTree.h"
+#include "views/settings/ReorderableRowList.h"
+#include "views/settings/SharedColorPanel.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// Records what the terminal tab asks of it; the test sets the installed
+// applications and whether opening fails.
+class FakeTerminalService final : public TerminalService {
+public:
+    QList<TerminalApp> installed;
+    bool failOpen = false;
+    QStringList opened;  // "folder app mode"
+
+    void open(const QString &folder, TerminalApp app, TerminalOpenMode mode) override
+    {
+        opened << folder + ' ' + rawValue(app) + ' ' + rawValue(mode);
+        if (failOpen)
+            throw TerminalServiceError::appNotFound(app);
+    }
+    void openClaudeCode(const QString &) override { }
+    QList<TerminalApp> availableApps() const override { return installed; }
+};
+
+// The stores of the settings window over a temporary data folder: every
+// save is a real file, written when the test moves the scheduler on.
+class SettingsFixture : public testing::Test {
+protected:
+    // The settings saved in "app-settings.json" after the stores'
+    // half-second delay; an empty object when it was not written.
+    QJsonObject savedSettings()
+    {
+        scheduler.advance(std::chrono::milliseconds {500});
+        return readJson("app-settings.json").value("settings").toObject();
+    }
+    QJsonObject readJson(const QString &name) const
+    {
+        QFile file(data.path(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+    bool written(const QString &name) const { return data.exists(name); }
+    void removeFile(const QString &name) const { QFile::remove(data.path(name)); }
+
+    // Shows `widget` as a window and waits until it has the keyboard.
+    static void showActive(QWidget &widget)
+    {
+        widget.show();
+        widget.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+    }
+
+    // Types into the widget that has the keyboard, as a user would.
+    static void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+
+    TempTree data;
+    ManualClock clock;
+    RandomUuidSource uuids;
+    DefaultPersistenceService persistence {data.root(), clock, uuids};
+    ManualScheduler scheduler;
+    AppSettingsStore store {persistence, scheduler};
+    TagStore tagStore {persistence, scheduler};
+    // No table: every text reads as its key, so tests can name texts by key.
+    LanguageEnvironment lang {LanguageBundle {}};
+    TempTree defaultsFolder;
+    QSettings defaults {defaultsFolder.path("defaults.ini"), QSettings::IniFormat};
+    SettingsTabStore selectedTab {defaults};
+    Updater updater {defaults};
+    FakeTerminalService terminals;
+    bool granted = false;
+    FullDiskAccessCoordinator coordinator {
+        store,
+        {[this] { return granted; }, [](const QUrl &) { return false; }, [] { return false; }, {}}};
+    SharedColorPanel colorPanel;
+};
+
+// Drops row `from` of the list into the gap before row `onto` (after the
+// last row when `onto` is the row count), as a drag of its handle ends.
+inline void dropRow(ReorderableRowList &list, int from, int onto)
+{
+    const int y = onto < list.rowCount()
+        ? list.row(onto)->parentWidget()->geometry().top() + 1
+        : list.row(onto - 1)->parentWidget()->geometry().bottom() + 1;
+    QMimeData data;
+    data.setData("application/x-marrowlight-row", QByteArray::number(from));
+    QDragEnterEvent enter(QPoint(10, y), Qt::MoveAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list.widget(), &enter);
+    QDropEvent drop(QPointF(10, y), Qt::MoveAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list.widget(), &drop);
+}
+
+// Whether a label or button inside `root` shows `text` on screen now.
+inline bool showsText(const QWidget &root, const QString &text)
+{
+    for (const QWidget *widget : root.findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(root.window()))
+            continue;
+        const QVariant shown = widget->property("text");
+        if (shown.isValid() && shown.toString() == text && !widget->inherits("QLineEdit"))
+            return true;
+    }
+    return false;
+}

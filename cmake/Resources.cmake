@@ -13,3 +13,14 @@ if(EXISTS ${ML_SYMBOL_FONT})
 else()
     message(STATUS "Symbol font not found at ${ML_SYMBOL_FONT}; building without it")
 endif()
+
+# The symbols' own images (resources/symbols/<symbol>.svg), used where the
+# desktop's icon theme has no icon for a symbol; embedded in the views layer
+# under :/symbols.
+file(GLOB ml_symbol_images CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/symbols/*.svg)
+if(TARGET ml_views AND ml_symbol_images)
+    qt_add_resources(ml_views symbol_images
+        PREFIX /symbols
+        BASE ${PROJECT_SOURCE_DIR}/resources/symbols
+        FILES ${ml_symbol_images})
+endif()

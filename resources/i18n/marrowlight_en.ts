@@ -3,6 +3,30 @@
 <TS version="2.1" language="en_US">
 <context>
     <name>Marrowlight</name>
+    <message id="app.menu.bookmarks">
+        <source>Bookmarks</source>
+        <translation>Bookmarks</translation>
+    </message>
+    <message id="app.menu.closeTab">
+        <source>Close Tab</source>
+        <translation>Close Tab</translation>
+    </message>
+    <message id="app.menu.commandPalette">
+        <source>Command Palette</source>
+        <translation>Command Palette</translation>
+    </message>
+    <message id="app.menu.fileSearch">
+        <source>File Search</source>
+        <translation>File Search</translation>
+    </message>
+    <message id="app.menu.newTab">
+        <source>New Tab</source>
+        <translation>New Tab</translation>
+    </message>
+    <message id="app.menu.visitHistory">
+        <source>Visit History</source>
+        <translation>Visit History</translation>
+    </message>
     <message id="fda.action.openSettings">
         <source>Open Privacy Settings</source>
         <translation>Open Privacy Settings</translation>
@@ -106,6 +130,198 @@
     <message id="keybindings.warning.reserved">
         <source>This key is reserved and cannot be assigned.</source>
         <translation>This key is reserved and cannot be assigned.</translation>
+    </message>
+    <message id="fileList.accessibility.tagged">
+        <source>%1, tagged</source>
+        <translation>%1, tagged</translation>
+    </message>
+    <message id="fileList.error.other.title">
+        <source>This Folder Could Not Be Read</source>
+        <translation>This Folder Could Not Be Read</translation>
+    </message>
+    <message id="fileList.error.permissionDenied.message">
+        <source>Marrowlight may not list what is in this folder. Check the folder’s permissions, then try again.</source>
+        <translation>Marrowlight may not list what is in this folder. Check the folder’s permissions, then try again.</translation>
+    </message>
+    <message id="fileList.error.permissionDenied.title">
+        <source>No Permission to Read This Folder</source>
+        <translation>No Permission to Read This Folder</translation>
+    </message>
+    <message id="help.command.selectTab">
+        <source>Go to Tab 1–9</source>
+        <translation>Go to Tab 1–9</translation>
+    </message>
+    <message id="help.command.settings">
+        <source>Settings…</source>
+        <translation>Settings…</translation>
+    </message>
+    <message id="help.section.app">
+        <source>Application</source>
+        <translation>Application</translation>
+    </message>
+    <message id="help.section.batch">
+        <source>Marked Items</source>
+        <translation>Marked Items</translation>
+    </message>
+    <message id="help.section.file">
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message id="help.section.help">
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message id="help.section.mark">
+        <source>Marks</source>
+        <translation>Marks</translation>
+    </message>
+    <message id="help.section.navigation">
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message id="help.section.tab">
+        <source>Tabs</source>
+        <translation>Tabs</translation>
+    </message>
+    <message id="help.section.tags">
+        <source>Tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message id="help.section.view">
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message id="nav.addBookmark">
+        <source>Add Bookmark</source>
+        <translation>Add Bookmark</translation>
+    </message>
+    <message id="nav.clearMarks">
+        <source>Clear All Marks</source>
+        <translation>Clear All Marks</translation>
+    </message>
+    <message id="nav.clearTag">
+        <source>Remove Tag</source>
+        <translation>Remove Tag</translation>
+    </message>
+    <message id="nav.copyMarked">
+        <source>Copy Marked Items…</source>
+        <translation>Copy Marked Items…</translation>
+    </message>
+    <message id="nav.copyPath">
+        <source>Copy Path</source>
+        <translation>Copy Path</translation>
+    </message>
+    <message id="nav.createFile">
+        <source>New File</source>
+        <translation>New File</translation>
+    </message>
+    <message id="nav.createFolder">
+        <source>New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+    <message id="nav.cycleGroup">
+        <source>Change Grouping</source>
+        <translation>Change Grouping</translation>
+    </message>
+    <message id="nav.cycleTag">
+        <source>Change Tag</source>
+        <translation>Change Tag</translation>
+    </message>
+    <message id="nav.deleteMarked">
+        <source>Move Marked Items to Trash</source>
+        <translation>Move Marked Items to Trash</translation>
+    </message>
+    <message id="nav.fuzzySearch">
+        <source>Filter Items</source>
+        <translation>Filter Items</translation>
+    </message>
+    <message id="nav.goBack">
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message id="nav.goForward">
+        <source>Forward</source>
+        <translation>Forward</translation>
+    </message>
+    <message id="nav.goToParent">
+        <source>Enclosing Folder</source>
+        <translation>Enclosing Folder</translation>
+    </message>
+    <message id="nav.moveMarked">
+        <source>Move Marked Items…</source>
+        <translation>Move Marked Items…</translation>
+    </message>
+    <message id="nav.nextTab">
+        <source>Next Tab</source>
+        <translation>Next Tab</translation>
+    </message>
+    <message id="nav.openContextMenu">
+        <source>Show Menu</source>
+        <translation>Show Menu</translation>
+    </message>
+    <message id="nav.openInTerminal">
+        <source>Open in Terminal</source>
+        <translation>Open in Terminal</translation>
+    </message>
+    <message id="nav.openSelection">
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message id="nav.prevTab">
+        <source>Previous Tab</source>
+        <translation>Previous Tab</translation>
+    </message>
+    <message id="nav.preview">
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message id="nav.rename">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="nav.sendToClaudeCode">
+        <source>Open in Claude Code</source>
+        <translation>Open in Claude Code</translation>
+    </message>
+    <message id="nav.showHelp">
+        <source>Show or Hide Help</source>
+        <translation>Show or Hide Help</translation>
+    </message>
+    <message id="nav.sortByDate">
+        <source>Sort by Date Modified</source>
+        <translation>Sort by Date Modified</translation>
+    </message>
+    <message id="nav.sortByKind">
+        <source>Sort by Kind</source>
+        <translation>Sort by Kind</translation>
+    </message>
+    <message id="nav.sortByName">
+        <source>Sort by Name</source>
+        <translation>Sort by Name</translation>
+    </message>
+    <message id="nav.sortBySize">
+        <source>Sort by Size</source>
+        <translation>Sort by Size</translation>
+    </message>
+    <message id="nav.sortCycle">
+        <source>Change Sort Order</source>
+        <translation>Change Sort Order</translation>
+    </message>
+    <message id="nav.toggleHidden">
+        <source>Show or Hide Hidden Files</source>
+        <translation>Show or Hide Hidden Files</translation>
+    </message>
+    <message id="nav.toggleMark">
+        <source>Mark or Unmark</source>
+        <translation>Mark or Unmark</translation>
+    </message>
+    <message id="nav.toggleThumbnailPanel">
+        <source>Show or Hide Thumbnails</source>
+        <translation>Show or Hide Thumbnails</translation>
+    </message>
+    <message id="nav.viewOptions">
+        <source>View Options</source>
+        <translation>View Options</translation>
     </message>
     <message id="palette.errorNotFound">
         <source>The folder “%1” no longer exists.</source>
@@ -310,6 +526,18 @@
     <message id="terminal.openMode.newWindow">
         <source>New Window</source>
         <translation>New Window</translation>
+    </message>
+    <message id="viewOptions.group.files">
+        <source>Files</source>
+        <translation>Files</translation>
+    </message>
+    <message id="viewOptions.group.folders">
+        <source>Folders</source>
+        <translation>Folders</translation>
+    </message>
+    <message id="viewOptions.group.untagged">
+        <source>No Tag</source>
+        <translation>No Tag</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,30 @@
 <TS version="2.1" language="ja_JP">
 <context>
     <name>Marrowlight</name>
+    <message id="app.menu.bookmarks">
+        <source>Bookmarks</source>
+        <translation>ブックマーク</translation>
+    </message>
+    <message id="app.menu.closeTab">
+        <source>Close Tab</source>
+        <translation>タブを閉じる</translation>
+    </message>
+    <message id="app.menu.commandPalette">
+        <source>Command Palette</source>
+        <translation>コマンドパレット</translation>
+    </message>
+    <message id="app.menu.fileSearch">
+        <source>File Search</source>
+        <translation>ファイル検索</translation>
+    </message>
+    <message id="app.menu.newTab">
+        <source>New Tab</source>
+        <translation>新規タブ</translation>
+    </message>
+    <message id="app.menu.visitHistory">
+        <source>Visit History</source>
+        <translation>訪問履歴</translation>
+    </message>
     <message id="fda.action.openSettings">
         <source>Open Privacy Settings</source>
         <translation>プライバシー設定を開く</translation>
@@ -106,6 +130,198 @@
     <message id="keybindings.warning.reserved">
         <source>This key is reserved and cannot be assigned.</source>
         <translation>このキーは予約されているため、割り当てできません。</translation>
+    </message>
+    <message id="fileList.accessibility.tagged">
+        <source>%1, tagged</source>
+        <translation>%1（タグ付き）</translation>
+    </message>
+    <message id="fileList.error.other.title">
+        <source>This Folder Could Not Be Read</source>
+        <translation>このフォルダを読み込めませんでした</translation>
+    </message>
+    <message id="fileList.error.permissionDenied.message">
+        <source>Marrowlight may not list what is in this folder. Check the folder’s permissions, then try again.</source>
+        <translation>このフォルダの内容を表示できません。フォルダのアクセス権を確認してから、もう一度お試しください。</translation>
+    </message>
+    <message id="fileList.error.permissionDenied.title">
+        <source>No Permission to Read This Folder</source>
+        <translation>このフォルダを読み込む権限がありません</translation>
+    </message>
+    <message id="help.command.selectTab">
+        <source>Go to Tab 1–9</source>
+        <translation>タブ 1〜9 に切り替え</translation>
+    </message>
+    <message id="help.command.settings">
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
+    <message id="help.section.app">
+        <source>Application</source>
+        <translation>アプリケーション</translation>
+    </message>
+    <message id="help.section.batch">
+        <source>Marked Items</source>
+        <translation>マークした項目</translation>
+    </message>
+    <message id="help.section.file">
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message id="help.section.help">
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message id="help.section.mark">
+        <source>Marks</source>
+        <translation>マーク</translation>
+    </message>
+    <message id="help.section.navigation">
+        <source>Navigation</source>
+        <translation>移動</translation>
+    </message>
+    <message id="help.section.tab">
+        <source>Tabs</source>
+        <translation>タブ</translation>
+    </message>
+    <message id="help.section.tags">
+        <source>Tags</source>
+        <translation>タグ</translation>
+    </message>
+    <message id="help.section.view">
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
+    <message id="nav.addBookmark">
+        <source>Add Bookmark</source>
+        <translation>ブックマークに追加</translation>
+    </message>
+    <message id="nav.clearMarks">
+        <source>Clear All Marks</source>
+        <translation>マークをすべて解除</translation>
+    </message>
+    <message id="nav.clearTag">
+        <source>Remove Tag</source>
+        <translation>タグを外す</translation>
+    </message>
+    <message id="nav.copyMarked">
+        <source>Copy Marked Items…</source>
+        <translation>マークした項目をコピー…</translation>
+    </message>
+    <message id="nav.copyPath">
+        <source>Copy Path</source>
+        <translation>パスをコピー</translation>
+    </message>
+    <message id="nav.createFile">
+        <source>New File</source>
+        <translation>新規ファイル</translation>
+    </message>
+    <message id="nav.createFolder">
+        <source>New Folder</source>
+        <translation>新規フォルダ</translation>
+    </message>
+    <message id="nav.cycleGroup">
+        <source>Change Grouping</source>
+        <translation>グループ分けを切り替え</translation>
+    </message>
+    <message id="nav.cycleTag">
+        <source>Change Tag</source>
+        <translation>タグを切り替え</translation>
+    </message>
+    <message id="nav.deleteMarked">
+        <source>Move Marked Items to Trash</source>
+        <translation>マークした項目をゴミ箱に入れる</translation>
+    </message>
+    <message id="nav.fuzzySearch">
+        <source>Filter Items</source>
+        <translation>項目を絞り込む</translation>
+    </message>
+    <message id="nav.goBack">
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message id="nav.goForward">
+        <source>Forward</source>
+        <translation>進む</translation>
+    </message>
+    <message id="nav.goToParent">
+        <source>Enclosing Folder</source>
+        <translation>上のフォルダへ</translation>
+    </message>
+    <message id="nav.moveMarked">
+        <source>Move Marked Items…</source>
+        <translation>マークした項目を移動…</translation>
+    </message>
+    <message id="nav.nextTab">
+        <source>Next Tab</source>
+        <translation>次のタブ</translation>
+    </message>
+    <message id="nav.openContextMenu">
+        <source>Show Menu</source>
+        <translation>メニューを表示</translation>
+    </message>
+    <message id="nav.openInTerminal">
+        <source>Open in Terminal</source>
+        <translation>ターミナルで開く</translation>
+    </message>
+    <message id="nav.openSelection">
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message id="nav.prevTab">
+        <source>Previous Tab</source>
+        <translation>前のタブ</translation>
+    </message>
+    <message id="nav.preview">
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message id="nav.rename">
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message id="nav.sendToClaudeCode">
+        <source>Open in Claude Code</source>
+        <translation>Claude Code で開く</translation>
+    </message>
+    <message id="nav.showHelp">
+        <source>Show or Hide Help</source>
+        <translation>ヘルプの表示を切り替え</translation>
+    </message>
+    <message id="nav.sortByDate">
+        <source>Sort by Date Modified</source>
+        <translation>変更日で並べ替え</translation>
+    </message>
+    <message id="nav.sortByKind">
+        <source>Sort by Kind</source>
+        <translation>種類で並べ替え</translation>
+    </message>
+    <message id="nav.sortByName">
+        <source>Sort by Name</source>
+        <translation>名前で並べ替え</translation>
+    </message>
+    <message id="nav.sortBySize">
+        <source>Sort by Size</source>
+        <translation>サイズで並べ替え</translation>
+    </message>
+    <message id="nav.sortCycle">
+        <source>Change Sort Order</source>
+        <translation>並べ替えの基準を切り替え</translation>
+    </message>
+    <message id="nav.toggleHidden">
+        <source>Show or Hide Hidden Files</source>
+        <translation>隠しファイルの表示を切り替え</translation>
+    </message>
+    <message id="nav.toggleMark">
+        <source>Mark or Unmark</source>
+        <translation>マークを切り替え</translation>
+    </message>
+    <message id="nav.toggleThumbnailPanel">
+        <source>Show or Hide Thumbnails</source>
+        <translation>サムネイルの表示を切り替え</translation>
+    </message>
+    <message id="nav.viewOptions">
+        <source>View Options</source>
+        <translation>表示オプション</translation>
     </message>
     <message id="palette.errorNotFound">
         <source>The folder “%1” no longer exists.</source>
@@ -310,6 +526,18 @@
     <message id="terminal.openMode.newWindow">
         <source>New Window</source>
         <translation>新規ウインドウ</translation>
+    </message>
+    <message id="viewOptions.group.files">
+        <source>Files</source>
+        <translation>ファイル</translation>
+    </message>
+    <message id="viewOptions.group.folders">
+        <source>Folders</source>
+        <translation>フォルダ</translation>
+    </message>
+    <message id="viewOptions.group.untagged">
+        <source>No Tag</source>
+        <translation>タグなし</translation>
     </message>
 </context>
 </TS>

@@ -331,7 +331,7 @@ TEST_F(Palette, AChosenFolderWithoutAnActiveTabChangesNothing)
 
 TEST_F(Palette, ALanguageSwitchRebuildsTheRowsForTheQueryOnTheNextTurn)
 {
-    palette().setQuery("nav.go");
+    palette().setQuery("go back");
     palette().selectNext();
     const QList<PaletteItem> before = palette().items();
     language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::ja));
@@ -340,7 +340,7 @@ TEST_F(Palette, ALanguageSwitchRebuildsTheRowsForTheQueryOnTheNextTurn)
     EXPECT_NE(palette().items(), before);
     EXPECT_EQ(palette().items().size(), before.size());
     EXPECT_EQ(palette().selectedIndex(), 0);
-    EXPECT_EQ(palette().query(), "nav.go");
+    EXPECT_EQ(palette().query(), "go back");
     for (qsizetype row = 0; row < palette().items().size(); ++row)
         EXPECT_EQ(palette().items().at(row).title,
                   language.text(CommandCatalog::entry(commandAt(row)->command)->labelKey));

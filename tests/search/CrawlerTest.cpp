@@ -357,10 +357,11 @@ TEST(Crawler, NamesThatAreNotUtf8AreLeftOutCountedAndLogged)
     const CrawlOutcome outcome = crawlAll(tree.root());
     EXPECT_EQ(outcome.relative(tree.root()), QSet<QString> {"good.txt"});
     EXPECT_EQ(outcome.report.skippedNames, 2);
-    const SystemLogEntry line {"Marrowlight", "index", SystemLogType::info,
-                               "crawl root=[\"" + tree.root()
-                                   + "\"] skipped 2 names that are not valid UTF-8"};
-    EXPECT_EQ(log.entries(), QList<SystemLogEntry> {line});
+    EXPECT_EQ(log.messages("Index"),
+              QStringList {"crawl root=[\"" + tree.root()
+                           + "\"] skipped 2 names that are not valid UTF-8"});
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_EQ(log.entries().front().type, SystemLogType::info);
 }
 
 TEST(Crawler, TheStoresCrawlDeliversEveryEntryAndEnds)

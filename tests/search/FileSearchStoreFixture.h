@@ -301,18 +301,9 @@ protected:
         return *store;
     }
 
-    // The text of every line written to the "index" logger.
-    QStringList indexLines() const { return lines(QStringLiteral("index")); }
-    QStringList searchLines() const { return lines(QStringLiteral("search")); }
-    QStringList lines(const QString &category) const
-    {
-        QStringList texts;
-        for (const SystemLogEntry &entry : log.entries()) {
-            if (entry.subsystem == QLatin1String("Marrowlight") && entry.category == category)
-                texts.append(entry.text);
-        }
-        return texts;
-    }
+    // The messages of the lines logged in the "Index" and "Search" categories.
+    QStringList indexLines() const { return log.messages(QStringLiteral("Index")); }
+    QStringList searchLines() const { return log.messages(QStringLiteral("Search")); }
 
     // The urls of the hits for `query` in the store's index, in text order.
     QStringList search(const QString &query)

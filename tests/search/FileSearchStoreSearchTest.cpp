@@ -47,6 +47,21 @@ TEST_F(FileSearchStoreSearch, AQuickPassThatIsNotFullIsTheOnlyPass)
     EXPECT_EQ(searchLinesFor("readme").size(), 1);
 }
 
+// The query is what the user typed: without debug logging it must not reach
+// the system log, which keeps it on disk.
+TEST_F(FileSearchStoreSearch, TheQueryIsLoggedOnlyWithDebugLogging)
+{
+    RecordingSystemLog systemLog;
+    const LogDestinationOverride route(systemLog, DebugLines::dropped);
+    typeAndSearch("readme");
+    EXPECT_EQ(resultUrls(), QStringList {"/home/u/readme.md"});
+    time.advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    for (const SystemLogEntry &entry : systemLog.entries())
+        EXPECT_FALSE(entry.text.contains("readme")) << entry.text.toStdString();
+    EXPECT_TRUE(systemLog.messages("Search").isEmpty());
+}
+
 TEST_F(FileSearchStoreSearch, KeystrokesWithinTheBurstGiveOnePassForTheLastText)
 {
     store->setQuery("r");

@@ -83,15 +83,17 @@ TEST(IndexScope, BackupVolumesAreExcludedLoggedAndProbedOncePerCrawlStart)
     machine.mounts << mount("/media/b/TM2") << mount("/media/c/Stick") << mount("/media/a/TM1");
     machine.backups = {"/media/a/TM1", "/media/b/TM2"};
     IndexScope scope(machine.probes());
-    const SystemLogEntry line {"Marrowlight", "index", SystemLogType::info,
-                               "backup-volume excluded=[\"/media/a/TM1\", \"/media/b/TM2\"]"};
+    const QString line = "backup-volume excluded=[\"/media/a/TM1\", \"/media/b/TM2\"]";
 
     EXPECT_EQ(scope.roots().deferred, homeProtected + QStringList {"/media/c/Stick"});
-    EXPECT_EQ(log.entries(), QList<SystemLogEntry> {line});
+    EXPECT_EQ(log.messages("Index"), QStringList {line});
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_EQ(log.entries().front().type, SystemLogType::info);
     EXPECT_EQ(machine.probed.size(), 3);
 
     scope.roots();  // cached verdicts, logged again
-    EXPECT_EQ(log.entries(), QList<SystemLogEntry>({line, line}));
+    EXPECT_EQ(log.messages("Index"), QStringList({line, line}));
+    EXPECT_EQ(log.entries().size(), 2);
     EXPECT_EQ(machine.probed.size(), 3);
 
     scope.forgetBackupVerdict("/media/c/Stick/");
@@ -233,8 +235,7 @@ TEST(IndexScopeInNamespace, RootsOfTheMountedVolumes)
         EXPECT_FALSE(roots.deferred.contains(left)) << left;
         EXPECT_FALSE(roots.eager.contains(left)) << left;
     }
-    EXPECT_TRUE(log.entries().contains(SystemLogEntry {"Marrowlight", "index", SystemLogType::info,
-                                                       "backup-volume excluded=[\"/mnt/tm\"]"}));
+    EXPECT_TRUE(log.messages("Index").contains("backup-volume excluded=[\"/mnt/tm\"]"));
     EXPECT_TRUE(IndexScope::isIndexableVolume("/mnt/usb"));
     EXPECT_TRUE(IndexScope::isIndexableVolume("/mnt/tm"));
     EXPECT_FALSE(IndexScope::isIndexableVolume("/mnt/kernel"));

@@ -1,5 +1,4 @@
 #include "services/logging/Log.h"
-#include "services/logging/Logger.h"
 #include "support/LabeledRow.h"
 #include "support/RecordingSystemLog.h"
 
@@ -111,22 +110,58 @@ TEST(LogCategory, NamesEachCategory)
         {LogCategory::application, "Application"}, {LogCategory::ui, "UI"},
         {LogCategory::navigator, "Navigator"},     {LogCategory::fileSystem, "FileSystem"},
         {LogCategory::terminal, "Terminal"},       {LogCategory::persistence, "Persistence"},
+        {LogCategory::search, "Search"},           {LogCategory::index, "Index"},
     };
     for (const auto &[category, name] : table)
         EXPECT_EQ(logCategoryName(category), name);
 }
 
-TEST(Logger, FileSearchLoggersWritePlainInfoLines)
+TEST(LogMessage, FileSearchLinesShareTheProgramSubsystem)
 {
     RecordingSystemLog log;
     const LogDestinationOverride route(log);
-    searchLogger().info("search q=\"a\" hits=1");
-    indexLogger().info("crawl done");
+    logMessage(LogCategory::search, "search q=\"a\" hits=1", LogLevel::debug, "S.cpp", "f", 1);
+    logMessage(LogCategory::index, "crawl done", LogLevel::info, "I.cpp", "g", 2);
     const QList<SystemLogEntry> expected {
-        {"Marrowlight", "search", SystemLogType::info, "search q=\"a\" hits=1"},
-        {"Marrowlight", "index", SystemLogType::info, "crawl done"},
+        {"com.quivane.Marrowlight", "Search", SystemLogType::info,
+         QString::fromUtf8("⚒️ [DEBUG]\tS.f:1: search q=\"a\" hits=1")},
+        {"com.quivane.Marrowlight", "Index", SystemLogType::info,
+         QString::fromUtf8("🛈 [INFO]\tI.g:2: crawl done")},
     };
     EXPECT_EQ(log.entries(), expected);
+}
+
+// Debug lines may hold what the user typed; the system log keeps them on
+// disk, so they go out only with debug logging on.
+TEST(LogMessage, DebugAndVerboseLinesNeedDebugLogging)
+{
+    RecordingSystemLog log;
+    {
+        const LogDestinationOverride route(log, DebugLines::dropped);
+        EXPECT_EQ(logDebugLines(), DebugLines::dropped);
+        for (LogLevel level : allLogLevels)
+            logMessage(LogCategory::search, "q", level, "S.cpp", "f", 1);
+    }
+    QList<SystemLogType> types;
+    for (const SystemLogEntry &entry : log.entries())
+        types.append(entry.type);
+    EXPECT_EQ(types,
+              (QList<SystemLogType> {SystemLogType::info, SystemLogType::error,
+                                     SystemLogType::error}));  // info, warn, error
+
+    const LogDestinationOverride route(log, DebugLines::written);
+    EXPECT_EQ(logDebugLines(), DebugLines::written);
+    logMessage(LogCategory::search, "q", LogLevel::verbose, "S.cpp", "f", 1);
+    logMessage(LogCategory::search, "q", LogLevel::debug, "S.cpp", "f", 1);
+    EXPECT_EQ(log.entries().size(), 5);
+}
+
+TEST(LogMessage, DebugLoggingIsOnForAnyEnvironmentValueButEmptyAndZero)
+{
+    EXPECT_EQ(debugLinesForEnvironmentValue(""), DebugLines::dropped);
+    EXPECT_EQ(debugLinesForEnvironmentValue("0"), DebugLines::dropped);
+    EXPECT_EQ(debugLinesForEnvironmentValue("1"), DebugLines::written);
+    EXPECT_EQ(debugLinesForEnvironmentValue("yes"), DebugLines::written);
 }
 
 TEST(LogDestinationOverride, RestoresThePreviousDestination)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/desktop/SystemLog.h"
+#include "services/logging/Log.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <mutex>
 
@@ -19,6 +21,21 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         return m_entries;
+    }
+
+    // The messages of the program's lines in `category` ("Index"), without
+    // the level tag and source position that lead each line.
+    QStringList messages(const QString &category) const
+    {
+        QStringList texts;
+        for (const SystemLogEntry &entry : entries()) {
+            if (entry.subsystem != logSubsystemName() || entry.category != category)
+                continue;
+            const qsizetype location = entry.text.indexOf(QLatin1Char('\t'));
+            const qsizetype message = entry.text.indexOf(QLatin1String(": "), location);
+            texts.append(location < 0 || message < 0 ? entry.text : entry.text.mid(message + 2));
+        }
+        return texts;
     }
 
 private:

@@ -6,7 +6,7 @@
 #include "platform/files/Subfolders.h"
 #include "platform/files/Utf8.h"
 #include "search/database/PathListText.h"
-#include "services/logging/Logger.h"
+#include "services/logging/Log.h"
 
 #include <QFile>
 #include <QSet>
@@ -371,9 +371,11 @@ Crawler::Report Crawler::run(CrawlStream &stream)
 
     const Report report = walk.report();
     if (report.skippedNames > 0) {
-        indexLogger().info(QStringLiteral("crawl root=") + quotedPathList({m_root})
-                           + QStringLiteral(" skipped ") + QString::number(report.skippedNames)
-                           + QStringLiteral(" names that are not valid UTF-8"));
+        ML_LOG(LogCategory::index,
+               QStringLiteral("crawl root=") + quotedPathList({m_root})
+                   + QStringLiteral(" skipped ") + QString::number(report.skippedNames)
+                   + QStringLiteral(" names that are not valid UTF-8"),
+               LogLevel::info);
     }
     return report;
 }

@@ -33,7 +33,7 @@ using CrawlStream = BackpressuredStream<RawEntryBatch>;
 // kernel file systems are reported as folders but not entered, and neither
 // is a folder that would lead back into one of its ancestors (a bind mount).
 // Names that are not valid UTF-8 are left out (a folder so named with its
-// contents), counted and logged once per crawl on the "index" logger.
+// contents), counted and logged once per crawl in the "Index" log category.
 //
 // The walk runs on worker threads of its own that share out folders (an idle
 // worker takes a waiting folder from a busy one), so one huge folder cannot

@@ -3,7 +3,7 @@
 #include "model/basics/Text.h"
 #include "model/files/Paths.h"
 #include "search/database/PathListText.h"
-#include "services/logging/Logger.h"
+#include "services/logging/Log.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +67,9 @@ IndexScope::Roots IndexScope::roots()
     if (!excluded.isEmpty()) {
         std::sort(excluded.begin(), excluded.end(),
                   [](const QString &a, const QString &b) { return compareScalarValues(a, b) < 0; });
-        indexLogger().info(QStringLiteral("backup-volume excluded=") + quotedPathList(excluded));
+        ML_LOG(LogCategory::index,
+               QStringLiteral("backup-volume excluded=") + quotedPathList(excluded),
+               LogLevel::info);
     }
     return partitionRoots(home, volumes, QSet<QString>(excluded.cbegin(), excluded.cend()));
 }

@@ -56,7 +56,7 @@ public:
 
     // Enumerates the mounted volumes, keeps the local, browsable, visible
     // ones, tests those under the volume folders for being backups (cached),
-    // logs the excluded backups on the "index" logger and partitions.
+    // logs the excluded backups in the "Index" log category and partitions.
     Roots roots();
 
     // Home first in the eager list, its protected folders first in the

@@ -5,7 +5,7 @@
 #include "platform/watching/VolumeEvents.h"
 #include "search/database/PathListText.h"
 #include "search/database/SearchIndexDatabase.h"
-#include "services/logging/Logger.h"
+#include "services/logging/Log.h"
 #include "services/scheduling/BackpressuredStreamIterator.h"
 #include "services/scheduling/Scheduler.h"
 
@@ -14,7 +14,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cstdarg>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -26,17 +25,6 @@ using std::chrono::nanoseconds;
 double milliseconds(nanoseconds from, nanoseconds to)
 {
     return double((to - from).count()) / 1e6;
-}
-
-// The format is always a literal: texts from outside (a query, a path) go in
-// as arguments, never into the format.
-Q_ATTRIBUTE_FORMAT_PRINTF(2, 3)
-void logLine(const Logger &logger, const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    logger.info(QString::vasprintf(format, arguments));
-    va_end(arguments);
 }
 
 QStringList standardizedPaths(const QStringList &paths)
@@ -190,10 +178,16 @@ QCoro::Task<int> FileSearchStore::runSearch(std::optional<int> limit, bool isRef
     if (stop.stop_requested() || m_query != query)
         co_return 0;  // A newer query owns the results now.
     storeResults(timed.hits, answered);
-    logLine(searchLogger(), "search q=\"%s\" hits=%ld limit=%ld queue=%fms compute=%fms state=%s",
-            qUtf8Printable(query), long(timed.hits.size()), long(usedLimit),
-            milliseconds(queued, timed.started), milliseconds(timed.started, timed.finished),
-            m_bulkIndexingDepth > 0 ? "indexing" : "idle");
+    // The query is what the user typed: a debug line, kept out of the system
+    // log unless debug logging is on. The format is a literal; texts from
+    // outside go in as arguments.
+    ML_LOG(LogCategory::search,
+           QString::asprintf("search q=\"%s\" hits=%ld limit=%ld queue=%fms compute=%fms state=%s",
+                             qUtf8Printable(query), long(timed.hits.size()), long(usedLimit),
+                             milliseconds(queued, timed.started),
+                             milliseconds(timed.started, timed.finished),
+                             m_bulkIndexingDepth > 0 ? "indexing" : "idle"),
+           LogLevel::debug);
     co_return int(timed.hits.size());
 }
 
@@ -335,8 +329,10 @@ QCoro::Task<> FileSearchStore::start()
         co_await writeDatabase(&SearchIndexDatabase::storeScopeVersion);
         if (!self)
             co_return;
-        logLine(indexLogger(), "scope-change: index rebuilt (stored=%ld current=%ld)", long(stored),
-                long(SearchIndexDatabase::currentScopeVersion));
+        ML_LOG(LogCategory::index,
+               QString::asprintf("scope-change: index rebuilt (stored=%ld current=%ld)",
+                                 long(stored), long(SearchIndexDatabase::currentScopeVersion)),
+               LogLevel::info);
     }
 
     const bool complete = (co_await readDatabase(&SearchIndexDatabase::isComplete)).value_or(false);
@@ -418,8 +414,10 @@ QCoro::Task<bool> FileSearchStore::warmLoad(qint64 storedRows)
             break;
         }
     }
-    logLine(indexLogger(), "db-load entries=%ld %fms", long(total),
-            milliseconds(started, m_clock.uptime()));
+    ML_LOG(LogCategory::index,
+           QString::asprintf("db-load entries=%ld %fms", long(total),
+                             milliseconds(started, m_clock.uptime())),
+           LogLevel::info);
     if (loadedEveryRow && rounds.nextSplit() != split)
         co_await writeDatabase(&SearchIndexDatabase::storeLoadSplit, rounds.nextSplit());
     co_return loadedEveryRow;
@@ -494,8 +492,10 @@ QCoro::Task<> FileSearchStore::eagerCrawl()
     for (const QString &folder : m_sources.protectedSubdirs())
         rules.append(Rule::pathAnchor(standardizedPath(folder)));
     const QStringList roots = m_sources.roots();
-    logLine(indexLogger(), "eager-crawl start roots=%s",
-            qUtf8Printable(quotedPathList(standardizedPaths(roots))));
+    ML_LOG(LogCategory::index,
+           QString::asprintf("eager-crawl start roots=%s",
+                             qUtf8Printable(quotedPathList(standardizedPaths(roots)))),
+           LogLevel::info);
 
     qint64 total = 0;
     for (const QString &root : roots) {
@@ -513,8 +513,10 @@ QCoro::Task<> FileSearchStore::eagerCrawl()
     co_await writeDatabase(&SearchIndexDatabase::setComplete, true);
     if (!self)
         co_return;
-    logLine(indexLogger(), "eager-crawl entries=%ld %fms", long(total),
-            milliseconds(started, m_clock.uptime()));
+    ML_LOG(LogCategory::index,
+           QString::asprintf("eager-crawl entries=%ld %fms", long(total),
+                             milliseconds(started, m_clock.uptime())),
+           LogLevel::info);
 }
 
 QCoro::Task<FileSearchStore::CrawlCount> FileSearchStore::crawlRoot(const char *logPrefix,
@@ -524,7 +526,8 @@ QCoro::Task<FileSearchStore::CrawlCount> FileSearchStore::crawlRoot(const char *
     QPointer<FileSearchStore> self(this);
     const nanoseconds started = m_clock.uptime();
     const QString path = standardizedPath(root);
-    logLine(indexLogger(), "%s root=%s", logPrefix, qUtf8Printable(path));
+    ML_LOG(LogCategory::index, QString::asprintf("%s root=%s", logPrefix, qUtf8Printable(path)),
+           LogLevel::info);
     CrawlCount count;
     BackpressuredStreamIterator<QList<RawEntry>> batches(m_sources.crawl(root, rules));
     while (std::optional<QList<RawEntry>> batch = co_await batches.next()) {
@@ -556,8 +559,10 @@ QCoro::Task<FileSearchStore::CrawlCount> FileSearchStore::crawlRoot(const char *
     // The walk ends by itself also once the store is gone.
     if (!self)
         co_return count;
-    logLine(indexLogger(), "%s root=%s done entries=%ld %fms", logPrefix, qUtf8Printable(path),
-            long(count.entries), milliseconds(started, m_clock.uptime()));
+    ML_LOG(LogCategory::index,
+           QString::asprintf("%s root=%s done entries=%ld %fms", logPrefix, qUtf8Printable(path),
+                             long(count.entries), milliseconds(started, m_clock.uptime())),
+           LogLevel::info);
     co_return count;
 }
 
@@ -627,7 +632,9 @@ QCoro::Task<> FileSearchStore::deferredCrawl()
         if (!self)
             co_return;
         if (complete) {
-            logLine(indexLogger(), "deferred-crawl skipped (warm + deferredComplete)");
+            ML_LOG(LogCategory::index,
+                   QStringLiteral("deferred-crawl skipped (warm + deferredComplete)"),
+                   LogLevel::info);
             co_return;
         }
     }
@@ -642,8 +649,10 @@ QCoro::Task<> FileSearchStore::deferredCrawl()
     const QList<Rule> rules = currentRules();
     const bool wasReady = m_buildState == BuildState::ready();
     const QStringList roots = m_sources.deferredRoots();
-    logLine(indexLogger(), "deferred-crawl start roots=%s",
-            qUtf8Printable(quotedPathList(standardizedPaths(roots))));
+    ML_LOG(LogCategory::index,
+           QString::asprintf("deferred-crawl start roots=%s",
+                             qUtf8Printable(quotedPathList(standardizedPaths(roots)))),
+           LogLevel::info);
 
     qint64 total = 0;
     bool anyBatch = false;
@@ -671,8 +680,11 @@ QCoro::Task<> FileSearchStore::deferredCrawl()
         setBuildState(BuildState::ready());
     }
     if (total < 1) {
-        logLine(indexLogger(),
-                "deferred-crawl produced 0 entries; not marking complete (will retry next launch)");
+        ML_LOG(
+            LogCategory::index,
+            QStringLiteral(
+                "deferred-crawl produced 0 entries; not marking complete (will retry next launch)"),
+            LogLevel::info);
     } else {
         co_await writeDatabase(&SearchIndexDatabase::markDeferredComplete);
         if (!self)
@@ -683,8 +695,10 @@ QCoro::Task<> FileSearchStore::deferredCrawl()
         if (!self)
             co_return;
     }
-    logLine(indexLogger(), "deferred-crawl entries=%ld %fms", long(total),
-            milliseconds(started, m_clock.uptime()));
+    ML_LOG(LogCategory::index,
+           QString::asprintf("deferred-crawl entries=%ld %fms", long(total),
+                             milliseconds(started, m_clock.uptime())),
+           LogLevel::info);
 }
 
 // Rebuild

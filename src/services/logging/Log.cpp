@@ -5,7 +5,7 @@
 
 namespace {
 
-std::atomic<SystemLog *> overrideDestination {nullptr};
+std::atomic<const LogDestinationOverride *> innermostOverride {nullptr};
 
 SystemLogType systemLogType(LogLevel level)
 {
@@ -19,6 +19,11 @@ SystemLogType systemLogType(LogLevel level)
         break;
     }
     return SystemLogType::info;
+}
+
+bool isDebugLevel(LogLevel level)
+{
+    return level == LogLevel::debug || level == LogLevel::verbose;
 }
 
 }  // namespace
@@ -42,6 +47,8 @@ QString logLocation(const char *file, const char *function, unsigned line)
 void logMessage(LogCategory category, const QString &message, LogLevel level, const char *file,
                 const char *function, unsigned line)
 {
+    if (isDebugLevel(level) && logDebugLines() == DebugLines::dropped)
+        return;
     logDestination().write(
         {logSubsystemName(), logCategoryName(category), systemLogType(level),
          logLevelTag(level) + logLocation(file, function, line) + QLatin1String(": ") + message});
@@ -49,19 +56,35 @@ void logMessage(LogCategory category, const QString &message, LogLevel level, co
 
 SystemLog &logDestination()
 {
-    if (SystemLog *destination = overrideDestination.load())
-        return *destination;
+    if (const LogDestinationOverride *route = innermostOverride.load())
+        return route->m_destination;
     // Made on first use and kept for the life of the process, so lines
     // written while other statics are destroyed still have somewhere to go.
     static SystemLog *const systemLog = makeSystemLog().release();
     return *systemLog;
 }
 
-LogDestinationOverride::LogDestinationOverride(SystemLog &destination)
-    : m_previous(overrideDestination.exchange(&destination))
+DebugLines logDebugLines()
+{
+    if (const LogDestinationOverride *route = innermostOverride.load())
+        return route->m_debugLines;
+    static const DebugLines fromEnvironment
+        = debugLinesForEnvironmentValue(qgetenv("MARROWLIGHT_DEBUG_LOG"));
+    return fromEnvironment;
+}
+
+DebugLines debugLinesForEnvironmentValue(const QByteArray &value)
+{
+    return value.isEmpty() || value == "0" ? DebugLines::dropped : DebugLines::written;
+}
+
+LogDestinationOverride::LogDestinationOverride(SystemLog &destination, DebugLines debugLines)
+    : m_destination(destination)
+    , m_debugLines(debugLines)
+    , m_previous(innermostOverride.exchange(this))
 { }
 
 LogDestinationOverride::~LogDestinationOverride()
 {
-    overrideDestination.store(m_previous);
+    innermostOverride.store(m_previous);
 }

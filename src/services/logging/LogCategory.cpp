@@ -15,6 +15,10 @@ QString logCategoryName(LogCategory category)
         return QStringLiteral("Terminal");
     case LogCategory::persistence:
         return QStringLiteral("Persistence");
+    case LogCategory::search:
+        return QStringLiteral("Search");
+    case LogCategory::index:
+        return QStringLiteral("Index");
     }
     return {};
 }

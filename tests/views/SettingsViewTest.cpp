@@ -84,12 +84,17 @@ TEST_F(SettingsViewTest, TheWindowTakesTheSizeOfEachTab)
 {
     auto view = open();
     QMap<int, QSize> sizes;
-    for (const int tab : {SettingsView::mark, SettingsView::tags, SettingsView::keybindings,
-                          SettingsView::privacy}) {
+    for (const int tab : {SettingsView::general, SettingsView::mark, SettingsView::tags,
+                          SettingsView::keybindings, SettingsView::privacy}) {
         clickTab(*view, tab);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->size() == view->sizeHint(); }, 2000));
-        sizes[tab] = view->tab(SettingsView::Tab(tab))->size();
-        EXPECT_EQ(sizes[tab], view->tab(SettingsView::Tab(tab))->sizeHint()) << tab;
+        QWidget *page = view->tab(SettingsView::Tab(tab));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return page->isVisible() && page->height() == page->sizeHint().height(); }, 2000))
+            << tab << " " << page->size().height() << " " << page->sizeHint().height();
+        sizes[tab] = page->size();
+        // As wide as its content or the row of tab titles, whichever is wider.
+        EXPECT_GE(sizes[tab].width(), page->sizeHint().width()) << tab;
+        EXPECT_EQ(view->minimumSize(), view->maximumSize());
     }
     EXPECT_GE(sizes[SettingsView::mark].width(), 420);
     EXPECT_GE(sizes[SettingsView::mark].height(), 300);
@@ -97,6 +102,8 @@ TEST_F(SettingsViewTest, TheWindowTakesTheSizeOfEachTab)
     EXPECT_GE(sizes[SettingsView::keybindings].width(), 520);
     EXPECT_GE(sizes[SettingsView::keybindings].height(), 460);
     EXPECT_LT(sizes[SettingsView::privacy].height(), sizes[SettingsView::keybindings].height());
+    // The general tab has no size of its own: it is as high as its form.
+    EXPECT_LT(sizes[SettingsView::general].height(), 300);
 }
 
 TEST_F(SettingsViewTest, ALanguageSwitchRelabelsEveryTabWhileOpen)

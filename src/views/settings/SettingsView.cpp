@@ -10,6 +10,7 @@
 #include "views/settings/TagSettingsView.h"
 #include "views/settings/TerminalSettingsView.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -88,18 +89,15 @@ void SettingsView::showSelectedTab()
 
 void SettingsView::fitToTab()
 {
-    // The window takes the size of the tab on show: the other tabs' sizes
-    // must not count.
-    const int current = m_tabs->currentIndex();
-    for (int i = 0; i < m_tabs->count(); ++i) {
-        const auto policy = i == current ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-        m_tabs->widget(i)->setSizePolicy(policy, policy);
-    }
-    setWindowTitle(m_tabs->tabText(current));
-    m_tabs->widget(current)->adjustSize();
-    adjustSize();
+    // The window takes the size of the tab on show. A tab widget sizes
+    // itself for its largest page, so the size is worked out here.
+    const QWidget *page = m_tabs->currentWidget();
+    const QSize bar = m_tabs->tabBar()->sizeHint();
+    const QSize content = page->sizeHint().expandedTo(page->minimumSizeHint());
+    const QSize size(std::max(content.width(), bar.width()), content.height() + bar.height());
+    setWindowTitle(m_tabs->tabText(m_tabs->currentIndex()));
     if (isWindow())
-        setFixedSize(sizeHint());
+        setFixedSize(size);
     else
-        window()->adjustSize();
+        resize(size);
 }

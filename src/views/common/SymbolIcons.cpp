@@ -14,6 +14,8 @@ const QHash<QString, QStringList> &themeNames()
     static const QHash<QString, QStringList> names {
         {QStringLiteral("bookmark.fill"), {QStringLiteral("user-bookmarks-symbolic")}},
         {QStringLiteral("checkmark"), {QStringLiteral("object-select-symbolic")}},
+        {QStringLiteral("checkmark.circle"), {QStringLiteral("emblem-ok-symbolic")}},
+        {QStringLiteral("checkmark.circle.fill"), {QStringLiteral("emblem-ok-symbolic")}},
         {QStringLiteral("chevron.left"), {QStringLiteral("go-previous-symbolic")}},
         {QStringLiteral("chevron.right"), {QStringLiteral("go-next-symbolic")}},
         {QStringLiteral("circle.fill"), {}},
@@ -21,16 +23,24 @@ const QHash<QString, QStringList> &themeNames()
          {QStringLiteral("document-open-recent-symbolic")}},
         {QStringLiteral("doc.on.doc"), {QStringLiteral("edit-copy-symbolic")}},
         {QStringLiteral("exclamationmark.triangle"), {QStringLiteral("dialog-warning-symbolic")}},
+        {QStringLiteral("exclamationmark.triangle.fill"),
+         {QStringLiteral("dialog-warning-symbolic")}},
         {QStringLiteral("eye"), {QStringLiteral("view-reveal-symbolic")}},
         {QStringLiteral("eye.slash"), {QStringLiteral("view-conceal-symbolic")}},
+        {QStringLiteral("gear"), {QStringLiteral("preferences-system-symbolic")}},
+        {QStringLiteral("keyboard"), {QStringLiteral("input-keyboard-symbolic")}},
+        {QStringLiteral("lock"), {QStringLiteral("changes-prevent-symbolic")}},
         {QStringLiteral("lock.fill"), {QStringLiteral("changes-prevent-symbolic")}},
         {QStringLiteral("magnifyingglass"), {QStringLiteral("edit-find-symbolic")}},
         {QStringLiteral("photo"), {QStringLiteral("image-x-generic-symbolic")}},
         {QStringLiteral("photo.fill"), {QStringLiteral("image-x-generic-symbolic")}},
+        {QStringLiteral("plus"), {QStringLiteral("list-add-symbolic")}},
         {QStringLiteral("questionmark.circle"), {QStringLiteral("help-about-symbolic")}},
         {QStringLiteral("questionmark.circle.fill"), {QStringLiteral("help-about-symbolic")}},
         {QStringLiteral("slider.horizontal.3"), {QStringLiteral("preferences-system-symbolic")}},
+        {QStringLiteral("tag"), {QStringLiteral("tag-symbolic")}},
         {QStringLiteral("terminal"), {QStringLiteral("utilities-terminal-symbolic")}},
+        {QStringLiteral("trash"), {QStringLiteral("user-trash-symbolic")}},
     };
     return names;
 }

@@ -4,6 +4,7 @@
 #include "model/keys/ShortcutText.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
+#include "views/common/Style.h"
 #include "views/settings/KeyCaptureField.h"
 #include "views/settings/SettingsForm.h"
 
@@ -36,6 +37,7 @@ QLabel *keyLabel(bool secondary)
     label->setWordWrap(false);
     label->setMinimumWidth(kKeyColumnWidth);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFont(Style::monospaced(label->font()));
     return label;
 }
 
@@ -96,9 +98,7 @@ KeybindingSettingsView::KeybindingSettingsView(AppSettingsStore &store, Language
         grid->addWidget(row.currentKey, line, 1);
         grid->addWidget(row.defaultKey, line, 2);
         grid->addLayout(action, line, 3);
-        QFont caption = row.warning->font();
-        caption.setPointSizeF(caption.pointSizeF() - 2);
-        row.warning->setFont(caption);
+        row.warning->setFont(Style::caption());
         row.warning->setWordWrap(true);
         QPalette red = row.warning->palette();
         red.setColor(QPalette::WindowText, QColor(0xE0, 0x3C, 0x31));

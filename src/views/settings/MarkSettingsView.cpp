@@ -3,6 +3,8 @@
 #include "platform/images/ColorHex.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
+#include "views/common/Style.h"
+#include "views/common/TextKey.h"
 #include "views/settings/SettingsForm.h"
 
 #include <QAbstractButton>
@@ -35,7 +37,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color.isValid() ? m_color : palette().color(QPalette::Highlight));
+        painter.setBrush(m_color.isValid() ? m_color : Style::accent(palette()));
         painter.drawEllipse(circle);
         if (!isChecked() && !hasFocus())
             return;
@@ -65,22 +67,15 @@ QColor fromCode(const char *code)
 const QList<MarkColorOption> &MarkSettingsView::colorOptions()
 {
     static const QList<MarkColorOption> options {
-        {std::nullopt, QStringLiteral("settings.mark.color.accent"), QColor()},
-        {QStringLiteral("#E74C3C"), QStringLiteral("settings.mark.color.red"), fromCode("#E74C3C")},
-        {QStringLiteral("#E67E22"), QStringLiteral("settings.mark.color.orange"),
-         fromCode("#E67E22")},
-        {QStringLiteral("#F1C40F"), QStringLiteral("settings.mark.color.yellow"),
-         fromCode("#F1C40F")},
-        {QStringLiteral("#2ECC71"), QStringLiteral("settings.mark.color.green"),
-         fromCode("#2ECC71")},
-        {QStringLiteral("#3498DB"), QStringLiteral("settings.mark.color.blue"),
-         fromCode("#3498DB")},
-        {QStringLiteral("#9B59B6"), QStringLiteral("settings.mark.color.purple"),
-         fromCode("#9B59B6")},
-        {QStringLiteral("#95A5A6"), QStringLiteral("settings.mark.color.gray"),
-         fromCode("#95A5A6")},
-        {QStringLiteral("#2C3E50"), QStringLiteral("settings.mark.color.black"),
-         fromCode("#2C3E50")},
+        {std::nullopt, textKey("settings.mark.color.accent"), QColor()},
+        {QStringLiteral("#E74C3C"), textKey("settings.mark.color.red"), fromCode("#E74C3C")},
+        {QStringLiteral("#E67E22"), textKey("settings.mark.color.orange"), fromCode("#E67E22")},
+        {QStringLiteral("#F1C40F"), textKey("settings.mark.color.yellow"), fromCode("#F1C40F")},
+        {QStringLiteral("#2ECC71"), textKey("settings.mark.color.green"), fromCode("#2ECC71")},
+        {QStringLiteral("#3498DB"), textKey("settings.mark.color.blue"), fromCode("#3498DB")},
+        {QStringLiteral("#9B59B6"), textKey("settings.mark.color.purple"), fromCode("#9B59B6")},
+        {QStringLiteral("#95A5A6"), textKey("settings.mark.color.gray"), fromCode("#95A5A6")},
+        {QStringLiteral("#2C3E50"), textKey("settings.mark.color.black"), fromCode("#2C3E50")},
     };
     return options;
 }
@@ -136,8 +131,9 @@ MarkSettingsView::MarkSettingsView(AppSettingsStore &store, LanguageEnvironment 
 
     m_previewSection = SettingsForm::addSection(*form);
     auto *preview = new QHBoxLayout;
-    QFont title = m_previewGlyph->font();
-    title.setPointSizeF(title.pointSizeF() + 6);
+    // A size above the third title step: the glyph is the point of the row.
+    QFont title = Style::title3();
+    title.setPointSizeF(title.pointSizeF() + 2);
     m_previewGlyph->setFont(title);
     preview->addWidget(m_previewGlyph);
     preview->addWidget(m_previewName, 1);
@@ -194,8 +190,7 @@ void MarkSettingsView::showSettings()
     const std::optional<QColor> stored
         = settings.markColorHex ? Color::fromHex(*settings.markColorHex) : std::nullopt;
     QPalette palette = m_previewGlyph->palette();
-    palette.setColor(QPalette::WindowText,
-                     stored.value_or(this->palette().color(QPalette::Highlight)));
+    palette.setColor(QPalette::WindowText, stored.value_or(Style::accent(this->palette())));
     m_previewGlyph->setPalette(palette);
     m_previewGlyph->setText(settings.markGlyph());
 }

@@ -2,6 +2,8 @@
 
 #include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/language/LanguageEnvironment.h"
+#include "views/common/SymbolIcons.h"
+#include "views/common/TextKey.h"
 #include "views/settings/SettingsForm.h"
 
 #include <QGroupBox>
@@ -64,10 +66,12 @@ void PrivacySettingsView::relabel()
 void PrivacySettingsView::showStatus()
 {
     const bool granted = m_coordinator.isGranted();
-    m_status->setText(m_lang.text(granted ? QStringLiteral("fda.status.granted")
-                                          : QStringLiteral("fda.status.denied")));
-    const QIcon symbol = QIcon::fromTheme(granted ? QStringLiteral("emblem-ok-symbolic")
-                                                  : QStringLiteral("dialog-warning"));
-    const int size = m_status->fontMetrics().height();
-    m_symbol->setPixmap(symbol.pixmap(size, size));
+    m_status->setText(
+        m_lang.text(granted ? textKey("fda.status.granted") : textKey("fda.status.denied")));
+    // The system's green and orange: a status colour, not a window colour.
+    const QString symbol = granted ? QStringLiteral("checkmark.circle.fill")
+                                   : QStringLiteral("exclamationmark.triangle.fill");
+    const QColor color = granted ? QColor(0x34, 0xC7, 0x59) : QColor(0xFF, 0x95, 0x00);
+    m_symbol->setPixmap(
+        SymbolIcons::pixmap(symbol, m_status->fontMetrics().height(), color, devicePixelRatioF()));
 }

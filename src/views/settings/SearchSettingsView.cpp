@@ -31,7 +31,7 @@ SearchSettingsView::SearchSettingsView(AppSettingsStore &store, LanguageEnvironm
     m_caption->setContentsMargins(12, 12, 12, 6);
     layout->addWidget(m_caption);
     layout->addWidget(m_rows, 1);
-    SettingsForm::addBottomBar(*layout, m_add, QStringLiteral("list-add"));
+    SettingsForm::addBottomBar(*layout, m_add, QStringLiteral("plus"));
 
     connect(m_add, &QPushButton::clicked, this, [this] {
         m_store.setNoiseExclusions(QStringList(m_store.settings().noiseExclusions) << QString());
@@ -62,7 +62,7 @@ QWidget *SearchSettingsView::makeRow(int position)
     auto *trash = new QToolButton;
     trash->setObjectName(QStringLiteral("trash"));
     trash->setAutoRaise(true);
-    trash->setIcon(QIcon::fromTheme(QStringLiteral("user-trash")));
+    SettingsForm::setSymbol(*trash, QStringLiteral("trash"));
     layout->addWidget(trash);
     connect(pattern, &QLineEdit::textEdited, this, [this, position, pattern](const QString &text) {
         m_store.setNoiseExclusions(

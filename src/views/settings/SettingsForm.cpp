@@ -1,5 +1,8 @@
 #include "views/settings/SettingsForm.h"
 
+#include "views/common/Style.h"
+#include "views/common/SymbolIcons.h"
+
 #include <QBoxLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -17,6 +20,11 @@ QGroupBox *addSection(QBoxLayout &form, const QString &header)
     return box;
 }
 
+void setSymbol(QAbstractButton &button, const QString &symbol)
+{
+    button.setIcon(SymbolIcons::icon(symbol, button.palette().color(QPalette::ButtonText)));
+}
+
 void addBottomBar(QBoxLayout &layout, QPushButton *button, const QString &symbol)
 {
     auto *divider = new QFrame;
@@ -28,7 +36,7 @@ void addBottomBar(QBoxLayout &layout, QPushButton *button, const QString &symbol
     bar->addWidget(button);
     bar->addStretch(1);
     layout.addLayout(bar);
-    button->setIcon(QIcon::fromTheme(symbol));
+    setSymbol(*button, symbol);
 }
 
 void addLayout(QGroupBox &section, QLayout *layout)
@@ -51,15 +59,10 @@ QLabel *secondaryLabel(bool caption)
     auto *label = new QLabel;
     label->setWordWrap(true);
     QPalette palette = label->palette();
-    QColor text = palette.color(QPalette::WindowText);
-    text.setAlphaF(0.55);
-    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::WindowText, Style::secondary(palette));
     label->setPalette(palette);
-    if (caption) {
-        QFont font = label->font();
-        font.setPointSizeF(font.pointSizeF() - 2);
-        label->setFont(font);
-    }
+    if (caption)
+        label->setFont(Style::caption());
     return label;
 }
 

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 
+class QAbstractButton;
 class QBoxLayout;
 class QGroupBox;
 class QLabel;
@@ -21,6 +22,9 @@ QGroupBox *addSection(QBoxLayout &form, const QString &header = {});
 // Closes a list tab: a divider, then a bar with `button` at the leading
 // edge and `symbol`'s icon on it.
 void addBottomBar(QBoxLayout &layout, QPushButton *button, const QString &symbol);
+
+// Shows the symbol on a button in the button's text colour.
+void setSymbol(QAbstractButton &button, const QString &symbol);
 
 // Adds a row holding `button` at its leading edge to the section.
 void addButtonRow(QGroupBox &section, QPushButton *button);

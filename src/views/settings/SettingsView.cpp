@@ -2,6 +2,9 @@
 
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/SettingsTabStore.h"
+#include "views/common/Style.h"
+#include "views/common/SymbolIcons.h"
+#include "views/common/TextKey.h"
 #include "views/settings/GeneralSettingsView.h"
 #include "views/settings/KeybindingSettingsView.h"
 #include "views/settings/MarkSettingsView.h"
@@ -17,20 +20,24 @@
 namespace {
 
 struct TabLabel {
-    const char *key;
-    const char *icon;
+    QString key;
+    QString symbol;
 };
 
 // In tab order.
-constexpr std::array<TabLabel, 7> kLabels {{
-    {"settings.tab.general", "preferences-system"},
-    {"settings.tab.mark", "emblem-default"},
-    {"settings.tab.terminal", "utilities-terminal"},
-    {"settings.tab.tags", "tag"},
-    {"settings.tab.search", "system-search"},
-    {"settings.tab.keybindings", "preferences-desktop-keyboard"},
-    {"settings.tab.privacy", "security-high"},
-}};
+const std::array<TabLabel, 7> &tabLabels()
+{
+    static const std::array<TabLabel, 7> labels {{
+        {textKey("settings.tab.general"), QStringLiteral("gear")},
+        {textKey("settings.tab.mark"), QStringLiteral("checkmark.circle")},
+        {textKey("settings.tab.terminal"), QStringLiteral("terminal")},
+        {textKey("settings.tab.tags"), QStringLiteral("tag")},
+        {textKey("settings.tab.search"), QStringLiteral("magnifyingglass")},
+        {textKey("settings.tab.keybindings"), QStringLiteral("keyboard")},
+        {textKey("settings.tab.privacy"), QStringLiteral("lock")},
+    }};
+    return labels;
+}
 
 }  // namespace
 
@@ -51,8 +58,9 @@ SettingsView::SettingsView(const Inputs &in, QWidget *parent)
     m_tabs->addTab(new SearchSettingsView(in.store, in.lang), {});
     m_tabs->addTab(new KeybindingSettingsView(in.store, in.lang), {});
     m_tabs->addTab(new PrivacySettingsView(in.coordinator, in.lang), {});
+    const QColor symbolColor = Style::secondary(palette());
     for (int i = 0; i < m_tabs->count(); ++i)
-        m_tabs->setTabIcon(i, QIcon::fromTheme(QLatin1String(kLabels[std::size_t(i)].icon)));
+        m_tabs->setTabIcon(i, SymbolIcons::icon(tabLabels()[std::size_t(i)].symbol, symbolColor));
 
     showSelectedTab();
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
@@ -74,7 +82,7 @@ QWidget *SettingsView::tab(Tab tab) const
 void SettingsView::relabel()
 {
     for (int i = 0; i < m_tabs->count(); ++i)
-        m_tabs->setTabText(i, m_lang.text(QLatin1String(kLabels[std::size_t(i)].key)));
+        m_tabs->setTabText(i, m_lang.text(tabLabels()[std::size_t(i)].key));
     setWindowTitle(m_tabs->tabText(m_tabs->currentIndex()));
 }
 

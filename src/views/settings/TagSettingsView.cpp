@@ -57,7 +57,7 @@ TagSettingsView::TagSettingsView(AppSettingsStore &store, TagStore &tagStore,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_rows, 1);
-    SettingsForm::addBottomBar(*layout, m_add, QStringLiteral("list-add"));
+    SettingsForm::addBottomBar(*layout, m_add, QStringLiteral("plus"));
 
     connect(m_add, &QPushButton::clicked, this, [this] {
         QList<TagPaletteEntry> palette = m_store.settings().tagPalette;
@@ -94,7 +94,7 @@ QWidget *TagSettingsView::makeRow()
     auto *trash = new QToolButton;
     trash->setObjectName(QStringLiteral("trash"));
     trash->setAutoRaise(true);
-    trash->setIcon(QIcon::fromTheme(QStringLiteral("user-trash")));
+    SettingsForm::setSymbol(*trash, QStringLiteral("trash"));
     layout->addWidget(well);
     layout->addWidget(name, 1);
     layout->addWidget(code);

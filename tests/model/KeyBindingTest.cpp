@@ -45,63 +45,66 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DefaultBinding,
     testing::Values(
         DefaultRow {Command::goToParent, "goToParent", "u", "nav.goToParent",
-                    KeyCommand::goToParent},
-        DefaultRow {Command::goBack, "goBack", "b", "nav.goBack", KeyCommand::goBack},
-        DefaultRow {Command::goForward, "goForward", "f", "nav.goForward", KeyCommand::goForward},
+                    KeyCommand::Case::goToParent},
+        DefaultRow {Command::goBack, "goBack", "b", "nav.goBack", KeyCommand::Case::goBack},
+        DefaultRow {Command::goForward, "goForward", "f", "nav.goForward",
+                    KeyCommand::Case::goForward},
         DefaultRow {Command::toggleHidden, "toggleHidden", ".", "nav.toggleHidden",
-                    KeyCommand::toggleHidden},
-        DefaultRow {Command::copyPath, "copyPath", "p", "nav.copyPath", KeyCommand::copyPath},
+                    KeyCommand::Case::toggleHidden},
+        DefaultRow {Command::copyPath, "copyPath", "p", "nav.copyPath", KeyCommand::Case::copyPath},
         DefaultRow {Command::openInTerminal, "openInTerminal", "t", "nav.openInTerminal",
-                    KeyCommand::openInTerminal},
+                    KeyCommand::Case::openInTerminal},
         DefaultRow {Command::copyMarked, "copyMarked", "c", "nav.copyMarked",
-                    KeyCommand::copyMarked},
+                    KeyCommand::Case::copyMarked},
         DefaultRow {Command::moveMarked, "moveMarked", "m", "nav.moveMarked",
-                    KeyCommand::moveMarked},
+                    KeyCommand::Case::moveMarked},
         DefaultRow {Command::deleteMarked, "deleteMarked", "d", "nav.deleteMarked",
-                    KeyCommand::deleteMarked},
+                    KeyCommand::Case::deleteMarked},
         DefaultRow {Command::renameSelection, "renameSelection", "r", "nav.rename",
-                    KeyCommand::renameSelection},
+                    KeyCommand::Case::renameSelection},
         DefaultRow {Command::openContextMenu, "openContextMenu", "k", "nav.openContextMenu",
-                    KeyCommand::openContextMenu},
+                    KeyCommand::Case::openContextMenu},
         DefaultRow {Command::createFile, "createFile", "n", "nav.createFile",
-                    KeyCommand::createFile},
+                    KeyCommand::Case::createFile},
         DefaultRow {Command::startFuzzySearch, "startFuzzySearch", "s", "nav.fuzzySearch",
-                    KeyCommand::startFuzzySearch},
+                    KeyCommand::Case::startFuzzySearch},
         DefaultRow {Command::previewSelection, "previewSelection", "l", "nav.preview",
-                    KeyCommand::previewSelection},
+                    KeyCommand::Case::previewSelection},
         DefaultRow {Command::openViewOptions, "openViewOptions", "v", "nav.viewOptions",
-                    KeyCommand::openViewOptions},
+                    KeyCommand::Case::openViewOptions},
         DefaultRow {Command::cycleGroup, "cycleGroup", "g", "nav.cycleGroup",
-                    KeyCommand::cycleGroup},
-        DefaultRow {Command::prevTab, "prevTab", "[", "nav.prevTab", KeyCommand::prevTab},
-        DefaultRow {Command::nextTab, "nextTab", "]", "nav.nextTab", KeyCommand::nextTab},
+                    KeyCommand::Case::cycleGroup},
+        DefaultRow {Command::prevTab, "prevTab", "[", "nav.prevTab", KeyCommand::Case::prevTab},
+        DefaultRow {Command::nextTab, "nextTab", "]", "nav.nextTab", KeyCommand::Case::nextTab},
         DefaultRow {Command::addBookmark, "addBookmark", "+", "nav.addBookmark",
-                    KeyCommand::addBookmark},
+                    KeyCommand::Case::addBookmark},
         DefaultRow {Command::createFolder, "createFolder", "N", "nav.createFolder",
-                    KeyCommand::createFolder},
-        DefaultRow {Command::showHelp, "showHelp", "?", "nav.showHelp", KeyCommand::showHelp},
-        DefaultRow {Command::sortCycle, "sortCycle", "o", "nav.sortCycle", KeyCommand::sortCycle},
-        DefaultRow {Command::cycleTag, "cycleTag", "y", "nav.cycleTag", KeyCommand::cycleTag},
-        DefaultRow {Command::clearTag, "clearTag", "h", "nav.clearTag", KeyCommand::clearTag},
+                    KeyCommand::Case::createFolder},
+        DefaultRow {Command::showHelp, "showHelp", "?", "nav.showHelp", KeyCommand::Case::showHelp},
+        DefaultRow {Command::sortCycle, "sortCycle", "o", "nav.sortCycle",
+                    KeyCommand::Case::sortCycle},
+        DefaultRow {Command::cycleTag, "cycleTag", "y", "nav.cycleTag", KeyCommand::Case::cycleTag},
+        DefaultRow {Command::clearTag, "clearTag", "h", "nav.clearTag", KeyCommand::Case::clearTag},
         DefaultRow {Command::toggleThumbnailPanel, "toggleThumbnailPanel", "L",
-                    "nav.toggleThumbnailPanel", KeyCommand::toggleThumbnailPanel}),
+                    "nav.toggleThumbnailPanel", KeyCommand::Case::toggleThumbnailPanel}),
     [](const auto &info) { return std::string(info.param.rawValue); });
 
 TEST(KeyBinding, DefaultsAreOnePerCommandAndAllDifferent)
 {
     QSet<QString> keys;
-    for (const Command command : allCases<Command>())
+    for (const Command command : rebindableCommands)
         keys.insert(KeyBinding::defaultKey(command));
     EXPECT_EQ(keys.size(), 25);
-    EXPECT_EQ(allCases<Command>().size(), 25u);
+    EXPECT_EQ(rebindableCommands.size(), 25u);
     EXPECT_EQ(KeyBindingMap {}.effectiveBindings().size(), 25);
 }
 
 TEST(KeyBinding, FixedAndKeylessCommandsAreNotBindable)
 {
-    for (const KeyCommand command : {KeyCommand::openSelection, KeyCommand::toggleMark,
-                                     KeyCommand::clearMarks, KeyCommand::sendToClaudeCode,
-                                     KeyCommand::sortBy(SortKey::name), KeyCommand::assignTag(1)})
+    for (const KeyCommand command : std::initializer_list<KeyCommand> {
+             KeyCommand::Case::openSelection, KeyCommand::Case::toggleMark,
+             KeyCommand::Case::clearMarks, KeyCommand::Case::sendToClaudeCode,
+             KeyCommand::sortBy(SortKey::name), KeyCommand::assignTag(1)})
         EXPECT_EQ(KeyBinding::bindableCommand(command), std::nullopt);
 }
 
@@ -119,11 +122,11 @@ TEST_P(EffectiveBindings, GiveEveryCommandOneKeyAndNoKeyTwice)
     const EffectiveCase &c = GetParam();
     const KeyBindingMap map {c.overrides};
     Overrides expected;
-    for (const Command command : allCases<Command>())
+    for (const Command command : rebindableCommands)
         expected.insert(rawValue(command), KeyBinding::defaultKey(command));
     expected.insert(c.expectedChanges);
     EXPECT_EQ(map.effectiveBindings(), expected);
-    for (const Command command : allCases<Command>())
+    for (const Command command : rebindableCommands)
         EXPECT_EQ(map.key(command), expected.value(rawValue(command)))
             << rawValue(command).toStdString();
 }
@@ -175,20 +178,23 @@ TEST_P(CommandLookup, FindsTheCommandOfTheEffectiveKey)
 INSTANTIATE_TEST_SUITE_P(
     Rules, CommandLookup,
     testing::Values(
-        LookupCase {"defaultKey", {}, "u", KeyCommand::goToParent},
-        LookupCase {"capitalN", {}, "N", KeyCommand::createFolder},
-        LookupCase {"smallN", {}, "n", KeyCommand::createFile},
-        LookupCase {"capitalL", {}, "L", KeyCommand::toggleThumbnailPanel},
-        LookupCase {"smallL", {}, "l", KeyCommand::previewSelection},
+        LookupCase {"defaultKey", {}, "u", KeyCommand::Case::goToParent},
+        LookupCase {"capitalN", {}, "N", KeyCommand::Case::createFolder},
+        LookupCase {"smallN", {}, "n", KeyCommand::Case::createFile},
+        LookupCase {"capitalL", {}, "L", KeyCommand::Case::toggleThumbnailPanel},
+        LookupCase {"smallL", {}, "l", KeyCommand::Case::previewSelection},
         LookupCase {"unboundKey", {}, "z", std::nullopt},
         LookupCase {"emptyCharacters", {}, "", std::nullopt},
         LookupCase {"emptyCharactersWithUnboundCommand", {{"goBack", "u"}}, "", std::nullopt},
         LookupCase {"twoCharactersAreNoKey", {}, "uu", std::nullopt},
-        LookupCase {"overriddenKey", {{"goBack", "u"}}, "u", KeyCommand::goBack},
+        LookupCase {"overriddenKey", {{"goBack", "u"}}, "u", KeyCommand::Case::goBack},
         LookupCase {"defaultOfOverriddenCommandIsFree", {{"goBack", "u"}}, "b", std::nullopt},
+        LookupCase {"composedMatchesDecomposed",
+                    {{"goBack", "e\u0301"}},
+                    "\u00e9",
+                    KeyCommand::Case::goBack},
         LookupCase {
-            "composedMatchesDecomposed", {{"goBack", "e\u0301"}}, "\u00e9", KeyCommand::goBack},
-        LookupCase {"arrowOverride", {{"goToParent", "\uF702"}}, "\uF702", KeyCommand::goToParent}),
+            "arrowOverride", {{"goToParent", "\uF702"}}, "\uF702", KeyCommand::Case::goToParent}),
     rowName);
 
 // --- Validation of a recorded key -------------------------------------------

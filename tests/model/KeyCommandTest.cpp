@@ -3,6 +3,7 @@
 #include "model/keys/KeyBindingMap.h"
 #include "model/keys/KeyCapture.h"
 #include "model/keys/KeyCommand.h"
+#include "model/keys/KeyCommandTable.h"
 #include "model/keys/KeyPress.h"
 #include "support/LabeledRow.h"
 
@@ -38,11 +39,11 @@ TEST(KeyCommand, EqualityAndHashingCoverThePayload)
     EXPECT_NE(KeyCommand::sortBy(SortKey::size), KeyCommand::sortBy(SortKey::kind));
     EXPECT_NE(KeyCommand::assignTag(1), KeyCommand::assignTag(2));
     // sortBy(name) carries payload 0, like every plain command.
-    EXPECT_NE(KeyCommand::sortBy(SortKey::name), KeyCommand::goToParent);
+    EXPECT_NE(KeyCommand::sortBy(SortKey::name), KeyCommand::Case::goToParent);
     EXPECT_NE(KeyCommand::assignTag(0), KeyCommand::sortBy(SortKey::name));
 
     const QSet<KeyCommand> set {KeyCommand::sortBy(SortKey::size), KeyCommand::assignTag(3),
-                                KeyCommand::goBack};
+                                KeyCommand::Case::goBack};
     EXPECT_TRUE(set.contains(KeyCommand::assignTag(3)));
     EXPECT_FALSE(set.contains(KeyCommand::assignTag(4)));
     const std::unordered_set<KeyCommand> stdSet {KeyCommand::sortBy(SortKey::kind)};
@@ -56,7 +57,7 @@ TEST(KeyCommand, PayloadsReadBackOnlyFromTheirCase)
     EXPECT_EQ(KeyCommand::sortBy(SortKey::dateModified).paletteIndex(), std::nullopt);
     EXPECT_EQ(KeyCommand::assignTag(7).paletteIndex(), 7);
     EXPECT_EQ(KeyCommand::assignTag(7).sortKey(), std::nullopt);
-    EXPECT_EQ(KeyCommand::goBack.sortKey(), std::nullopt);
+    EXPECT_EQ(KeyCommand(KeyCommand::Case::goBack).sortKey(), std::nullopt);
 }
 
 TEST(KeyCommand, PlainCommandsFollowTheCaseOrder)
@@ -65,8 +66,29 @@ TEST(KeyCommand, PlainCommandsFollowTheCaseOrder)
     ASSERT_EQ(plain.size(), 29u);
     for (std::size_t i = 0; i < plain.size(); ++i)
         EXPECT_EQ(static_cast<std::size_t>(plain[i].kind()), i + 2) << i;
-    EXPECT_EQ(plain.front(), KeyCommand::goToParent);
-    EXPECT_EQ(plain.back(), KeyCommand::toggleThumbnailPanel);
+    EXPECT_EQ(plain.front(), KeyCommand::Case::goToParent);
+    EXPECT_EQ(plain.back(), KeyCommand::Case::toggleThumbnailPanel);
+}
+
+TEST(KeyCommand, CasesAreNamedAfterThemselvesAndReadBack)
+{
+    // Logs show these names, and a rebindable command's override is stored
+    // under its name: a row with a wrong name loses the user's keys.
+    const QString spaced = QStringLiteral(
+        "sortBy assignTag goToParent openSelection goBack goForward toggleHidden copyPath "
+        "openInTerminal renameSelection toggleMark clearMarks deleteMarked moveMarked "
+        "copyMarked clearTag startFuzzySearch addBookmark prevTab nextTab createFile "
+        "createFolder openContextMenu sendToClaudeCode showHelp openViewOptions cycleGroup "
+        "previewSelection sortCycle cycleTag toggleThumbnailPanel");
+    const QStringList names = spaced.split(QLatin1Char(' '));
+    const auto cases = allCases<KeyCommand::Case>();
+    ASSERT_EQ(qsizetype(cases.size()), names.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(std::size_t(cases[i]), i);
+        EXPECT_EQ(rawValue(cases[i]), names[qsizetype(i)]);
+        EXPECT_EQ(fromRawValue<KeyCommand::Case>(names[qsizetype(i)]), cases[i]);
+    }
+    EXPECT_EQ(fromRawValue<KeyCommand::Case>("GoBack"), std::nullopt);
 }
 
 // --- Key press to command ---------------------------------------------------
@@ -92,31 +114,36 @@ constexpr auto idle = TextEditing::inactive;
 INSTANTIATE_TEST_SUITE_P(
     Rules, FromKeyEvent,
     testing::Values(
-        EventCase {"boundLetter", typed("u"), idle, {}, KeyCommand::goToParent},
+        EventCase {"boundLetter", typed("u"), idle, {}, KeyCommand::Case::goToParent},
         EventCase {
-            "shiftedLetter", typed("N", KeyPress::shift), idle, {}, KeyCommand::createFolder},
-        EventCase {"shiftedSymbol", typed("?", KeyPress::shift), idle, {}, KeyCommand::showHelp},
+            "shiftedLetter", typed("N", KeyPress::shift), idle, {}, KeyCommand::Case::createFolder},
+        EventCase {
+            "shiftedSymbol", typed("?", KeyPress::shift), idle, {}, KeyCommand::Case::showHelp},
         EventCase {"unboundLetter", typed("z"), idle, {}, std::nullopt},
         EventCase {"noCharacters", nothingTyped(), idle, {}, std::nullopt},
-        EventCase {"rebound", typed("u"), idle, {{"goBack", "u"}}, KeyCommand::goBack},
-        EventCase {
-            "returnOpens", coded(KeyPress::returnKey, "\r"), idle, {}, KeyCommand::openSelection},
+        EventCase {"rebound", typed("u"), idle, {{"goBack", "u"}}, KeyCommand::Case::goBack},
+        EventCase {"returnOpens",
+                   coded(KeyPress::returnKey, "\r"),
+                   idle,
+                   {},
+                   KeyCommand::Case::openSelection},
         EventCase {"escapeClearsMarks",
                    coded(KeyPress::escape, "\u001B"),
                    idle,
                    {},
-                   KeyCommand::clearMarks},
-        EventCase {"spaceMarks", coded(KeyPress::space, " "), idle, {}, KeyCommand::toggleMark},
+                   KeyCommand::Case::clearMarks},
+        EventCase {
+            "spaceMarks", coded(KeyPress::space, " "), idle, {}, KeyCommand::Case::toggleMark},
         EventCase {"spaceBeatsABindingOfSpace",
                    coded(KeyPress::space, " "),
                    idle,
                    {{"goBack", " "}},
-                   KeyCommand::toggleMark},
+                   KeyCommand::Case::toggleMark},
         EventCase {"returnBeatsABindingOfReturn",
                    coded(KeyPress::returnKey, "\r"),
                    idle,
                    {{"goBack", "\r"}},
-                   KeyCommand::openSelection},
+                   KeyCommand::Case::openSelection},
         EventCase {"commandReturnPassesOn",
                    coded(KeyPress::returnKey, "\r", KeyPress::command),
                    idle,
@@ -139,12 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                    coded(KeyPress::downArrow, "\uF701"),
                    idle,
                    {{"goToParent", "\uF701"}},
-                   KeyCommand::goToParent},
+                   KeyCommand::Case::goToParent},
         EventCase {"shiftLeftIsLookedUp",
                    coded(123, "\uF702", KeyPress::shift),
                    idle,
                    {{"goBack", "\uF702"}},
-                   KeyCommand::goBack},
+                   KeyCommand::Case::goBack},
         EventCase {"textFieldTakesLetters", typed("u"), TextEditing::active, {}, std::nullopt},
         EventCase {"textFieldTakesReturn",
                    coded(KeyPress::returnKey, "\r"),

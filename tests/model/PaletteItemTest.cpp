@@ -23,19 +23,20 @@ TEST(PaletteItem, CommandRowShowsLabelAndKeyHint)
 {
     SequentialUuids ids;
     const PaletteItem item
-        = PaletteItem::command(ids, KeyCommand::goBack, "Go Back", "b", {0, 3}, 17);
+        = PaletteItem::command(ids, KeyCommand::Case::goBack, "Go Back", "b", {0, 3}, 17);
     EXPECT_EQ(item.id, SequentialUuids::uuid(1));
-    EXPECT_EQ(item.kind, (Kind {Kind::Command {KeyCommand::goBack, "Go Back", "b"}}));
+    EXPECT_EQ(item.kind, (Kind {Kind::Command {KeyCommand::Case::goBack, "Go Back", "b"}}));
     EXPECT_EQ(item.title, "Go Back");
     EXPECT_EQ(item.subtitle, "b");
     EXPECT_EQ(item.matchPositions, (QList<qint64> {0, 3}));
     EXPECT_EQ(item.score, 17);
 
     // An unbound command still has a subtitle: the empty hint.
-    const PaletteItem unbound = PaletteItem::command(ids, KeyCommand::goToParent, "Up", "", {}, 0);
+    const PaletteItem unbound
+        = PaletteItem::command(ids, KeyCommand::Case::goToParent, "Up", "", {}, 0);
     EXPECT_EQ(unbound.subtitle, QString());
     EXPECT_TRUE(unbound.subtitle.has_value());
-    EXPECT_EQ(unbound.kind, (Kind {Kind::Command {KeyCommand::goToParent, "Up", QString()}}));
+    EXPECT_EQ(unbound.kind, (Kind {Kind::Command {KeyCommand::Case::goToParent, "Up", QString()}}));
 }
 
 TEST(PaletteItem, FolderRowsShowNameAndPath)
@@ -59,8 +60,10 @@ TEST(PaletteItem, FolderRowsShowNameAndPath)
 TEST(PaletteItem, RebuiltRowsAreNewRowsButCopiesAreEqual)
 {
     RandomUuidSource ids;
-    const PaletteItem first = PaletteItem::command(ids, KeyCommand::goBack, "Go Back", "b", {}, 1);
-    const PaletteItem again = PaletteItem::command(ids, KeyCommand::goBack, "Go Back", "b", {}, 1);
+    const PaletteItem first
+        = PaletteItem::command(ids, KeyCommand::Case::goBack, "Go Back", "b", {}, 1);
+    const PaletteItem again
+        = PaletteItem::command(ids, KeyCommand::Case::goBack, "Go Back", "b", {}, 1);
     EXPECT_NE(first, again);
     EXPECT_NE(first.id, again.id);
     const PaletteItem copy = first;
@@ -89,28 +92,28 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, PaletteItemKindEquality,
     testing::Values(
         KindCase {"sameCommand",
-                  {Kind::Command {KeyCommand::goBack, "Back", "b"}},
-                  {Kind::Command {KeyCommand::goBack, "Back", "b"}},
+                  {Kind::Command {KeyCommand::Case::goBack, "Back", "b"}},
+                  {Kind::Command {KeyCommand::Case::goBack, "Back", "b"}},
                   true},
         KindCase {"absentAndEmptyHintDiffer",
-                  {Kind::Command {KeyCommand::goBack, "Back", {}}},
-                  {Kind::Command {KeyCommand::goBack, "Back", ""}},
+                  {Kind::Command {KeyCommand::Case::goBack, "Back", {}}},
+                  {Kind::Command {KeyCommand::Case::goBack, "Back", ""}},
                   false},
         KindCase {"twoAbsentHints",
-                  {Kind::Command {KeyCommand::goBack, "Back", {}}},
-                  {Kind::Command {KeyCommand::goBack, "Back", {}}},
+                  {Kind::Command {KeyCommand::Case::goBack, "Back", {}}},
+                  {Kind::Command {KeyCommand::Case::goBack, "Back", {}}},
                   true},
         KindCase {"otherPayload",
                   {Kind::Command {KeyCommand::sortBy(SortKey::size), "S", ""}},
                   {Kind::Command {KeyCommand::sortBy(SortKey::kind), "S", ""}},
                   false},
         KindCase {"otherLabel",
-                  {Kind::Command {KeyCommand::goBack, "Back", "b"}},
-                  {Kind::Command {KeyCommand::goBack, "back", "b"}},
+                  {Kind::Command {KeyCommand::Case::goBack, "Back", "b"}},
+                  {Kind::Command {KeyCommand::Case::goBack, "back", "b"}},
                   false},
         KindCase {"canonicallyEqualLabel",
-                  {Kind::Command {KeyCommand::goBack, "\u00e9", "b"}},
-                  {Kind::Command {KeyCommand::goBack, "e\u0301", "b"}},
+                  {Kind::Command {KeyCommand::Case::goBack, "\u00e9", "b"}},
+                  {Kind::Command {KeyCommand::Case::goBack, "e\u0301", "b"}},
                   true},
         KindCase {"trailingSlashIsAnotherUrl",
                   {Kind::RecentFolder {"/a/b/"}},

@@ -113,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                                            KeyBinding::Command::goBack);
                        },
                        [](auto &) {}, 2},
+        OperationCase {"fixedKeyCommandIsNotStored",
+                       [](auto &s) { s.setKeyBinding("x", KeyBinding::Command::openSelection); },
+                       [](auto &) {}, 0},
         OperationCase {"resetKeys",
                        [](auto &s) {
                            s.setKeyBinding("u", KeyBinding::Command::goBack);

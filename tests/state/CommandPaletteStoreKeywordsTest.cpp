@@ -20,7 +20,7 @@ TEST(PaletteKeywords, SortKeysAndTagIndicesHaveTheirOwnWords)
     EXPECT_EQ(paletteKeywords(KeyCommand::sortBy(SortKey::dateModified)), "sort by date modified");
     EXPECT_EQ(paletteKeywords(KeyCommand::assignTag(1)), "tag color label");
     EXPECT_EQ(paletteKeywords(KeyCommand::assignTag(9)), "tag color label");
-    EXPECT_EQ(paletteKeywords(KeyCommand::deleteMarked), "delete marked trash remove");
+    EXPECT_EQ(paletteKeywords(KeyCommand::Case::deleteMarked), "delete marked trash remove");
 }
 
 }  // namespace

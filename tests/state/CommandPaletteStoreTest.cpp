@@ -83,8 +83,8 @@ TEST_F(Palette, ACommandRunFromThePaletteComesFirstNextTime)
     QList<KeyCommand> dispatched;
     palette().present();
     palette().setQuery("nav.goBack");
-    run(KeyCommand::goBack, [&](const KeyCommand &command) { dispatched << command; });
-    EXPECT_EQ(dispatched, QList<KeyCommand> {KeyCommand::goBack});
+    run(KeyCommand::Case::goBack, [&](const KeyCommand &command) { dispatched << command; });
+    EXPECT_EQ(dispatched, QList<KeyCommand> {KeyCommand::Case::goBack});
     EXPECT_FALSE(palette().isPresented());
 
     palette().present();
@@ -99,33 +99,33 @@ TEST_F(Palette, ACommandRunFromThePaletteComesFirstNextTime)
 
 TEST_F(Palette, RecentCommandsKeepTheNewestFiveWithoutRepeats)
 {
-    runFromThePalette(KeyCommand::goBack);
-    runFromThePalette(KeyCommand::goBack);
-    EXPECT_EQ(palette().recentCommandKeys(), QList<KeyCommand> {KeyCommand::goBack});
+    runFromThePalette(KeyCommand::Case::goBack);
+    runFromThePalette(KeyCommand::Case::goBack);
+    EXPECT_EQ(palette().recentCommandKeys(), QList<KeyCommand> {KeyCommand::Case::goBack});
 
-    for (const KeyCommand &command :
-         {KeyCommand::goForward, KeyCommand::copyPath, KeyCommand::showHelp,
-          KeyCommand::sortBy(SortKey::size), KeyCommand::cycleTag})
+    for (const KeyCommand &command : std::initializer_list<KeyCommand> {
+             KeyCommand::Case::goForward, KeyCommand::Case::copyPath, KeyCommand::Case::showHelp,
+             KeyCommand::sortBy(SortKey::size), KeyCommand::Case::cycleTag})
         runFromThePalette(command);
-    EXPECT_EQ(
-        palette().recentCommandKeys(),
-        (QList<KeyCommand> {KeyCommand::cycleTag, KeyCommand::sortBy(SortKey::size),
-                            KeyCommand::showHelp, KeyCommand::copyPath, KeyCommand::goForward}));
-    runFromThePalette(KeyCommand::showHelp);
-    EXPECT_EQ(palette().recentCommandKeys().first(), KeyCommand::showHelp);
+    EXPECT_EQ(palette().recentCommandKeys(),
+              (QList<KeyCommand> {KeyCommand::Case::cycleTag, KeyCommand::sortBy(SortKey::size),
+                                  KeyCommand::Case::showHelp, KeyCommand::Case::copyPath,
+                                  KeyCommand::Case::goForward}));
+    runFromThePalette(KeyCommand::Case::showHelp);
+    EXPECT_EQ(palette().recentCommandKeys().first(), KeyCommand::Case::showHelp);
     EXPECT_EQ(palette().recentCommandKeys().size(), 5);
 }
 
 TEST_F(Palette, WithoutADispatcherACommandStillBecomesRecent)
 {
-    runFromThePalette(KeyCommand::toggleHidden);
-    EXPECT_EQ(palette().recentCommandKeys(), QList<KeyCommand> {KeyCommand::toggleHidden});
+    runFromThePalette(KeyCommand::Case::toggleHidden);
+    EXPECT_EQ(palette().recentCommandKeys(), QList<KeyCommand> {KeyCommand::Case::toggleHidden});
 }
 
 TEST_F(Palette, TheEmptyQueryListsRecentCommandsTenFoldersAndAllBookmarks)
 {
-    runFromThePalette(KeyCommand::goBack);
-    runFromThePalette(KeyCommand::copyPath);
+    runFromThePalette(KeyCommand::Case::goBack);
+    runFromThePalette(KeyCommand::Case::copyPath);
     QList<VisitHistoryEntry> twelve;
     for (int i = 0; i < 12; ++i)
         twelve << VisitHistoryEntry {tree.path(QString("v%1").arg(i))};
@@ -138,7 +138,8 @@ TEST_F(Palette, TheEmptyQueryListsRecentCommandsTenFoldersAndAllBookmarks)
     for (const PaletteItem &row : palette().items())
         scores << row.score;
     EXPECT_EQ(scores, (QList<qint64> {2, 1, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 2, 1}));
-    EXPECT_EQ(commandsShown(), (QList<KeyCommand> {KeyCommand::copyPath, KeyCommand::goBack}));
+    EXPECT_EQ(commandsShown(),
+              (QList<KeyCommand> {KeyCommand::Case::copyPath, KeyCommand::Case::goBack}));
     EXPECT_EQ(palette().items().at(2).kind,
               (PaletteItemKind {PaletteItemKind::RecentFolder {tree.path("v0")}}));
     EXPECT_EQ(palette().items().at(2).title, "v0");
@@ -152,11 +153,11 @@ TEST_F(Palette, EnglishKeywordsFindACommandWithoutHighlighting)
 {
     language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::ja));
     palette().setQuery("trash");
-    const qsizetype row = commandsShown().indexOf(KeyCommand::deleteMarked);
+    const qsizetype row = commandsShown().indexOf(KeyCommand::Case::deleteMarked);
     ASSERT_GE(row, 0);
     EXPECT_TRUE(palette().items().at(row).matchPositions.isEmpty());
     EXPECT_EQ(palette().items().at(row).score,
-              FuzzyMatcher::match(paletteKeywords(KeyCommand::deleteMarked), "trash")->score);
+              FuzzyMatcher::match(paletteKeywords(KeyCommand::Case::deleteMarked), "trash")->score);
 }
 
 TEST_F(Palette, ABetterKeywordMatchRanksTheRowButTheTitleIsHighlighted)
@@ -164,12 +165,12 @@ TEST_F(Palette, ABetterKeywordMatchRanksTheRowButTheTitleIsHighlighted)
     const QString title = "nav.goBack";
     const QString query = "gb";
     const auto titleMatch = FuzzyMatcher::match(title, query);
-    const auto keywordMatch = FuzzyMatcher::match(paletteKeywords(KeyCommand::goBack), query);
+    const auto keywordMatch = FuzzyMatcher::match(paletteKeywords(KeyCommand::Case::goBack), query);
     ASSERT_TRUE(titleMatch && keywordMatch);
     ASSERT_GT(keywordMatch->score, titleMatch->score);
 
     palette().setQuery(query);
-    const qsizetype row = commandsShown().indexOf(KeyCommand::goBack);
+    const qsizetype row = commandsShown().indexOf(KeyCommand::Case::goBack);
     ASSERT_GE(row, 0);
     EXPECT_EQ(palette().items().at(row).score, keywordMatch->score);
     EXPECT_EQ(palette().items().at(row).matchPositions, titleMatch->positions);
@@ -213,7 +214,7 @@ TEST_F(Palette, TheHintFollowsTheKeyBindings)
     palette().setQuery("nav.goBack");
     EXPECT_EQ(palette().items().first().subtitle, "z");
     EXPECT_EQ(*commandAt(0),
-              (PaletteItemKind::Command {KeyCommand::goBack, "nav.goBack", QString("z")}));
+              (PaletteItemKind::Command {KeyCommand::Case::goBack, "nav.goBack", QString("z")}));
 }
 
 TEST_F(Palette, WithoutSettingsEveryCommandShowsItsDefaultKey)
@@ -250,7 +251,7 @@ TEST_F(Palette, SelectionWrapsAroundAndEveryKeystrokeStartsAtTheTop)
 
 TEST_F(Palette, ABlankQueryIsMatchedLikeAnyOther)
 {
-    runFromThePalette(KeyCommand::goBack);
+    runFromThePalette(KeyCommand::Case::goBack);
     palette().setQuery(" ");
     // Not the recent commands of the empty query: every command whose
     // keywords hold a blank.

@@ -5,6 +5,7 @@
 #include "model/keys/KeyBindingValidation.h"
 #include "model/keys/KeyCapture.h"
 #include "model/keys/KeyCommand.h"
+#include "model/keys/KeyCommandTable.h"
 
 #include <ostream>
 
@@ -22,12 +23,11 @@ inline void PrintTo(const KeyCapture &capture, std::ostream *out)
     *out << static_cast<int>(capture.kind) << " \"" << capture.text.toStdString() << '"';
 }
 
-namespace KeyBinding {
-inline void PrintTo(Command command, std::ostream *out)
+// Also the printer of KeyBinding::Command, which is the same type.
+inline void PrintTo(KeyCommand::Case command, std::ostream *out)
 {
     *out << rawValue(command).toStdString();
 }
-}  // namespace KeyBinding
 
 inline void PrintTo(const KeyBindingValidation &v, std::ostream *out)
 {

@@ -17,7 +17,8 @@ protected:
 
     QPushButton *recordButton(Command command) const
     {
-        return view.findChildren<QPushButton *>("").at(int(command));
+        // The rows follow the rebindable commands' order.
+        return view.findChildren<QPushButton *>("").at(commandInfo(command).key.order);
     }
     // Clicks the row's record button and waits until the key goes to the row.
     void record(Command command)

@@ -123,7 +123,7 @@ Uses keysInModelTables()
         for (const CommandCatalog::Entry &entry : category.entries)
             add(entry.labelKey, "command catalogue");
     }
-    for (const auto &[command, name] : EnumCases<KeyBinding::Command>::cases)
+    for (const KeyBinding::Command command : rebindableCommands)
         add(KeyBinding::labelKey(command), "key bindings");
     const FileItem folder {QStringLiteral("/a"), QStringLiteral("a"), true, {}, {}, {}};
     const FileItem file {QStringLiteral("/b"), QStringLiteral("b"), false, {}, {}, {}};

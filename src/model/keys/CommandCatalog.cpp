@@ -2,71 +2,57 @@
 
 #include "model/keys/KeyBinding.h"
 #include "model/keys/KeyBindingMap.h"
+#include "model/keys/KeyCommandTable.h"
 
 namespace CommandCatalog {
 
 namespace {
-
-Entry commandEntry(const char *labelKey, const QString &keyHint, KeyCommand command)
-{
-    return {QLatin1String(labelKey), keyHint, command};
-}
-
-// A re-bindable command, shown under its label key with its default key.
-Entry bindable(KeyBinding::Command command)
-{
-    return {KeyBinding::labelKey(command), KeyBinding::defaultKey(command),
-            KeyBinding::keyCommand(command)};
-}
 
 Entry shortcut(const char *labelKey, const QString &keyHint)
 {
     return {QLatin1String(labelKey), keyHint, std::nullopt};
 }
 
+// The application's menu shortcuts: no KeyCommand runs them, so they have
+// no row in the command table. The Command key of the menus is Ctrl here;
+// the hints keep the symbol the rest of the interface shows for it.
+QList<Entry> menuShortcuts()
+{
+    const QString cmd = QStringLiteral("\u2318");
+    return {shortcut("app.menu.newTab", cmd + QLatin1Char('T')),
+            shortcut("app.menu.closeTab", cmd + QLatin1Char('W')),
+            shortcut("help.command.selectTab", cmd + QStringLiteral("1\u20139")),
+            shortcut("app.menu.bookmarks", cmd + QLatin1Char('B')),
+            shortcut("app.menu.visitHistory", cmd + QLatin1Char('Y')),
+            shortcut("app.menu.commandPalette", cmd + QLatin1Char('K')),
+            shortcut("app.menu.fileSearch", cmd + QLatin1Char('F')),
+            shortcut("help.command.settings", cmd + QLatin1Char(','))};
+}
+
+// A section lists its commands in table order, then its menu shortcuts.
+QList<Entry> sectionEntries(CommandSection section)
+{
+    QList<Entry> entries;
+    for (const KeyCommandInfo &row : commandTable()) {
+        if (row.section != section)
+            continue;
+        if (row.variants.empty())
+            entries.append({QLatin1String(row.labelKey), row.keyHint(), KeyCommand(row.command)});
+        for (const KeyCommandVariant &variant : row.variants)
+            entries.append({QLatin1String(variant.labelKey), row.keyHint(), variant.command});
+    }
+    if (section == CommandSection::app)
+        entries.append(menuShortcuts());
+    return entries;
+}
+
 QList<Category> buildCategories()
 {
-    using C = KeyBinding::Command;
-    const QString noKey;
-    // The Command key of the menus is Ctrl here; the hints keep the symbol
-    // the rest of the interface shows for it.
-    const QString cmd = QStringLiteral("\u2318");
-    return {
-        {QStringLiteral("help.section.navigation"),
-         {commandEntry("nav.openSelection", QStringLiteral("\u21A9"), KeyCommand::openSelection),
-          bindable(C::goToParent), bindable(C::goBack), bindable(C::goForward)}},
-        {QStringLiteral("help.section.view"),
-         {bindable(C::toggleHidden), bindable(C::startFuzzySearch),
-          commandEntry("nav.sortByName", noKey, KeyCommand::sortBy(SortKey::name)),
-          commandEntry("nav.sortByDate", noKey, KeyCommand::sortBy(SortKey::dateModified)),
-          commandEntry("nav.sortBySize", noKey, KeyCommand::sortBy(SortKey::size)),
-          commandEntry("nav.sortByKind", noKey, KeyCommand::sortBy(SortKey::kind)),
-          bindable(C::openViewOptions), bindable(C::cycleGroup), bindable(C::sortCycle),
-          bindable(C::previewSelection), bindable(C::toggleThumbnailPanel)}},
-        {QStringLiteral("help.section.file"),
-         {bindable(C::createFile), bindable(C::createFolder), bindable(C::renameSelection),
-          bindable(C::copyPath), bindable(C::openInTerminal),
-          commandEntry("nav.sendToClaudeCode", noKey, KeyCommand::sendToClaudeCode),
-          bindable(C::openContextMenu)}},
-        {QStringLiteral("help.section.mark"),
-         {commandEntry("nav.toggleMark", QStringLiteral("Space"), KeyCommand::toggleMark),
-          commandEntry("nav.clearMarks", QStringLiteral("Esc"), KeyCommand::clearMarks)}},
-        {QStringLiteral("help.section.batch"),
-         {bindable(C::moveMarked), bindable(C::copyMarked), bindable(C::deleteMarked)}},
-        {QStringLiteral("help.section.tags"), {bindable(C::cycleTag), bindable(C::clearTag)}},
-        {QStringLiteral("help.section.tab"),
-         {bindable(C::prevTab), bindable(C::nextTab), bindable(C::addBookmark)}},
-        {QStringLiteral("help.section.app"),
-         {shortcut("app.menu.newTab", cmd + QLatin1Char('T')),
-          shortcut("app.menu.closeTab", cmd + QLatin1Char('W')),
-          shortcut("help.command.selectTab", cmd + QStringLiteral("1\u20139")),
-          shortcut("app.menu.bookmarks", cmd + QLatin1Char('B')),
-          shortcut("app.menu.visitHistory", cmd + QLatin1Char('Y')),
-          shortcut("app.menu.commandPalette", cmd + QLatin1Char('K')),
-          shortcut("app.menu.fileSearch", cmd + QLatin1Char('F')),
-          shortcut("help.command.settings", cmd + QLatin1Char(','))}},
-        {QStringLiteral("help.section.help"), {bindable(C::showHelp)}},
-    };
+    QList<Category> categories;
+    for (const CommandSection section : allCases<CommandSection>())
+        categories.append(
+            {QStringLiteral("help.section.") + rawValue(section), sectionEntries(section)});
+    return categories;
 }
 
 }  // namespace

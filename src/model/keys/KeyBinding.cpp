@@ -6,60 +6,6 @@
 
 namespace {
 
-using KeyBinding::Command;
-
-struct Row {
-    Command command;
-    char defaultKey;
-    const char *labelKey;
-    KeyCommand keyCommand;
-};
-
-constexpr std::array<Row, 25> rows {{
-    {Command::goToParent, 'u', "nav.goToParent", KeyCommand::goToParent},
-    {Command::goBack, 'b', "nav.goBack", KeyCommand::goBack},
-    {Command::goForward, 'f', "nav.goForward", KeyCommand::goForward},
-    {Command::toggleHidden, '.', "nav.toggleHidden", KeyCommand::toggleHidden},
-    {Command::copyPath, 'p', "nav.copyPath", KeyCommand::copyPath},
-    {Command::openInTerminal, 't', "nav.openInTerminal", KeyCommand::openInTerminal},
-    {Command::copyMarked, 'c', "nav.copyMarked", KeyCommand::copyMarked},
-    {Command::moveMarked, 'm', "nav.moveMarked", KeyCommand::moveMarked},
-    {Command::deleteMarked, 'd', "nav.deleteMarked", KeyCommand::deleteMarked},
-    {Command::renameSelection, 'r', "nav.rename", KeyCommand::renameSelection},
-    {Command::openContextMenu, 'k', "nav.openContextMenu", KeyCommand::openContextMenu},
-    {Command::createFile, 'n', "nav.createFile", KeyCommand::createFile},
-    {Command::startFuzzySearch, 's', "nav.fuzzySearch", KeyCommand::startFuzzySearch},
-    {Command::previewSelection, 'l', "nav.preview", KeyCommand::previewSelection},
-    {Command::openViewOptions, 'v', "nav.viewOptions", KeyCommand::openViewOptions},
-    {Command::cycleGroup, 'g', "nav.cycleGroup", KeyCommand::cycleGroup},
-    {Command::prevTab, '[', "nav.prevTab", KeyCommand::prevTab},
-    {Command::nextTab, ']', "nav.nextTab", KeyCommand::nextTab},
-    {Command::addBookmark, '+', "nav.addBookmark", KeyCommand::addBookmark},
-    {Command::createFolder, 'N', "nav.createFolder", KeyCommand::createFolder},
-    {Command::showHelp, '?', "nav.showHelp", KeyCommand::showHelp},
-    {Command::sortCycle, 'o', "nav.sortCycle", KeyCommand::sortCycle},
-    {Command::cycleTag, 'y', "nav.cycleTag", KeyCommand::cycleTag},
-    {Command::clearTag, 'h', "nav.clearTag", KeyCommand::clearTag},
-    {Command::toggleThumbnailPanel, 'L', "nav.toggleThumbnailPanel",
-     KeyCommand::toggleThumbnailPanel},
-}};
-
-const Row &row(Command command)
-{
-    return rows[static_cast<std::size_t>(command)];
-}
-
-// The table is indexed by the enumeration's value.
-constexpr bool rowsFollowTheEnumeration()
-{
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (static_cast<std::size_t>(rows[i].command) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(rowsFollowTheEnumeration());
-
 // The private-use characters that key events carry for keys that type no
 // text, and a few control characters, with the symbols keyboards print.
 QString fixedKeySymbol(char16_t unit)
@@ -135,26 +81,25 @@ namespace KeyBinding {
 
 QString defaultKey(Command command)
 {
-    return QString(QLatin1Char(row(command).defaultKey));
+    return commandInfo(command).defaultKey();
 }
 
 QString labelKey(Command command)
 {
-    return QLatin1String(row(command).labelKey);
+    return QLatin1String(commandInfo(command).labelKey);
 }
 
 KeyCommand keyCommand(Command command)
 {
-    return row(command).keyCommand;
+    return command;
 }
 
 std::optional<Command> bindableCommand(const KeyCommand &command)
 {
-    for (const Row &r : rows) {
-        if (r.keyCommand == command)
-            return r.command;
-    }
-    return std::nullopt;
+    // Only plain commands are rebindable, so the case alone decides.
+    if (!commandInfo(command.kind()).isRebindable())
+        return std::nullopt;
+    return command.kind();
 }
 
 QString displayName(const QString &key)

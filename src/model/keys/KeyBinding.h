@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/basics/EnumText.h"
 #include "model/keys/KeyCommand.h"
+#include "model/keys/KeyCommandTable.h"
 
 #include <QString>
 
@@ -12,37 +12,14 @@
 // types, case-sensitive: "n" and "N" are two keys.
 namespace KeyBinding {
 
-// Stored by case name (the keys of the user's overrides). Every rule that
-// walks the commands walks them in this order.
-enum class Command {
-    goToParent,
-    goBack,
-    goForward,
-    toggleHidden,
-    copyPath,
-    openInTerminal,
-    copyMarked,
-    moveMarked,
-    deleteMarked,
-    renameSelection,
-    openContextMenu,
-    createFile,
-    startFuzzySearch,
-    previewSelection,
-    openViewOptions,
-    cycleGroup,
-    prevTab,
-    nextTab,
-    addBookmark,
-    createFolder,
-    showHelp,
-    sortCycle,
-    cycleTag,
-    clearTag,
-    toggleThumbnailPanel,
-};
+// A rebindable command is its KeyCommand case; the rebindable ones are those
+// whose row in the command table has a rebindable key, listed in their order
+// by rebindableCommands. Stored by case name (the keys of the user's
+// overrides). Every rule that walks the commands walks them in that order.
+using Command = KeyCommand::Case;
 
-// The one-character key a command has until the user rebinds it.
+// The one-character key a command has until the user rebinds it; empty for a
+// command that is not rebindable.
 QString defaultKey(Command command);
 
 // The localisation key of the command's label ("nav.goBack").
@@ -62,35 +39,3 @@ std::optional<Command> bindableCommand(const KeyCommand &command);
 QString displayName(const QString &key);
 
 }  // namespace KeyBinding
-
-template<>
-struct EnumCases<KeyBinding::Command> {
-    using C = KeyBinding::Command;
-    static constexpr std::array cases {
-        std::pair {C::goToParent, "goToParent"},
-        std::pair {C::goBack, "goBack"},
-        std::pair {C::goForward, "goForward"},
-        std::pair {C::toggleHidden, "toggleHidden"},
-        std::pair {C::copyPath, "copyPath"},
-        std::pair {C::openInTerminal, "openInTerminal"},
-        std::pair {C::copyMarked, "copyMarked"},
-        std::pair {C::moveMarked, "moveMarked"},
-        std::pair {C::deleteMarked, "deleteMarked"},
-        std::pair {C::renameSelection, "renameSelection"},
-        std::pair {C::openContextMenu, "openContextMenu"},
-        std::pair {C::createFile, "createFile"},
-        std::pair {C::startFuzzySearch, "startFuzzySearch"},
-        std::pair {C::previewSelection, "previewSelection"},
-        std::pair {C::openViewOptions, "openViewOptions"},
-        std::pair {C::cycleGroup, "cycleGroup"},
-        std::pair {C::prevTab, "prevTab"},
-        std::pair {C::nextTab, "nextTab"},
-        std::pair {C::addBookmark, "addBookmark"},
-        std::pair {C::createFolder, "createFolder"},
-        std::pair {C::showHelp, "showHelp"},
-        std::pair {C::sortCycle, "sortCycle"},
-        std::pair {C::cycleTag, "cycleTag"},
-        std::pair {C::clearTag, "clearTag"},
-        std::pair {C::toggleThumbnailPanel, "toggleThumbnailPanel"},
-    };
-};

@@ -10,7 +10,7 @@ namespace {
 
 using KeyBinding::Command;
 
-constexpr auto commands = allCases<Command>();
+constexpr auto &commands = rebindableCommands;
 using Keys = std::array<QString, commands.size()>;
 
 Keys resolve(const QMap<QString, QString> &overrides)
@@ -59,7 +59,10 @@ QMap<QString, QString> KeyBindingMap::effectiveBindings() const
 
 QString KeyBindingMap::key(Command command) const
 {
-    return resolve(overrides)[static_cast<std::size_t>(command)];
+    const KeyCommandInfo &info = commandInfo(command);
+    if (!info.isRebindable())
+        return {};
+    return resolve(overrides)[std::size_t(info.key.order)];
 }
 
 std::optional<KeyCommand> KeyBindingMap::command(const QString &characters) const

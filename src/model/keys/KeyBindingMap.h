@@ -20,13 +20,14 @@ struct KeyBindingMap {
     // naming no command are ignored; an empty key means the default.
     QMap<QString, QString> overrides;
 
-    // Raw value -> effective key for all 25 commands; "" marks an unbound
+    // Raw value -> effective key for every rebindable command; "" marks an unbound
     // command. No non-empty key goes to two commands: overrides are granted
     // first in command order (the earlier command keeps a key two overrides
     // share), then defaults fill in where their key is still free.
     QMap<QString, QString> effectiveBindings() const;
 
-    // The effective key of one command (possibly empty).
+    // The effective key of one command (possibly empty; always empty for a
+    // command that is not rebindable).
     QString key(KeyBinding::Command command) const;
 
     // The command whose effective key equals `characters` exactly

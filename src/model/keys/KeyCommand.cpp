@@ -1,19 +1,21 @@
 #include "model/keys/KeyCommand.h"
 
 #include "model/keys/KeyBindingMap.h"
+#include "model/keys/KeyCommandTable.h"
 #include "model/keys/KeyPress.h"
 
 #include <algorithm>
 #include <utility>
 
-const std::array<KeyCommand, 29> &KeyCommand::plainCommands()
+const std::array<KeyCommand, KeyCommand::caseCount - KeyCommand::payloadCaseCount> &
+KeyCommand::plainCommands()
 {
-    // The plain cases follow the two with a payload.
+    // The plain cases follow the ones with a payload.
     static constexpr auto all = []<std::size_t... i>(std::index_sequence<i...>)
     {
-        return std::array<KeyCommand, 29> {KeyCommand(static_cast<Case>(i + 2))...};
+        return std::array {KeyCommand(static_cast<Case>(i + payloadCaseCount))...};
     }
-    (std::make_index_sequence<29>());
+    (std::make_index_sequence<caseCount - payloadCaseCount>());
     return all;
 }
 
@@ -43,14 +45,11 @@ std::optional<KeyCommand> KeyCommand::fromKeyEvent(const KeyPress &press, TextEd
             != shiftArrowKeyCodes.cend();
     if (shiftArrow && press.has(KeyPress::shift))
         return std::nullopt;
-    switch (press.keyCode.value_or(0)) {
-    case KeyPress::returnKey:
-        return openSelection;
-    case KeyPress::escape:
-        return clearMarks;
-    case KeyPress::space:
-        return toggleMark;
-    default:
-        return bindings.command(press.characters.value_or(QString()));
+    if (press.keyCode) {
+        for (const KeyCommandInfo &info : commandTable()) {
+            if (info.key.kind == CommandKey::Kind::fixed && info.key.keyCode == *press.keyCode)
+                return info.command;
+        }
     }
+    return bindings.command(press.characters.value_or(QString()));
 }

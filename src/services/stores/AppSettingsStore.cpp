@@ -75,6 +75,8 @@ void AppSettingsStore::setNoiseExclusions(const QStringList &patterns)
 void AppSettingsStore::setKeyBinding(const QString &key, KeyBinding::Command command)
 {
     update([&](AppSettings &s) {
+        if (!commandInfo(command).isRebindable())
+            return;
         const QString name = rawValue(command);
         if (key == KeyBinding::defaultKey(command))
             s.keyBindings.remove(name);

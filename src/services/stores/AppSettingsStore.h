@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/settings/AppSettings.h"
 #include "model/keys/KeyBinding.h"
+#include "model/settings/AppSettings.h"
 #include "services/stores/StoreSaver.h"
 
 #include <QObject>
@@ -29,7 +29,8 @@ public:
     void setLanguage(const std::optional<AppLanguage> &language);
     void setNoiseExclusions(const QStringList &patterns);
     // Binds `key` to the command; the command's default key removes its
-    // override. Conflicts are the caller's to check beforehand.
+    // override. Conflicts are the caller's to check beforehand. A command
+    // that is not rebindable has no key to set: the settings stay as they are.
     void setKeyBinding(const QString &key, KeyBinding::Command command);
     void resetKeyBindings();
     void setHasShownFullDiskAccessPrompt(bool shown);

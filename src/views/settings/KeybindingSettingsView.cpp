@@ -23,12 +23,10 @@ constexpr int kActionColumnWidth = 100;
 
 using KeyBinding::Command;
 
+// One row per rebindable command, in their order.
 QList<Command> allCommands()
 {
-    QList<Command> commands;
-    for (const auto &[command, name] : EnumCases<Command>::cases)
-        commands << command;
-    return commands;
+    return QList<Command>(rebindableCommands.begin(), rebindableCommands.end());
 }
 
 QLabel *keyLabel(bool secondary)

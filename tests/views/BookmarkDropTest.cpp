@@ -5,6 +5,7 @@
 #include "model/basics/UuidSource.h"
 #include "services/stores/BookmarkStore.h"
 #include "state/AppStateFixture.h"
+#include "support/LabeledRow.h"
 #include "views/popovers/BookmarkDropTarget.h"
 #include "views/popovers/BookmarkPopoverModel.h"
 
@@ -20,18 +21,12 @@ const QUuid idB = QUuid::fromString(QStringLiteral("{0000000b-0000-0000-0000-000
 
 using Target = BookmarkDropTarget;
 
-struct TrackingCase {
-    const char *label;
+struct TrackingCase : LabeledRow {
     std::optional<Target> current;
     Target target;
     bool isTargeted;
     std::optional<Target> expected;
 };
-
-void PrintTo(const TrackingCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class DropIndicatorTracking : public testing::TestWithParam<TrackingCase> { };
 
@@ -54,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Target::tail()},
         TrackingCase {"leaveTail", Target::tail(), Target::tail(), false, std::nullopt},
         TrackingCase {"leaveWithNothing", std::nullopt, Target::tail(), false, std::nullopt}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(BookmarkDragData, CarriesTheUpperCaseIdAsPlainText)
 {
@@ -105,17 +100,11 @@ protected:
     std::unique_ptr<BookmarkPopoverModel> model;
 };
 
-struct DropCase {
-    const char *label;
+struct DropCase : LabeledRow {
     const char *dragged;
     const char *onto;  // a row's name, or nullptr for the tail
     const char *expected;
 };
-
-void PrintTo(const DropCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class BookmarkDropPlacement
     : public BookmarkDrop
@@ -141,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, BookmarkDropPlacement,
                                          DropCase {"upwardsAboveA", "C", "A", "C,A,B"},
                                          DropCase {"tailMakesLast", "A", nullptr, "B,C,A"},
                                          DropCase {"ownRowUnchanged", "B", "B", "A,B,C"}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST_F(BookmarkDrop, OwnRowNeitherPublishesNorSaves)
 {

@@ -1,20 +1,15 @@
 #include "views/popovers/GraphemeHighlight.h"
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct HighlightCase {
-    const char *label;
+struct HighlightCase : LabeledRow {
     QString text;
     QList<qint64> positions;
     QList<TextRange> expected;
 };
-
-void PrintTo(const HighlightCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class GraphemeHighlight : public testing::TestWithParam<HighlightCase> { };
 
@@ -44,6 +39,6 @@ INSTANTIATE_TEST_SUITE_P(
                        {1, 2},
                        {{1, 8}, {9, 1}}},
         HighlightCase {"japanese", QStringLiteral("書類フォルダ"), {0, 5}, {{0, 1}, {5, 1}}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "views/popovers/SearchResultSelection.h"
+#include "support/LabeledRow.h"
 #include "views/popovers/SearchRenderTrace.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,12 @@ QList<SearchHit> hits(const QStringList &paths)
     return result;
 }
 
-struct StepCase {
-    const char *label;
+struct StepCase : LabeledRow {
     QStringList hits;
     std::optional<QString> selected;
     int step;
     std::optional<QString> expected;
 };
-
-void PrintTo(const StepCase &c, std::ostream *out)
-{
-    *out << c.label;
-}
 
 class SearchSelectionStep : public testing::TestWithParam<StepCase> { };
 
@@ -46,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase {"unlistedSelectionActsAsNothing", {"/a", "/b"}, "/x", -1, "/b"},
                     StepCase {"singleHitStays", {"/a"}, "/a", 1, "/a"},
                     StepCase {"noHitsNoSelection", {}, "/a", 1, std::nullopt}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST(SelectedSearchHit, IsTheHitWithTheSelectedPath)
 {

@@ -295,4 +295,31 @@ TEST_F(LinuxFileOpsTest, ComposedAndDecomposedNamesAreTwoItems)
     EXPECT_EQ(ops.listFolder(tree.root()).size(), 2);
 }
 
+// Whether something is at a path: an item counts where its folder lists it,
+// so a link counts as itself, never as what it leads to.
+struct PresenceCase : LabeledRow {
+    const char *path;  // relative to the tree
+    bool expected;
+};
+
+class ItemPresence : public testing::TestWithParam<PresenceCase> { };
+
+TEST_P(ItemPresence, CountsWhatTheFolderLists)
+{
+    TempTree tree {{"file", "x"}, {"folder/", ""}};
+    ASSERT_TRUE(QFile::link(tree.path("missing"), tree.path("dangling")));
+    ASSERT_TRUE(QFile::link(tree.path("folder"), tree.path("toFolder")));
+    EXPECT_EQ(itemExists(tree.path(GetParam().path)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ItemPresence,
+                         testing::Values(PresenceCase {"file", "file", true},
+                                         PresenceCase {"folder", "folder", true},
+                                         PresenceCase {"danglingLink", "dangling", true},
+                                         PresenceCase {"linkToFolder", "toFolder", true},
+                                         PresenceCase {"missing", "missing", false},
+                                         PresenceCase {"belowAFile", "file/inside", false},
+                                         PresenceCase {"belowADanglingLink", "dangling/x", false}),
+                         rowName);
+
 }  // namespace

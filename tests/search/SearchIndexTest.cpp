@@ -3,6 +3,8 @@
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 void PrintTo(const IndexEntry &e, std::ostream *out)
@@ -182,6 +184,7 @@ TEST_P(SearchIndexApply, FollowsTheFlagsInOrder)
 {
     const ChangeCase &c = GetParam();
     TempTree tree {{"exists/", ""}};
+    ASSERT_TRUE(QFile::link(tree.path("nowhere"), tree.path("dangling")));
     const auto real = [&tree](QString path) { return path.replace("@", tree.root()); };
     SearchIndex index = indexOf({real("@/gone/child"), real("@/kept")});
     index.search("k", 10);  // a memo to clear
@@ -211,6 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"@/exists", true, false, false, true},
                     {"@/gone", "@/gone/child", "@/kept", "@/exists"}},
         ChangeCase {"renamedMissingRemoves", {"@/gone", true, false, false, true}, {"@/kept"}},
+        // The link is an item of its folder, as the database's side counts it.
+        ChangeCase {"renamedDanglingLinkInserts",
+                    {"@/dangling", false, false, false, true},
+                    {"@/gone", "@/gone/child", "@/kept", "@/dangling"}},
         ChangeCase {"renameBeatsCreation", {"@/gone", true, true, false, true}, {"@/kept"}},
         ChangeCase {"creationBeatsRemoval",
                     {"@/gone/child", false, true, true},

@@ -34,6 +34,12 @@ struct DirectoryEntry {
     bool leadsToDirectory = false;
 };
 
+// Whether anything is at `path`: a file, a folder, a symbolic link (a
+// dangling one too) or any other item. The program's one test of presence:
+// it never follows a symbolic link, so an item counts exactly where its
+// folder lists it. A path that cannot be examined counts as empty.
+bool itemExists(const QString &path);
+
 // The file-system primitives every file operation is built from. Paths are
 // absolute; they reach the file system byte for byte as their UTF-8 encoding,
 // never normalised. Every function throws SysError on failure and, unless it
@@ -71,6 +77,7 @@ public:
     // entry whose status cannot be read (it vanished meanwhile) is left out.
     virtual QList<DirectoryEntry> listFolder(const QString &folder) = 0;
     // The item's status, or none when it cannot be read (missing, ...).
+    // Its presence answers as itemExists does.
     virtual std::optional<FileStatus> status(const QString &path) = 0;
     // The path with every symbolic link along it resolved (realpath).
     virtual QString resolvedPath(const QString &path) = 0;

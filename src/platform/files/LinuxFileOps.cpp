@@ -228,6 +228,12 @@ std::optional<FileStatus> LinuxFileOps::status(const QString &path)
     return fileStatusOf(s);
 }
 
+bool itemExists(const QString &path)
+{
+    struct stat s { };
+    return ::lstat(native(path).constData(), &s) == 0;
+}
+
 QString LinuxFileOps::resolvedPath(const QString &path)
 {
     char *resolved = ::realpath(native(path).constData(), nullptr);

@@ -2,12 +2,12 @@
 
 #include "model/basics/Text.h"
 #include "model/files/Paths.h"
+#include "platform/files/FileOps.h"
 #include "search/database/PathListText.h"
 #include "services/logging/Log.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -152,7 +152,7 @@ bool IndexScope::isBackupVerdict(bool manifestExists, const QStringList &attribu
 
 bool IndexScope::isBackupVolume(const QString &volumePath, const AttributeLister &list)
 {
-    const bool manifestExists = QFileInfo::exists(appendingPathComponent(volumePath, manifestName));
+    const bool manifestExists = itemExists(appendingPathComponent(volumePath, manifestName));
     // Listed even when the manifest settles it, so each test costs the same.
     const QStringList names = extendedAttributeNames(QFile::encodeName(volumePath), list);
     return isBackupVerdict(manifestExists, names);

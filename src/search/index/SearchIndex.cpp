@@ -1,11 +1,10 @@
 #include "search/index/SearchIndex.h"
 
 #include "model/files/Paths.h"
+#include "platform/files/FileOps.h"
 #include "search/index/PathSplit.h"
 #include "search/index/RowNaming.h"
 #include "services/scheduling/SerialExecutor.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -348,7 +347,7 @@ void SearchIndex::apply(const QList<IndexChange> &changes)
             continue;  // The caller rescans the subtree.
         if (change.renamed) {
             // Tested exactly as reported: the item may exist under this spelling only.
-            if (QFileInfo::exists(change.path))
+            if (itemExists(change.path))
                 upsert(change.path, change.isDirectory);
             else
                 tombstoneSubtree(standardized(change.path));

@@ -1,9 +1,9 @@
 #include "services/desktop/QuickLookPreviewController.h"
 
 #include "model/files/PathMapping.h"
+#include "platform/files/FileOps.h"
 #include "services/keys/KeyEventTranslator.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 
 #include <utility>
@@ -22,7 +22,7 @@ QuickLookPreviewController::~QuickLookPreviewController()
 void QuickLookPreviewController::present(QList<FileItem> files, qsizetype startIndex,
                                          IndexHandler onIndexChange, IndexHandler onClose)
 {
-    if (startIndex < 0 || startIndex >= files.size() || !QFileInfo::exists(files[startIndex].url))
+    if (startIndex < 0 || startIndex >= files.size() || !itemExists(files[startIndex].url))
         return;
     m_files = std::move(files);
     m_onIndexChange = std::move(onIndexChange);

@@ -1,9 +1,8 @@
 #include "services/stores/BookmarkStore.h"
 
-#include "model/files/Paths.h"
 #include "model/basics/Text.h"
-
-#include <QFileInfo>
+#include "model/files/Paths.h"
+#include "platform/files/FileOps.h"
 
 BookmarkStore::BookmarkStore(PersistenceService &service, Scheduler &scheduler, Clock &clock,
                              UuidSource &uuids, QObject *parent)
@@ -63,7 +62,7 @@ void BookmarkStore::removeMissing()
 {
     const qsizetype before = m_bookmarks.size();
     // A folder this process cannot see (an unmounted volume) counts as gone.
-    m_bookmarks.removeIf([](const Bookmark &bookmark) { return !QFileInfo::exists(bookmark.url); });
+    m_bookmarks.removeIf([](const Bookmark &bookmark) { return !itemExists(bookmark.url); });
     Q_EMIT bookmarksChanged(m_bookmarks);
     if (m_bookmarks.size() != before)
         scheduleSave();

@@ -1,13 +1,12 @@
 #include "state/app/AppState.h"
 
-#include "model/files/Paths.h"
 #include "model/basics/UuidSource.h"
+#include "model/files/Paths.h"
+#include "platform/files/FileOps.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/TagStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppStateTagging.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -33,14 +32,6 @@ QList<QString> paletteIDs(const AppSettingsStore &settings)
     for (const TagPaletteEntry &entry : settings.settings().tagPalette)
         ids.append(entry.id);
     return ids;
-}
-
-// A dangling symbolic link is still an entry of its folder, so it counts as
-// existing: the cursor can be put on it.
-bool existsAt(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
 }
 
 TabState tabState(const BrowserTab &tab)
@@ -288,7 +279,8 @@ Session AppState::sessionSnapshot() const
 bool AppState::openSearchHit(const SearchHit &hit)
 {
     const QString path = standardizedPath(hit.url);
-    if (!existsAt(path))
+    // A dangling symbolic link counts: the cursor can be put on it.
+    if (!itemExists(path))
         return false;
     if (hit.isDirectory) {
         addTab(path);

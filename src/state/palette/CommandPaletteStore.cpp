@@ -1,17 +1,16 @@
 #include "state/palette/CommandPaletteStore.h"
 
+#include "model/files/Paths.h"
 #include "model/keys/CommandCatalog.h"
 #include "model/keys/FuzzyMatcher.h"
 #include "model/keys/KeyBindingMap.h"
-#include "model/files/Paths.h"
+#include "platform/files/FileOps.h"
+#include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/BookmarkStore.h"
-#include "services/language/LanguageEnvironment.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppState.h"
 #include "state/palette/CommandPaletteStoreKeywords.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -214,7 +213,7 @@ void CommandPaletteStore::recordRecentCommand(const KeyCommand &command)
 
 void CommandPaletteStore::navigateToFolder(const QString &url)
 {
-    if (QFileInfo::exists(urlPath(url))) {
+    if (itemExists(urlPath(url))) {
         // The navigator's own rules apply: it records the visit, and whoever
         // shows it lists the folder.
         if (BrowserTab *active = m_appState.activeTab())

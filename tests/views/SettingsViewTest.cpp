@@ -106,6 +106,23 @@ TEST_F(SettingsViewTest, TheWindowTakesTheSizeOfEachTab)
     EXPECT_LT(sizes[SettingsView::general].height(), 300);
 }
 
+TEST_F(SettingsViewTest, ATabThatGrowsWhileShownGrowsTheWindow)
+{
+    auto view = open();
+    QWidget *page = view->tab(SettingsView::general);
+    const auto fits = [&] {
+        const QSize needed = page->sizeHint();
+        return page->width() >= needed.width() && page->height() >= needed.height();
+    };
+    ASSERT_TRUE(fits());
+    const QSize before = page->sizeHint();
+    // Japanese texts are set in a taller font.
+    lang.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::ja));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sizeHint() != before; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(fits, 2000))
+        << page->size().height() << " < " << page->sizeHint().height();
+}
+
 TEST_F(SettingsViewTest, ALanguageSwitchRelabelsEveryTabWhileOpen)
 {
     auto view = open();

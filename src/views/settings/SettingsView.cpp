@@ -13,6 +13,7 @@
 #include "views/settings/TagSettingsView.h"
 #include "views/settings/TerminalSettingsView.h"
 
+#include <QEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -59,8 +60,10 @@ SettingsView::SettingsView(const Inputs &in, QWidget *parent)
     m_tabs->addTab(new KeybindingSettingsView(in.store, in.lang), {});
     m_tabs->addTab(new PrivacySettingsView(in.coordinator, in.lang), {});
     const QColor symbolColor = Style::secondary(palette());
-    for (int i = 0; i < m_tabs->count(); ++i)
+    for (int i = 0; i < m_tabs->count(); ++i) {
         m_tabs->setTabIcon(i, SymbolIcons::icon(tabLabels()[std::size_t(i)].symbol, symbolColor));
+        m_tabs->widget(i)->installEventFilter(this);
+    }
 
     showSelectedTab();
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
@@ -95,6 +98,13 @@ void SettingsView::showSelectedTab()
         m_tabs->setCurrentIndex(stored);
 }
 
+bool SettingsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest && watched == m_tabs->currentWidget())
+        fitToTab();
+    return QWidget::eventFilter(watched, event);
+}
+
 void SettingsView::fitToTab()
 {
     // The window takes the size of the tab on show. A tab widget sizes
@@ -104,6 +114,8 @@ void SettingsView::fitToTab()
     const QSize content = page->sizeHint().expandedTo(page->minimumSizeHint());
     const QSize size(std::max(content.width(), bar.width()), content.height() + bar.height());
     setWindowTitle(m_tabs->tabText(m_tabs->currentIndex()));
+    if (size == this->size() && (!isWindow() || minimumSize() == size))
+        return;
     if (isWindow())
         setFixedSize(size);
     else

@@ -38,6 +38,11 @@ public:
     QTabWidget &tabs() const { return *m_tabs; }
     QWidget *tab(Tab tab) const;
 
+protected:
+    // A tab whose content grows (longer texts in another language, a new
+    // section) makes the window grow with it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void relabel();
     void showSelectedTab();

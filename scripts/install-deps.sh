@@ -11,6 +11,8 @@ packages=(
     qcoro-qt6-dev libsqlitecpp-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
+    # The desktop's Trash tools: the tests check our Trash against them.
+    trash-cli
 )
 
 missing=()

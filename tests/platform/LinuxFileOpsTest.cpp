@@ -4,6 +4,7 @@
 #include "platform/files/SysError.h"
 
 #include "support/LabeledRow.h"
+#include "support/OtherFileSystem.h"
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"
 
@@ -52,15 +53,6 @@ struct stat statOf(const QString &path)
     return s;
 }
 
-// A folder on another file system than the temporary folder, or none.
-std::unique_ptr<QTemporaryDir> otherFileSystemFolder(const QString &besides)
-{
-    auto dir = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/marrowlight-test-XXXXXX"));
-    if (!dir->isValid() || statOf(dir->path()).st_dev == statOf(besides).st_dev)
-        return nullptr;
-    return dir;
-}
-
 TEST_F(LinuxFileOpsTest, RenameNeverReplacesAnExistingItem)
 {
     TempTree tree {{"a.txt", "a"}, {"b.txt", "b"}};
@@ -77,7 +69,7 @@ TEST_F(LinuxFileOpsTest, RenameNeverReplacesAnExistingItem)
 TEST_F(LinuxFileOpsTest, RenameAcrossFileSystemsReportsExdev)
 {
     TempTree tree {{"a.txt", "a"}};
-    const auto other = otherFileSystemFolder(tree.root());
+    const auto other = otherFileSystemFolder();
     if (!other)
         GTEST_SKIP() << "no second file system at /dev/shm";
     EXPECT_EQ(errorOf([&] { ops.renameNoReplace(tree.path("a.txt"), other->path() + "/a.txt"); }),
@@ -184,7 +176,7 @@ TEST_F(LinuxFileOpsTest, CopyTreeThatFailsPartWayLeavesNothingBehind)
 TEST_F(LinuxFileOpsTest, CopyTreeAcrossFileSystems)
 {
     TempTree tree {{"src/a.txt", "alpha"}, {"src/sub/b.txt", "beta"}};
-    const auto other = otherFileSystemFolder(tree.root());
+    const auto other = otherFileSystemFolder();
     if (!other)
         GTEST_SKIP() << "no second file system at /dev/shm";
     ops.copyTree(tree.path("src"), other->path() + "/src");

@@ -1,11 +1,14 @@
 #include "services/files/DefaultFileSystemService.h"
 
+#include "support/AttributeSnapshot.h"
 #include "support/InjectedFileSystem.h"
 #include "support/LabeledRow.h"
+#include "support/OtherFileSystem.h"
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -37,19 +40,6 @@ private:
     QTemporaryDir m_home;
     QByteArray m_saved;
 };
-
-// A folder on another file system than the temporary folder (tmpfs at
-// /dev/shm), or none where the machine has no such thing.
-std::unique_ptr<QTemporaryDir> otherFileSystemFolder()
-{
-    auto dir = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/marrowlight-test-XXXXXX"));
-    struct stat shm { };
-    struct stat tmp { };
-    if (!dir->isValid() || ::stat(dir->path().toUtf8().constData(), &shm) != 0
-        || ::stat(QDir::tempPath().toUtf8().constData(), &tmp) != 0 || shm.st_dev == tmp.st_dev)
-        return nullptr;
-    return dir;
-}
 
 // Everything a file operation can touch: the tree, the other file system and
 // the Trash (what is in it, not the records' times).
@@ -342,6 +332,27 @@ TEST_F(FileOperations, MoveAcrossFileSystemsMovesForReal)
     EXPECT_EQ(
         QDir(world.other->path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
         (QStringList {"a.txt", "dir"}));
+}
+
+// `mv` on a twin tree is the judge of what a move across file systems keeps.
+TEST_F(FileOperations, MoveAcrossFileSystemsKeepsWhatMvKeeps)
+{
+    if (!world.other)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    ASSERT_TRUE(makeAttributeRichTree(world.path("ours"))
+                && makeAttributeRichTree(world.path("byMv")))
+        << "the temporary folder keeps no extended attributes";
+    const TreeSnapshot content = snapshotTree(world.path("ours"));
+    const AttributeSnapshot attributes = snapshotAttributes(world.path("ours"));
+
+    service.move({{world.path("ours"), world.away("ours"), false}});
+    QProcess mv;
+    mv.start(QStringLiteral("mv"), {world.path("byMv"), world.away("byMv")});
+    ASSERT_TRUE(mv.waitForFinished(60'000) && mv.exitCode() == 0);
+
+    EXPECT_EQ(snapshotTree(world.away("ours")), content);
+    EXPECT_EQ(snapshotAttributes(world.away("ours")), snapshotAttributes(world.away("byMv")));
+    EXPECT_EQ(snapshotAttributes(world.away("ours")), attributes);
 }
 
 TEST_F(FileOperations, MovingOrCopyingAFolderIntoItselfIsRefusedBeforeAnyChange)

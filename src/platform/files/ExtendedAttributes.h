@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QStringList>
 
 #include <functional>
@@ -21,3 +22,14 @@ AttributeLister systemAttributeLister();
 // most three reads in all).
 QStringList extendedAttributeNames(const QByteArray &path,
                                    const AttributeLister &list = systemAttributeLister());
+
+// Copies the extended attributes of the open item `from` onto the open item
+// `to`, as `cp -a` does: user attributes always (a failure throws SysError
+// naming `path`, except where the target's file system keeps none at all);
+// the others (ACLs, security and trusted attributes) where this process may
+// set them, and are otherwise left out. Set after the mode, since an ACL
+// changes the mode bits.
+void copyExtendedAttributes(int from, int to, const QByteArray &path);
+
+// The same for a symbolic link itself, by path: a link cannot be opened.
+void copyLinkExtendedAttributes(const QByteArray &from, const QByteArray &to);

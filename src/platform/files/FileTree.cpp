@@ -1,6 +1,8 @@
 #include "platform/files/FileTree.h"
 
 #include "platform/files/Descriptor.h"
+#include "platform/files/ExtendedAttributes.h"
+#include "platform/files/FileData.h"
 #include "platform/files/SysError.h"
 
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,55 +55,40 @@ std::array<timespec, 2> timesOf(const struct stat &status)
     return {status.st_atim, status.st_mtim};
 }
 
-void copyContent(int from, int to, const QByteArray &path)
+// Keeps the owner and group where this process may, as `cp -a` and `mv` do:
+// root keeps both, a user keeps a group it belongs to; otherwise the copy
+// stays the caller's, which loses nothing of the content.
+void keepOwnership(const std::function<int(uid_t, gid_t)> &change, const struct stat &status)
 {
-    // copy_file_range lets the file system share or offload the data; where
-    // it cannot (across some file systems) plain reads and writes follow.
-    for (;;) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
-        if (copied == 0)
-            return;
-        if (copied < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
-                break;
-            fail(errno, "copy", path);
-        }
-    }
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got == 0)
-            return;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno, "read", path);
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer.constData() + done, got - done);
-            if (put < 0 && errno != EINTR)
-                fail(errno, "write", path);
-            done += put > 0 ? put : 0;
-        }
-    }
+    if (change(status.st_uid, status.st_gid) != 0)
+        change(uid_t(-1), status.st_gid);
 }
 
-void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &status)
+void copyFile(const QByteArray &from, const QByteArray &to)
 {
-    Descriptor source(::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // Not blocking: a pipe swapped in since the caller looked must not hang the copy.
+    Descriptor source(::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (source.get() < 0)
         fail(errno, "open", from);
+    struct stat status { };
+    if (::fstat(source.get(), &status) != 0)
+        fail(errno, "stat", from);
+    if (!S_ISREG(status.st_mode))
+        throw SysError(EAGAIN, QStringLiteral("copy"), QFile::decodeName(from),
+                       QStringLiteral("The item changed while it was being copied"));
     Descriptor target(
         ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (target.get() < 0)
         fail(errno, "create", to);
-    copyContent(source.get(), target.get(), from);
-    const auto times = timesOf(status);
-    if (::fchmod(target.get(), status.st_mode & 07777) != 0)
+    copyFileData(source.get(), target.get(), status.st_size, from);
+    const int fd = target.get();
+    keepOwnership([fd](uid_t user, gid_t group) { return ::fchown(fd, user, group); }, status);
+    // After the owner: a change of owner clears the set-user-ID bit.
+    if (::fchmod(fd, status.st_mode & 07777) != 0)
         fail(errno, "chmod", to);
-    if (::futimens(target.get(), times.data()) != 0)
+    copyExtendedAttributes(source.get(), fd, from);
+    const auto times = timesOf(status);
+    if (::futimens(fd, times.data()) != 0)
         fail(errno, "utimens", to);
     if (target.close() != 0)
         fail(errno, "close", to);
@@ -121,6 +109,9 @@ void copyLink(const QByteArray &from, const QByteArray &to, const struct stat &s
     }
     if (::symlink(target.constData(), to.constData()) != 0)
         fail(errno, "symlink", to);
+    keepOwnership([&to](uid_t user, gid_t group) { return ::lchown(to.constData(), user, group); },
+                  status);
+    copyLinkExtendedAttributes(from, to);
     const auto times = timesOf(status);
     // Some file systems keep no times of their own for links; that loses nothing.
     if (::utimensat(AT_FDCWD, to.constData(), times.data(), AT_SYMLINK_NOFOLLOW) != 0
@@ -136,10 +127,21 @@ void copyFolder(const QByteArray &from, const QByteArray &to, const struct stat 
         fail(errno, "mkdir", to);
     for (const QByteArray &name : entryNames(from))
         copyItemTree(child(from, name.constData()), child(to, name.constData()));
-    const auto times = timesOf(status);
-    if (::chmod(to.constData(), status.st_mode & 07777) != 0)
+    const Descriptor source(
+        ::open(from.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Descriptor target(
+        ::open(to.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!source.isOpen())
+        fail(errno, "open", from);
+    if (!target.isOpen())
+        fail(errno, "open", to);
+    const int fd = target.get();
+    keepOwnership([fd](uid_t user, gid_t group) { return ::fchown(fd, user, group); }, status);
+    if (::fchmod(fd, status.st_mode & 07777) != 0)
         fail(errno, "chmod", to);
-    if (::utimensat(AT_FDCWD, to.constData(), times.data(), 0) != 0)
+    copyExtendedAttributes(source.get(), fd, from);
+    const auto times = timesOf(status);
+    if (::futimens(fd, times.data()) != 0)
         fail(errno, "utimens", to);
 }
 
@@ -152,7 +154,7 @@ void copyItemTree(const QByteArray &from, const QByteArray &to)
         fail(errno, "lstat", from);
     switch (status.st_mode & S_IFMT) {
     case S_IFREG:
-        return copyFile(from, to, status);
+        return copyFile(from, to);
     case S_IFLNK:
         return copyLink(from, to, status);
     case S_IFDIR:

@@ -7,8 +7,10 @@
 
 // Copies `from` to `to` (which must not exist) without following symbolic
 // links: files with their content, links as links, folders with everything
-// in them, named pipes as new pipes. Modes and access and modification times
-// are kept; ownership is the caller's. Sockets and device files are refused.
+// in them, named pipes as new pipes. What `cp -a` keeps is kept: holes of
+// sparse files, modes, access and modification times, extended attributes,
+// and owner and group where this process may set them (see FileData and
+// ExtendedAttributes). Sockets and device files are refused.
 // A failure leaves what was built so far at `to`.
 void copyItemTree(const QByteArray &from, const QByteArray &to);
 

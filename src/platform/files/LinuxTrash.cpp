@@ -1,106 +1,360 @@
 #include "platform/files/LinuxTrash.h"
 
+#include "platform/files/Descriptor.h"
 #include "platform/files/NoReplaceRename.h"
 #include "platform/files/SysError.h"
+#include "platform/files/TrashInfo.h"
 
 #include <QDir>
-#include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+// One trash, open: the folder and the descriptors of its two halves.
+struct LinuxTrash::Folder {
+    QByteArray path;  // $XDG_DATA_HOME/Trash, <top>/.Trash/<uid> or <top>/.Trash-<uid>
+    QByteArray top;  // the volume's top folder; empty for the home trash
+    Descriptor files;
+    Descriptor info;
+};
+
 namespace {
 
-QString dataHome()
+const QByteArray kInfoSuffix = ".trashinfo";
+// Tries of a name in the trash before giving up: a name taken by another
+// item, and a name the file system finds too long, each cost one.
+constexpr int kNameAttempts = 40;
+// Below this a name is no longer worth shortening.
+constexpr qsizetype kShortestName = 12;
+
+const QString kOperation = QStringLiteral("moveToTrash");
+
+QByteArray parentOf(const QByteArray &path)
 {
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
 }
 
-QString parentOf(const QString &path)
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    return folder.endsWith('/') ? QByteArray(folder + name) : QByteArray(folder + '/' + name);
 }
 
-QString nameOf(const QString &path)
+[[noreturn]] void fail(int code, const QString &item, const QString &text)
 {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    throw SysError(code, kOperation, item, text);
 }
 
-// Creates $XDG_DATA_HOME/Trash/{files,info}, the folders of the trash private
-// to the user. A failure here is not reported: items on other volumes go to
-// those volumes' trash, and a wrong result is caught after the move.
-void ensureHomeTrash()
+[[noreturn]] void failOn(int code, const QString &item, const QByteArray &place)
 {
-    const QString home = dataHome();
-    if (home.isEmpty())
-        return;
-    QDir().mkpath(home);
-    const QString trash = home + QStringLiteral("/Trash");
-    const QString folders[]
-        = {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")};
-    for (const QString &folder : folders)
-        ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    fail(code, item,
+         qt_error_string(code) + QStringLiteral(" (") + QString::fromUtf8(place)
+             + QLatin1Char(')'));
+}
+
+enum class Owner { anyone, thisUser };
+
+// Opens the folder `name` inside `parent`, creating it 0700 when missing. It
+// must be a real folder, not a symbolic link, and with `Owner::thisUser` the
+// user's own. Throws SysError saying which check failed.
+Descriptor openTrashFolder(const TrashSystem &system, int parent, const QByteArray &name,
+                           const QByteArray &path, Owner owner, const QString &item)
+{
+    if (system.mkdirat(parent, name.constData(), 0700) != 0 && errno != EEXIST)
+        failOn(errno, item, path);
+    struct stat status { };
+    if (::fstatat(parent, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        failOn(errno, item, path);
+    if (S_ISLNK(status.st_mode))
+        fail(ELOOP, item,
+             QStringLiteral("The Trash folder %1 is a symbolic link, so it is not used")
+                 .arg(QString::fromUtf8(path)));
+    if (!S_ISDIR(status.st_mode))
+        fail(ENOTDIR, item,
+             QStringLiteral("The Trash folder %1 is not a folder").arg(QString::fromUtf8(path)));
+    if (owner == Owner::thisUser && status.st_uid != ::geteuid())
+        fail(EPERM, item,
+             QStringLiteral("The Trash folder %1 belongs to another user, so it is not used")
+                 .arg(QString::fromUtf8(path)));
+    Descriptor folder(system.openat(parent, name.constData(),
+                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+    if (!folder.isOpen())
+        failOn(errno, item, path);
+    // The checks above hold for what was opened, not for something swapped in since.
+    struct stat opened { };
+    if (::fstat(folder.get(), &opened) != 0 || opened.st_ino != status.st_ino
+        || opened.st_dev != status.st_dev)
+        fail(EAGAIN, item,
+             QStringLiteral("The Trash folder %1 changed while it was opened")
+                 .arg(QString::fromUtf8(path)));
+    return folder;
+}
+
+dev_t deviceOf(int fd)
+{
+    struct stat status { };
+    return ::fstat(fd, &status) == 0 ? status.st_dev : dev_t(-1);
+}
+
+// The device of `path`, or of its nearest ancestor that exists.
+dev_t deviceOfNearest(QByteArray path)
+{
+    for (;;) {
+        struct stat status { };
+        if (::stat(path.constData(), &status) == 0)
+            return status.st_dev;
+        if (path == "/")
+            return dev_t(-1);
+        path = parentOf(path);
+    }
+}
+
+QByteArray homeTrashPath()
+{
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return dataHome.isEmpty() ? QByteArray() : QDir::cleanPath(dataHome).toUtf8() + "/Trash";
+}
+
+QByteArray realTopFolderOf(const QByteArray &folder)
+{
+    struct stat own { };
+    if (::stat(folder.constData(), &own) != 0)
+        return folder;
+    QByteArray top = folder;
+    while (top != "/") {
+        const QByteArray up = parentOf(top);
+        struct stat above { };
+        if (::stat(up.constData(), &above) != 0 || above.st_dev != own.st_dev)
+            break;
+        top = up;
+    }
+    return top;
+}
+
+// Writes all of `bytes`; 0 or the errno value.
+int writeAll(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return put < 0 ? errno : EIO;
+        done += put;
+    }
+    return 0;
+}
+
+qsizetype nameLimit(int files, int info)
+{
+    long limit = 255;
+    for (const int folder : {files, info}) {
+        const long own = ::fpathconf(folder, _PC_NAME_MAX);
+        if (own > 0 && own < limit)
+            limit = own;
+    }
+    return qsizetype(limit) - kInfoSuffix.size();
 }
 
 }  // namespace
+
+TrashSystem TrashSystem::real()
+{
+    TrashSystem system;
+    system.openat = [](int folder, const char *name, int flags, mode_t mode) {
+        return ::openat(folder, name, flags, mode);
+    };
+    system.mkdirat
+        = [](int folder, const char *name, mode_t mode) { return ::mkdirat(folder, name, mode); };
+    system.rename = [](int fromFolder, const char *from, int toFolder, const char *to) {
+        return renameWithoutReplacingAt(fromFolder, from, toFolder, to);
+    };
+    system.topFolderOf = realTopFolderOf;
+    system.now = [] { return QDateTime::currentDateTime(); };
+    return system;
+}
 
 std::unique_ptr<Trash> makeSystemTrash()
 {
     return std::make_unique<LinuxTrash>();
 }
 
+LinuxTrash::LinuxTrash(TrashSystem system)
+    : m_system(std::move(system))
+{ }
+
 QString LinuxTrash::moveToTrash(const QString &path)
 {
-    ensureHomeTrash();
-    QFile file(path);
-    if (!file.moveToTrash())
-        throw SysError::fromQt(QStringLiteral("moveToTrash"), path, file.errorString());
-    // In the failure described above the result is relative to the working folder.
-    const QString trashed = QDir::cleanPath(QDir::current().absoluteFilePath(file.fileName()));
-    if (isInsideTrash(trashed, dataHome(), ::getuid()))
-        return trashed;
+    const QByteArray item = QDir::cleanPath(path).toUtf8();
+    const QByteArray name = item.mid(item.lastIndexOf('/') + 1);
+    if (!item.startsWith('/') || name.isEmpty() || name == "." || name == "..")
+        fail(EINVAL, path, QStringLiteral("Only an item in a folder can go to the Trash"));
 
-    // The item went somewhere that is no trash: put it back and say so.
-    const int error = renameWithoutReplacing(QFile::encodeName(trashed).constData(),
-                                             QFile::encodeName(path).constData());
-    QFile::remove(trashInfoPath(trashed));
-    if (error != 0)
-        throw SysError(
-            EIO, QStringLiteral("moveToTrash"), path,
-            QStringLiteral("The item was moved to %1 instead of the Trash").arg(trashed));
-    throw SysError(EIO, QStringLiteral("moveToTrash"), path,
-                   QStringLiteral("The Trash could not be set up"));
+    // Everything below is relative to the item's folder as opened here.
+    const QByteArray folderPath = parentOf(item);
+    const Descriptor folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen())
+        failOn(errno, path, folderPath);
+    struct stat status { };
+    if (::fstatat(folder.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        throw SysError::fromErrno(errno, kOperation, path);
+    char *resolved = ::realpath(folderPath.constData(), nullptr);
+    if (!resolved)
+        failOn(errno, path, folderPath);
+    const QByteArray realFolder(resolved);
+    std::free(resolved);
+
+    // A link lives in its folder's file system, whatever it points to.
+    const Folder trash = trashFolderFor(deviceOf(folder.get()), realFolder, path);
+    const QByteArray original = joined(realFolder, name);
+    TrashInfo record {original, m_system.now()};
+    // A volume's records are relative to its top, so it can be mounted elsewhere.
+    const QByteArray top = trash.top.endsWith('/') ? trash.top : trash.top + '/';
+    if (!trash.top.isEmpty() && original.startsWith(top))
+        record.path = original.mid(top.size());
+    const QByteArray placed = placeInTrash(folder.get(), name, trash, record.text(), path);
+    return QString::fromUtf8(trash.path + "/files/" + placed);
+}
+
+LinuxTrash::Folder LinuxTrash::trashFolderFor(dev_t device, const QByteArray &realFolder,
+                                              const QString &item) const
+{
+    try {
+        Folder home = homeTrash(item);
+        if (deviceOf(home.files.get()) == device)
+            return home;
+    } catch (const SysError &) {
+        // Only the items that belong in the home trash need it.
+        if (device == deviceOfNearest(homeTrashPath()))
+            throw;
+    }
+    return volumeTrash(m_system.topFolderOf(realFolder), item);
+}
+
+LinuxTrash::Folder LinuxTrash::homeTrash(const QString &item) const
+{
+    const QByteArray path = homeTrashPath();
+    if (path.isEmpty())
+        fail(ENOENT, item, QStringLiteral("There is no home folder for the Trash"));
+    QDir().mkpath(QString::fromUtf8(parentOf(path)));
+    // The home trash may be a link the user made; only its halves are checked.
+    if (m_system.mkdirat(AT_FDCWD, path.constData(), 0700) != 0 && errno != EEXIST)
+        failOn(errno, item, path);
+    const Descriptor trash(
+        m_system.openat(AT_FDCWD, path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (!trash.isOpen())
+        failOn(errno, item, path);
+    return trashIn(trash.get(), {}, path, {}, item);
+}
+
+LinuxTrash::Folder LinuxTrash::volumeTrash(const QByteArray &top, const QString &item) const
+{
+    const Descriptor topFolder(::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!topFolder.isOpen())
+        failOn(errno, item, top);
+    const QByteArray uid = QByteArray::number(::getuid());
+
+    // A shared `.Trash` counts only as a real folder with the sticky bit, so
+    // no user can remove or swap another's folder in it.
+    struct stat shared { };
+    if (::fstatat(topFolder.get(), ".Trash", &shared, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX) != 0) {
+        const Descriptor sharedFolder(m_system.openat(
+            topFolder.get(), ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+        if (sharedFolder.isOpen()) {
+            try {
+                return trashIn(sharedFolder.get(), uid, joined(top, ".Trash/" + uid), top, item);
+            } catch (const SysError &) {
+                // Not usable for this user: the private trash below is.
+            }
+        }
+    }
+    return trashIn(topFolder.get(), ".Trash-" + uid, joined(top, ".Trash-" + uid), top, item);
+}
+
+LinuxTrash::Folder LinuxTrash::trashIn(int folder, const QByteArray &name, const QByteArray &path,
+                                       const QByteArray &top, const QString &item) const
+{
+    Descriptor own;
+    int trash = folder;
+    if (!name.isEmpty()) {
+        own = openTrashFolder(m_system, folder, name, path, Owner::thisUser, item);
+        trash = own.get();
+    }
+    Folder result {path, top, {}, {}};
+    result.files = openTrashFolder(m_system, trash, "files", path + "/files", Owner::anyone, item);
+    result.info = openTrashFolder(m_system, trash, "info", path + "/info", Owner::anyone, item);
+    return result;
+}
+
+QByteArray LinuxTrash::placeInTrash(int parent, const QByteArray &name, const Folder &trash,
+                                    const QByteArray &record, const QString &item) const
+{
+    qsizetype limit = nameLimit(trash.files.get(), trash.info.get());
+    int lastError = 0;
+    // Whether `error` calls for another name: a taken one, or one too long.
+    const auto anotherName = [&](int error, const QByteArray &candidate) {
+        lastError = error;
+        if (error == ENAMETOOLONG)
+            limit = candidate.size() / 2;
+        return error == EEXIST || error == ENAMETOOLONG;
+    };
+    for (int attempt = 0; attempt < kNameAttempts && limit >= kShortestName; ++attempt) {
+        const QByteArray candidate
+            = trashEntryName(name, attempt, limit, QRandomGenerator::global()->generate());
+        struct stat taken { };
+        if (::fstatat(trash.files.get(), candidate.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+            lastError = EEXIST;  // an item whose record is missing keeps its name
+            continue;
+        }
+        // The record comes first: an item in the Trash is never without one.
+        const QByteArray recordName = candidate + kInfoSuffix;
+        Descriptor file(m_system.openat(trash.info.get(), recordName.constData(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                        0600));
+        if (!file.isOpen()) {
+            if (anotherName(errno, candidate))
+                continue;
+            failOn(lastError, item, trash.path + "/info");
+        }
+        int error = writeAll(file.get(), record);
+        if (file.close() != 0 && error == 0)
+            error = errno;
+        if (error != 0) {
+            ::unlinkat(trash.info.get(), recordName.constData(), 0);
+            failOn(error, item, trash.path + "/info");
+        }
+        error = m_system.rename(parent, name.constData(), trash.files.get(), candidate.constData());
+        if (error == 0)
+            return candidate;
+        ::unlinkat(trash.info.get(), recordName.constData(), 0);
+        if (!anotherName(error, candidate))
+            throw SysError::fromErrno(error, kOperation, item);
+    }
+    fail(lastError ? lastError : EEXIST, item,
+         QStringLiteral("No name in the Trash could be used for this item (%1)")
+             .arg(qt_error_string(lastError ? lastError : EEXIST)));
 }
 
 void LinuxTrash::restore(const QString &trashedPath, const QString &originalPath)
 {
-    const int error = renameWithoutReplacing(QFile::encodeName(trashedPath).constData(),
-                                             QFile::encodeName(originalPath).constData());
+    const int error = renameWithoutReplacing(trashedPath.toUtf8().constData(),
+                                             originalPath.toUtf8().constData());
     if (error != 0)
         throw SysError::fromErrno(error, QStringLiteral("restoreFromTrash"), originalPath);
     // A record left behind only shows a stale entry in the Trash window.
-    QFile::remove(trashInfoPath(trashedPath));
-}
-
-bool LinuxTrash::isInsideTrash(const QString &path, const QString &dataHome, uint uid)
-{
-    const QString files = parentOf(path);
-    if (nameOf(path).isEmpty() || nameOf(files) != QLatin1String("files"))
-        return false;
-    const QString trash = parentOf(files);
-    const QString uidText = QString::number(uid);
-    if (!dataHome.isEmpty() && trash == dataHome + QStringLiteral("/Trash"))
-        return true;
-    if (nameOf(trash) == QStringLiteral(".Trash-") + uidText)
-        return true;
-    return nameOf(trash) == uidText && nameOf(parentOf(trash)) == QLatin1String(".Trash");
+    ::unlink(trashInfoPath(trashedPath).toUtf8().constData());
 }
 
 QString LinuxTrash::trashInfoPath(const QString &trashedPath)
 {
-    return parentOf(parentOf(trashedPath)) + QStringLiteral("/info/") + nameOf(trashedPath)
-        + QStringLiteral(".trashinfo");
+    const qsizetype slash = trashedPath.lastIndexOf(QLatin1Char('/'));
+    const QString files = trashedPath.left(slash);
+    return files.left(files.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/info/")
+        + trashedPath.mid(slash + 1) + QStringLiteral(".trashinfo");
 }

@@ -2,20 +2,64 @@
 
 #include "platform/files/Trash.h"
 
-// The freedesktop.org Trash through QFile::moveToTrash, with two guards.
+#include <QByteArray>
+#include <QDateTime>
+
+#include <functional>
+#include <sys/types.h>
+
+// The calls through which the Trash changes the disk, and the rule that finds
+// a volume's top folder. Tests replace them to fail one step (CI runs as
+// root, where permissions stop nothing) or to let a folder stand in for a
+// volume.
+struct TrashSystem {
+    // openat(2), mkdirat(2): -1 with errno set on failure.
+    std::function<int(int folder, const char *name, int flags, mode_t mode)> openat;
+    std::function<int(int folder, const char *name, mode_t mode)> mkdirat;
+    // A rename that never replaces (renameWithoutReplacingAt): 0 or the errno value.
+    std::function<int(int fromFolder, const char *from, int toFolder, const char *to)> rename;
+    // The top folder of the mounted file system holding `folder`, a path
+    // without symbolic links.
+    std::function<QByteArray(const QByteArray &folder)> topFolderOf;
+    std::function<QDateTime()> now;
+
+    static TrashSystem real();
+};
+
+// The freedesktop.org Trash (version 1.0) as the desktop's own tools read it.
 //
-// Qt 6.4 reports success after "trashing" into `files/` and `info/` under the
-// current working folder when the home trash cannot be set up, so the home
-// trash folders are created first, and a result that does not lie in a trash
-// folder is moved back and reported as a failure.
+// An item goes to the trash of the file system that holds it (a symbolic link
+// is trashed as the link, wherever it points): the home trash
+// `$XDG_DATA_HOME/Trash` when that is on the same file system, else the top
+// folder's `.Trash/$uid` (only when `.Trash` is a real folder with the sticky
+// bit) or `.Trash-$uid` (created 0700, refused when it is a symbolic link or
+// belongs to another user, so no one else can capture what is trashed). An
+// item is never copied to another file system's trash, and never deleted.
+//
+// The record is created exclusively in `info/` before the item moves, so an
+// item in the Trash always has one. A name too long to take the record's
+// suffix, or already taken, gets another name in the trash; after a bounded
+// number of tries the move fails with a clear error.
 class LinuxTrash final : public Trash {
 public:
+    explicit LinuxTrash(TrashSystem system = TrashSystem::real());
+
     QString moveToTrash(const QString &path) override;
     void restore(const QString &trashedPath, const QString &originalPath) override;
 
-    // Whether `path` is an item directly inside the `files` folder of a trash:
-    // the home trash under `dataHome`, `<top>/.Trash-<uid>` or `<top>/.Trash/<uid>`.
-    static bool isInsideTrash(const QString &path, const QString &dataHome, uint uid);
     // The `.trashinfo` record that belongs to a trashed item.
     static QString trashInfoPath(const QString &trashedPath);
+
+private:
+    struct Folder;
+
+    Folder trashFolderFor(dev_t device, const QByteArray &realFolder, const QString &item) const;
+    Folder homeTrash(const QString &item) const;
+    Folder volumeTrash(const QByteArray &top, const QString &item) const;
+    Folder trashIn(int folder, const QByteArray &name, const QByteArray &path,
+                   const QByteArray &top, const QString &item) const;
+    QByteArray placeInTrash(int parent, const QByteArray &name, const Folder &trash,
+                            const QByteArray &record, const QString &item) const;
+
+    TrashSystem m_system;
 };

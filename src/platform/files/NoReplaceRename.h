@@ -13,3 +13,8 @@ using RenameAt2Call = int (*)(int olddirfd, const char *oldpath, int newdirfd, c
 // follows. That leaves a short window in which another program could create
 // `to`; it is the best such a file system allows.
 int renameWithoutReplacing(const char *from, const char *to, RenameAt2Call call = nullptr);
+
+// The same with each name relative to a folder descriptor (AT_FDCWD for the
+// working folder), so a folder checked once cannot be swapped for another.
+int renameWithoutReplacingAt(int fromFolder, const char *from, int toFolder, const char *to,
+                             RenameAt2Call call = nullptr);

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-// The desktop's Trash (freedesktop.org: the home trash, or `.Trash-$uid` at
-// the top of another volume).
+// The desktop's Trash (freedesktop.org: the home trash, or a trash at the top
+// of the item's own volume).
 class Trash {
 public:
     virtual ~Trash() = default;

@@ -1,0 +1,61 @@
+#include "platform/files/TrashInfo.h"
+
+namespace {
+
+// An extension longer than this is part of the name: it is not kept whole
+// when the name must be shortened.
+constexpr qsizetype kLongestExtension = 16;
+constexpr int kNumberedAttempts = 8;
+
+// The suffix that makes try `attempt` differ from the others.
+QByteArray attemptSuffix(int attempt, quint32 random)
+{
+    if (attempt == 0)
+        return {};
+    if (attempt <= kNumberedAttempts)
+        return '.' + QByteArray::number(attempt + 1);
+    return '.' + QByteArray::number(random, 16).rightJustified(8, '0');
+}
+
+// The first `length` bytes of `text`, or fewer, ending on a UTF-8 character boundary.
+QByteArray leftOnCharacterBoundary(const QByteArray &text, qsizetype length)
+{
+    if (length >= text.size())
+        return text;
+    if (length <= 0)
+        return {};
+    while (length > 0 && (uchar(text.at(length)) & 0xC0) == 0x80)
+        --length;
+    return text.left(length);
+}
+
+}  // namespace
+
+QByteArray TrashInfo::text() const
+{
+    // Unreserved characters of URIs (RFC 2396) and the path separator stay.
+    const QByteArray encoded = path.toPercentEncoding("/!*'()");
+    return "[Trash Info]\nPath=" + encoded + "\nDeletionDate="
+        + deletionDate.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
+        + '\n';
+}
+
+QByteArray trashEntryName(const QByteArray &name, int attempt, qsizetype maxBytes, quint32 random)
+{
+    const QByteArray suffix = attemptSuffix(attempt, random);
+    const qsizetype dot = name.lastIndexOf('.');
+    const bool hasExtension = dot > 0 && name.size() - dot <= kLongestExtension;
+    QByteArray stem = hasExtension ? name.left(dot) : name;
+    QByteArray extension = hasExtension ? name.mid(dot) : QByteArray();
+    if (stem.size() + suffix.size() + extension.size() <= maxBytes)
+        return stem + suffix + extension;
+    if (maxBytes - suffix.size() - extension.size() < 1) {
+        stem = name;  // no room for the extension on its own
+        extension.clear();
+    }
+    const QByteArray kept
+        = leftOnCharacterBoundary(stem, maxBytes - suffix.size() - extension.size());
+    if (kept.isEmpty())
+        return {};
+    return kept + suffix + extension;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+
+// The `.trashinfo` record of one item in a freedesktop.org Trash, beside the
+// item in the trash's `info` folder.
+struct TrashInfo {
+    // The item's original path as the file system knows it (its bytes):
+    // absolute in the home trash, relative to the volume's top folder in a
+    // volume's trash, so the volume can be mounted elsewhere.
+    QByteArray path;
+    // When the item went to the Trash. Written as local time without a zone,
+    // as the desktop's Trash tools read it.
+    QDateTime deletionDate;
+
+    // The record's text. `Path` is percent-encoded except for the characters
+    // URIs leave as they are and "/", so a name holding "%", a newline or any
+    // bytes reads back exactly.
+    QByteArray text() const;
+};
+
+// The name an item takes in a trash's `files` folder on try `attempt` (0 is
+// the first): its own name, then the name with ".2" ... ".9", then with
+// eight hexadecimal digits of `random`, each put before a short extension.
+// The result has at most `maxBytes` bytes: a longer name is shortened at a
+// character boundary (the original stays in the record's `Path`). Empty when
+// `maxBytes` leaves no room for a name.
+QByteArray trashEntryName(const QByteArray &name, int attempt, qsizetype maxBytes, quint32 random);

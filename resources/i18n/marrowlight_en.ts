@@ -15,6 +15,10 @@
         <source>Command Palette</source>
         <translation>Command Palette</translation>
     </message>
+    <message id="app.menu.file">
+        <source>File</source>
+        <translation>File</translation>
+    </message>
     <message id="app.menu.fileSearch">
         <source>File Search</source>
         <translation>File Search</translation>
@@ -23,9 +27,33 @@
         <source>New Tab</source>
         <translation>New Tab</translation>
     </message>
+    <message id="app.menu.quit">
+        <source>Quit Marrowlight</source>
+        <translation>Quit Marrowlight</translation>
+    </message>
+    <message id="app.menu.tab">
+        <source>Tab %1</source>
+        <translation>Tab %1</translation>
+    </message>
+    <message id="app.menu.tabs">
+        <source>Tabs</source>
+        <translation>Tabs</translation>
+    </message>
+    <message id="app.menu.view">
+        <source>View</source>
+        <translation>View</translation>
+    </message>
     <message id="app.menu.visitHistory">
         <source>Visit History</source>
         <translation>Visit History</translation>
+    </message>
+    <message id="app.starting">
+        <source>Starting…</source>
+        <translation>Starting…</translation>
+    </message>
+    <message id="appshell.noTab">
+        <source>No tab open</source>
+        <translation>No tab open</translation>
     </message>
     <message id="fda.action.openSettings">
         <source>Open Privacy Settings</source>
@@ -86,6 +114,10 @@
     <message id="fda.status.granted">
         <source>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders.</source>
         <translation>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders.</translation>
+    </message>
+    <message id="help.title">
+        <source>Keyboard Shortcuts</source>
+        <translation>Keyboard Shortcuts</translation>
     </message>
     <message id="keybindings.action.record">
         <source>Record</source>
@@ -474,6 +506,26 @@
     <message id="settings.terminal.test">
         <source>Open Home Folder to Test</source>
         <translation>Open Home Folder to Test</translation>
+    </message>
+    <message id="sidebar.closeButton">
+        <source>Close (%1)</source>
+        <translation>Close (%1)</translation>
+    </message>
+    <message id="sidebar.closeTab">
+        <source>Close Tab</source>
+        <translation>Close Tab</translation>
+    </message>
+    <message id="sidebar.newTab">
+        <source>New Tab</source>
+        <translation>New Tab</translation>
+    </message>
+    <message id="sidebar.pinTab">
+        <source>Pin Tab</source>
+        <translation>Pin Tab</translation>
+    </message>
+    <message id="sidebar.unpinTab">
+        <source>Unpin Tab</source>
+        <translation>Unpin Tab</translation>
     </message>
     <message id="tag.palette.add">
         <source>Add Tag</source>

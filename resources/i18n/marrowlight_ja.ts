@@ -15,6 +15,10 @@
         <source>Command Palette</source>
         <translation>コマンドパレット</translation>
     </message>
+    <message id="app.menu.file">
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
     <message id="app.menu.fileSearch">
         <source>File Search</source>
         <translation>ファイル検索</translation>
@@ -23,9 +27,33 @@
         <source>New Tab</source>
         <translation>新規タブ</translation>
     </message>
+    <message id="app.menu.quit">
+        <source>Quit Marrowlight</source>
+        <translation>Marrowlight を終了</translation>
+    </message>
+    <message id="app.menu.tab">
+        <source>Tab %1</source>
+        <translation>タブ %1</translation>
+    </message>
+    <message id="app.menu.tabs">
+        <source>Tabs</source>
+        <translation>タブ</translation>
+    </message>
+    <message id="app.menu.view">
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
     <message id="app.menu.visitHistory">
         <source>Visit History</source>
         <translation>訪問履歴</translation>
+    </message>
+    <message id="app.starting">
+        <source>Starting…</source>
+        <translation>起動しています…</translation>
+    </message>
+    <message id="appshell.noTab">
+        <source>No tab open</source>
+        <translation>開いているタブはありません</translation>
     </message>
     <message id="fda.action.openSettings">
         <source>Open Privacy Settings</source>
@@ -86,6 +114,10 @@
     <message id="fda.status.granted">
         <source>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders.</source>
         <translation>Marrowlight はホームフォルダと、その中のデスクトップ・書類・ダウンロードの各フォルダを読み取れます。</translation>
+    </message>
+    <message id="help.title">
+        <source>Keyboard Shortcuts</source>
+        <translation>キーボードショートカット</translation>
     </message>
     <message id="keybindings.action.record">
         <source>Record</source>
@@ -474,6 +506,26 @@
     <message id="settings.terminal.test">
         <source>Open Home Folder to Test</source>
         <translation>ホームフォルダを開いてテスト</translation>
+    </message>
+    <message id="sidebar.closeButton">
+        <source>Close (%1)</source>
+        <translation>閉じる（%1）</translation>
+    </message>
+    <message id="sidebar.closeTab">
+        <source>Close Tab</source>
+        <translation>タブを閉じる</translation>
+    </message>
+    <message id="sidebar.newTab">
+        <source>New Tab</source>
+        <translation>新規タブ</translation>
+    </message>
+    <message id="sidebar.pinTab">
+        <source>Pin Tab</source>
+        <translation>タブを固定</translation>
+    </message>
+    <message id="sidebar.unpinTab">
+        <source>Unpin Tab</source>
+        <translation>タブの固定を解除</translation>
     </message>
     <message id="tag.palette.add">
         <source>Add Tag</source>

@@ -7,11 +7,13 @@
 
 // Keeps what it is asked to save, in memory, and answers loads with what the
 // test put there. `saves` lists the file of every save in order
-// ("tags.json", ...); with `failSaves` set every save throws.
+// ("tags.json", ...); with `failSaves` set every save throws, with
+// `failingFile` set the saves of that one file throw.
 class FakePersistenceService final : public PersistenceService {
 public:
     QStringList saves;
     bool failSaves = false;
+    QString failingFile;
 
     std::optional<AppSettings> appSettings;
     std::optional<QList<Bookmark>> bookmarks;
@@ -53,7 +55,7 @@ private:
     template<typename T>
     void store(const char *file, std::optional<T> &slot, const T &value)
     {
-        if (failSaves)
+        if (failSaves || failingFile == QLatin1String(file))
             throw PersistenceError(
                 QStringLiteral("write \"%1\": No space left on device").arg(QLatin1String(file)));
         saves << QLatin1String(file);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QUuid>
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+class SidebarTabView;
+
+// One row of the tab sidebar: the folder or pin icon, the tab's title, and
+// the close button when the sidebar's rule shows it. Clicks, hover, the
+// context menu and drag and drop are handed to the sidebar.
+class SidebarTabRow final : public QWidget {
+    Q_OBJECT
+public:
+    SidebarTabRow(SidebarTabView &sidebar, QWidget *parent = nullptr);
+
+    // Redraws the row for the tab at `index` of the sidebar's state.
+    void show(const QUuid &id, qsizetype index, const QString &title, const QString &folder,
+              bool pinned, bool active, bool hovered, bool closeVisible, bool dropLine);
+
+    QUuid tabID() const { return m_id; }
+    qsizetype index() const { return m_index; }
+    bool isPinned() const { return m_pinned; }
+    QString title() const;
+    QString symbol() const { return m_symbol; }
+    QToolButton *closeButton() const { return m_close; }
+
+Q_SIGNALS:
+    void clicked(qsizetype index);
+    void closeRequested(qsizetype index);
+    void contextMenuRequested(qsizetype index, const QPoint &globalPos);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    SidebarTabView &m_sidebar;
+    QUuid m_id;
+    qsizetype m_index = 0;
+    bool m_pinned = false;
+    bool m_active = false;
+    bool m_hovered = false;
+    bool m_dropLine = false;
+    QString m_symbol;
+    QLabel *m_icon;
+    QLabel *m_title;
+    QToolButton *m_close;
+    QPoint m_pressPos;
+};

@@ -1,0 +1,67 @@
+// The help panel lists every command with the key that triggers it now.
+
+#include "app/HelpPanelView.h"
+#include "services/language/LanguageEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString keyOf(const HelpPanelView &panel, const QString &labelKey)
+{
+    for (const auto &[key, label] : panel.rows()) {
+        if (label == labelKey)
+            return key;
+    }
+    return QStringLiteral("<no row>");
+}
+
+struct RowCase {
+    const char *label;
+    const char *key;
+};
+
+class HelpPanelDefaultsTest : public testing::TestWithParam<RowCase> {
+protected:
+    LanguageEnvironment language {LanguageBundle {}};
+};
+
+TEST_P(HelpPanelDefaultsTest, ShowsTheKeyWithoutOverrides)
+{
+    HelpPanelView panel(language, {});
+    EXPECT_EQ(keyOf(panel, QLatin1String(GetParam().label)), QString::fromUtf8(GetParam().key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HelpPanelDefaultsTest,
+    testing::Values(RowCase {"nav.goToParent", "u"}, RowCase {"nav.openSelection", "↩"},
+                    RowCase {"app.menu.newTab", "Ctrl+T"}, RowCase {"app.menu.closeTab", "Ctrl+W"},
+                    RowCase {"help.command.selectTab", "Ctrl+1–9"},
+                    RowCase {"app.menu.fileSearch", "Ctrl+F"},
+                    RowCase {"help.command.settings", "Ctrl+,"}, RowCase {"nav.sortByName", "—"},
+                    RowCase {"nav.sendToClaudeCode", "—"}));
+
+TEST(HelpPanelBindingsTest, ARebindingShowsAtOnceAndAnUnboundCommandShowsADash)
+{
+    LanguageEnvironment language {LanguageBundle {}};
+    HelpPanelView panel(language, {});
+    panel.setBindings(KeyBindingMap {{{QStringLiteral("goToParent"), QStringLiteral("p")}}});
+    EXPECT_EQ(keyOf(panel, QStringLiteral("nav.goToParent")), QStringLiteral("p"));
+    // "Back" takes "u": the parent command is left without a key.
+    panel.setBindings(KeyBindingMap {{{QStringLiteral("goBack"), QStringLiteral("u")}}});
+    EXPECT_EQ(keyOf(panel, QStringLiteral("nav.goBack")), QStringLiteral("u"));
+    EXPECT_EQ(keyOf(panel, QStringLiteral("nav.goToParent")), QStringLiteral("—"));
+    panel.setBindings({});
+    EXPECT_EQ(keyOf(panel, QStringLiteral("nav.goToParent")), QStringLiteral("u"));
+}
+
+TEST(HelpPanelLayoutTest, IsExactlyTheFixedWidthAndListsTheWholeCatalogue)
+{
+    LanguageEnvironment language {LanguageBundle {}};
+    HelpPanelView panel(language, {});
+    EXPECT_EQ(panel.minimumWidth(), HelpPanelView::kWidth);
+    EXPECT_EQ(panel.maximumWidth(), HelpPanelView::kWidth);
+    EXPECT_EQ(panel.rows().size(), 41);
+}
+
+}  // namespace

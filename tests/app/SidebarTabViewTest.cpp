@@ -1,0 +1,151 @@
+// The tab sidebar: rows, the close-button rule, pinning and drag-and-drop.
+
+#include "app/SidebarTabView.h"
+#include "app/SidebarTabRow.h"
+#include "services/language/LanguageEnvironment.h"
+#include "state/AppStateFixture.h"
+
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace {
+
+class SidebarTabViewTest : public AppStateTest {
+protected:
+    LanguageEnvironment language {LanguageBundle {}};
+    std::unique_ptr<SidebarTabView> sidebar;
+
+    void SetUp() override
+    {
+        tree.add({{"A/", ""}, {"B/", ""}, {"C/", ""}});
+        makeState({"A", "B", "C"});
+        sidebar = std::make_unique<SidebarTabView>(*state, language);
+    }
+
+    QString idOf(const QString &title)
+    {
+        for (qsizetype i = 0; i < state->tabCount(); ++i) {
+            if (state->tab(i).title() == title)
+                return SidebarTabView::dragText(state->tab(i).id());
+        }
+        return {};
+    }
+    QUuid uuidOf(const QString &title) { return QUuid::fromString(idOf(title)); }
+    QStringList titles()
+    {
+        QStringList result;
+        for (const SidebarTabRow *row : sidebar->rows())
+            result << row->title();
+        return result;
+    }
+};
+
+struct DropCase {
+    const char *dragged;
+    const char *onto;  // a title, or "" for the tail strip
+    const char *order;
+};
+
+class SidebarDropTest
+    : public SidebarTabViewTest
+    , public testing::WithParamInterface<DropCase> { };
+
+TEST_P(SidebarDropTest, PutsTheTabBeforeTheRowOrAtTheEnd)
+{
+    const DropCase c = GetParam();
+    QSignalSpy published(state.get(), &AppState::tabsChanged);
+    const QStringList items {idOf(QLatin1String(c.dragged))};
+    const bool accepted = QLatin1String(c.onto).isEmpty()
+        ? sidebar->dropOnTail(items)
+        : sidebar->dropOnRow(items, uuidOf(QLatin1String(c.onto)));
+    EXPECT_TRUE(accepted);
+    const QString expected = QLatin1String(c.order);
+    EXPECT_EQ(titles().join(QLatin1Char(',')), expected);
+    EXPECT_EQ(published.count(), expected == QLatin1String("A,B,C") ? 0 : 1);
+    EXPECT_FALSE(sidebar->dropIndicator().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, SidebarDropTest,
+                         testing::Values(DropCase {"A", "C", "B,A,C"}, DropCase {"A", "", "B,C,A"},
+                                         DropCase {"C", "A", "C,A,B"}, DropCase {"A", "A", "A,B,C"},
+                                         DropCase {"A", "B", "A,B,C"}));
+
+TEST_F(SidebarTabViewTest, ForeignTextIsRefusedAndClearsTheDropLine)
+{
+    sidebar->updateIndicator(uuidOf(QStringLiteral("B")), true);
+    EXPECT_FALSE(sidebar->dropOnRow({QStringLiteral("not a tab"), QUuid::createUuid().toString()},
+                                    uuidOf(QStringLiteral("B"))));
+    EXPECT_EQ(titles().join(QLatin1Char(',')), QStringLiteral("A,B,C"));
+    EXPECT_FALSE(sidebar->dropIndicator().has_value());
+}
+
+TEST_F(SidebarTabViewTest, DraggingTheActiveTabKeepsItActive)
+{
+    state->selectTab(0);
+    sidebar->dropOnTail({idOf(QStringLiteral("A"))});
+    EXPECT_EQ(state->activeTabIndex(), 2);
+    EXPECT_EQ(state->activeTab()->title(), QStringLiteral("A"));
+}
+
+TEST_F(SidebarTabViewTest, ALateLeaveOfOneRowKeepsTheNextRowsHoverAndDropLine)
+{
+    const QUuid a = uuidOf(QStringLiteral("A"));
+    const QUuid b = uuidOf(QStringLiteral("B"));
+    sidebar->setHovered(a, true);
+    sidebar->updateIndicator(a, true);
+    sidebar->setHovered(b, true);
+    sidebar->updateIndicator(b, true);
+    sidebar->setHovered(a, false);
+    sidebar->updateIndicator(a, false);
+    EXPECT_EQ(sidebar->hoveredTabID(), std::optional<QUuid>(b));
+    EXPECT_EQ(sidebar->dropIndicator(), std::optional<SidebarTabView::DropTarget>(b));
+}
+
+struct CloseCase {
+    bool pinned, active, hovered;
+    qsizetype tabs;
+    bool shown;
+};
+
+class CloseButtonRuleTest : public testing::TestWithParam<CloseCase> { };
+
+TEST_P(CloseButtonRuleTest, FollowsPinActiveAndHover)
+{
+    const CloseCase c = GetParam();
+    EXPECT_EQ(SidebarTabView::showsCloseButton(c.pinned, c.active, c.hovered, c.tabs), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CloseButtonRuleTest,
+                         testing::Values(CloseCase {false, true, false, 1, true},
+                                         CloseCase {false, false, true, 2, true},
+                                         CloseCase {false, false, true, 1, false},
+                                         CloseCase {false, false, false, 3, false},
+                                         CloseCase {true, true, true, 3, false}));
+
+TEST_F(SidebarTabViewTest, PinningChangesTheIconAndRemovesTheCloseButton)
+{
+    state->selectTab(1);
+    SidebarTabRow *row = sidebar->rows().at(1);
+    EXPECT_EQ(row->symbol(), QStringLiteral("folder.fill"));
+    EXPECT_FALSE(row->closeButton()->isHidden());
+    state->togglePin(1);
+    EXPECT_EQ(row->symbol(), QStringLiteral("pin.fill"));
+    EXPECT_TRUE(row->closeButton()->isHidden());
+}
+
+TEST_F(SidebarTabViewTest, RowsFollowTheTabsAndTheRootFolderShowsTheDriveIcon)
+{
+    state->addTab(QStringLiteral("/"));
+    ASSERT_EQ(sidebar->rows().size(), 4);
+    SidebarTabRow *root = sidebar->rows().at(3);
+    EXPECT_EQ(root->title(), QStringLiteral("/"));
+    EXPECT_EQ(root->toolTip(), QStringLiteral("/"));
+    EXPECT_EQ(root->symbol(), QStringLiteral("externaldrive"));
+    root->closeButton()->click();
+    EXPECT_EQ(sidebar->rows().size(), 3);
+    sidebar->newTabButton()->click();
+    EXPECT_EQ(sidebar->rows().size(), 4);
+    EXPECT_EQ(sidebar->newTabButton()->toolTip(), QStringLiteral("sidebar.newTab ( Ctrl+T )"));
+}
+
+}  // namespace

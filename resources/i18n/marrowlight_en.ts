@@ -32,8 +32,8 @@
         <translation>Quit Marrowlight</translation>
     </message>
     <message id="app.menu.tab">
-        <source>Tab %1</source>
-        <translation>Tab %1</translation>
+        <source>Tab</source>
+        <translation>Tab</translation>
     </message>
     <message id="app.menu.tabs">
         <source>Tabs</source>

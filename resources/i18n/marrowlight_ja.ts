@@ -32,8 +32,8 @@
         <translation>Marrowlight を終了</translation>
     </message>
     <message id="app.menu.tab">
-        <source>Tab %1</source>
-        <translation>タブ %1</translation>
+        <source>Tab</source>
+        <translation>タブ</translation>
     </message>
     <message id="app.menu.tabs">
         <source>Tabs</source>

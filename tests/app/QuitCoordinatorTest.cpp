@@ -11,6 +11,8 @@
 #include "state/AppStateFixture.h"
 #include "support/FakePersistenceService.h"
 
+#include <QTest>
+
 namespace {
 
 class QuitCoordinatorTest : public AppStateTest {

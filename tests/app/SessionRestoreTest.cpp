@@ -132,8 +132,9 @@ TEST_F(SessionRestoreTest, EmptyOrRelativeFolderOpensHomeNotTheWorkingDirectory)
         Session session;
         session.tabs = {tab};
         const auto restored = restore(session);
-        EXPECT_EQ(restored->tab(0).navigator().currentPath(), tree.root()) << stored;
-        EXPECT_EQ(restored->tab(0).navigator().history(), QStringList {tree.root()}) << stored;
+        EXPECT_EQ(restored->tab(0).navigator().currentPath(), tree.root()) << stored.toStdString();
+        EXPECT_EQ(restored->tab(0).navigator().history(), QStringList {tree.root()})
+            << stored.toStdString();
     }
 }
 

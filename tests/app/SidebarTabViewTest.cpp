@@ -5,6 +5,7 @@
 #include "services/language/LanguageEnvironment.h"
 #include "state/AppStateFixture.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 

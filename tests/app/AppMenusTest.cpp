@@ -1,0 +1,85 @@
+// The menu commands, before and after the start-up hands over its state.
+
+#include "app/AppMenus.h"
+#include "services/language/LanguageEnvironment.h"
+#include "state/AppStateFixture.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+namespace {
+
+class AppMenusTest : public AppStateTest {
+protected:
+    LanguageEnvironment language {LanguageBundle {}};
+    QMenuBar bar;
+    AppMenus menus {language, bookmarks, visits};
+
+    void SetUp() override
+    {
+        tree.add({{"A/", ""}, {"B/", ""}});
+        makeState({"A", "B"});
+        menus.install(bar);
+    }
+    void trigger(const char *key) { menus.action(QLatin1String(key))->trigger(); }
+};
+
+TEST_F(AppMenusTest, BeforeStartUpOnlyBookmarksAndHistoryAct)
+{
+    trigger("app.menu.newTab");
+    trigger("app.menu.closeTab");
+    trigger("app.menu.tab.2");
+    trigger("nav.toggleThumbnailPanel");
+    trigger("app.menu.commandPalette");
+    trigger("app.menu.fileSearch");
+    EXPECT_EQ(state->tabCount(), 2);
+    EXPECT_EQ(state->activeTabIndex(), 0);
+    EXPECT_FALSE(state->isThumbnailPanelVisible());
+
+    trigger("app.menu.bookmarks");
+    EXPECT_TRUE(bookmarks.showPopover());
+    trigger("app.menu.bookmarks");
+    EXPECT_FALSE(bookmarks.showPopover());
+    trigger("app.menu.visitHistory");
+    EXPECT_TRUE(visits.showPopover());
+}
+
+TEST_F(AppMenusTest, AfterStartUpTheTabCommandsActOnTheState)
+{
+    menus.setStarted({state.get(), nullptr, nullptr});
+    trigger("app.menu.tab.3");  // clamped to the last tab
+    EXPECT_EQ(state->activeTabIndex(), 1);
+    trigger("app.menu.newTab");
+    EXPECT_EQ(state->tabCount(), 3);
+    EXPECT_EQ(state->activeTab()->navigator().currentPath(), tree.path("B"));
+    trigger("app.menu.closeTab");
+    EXPECT_EQ(state->tabCount(), 2);
+    state->togglePin(state->activeTabIndex());
+    trigger("app.menu.closeTab");
+    EXPECT_EQ(state->tabCount(), 2);
+    trigger("nav.toggleThumbnailPanel");
+    EXPECT_TRUE(state->isThumbnailPanelVisible());
+}
+
+TEST_F(AppMenusTest, ShortcutsAreCtrlAndTitlesComeFromTheLanguage)
+{
+    EXPECT_EQ(menus.action(QStringLiteral("app.menu.newTab"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_T));
+    EXPECT_EQ(menus.action(QStringLiteral("app.menu.tab.9"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_9));
+    EXPECT_EQ(menus.action(QStringLiteral("app.menu.fileSearch"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_TRUE(menus.action(QStringLiteral("nav.toggleThumbnailPanel"))->shortcut().isEmpty());
+    EXPECT_EQ(menus.action(QStringLiteral("app.menu.tab.4"))->text(),
+              QStringLiteral("app.menu.tab 4"));
+}
+
+TEST_F(AppMenusTest, QuitIsOfferedBeforeStartUp)
+{
+    int requests = 0;
+    QObject::connect(&menus, &AppMenus::quitRequested, [&] { ++requests; });
+    trigger("app.menu.quit");
+    EXPECT_EQ(requests, 1);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "services/logging/Log.h"
 #include "support/BlockingStreamReader.h"
+#include "support/DeepTree.h"
 #include "support/LabeledRow.h"
 #include "support/MountNamespace.h"
 #include "support/RecordingSystemLog.h"
@@ -73,25 +74,6 @@ CrawlOutcome crawlAll(const QString &root, const QList<Rule> &rules = {},
     return outcome;
 }
 
-// What find(1) lists below `root`, in the same relative form.
-QSet<QString> findBelow(const QString &root)
-{
-    QSet<QString> paths;
-    for (const char *type : {"d", "!d"}) {
-        QProcess find;
-        QStringList arguments {root, "-mindepth", "1"};
-        arguments << (QString(type) == "d" ? QStringList {"-type", "d"}
-                                           : QStringList {"!", "-type", "d"});
-        find.start("find", arguments);
-        find.waitForFinished();
-        for (const QString &line : QString::fromUtf8(find.readAllStandardOutput()).split('\n')) {
-            if (!line.isEmpty())
-                paths.insert(line.mid(root.size() + 1) + (QString(type) == "d" ? "/" : ""));
-        }
-    }
-    return paths;
-}
-
 void makeFiles(const TempTree &tree, const QString &folder, int count)
 {
     tree.addFolder(folder);
@@ -121,6 +103,16 @@ TEST(Crawler, ReportsWhatFindListsWithFoldersMarked)
     EXPECT_FALSE(outcome.relative(tree.root()).contains("linkToFolder/report.pdf"));
     for (const RawEntry &entry : outcome.entries())
         EXPECT_EQ(entry.name, entry.url.section('/', -1));
+}
+
+TEST(Crawler, WalksATreeDeeperThanThePathLimitAsFindDoes)
+{
+    const DeepTree tree;
+    const CrawlOutcome outcome = crawlAll(tree.root());
+    EXPECT_EQ(outcome.relative(tree.root()), findBelow(tree.root()));
+    EXPECT_EQ(outcome.relative(tree.root()), tree.expected());
+    for (const RawEntry &entry : outcome.entries())
+        EXPECT_FALSE(entry.unreadable) << entry.url.size();
 }
 
 TEST(Crawler, AFolderThatCannotBeOpenedIsReportedButNotEntered)

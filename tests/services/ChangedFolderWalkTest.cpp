@@ -1,6 +1,7 @@
 #include "services/watching/ChangedFolderWalk.h"
 
 #include "support/BlockingStreamReader.h"
+#include "support/DeepTree.h"
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
@@ -97,6 +98,23 @@ INSTANTIATE_TEST_SUITE_P(Walks, ChangedFolderWalkTest,
                                                     {"a/b", {"2.txt"}},
                                                     {"c", {"3.txt"}}}}),
                          rowName);
+
+TEST(ChangedFolderWalk, WalksATreeDeeperThanThePathLimitAsFindDoes)
+{
+    const DeepTree tree;
+    auto stream = FolderListingStream::create(1000);
+    ChangedFolderWalk({tree.root()}, {}, 0).run(*stream);
+    QSet<QString> listed;
+    while (std::optional<FolderListingBatch> batch = takeBlocking(*stream)) {
+        for (const FolderListing &listing : *batch) {
+            for (const RawEntry &entry : listing.entries)
+                listed.insert(entry.url.mid(tree.root().size() + 1)
+                              + (entry.isDirectory ? "/" : ""));
+        }
+    }
+    EXPECT_EQ(listed, findBelow(tree.root()));
+    EXPECT_EQ(listed, tree.expected());
+}
 
 TEST(ChangedFolderWalk, ARootGivenAsALinkIsWalked)
 {

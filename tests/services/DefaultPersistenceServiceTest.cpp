@@ -10,8 +10,12 @@
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -237,7 +241,12 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"settings":{"terminalApp":"kitty"}})", "broken"},
         UnusableCase {"newerSession", "session.json", R"({"schemaVersion":2})", "unknown-version"},
         UnusableCase {"newerTags", "tags.json", R"({"schemaVersion":30,"tags":{}})",
-                      "unknown-version"}),
+                      "unknown-version"},
+        // A wrapper without its payload would read as empty and be overwritten.
+        UnusableCase {"payloadUnderAnotherKey", "bookmark.json",
+                      R"({"schemaVersion":1,"bookmark":[{"url":"file:\/\/\/a"}]})", "broken"},
+        UnusableCase {"noPayload", "tags.json", "{}", "broken"},
+        UnusableCase {"nullPayload", "app-settings.json", R"({"settings":null})", "broken"}),
     rowName);
 
 TEST_F(Persistence, OlderAndZeroVersionsLoad)
@@ -312,6 +321,115 @@ TEST_F(Persistence, AnUnreadableFileIsMovedAsideOrElseNeverOverwritten)
     io.failing.clear();
     EXPECT_THROW(service.saveTags({}), PersistenceError);
     EXPECT_EQ(read("tags.json"), QByteArray(R"({"tags":{"\/a":"red"}})"));
+}
+
+TEST_F(Persistence, AFileTooLargeToBeADataFileIsMovedAsideUnread)
+{
+    put("tags.json", "");
+    ASSERT_TRUE(QFile::resize(dataDir() + "/tags.json", 64 * 1024 * 1024 + 1));  // sparse
+    EXPECT_EQ(service.loadTags(), std::nullopt);
+    const QString aside = "tags.json.too-large-" + kStamp;
+    EXPECT_EQ(entries(), QStringList {aside});
+    EXPECT_EQ(QFile(dataDir() + "/" + aside).size(), 64 * 1024 * 1024 + 1);
+    EXPECT_FALSE(io.calls.join('\n').contains("read")) << io.calls.join('\n').toStdString();
+    ASSERT_FALSE(log.entries().isEmpty());
+    EXPECT_TRUE(log.entries().last().text.contains(aside));
+
+    // Where it cannot be moved, it is neither copied (that reads it all) nor
+    // overwritten.
+    put("bookmark.json", "");
+    ASSERT_TRUE(QFile::resize(dataDir() + "/bookmark.json", 100 * 1024 * 1024));
+    io.failing = {"move"};
+    EXPECT_EQ(service.loadBookmarks(), std::nullopt);
+    io.failing.clear();
+    EXPECT_THROW(service.saveBookmarks({}), PersistenceError);
+    EXPECT_EQ(QFile(dataDir() + "/bookmark.json").size(), 100 * 1024 * 1024);
+    EXPECT_FALSE(io.calls.join('\n').contains("copy"));
+}
+
+TEST_F(Persistence, ALoadRemovesOnlyTheTemporaryFilesKilledWritesOfItLeft)
+{
+    const QString upper = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    put("tags.json", R"({"tags":{"\/a":"red"}})");
+    put(".tags.json.tmp-" + upper, "half a write");
+    put(".tags.json.tmp-" + upper.toLower(), "not ours: our UUIDs are upper case");
+    put(".tags.json.tmp-1234", "not ours");
+    put("tags.json.tmp-" + upper, "not ours: not hidden");
+    put(".bookmark.json.tmp-" + upper, "another file's: its own load removes it");
+
+    EXPECT_EQ(service.loadTags(), (QMap<QString, QString> {{"/a", "red"}}));
+    EXPECT_EQ(
+        entries(),
+        (QStringList {".bookmark.json.tmp-" + upper, ".tags.json.tmp-1234",
+                      ".tags.json.tmp-" + upper.toLower(), "tags.json", "tags.json.tmp-" + upper}));
+    EXPECT_EQ(read("tags.json"), QByteArray(R"({"tags":{"\/a":"red"}})"));
+    EXPECT_TRUE(io.calls.contains("remove " + dataDir() + "/.tags.json.tmp-" + upper));
+    ASSERT_FALSE(log.entries().isEmpty());
+    EXPECT_TRUE(log.entries().last().text.contains(".tags.json.tmp-" + upper));
+}
+
+// The text of the symbolic link at `path`, as written; empty for no link.
+QString linkText(const QString &path)
+{
+    char text[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+    return length < 0 ? QString() : QFile::decodeName(QByteArray(text, length));
+}
+
+// A data file kept as a symbolic link (as dotfile managers keep them).
+struct LinkedFileCase : LabeledRow {
+    const char *linkText;  // of "tags.json" in the data folder
+    QStringList moreLinks;  // "name=text" pairs beside it
+    const char *target;  // where the content lands, relative to the tree
+};
+
+class LinkedDataFile
+    : public Persistence
+    , public testing::WithParamInterface<LinkedFileCase> { };
+
+TEST_P(LinkedDataFile, IsSavedThroughToItsTargetAndStaysALink)
+{
+    const LinkedFileCase &c = GetParam();
+    tree.addFolder("config/marrowlight");
+    tree.addFile("dotfiles/tags.json", R"({"tags":{"\/old":"red"}})");
+    QString text = c.linkText;
+    text.replace("@", tree.root());
+    ASSERT_TRUE(QFile::link(text, dataDir() + "/tags.json"));
+    for (const QString &pair : c.moreLinks)
+        ASSERT_TRUE(QFile::link(pair.section('=', 1), dataDir() + "/" + pair.section('=', 0, 0)));
+
+    service.saveTags({{"/a", "red"}});
+
+    EXPECT_EQ(linkText(dataDir() + "/tags.json"), text);
+    EXPECT_EQ(tree.read(c.target), QByteArray(R"({"schemaVersion":1,"tags":{"\/a":"red"}})"));
+    // No temporary file stays, beside the link or beside the target.
+    for (const QString &folder : {dataDir(), tree.path("dotfiles")}) {
+        const QStringList hidden
+            = QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System);
+        EXPECT_TRUE(hidden.isEmpty()) << hidden.join(' ').toStdString();
+    }
+    EXPECT_EQ(service.loadTags(), (QMap<QString, QString> {{"/a", "red"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkedDataFile,
+    testing::Values(
+        LinkedFileCase {"absolute", "@/dotfiles/tags.json", {}, "dotfiles/tags.json"},
+        LinkedFileCase {"relative", "../../dotfiles/tags.json", {}, "dotfiles/tags.json"},
+        LinkedFileCase {
+            "chain", "second", {"second=../../dotfiles/tags.json"}, "dotfiles/tags.json"},
+        LinkedFileCase {"dangling", "../../dotfiles/new.json", {}, "dotfiles/new.json"}),
+    rowName);
+
+TEST_F(Persistence, ALinkThatLeadsNowhereFailsTheSaveAndStays)
+{
+    tree.addFolder("config/marrowlight");
+    ASSERT_TRUE(QFile::link("tags.json", dataDir() + "/tags.json"));
+    EXPECT_THROW(service.saveTags({{"/a", "red"}}), PersistenceError);
+    EXPECT_EQ(linkText(dataDir() + "/tags.json"), QString("tags.json"));
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                        | QDir::NoDotAndDotDot),
+              QStringList {"tags.json"});
 }
 
 // ---- Legacy files ----

@@ -15,7 +15,12 @@ public:
     QSet<QString> failing;
     QStringList calls;
 
-    Kind kind(const QString &path) override { return m_real->kind(path); }
+    Status status(const QString &path) override { return m_real->status(path); }
+    std::optional<QString> linkTarget(const QString &path) override
+    {
+        return m_real->linkTarget(path);
+    }
+    QStringList names(const QString &folder) override { return m_real->names(folder); }
     QByteArray read(const QString &path) override
     {
         step("read", path);

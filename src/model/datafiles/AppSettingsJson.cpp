@@ -2,6 +2,7 @@
 
 #include "model/datafiles/JsonReader.h"
 #include "model/datafiles/JsonWriter.h"
+#include "model/datafiles/WrapperPayload.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +50,7 @@ AppSettingsFile decodeAppSettingsFile(const QByteArray &json)
     const JsonObjectView root = parseJsonObject(json);
     AppSettingsFile file;
     file.schemaVersion = root.schemaVersion();
-    if (const auto settings = root.value("settings"_L1))
+    if (const auto settings = root.value(WrapperPayload::appSettings))
         file.settings = decodeSettings(settings->object());
     return file;
 }
@@ -60,7 +61,7 @@ QByteArray encodeAppSettingsFile(const AppSettingsFile &file)
     JsonWriter w;
     w.beginObject();
     w.key("schemaVersion"_L1).integer(file.schemaVersion);
-    w.key("settings"_L1).beginObject();
+    w.key(WrapperPayload::appSettings).beginObject();
     w.key("markGlyph"_L1).text(s.markGlyph());
     if (s.markColorHex)
         w.key("markColorHex"_L1).text(*s.markColorHex);

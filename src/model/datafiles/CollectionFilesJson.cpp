@@ -2,6 +2,7 @@
 
 #include "model/datafiles/JsonReader.h"
 #include "model/datafiles/JsonWriter.h"
+#include "model/datafiles/WrapperPayload.h"
 
 #include <functional>
 
@@ -52,20 +53,21 @@ FolderSettings decodeFolderSettings(const JsonObjectView &object)
 BookmarkFile decodeBookmarkFile(const QByteArray &json)
 {
     BookmarkFile file;
-    file.schemaVersion = decodeWrapper(json, "bookmarks"_L1, [&](const JsonValueView &payload) {
-        for (const JsonValueView &element : payload.array()) {
-            const JsonObjectView object = element.object();
-            file.bookmarks.append({object.required("id"_L1).uuid(),
-                                   object.required("url"_L1).fileUrlPath(),
-                                   object.required("addedAt"_L1).date()});
-        }
-    });
+    file.schemaVersion
+        = decodeWrapper(json, WrapperPayload::bookmarks, [&](const JsonValueView &payload) {
+              for (const JsonValueView &element : payload.array()) {
+                  const JsonObjectView object = element.object();
+                  file.bookmarks.append({object.required("id"_L1).uuid(),
+                                         object.required("url"_L1).fileUrlPath(),
+                                         object.required("addedAt"_L1).date()});
+              }
+          });
     return file;
 }
 
 QByteArray encodeBookmarkFile(const BookmarkFile &file)
 {
-    return encodeWrapper(file.schemaVersion, "bookmarks"_L1, [&](JsonWriter &w) {
+    return encodeWrapper(file.schemaVersion, WrapperPayload::bookmarks, [&](JsonWriter &w) {
         w.beginArray();
         for (const Bookmark &bookmark : file.bookmarks) {
             w.beginObject();
@@ -81,16 +83,17 @@ QByteArray encodeBookmarkFile(const BookmarkFile &file)
 FolderSettingsStoreFile decodeFolderSettingsStoreFile(const QByteArray &json)
 {
     FolderSettingsStoreFile file;
-    file.schemaVersion = decodeWrapper(json, "folders"_L1, [&](const JsonValueView &payload) {
-        for (const auto &[path, settings] : payload.object().members())
-            file.folders.insert(path, decodeFolderSettings(settings.object()));
-    });
+    file.schemaVersion
+        = decodeWrapper(json, WrapperPayload::folderSettings, [&](const JsonValueView &payload) {
+              for (const auto &[path, settings] : payload.object().members())
+                  file.folders.insert(path, decodeFolderSettings(settings.object()));
+          });
     return file;
 }
 
 QByteArray encodeFolderSettingsStoreFile(const FolderSettingsStoreFile &file)
 {
-    return encodeWrapper(file.schemaVersion, "folders"_L1, [&](JsonWriter &w) {
+    return encodeWrapper(file.schemaVersion, WrapperPayload::folderSettings, [&](JsonWriter &w) {
         w.beginObject();
         for (auto it = file.folders.begin(); it != file.folders.end(); ++it) {
             w.key(it.key()).beginObject();
@@ -108,16 +111,17 @@ QByteArray encodeFolderSettingsStoreFile(const FolderSettingsStoreFile &file)
 TagStoreFile decodeTagStoreFile(const QByteArray &json)
 {
     TagStoreFile file;
-    file.schemaVersion = decodeWrapper(json, "tags"_L1, [&](const JsonValueView &payload) {
-        for (const auto &[path, tag] : payload.object().members())
-            file.tags.insert(path, tag.text());
-    });
+    file.schemaVersion
+        = decodeWrapper(json, WrapperPayload::tags, [&](const JsonValueView &payload) {
+              for (const auto &[path, tag] : payload.object().members())
+                  file.tags.insert(path, tag.text());
+          });
     return file;
 }
 
 QByteArray encodeTagStoreFile(const TagStoreFile &file)
 {
-    return encodeWrapper(file.schemaVersion, "tags"_L1, [&](JsonWriter &w) {
+    return encodeWrapper(file.schemaVersion, WrapperPayload::tags, [&](JsonWriter &w) {
         w.beginObject();
         for (auto it = file.tags.begin(); it != file.tags.end(); ++it)
             w.key(it.key()).text(it.value());
@@ -128,16 +132,17 @@ QByteArray encodeTagStoreFile(const TagStoreFile &file)
 VisitHistoryFile decodeVisitHistoryFile(const QByteArray &json)
 {
     VisitHistoryFile file;
-    file.schemaVersion = decodeWrapper(json, "entries"_L1, [&](const JsonValueView &payload) {
-        for (const JsonValueView &element : payload.array())
-            file.entries.append({element.object().required("url"_L1).fileUrlPath()});
-    });
+    file.schemaVersion
+        = decodeWrapper(json, WrapperPayload::visitHistory, [&](const JsonValueView &payload) {
+              for (const JsonValueView &element : payload.array())
+                  file.entries.append({element.object().required("url"_L1).fileUrlPath()});
+          });
     return file;
 }
 
 QByteArray encodeVisitHistoryFile(const VisitHistoryFile &file)
 {
-    return encodeWrapper(file.schemaVersion, "entries"_L1, [&](JsonWriter &w) {
+    return encodeWrapper(file.schemaVersion, WrapperPayload::visitHistory, [&](JsonWriter &w) {
         w.beginArray();
         for (const VisitHistoryEntry &entry : file.entries) {
             w.beginObject();

@@ -1,14 +1,17 @@
 #include "platform/files/DataFileCalls.h"
 
 #include "platform/files/Descriptor.h"
+#include "platform/files/FolderEntries.h"
 #include "platform/files/NoReplaceRename.h"
 #include "platform/files/OpenFolder.h"
 #include "platform/files/SysError.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +63,41 @@ QByteArray readAll(int fd, const QString &path)
     }
 }
 
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// The folder with every link on its way resolved, or as given when it
+// cannot be resolved.
+QString realFolder(const QString &folder)
+{
+    char *resolved = ::realpath(native(folder).constData(), nullptr);
+    if (!resolved)
+        return folder;
+    const QString result = QFile::decodeName(resolved);
+    std::free(resolved);
+    return result;
+}
+
+// The text of the symbolic link at `path`; none when no link is there.
+std::optional<QByteArray> linkTextAt(const QByteArray &path)
+{
+    struct stat info { };
+    if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return std::nullopt;
+    QByteArray text(info.st_size > 0 ? info.st_size + 1 : 256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t length = ::readlink(path.constData(), text.data(), text.size());
+        if (length < 0)
+            return std::nullopt;
+        if (length < text.size())
+            return text.left(length);
+        text.resize(text.size() * 2);  // The link grew since lstat.
+    }
+}
+
 }  // namespace
 
 Status status(const QString &path)
@@ -70,6 +108,35 @@ Status status(const QString &path)
     if (!S_ISREG(info.st_mode))
         return {Kind::other, 0};
     return {Kind::file, qint64(info.st_size)};
+}
+
+std::optional<QString> linkTarget(const QString &path)
+{
+    // The kernel's own bound on a chain of links.
+    constexpr int maximumLinks = 40;
+    QString at = path;
+    for (int hop = 0; hop < maximumLinks; ++hop) {
+        const std::optional<QByteArray> text = linkTextAt(native(at));
+        if (!text)
+            return hop == 0 ? std::nullopt : std::optional(at);
+        const QString target = QFile::decodeName(*text);
+        // A relative link counts from the folder it is in, as the kernel
+        // resolves it: that folder's own links first.
+        at = QDir::cleanPath(target.startsWith(QLatin1Char('/'))
+                                 ? target
+                                 : realFolder(parentOf(at)) + QLatin1Char('/') + target);
+    }
+    fail(ELOOP, "resolve", path);
+}
+
+QStringList names(const QString &folder)
+{
+    const OpenFolder opened = OpenFolder::open(native(folder), OpenFolder::Link::follow);
+    QStringList result;
+    FolderEntries entries(opened);
+    while (entries.next())
+        result.append(QFile::decodeName(entries.name().toByteArray()));
+    return result;
 }
 
 QByteArray readFile(const QString &path)

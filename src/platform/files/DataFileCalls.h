@@ -23,6 +23,16 @@ struct Status {
 // anything that cannot be examined. Never throws.
 Status status(const QString &path);
 
+// Where a write of `path` must go to leave a symbolic link at `path` in
+// place: the end of the chain of links that starts there, with every folder
+// on the way resolved; none when no link is at `path`. The end may not
+// exist yet (a dangling link). Throws SysError (ELOOP) for a chain that
+// does not end.
+std::optional<QString> linkTarget(const QString &path);
+// The names in `folder`, without "." and ".."; empty when it cannot be read.
+// Never throws.
+QStringList names(const QString &folder);
+
 QByteArray readFile(const QString &path);
 // Creates the folder and its missing parents; an existing folder is fine.
 void makeFolders(const QString &path);

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // The few file-system steps the data files need, each one system call or
 // close to it. Every operation throws PersistenceError with the system's
@@ -11,12 +13,22 @@
 class DataFileIO {
 public:
     enum class Kind { missing, file, other };
+    struct Status {
+        Kind kind = Kind::missing;
+        qint64 size = 0;  // of a file, in bytes
+    };
 
     virtual ~DataFileIO() = default;
 
     // What is at `path`, following symbolic links; `other` for a folder or
-    // anything that cannot be examined.
-    virtual Kind kind(const QString &path) = 0;
+    // anything that cannot be examined. Never throws.
+    virtual Status status(const QString &path) = 0;
+    // Where a write of `path` goes so that a symbolic link there stays: the
+    // end of the chain of links that starts at `path` (which may not exist
+    // yet); none when no link is at `path`. Throws for a chain without end.
+    virtual std::optional<QString> linkTarget(const QString &path) = 0;
+    // The names in `folder`; empty when it cannot be read. Never throws.
+    virtual QStringList names(const QString &folder) = 0;
     virtual QByteArray read(const QString &path) = 0;
     // Creates the folder and its missing parents; an existing folder is fine.
     virtual void makeFolders(const QString &path) = 0;

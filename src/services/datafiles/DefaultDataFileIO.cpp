@@ -21,18 +21,26 @@ auto reported(Step step)
 
 class DefaultDataFileIO final : public DataFileIO {
 public:
-    Kind kind(const QString &path) override
+    Status status(const QString &path) override
     {
-        switch (DataFileCalls::status(path).kind) {
+        const DataFileCalls::Status found = DataFileCalls::status(path);
+        switch (found.kind) {
         case DataFileCalls::Kind::missing:
-            return Kind::missing;
+            return {Kind::missing, 0};
         case DataFileCalls::Kind::file:
-            return Kind::file;
+            return {Kind::file, found.size};
         case DataFileCalls::Kind::other:
             break;
         }
-        return Kind::other;
+        return {Kind::other, 0};
     }
+
+    std::optional<QString> linkTarget(const QString &path) override
+    {
+        return reported([&] { return DataFileCalls::linkTarget(path); });
+    }
+
+    QStringList names(const QString &folder) override { return DataFileCalls::names(folder); }
 
     QByteArray read(const QString &path) override
     {

@@ -3,10 +3,12 @@
 #include "model/datafiles/AppSettingsJson.h"
 #include "model/datafiles/CollectionFilesJson.h"
 #include "model/datafiles/JsonError.h"
-#include "model/files/Paths.h"
 #include "model/datafiles/SessionJson.h"
-#include "services/logging/Log.h"
+#include "model/datafiles/WrapperPayload.h"
+#include "model/files/PathMapping.h"
+#include "model/files/Paths.h"
 #include "services/datafiles/PersistenceError.h"
+#include "services/logging/Log.h"
 
 #include <QDir>
 
@@ -40,6 +42,34 @@ std::optional<QString> environmentValue(const char *name)
 void logPersistence(const QString &message, LogLevel level)
 {
     ML_LOG(LogCategory::persistence, message, level);
+}
+
+// No data file of this program comes near this size (a thousand bookmarks
+// take 150 KB). A bigger one is not read: it would be parsed whole on the GUI
+// thread, and it is not one this program wrote.
+constexpr qint64 kLargestDataFile = 64 * 1024 * 1024;
+
+QString folderOf(const QString &path)
+{
+    return parentPath(path).value_or(QStringLiteral("/"));
+}
+
+// The temporary name of a write of the file `file`, with `uuid` in the text
+// isLeftoverOf recognises.
+QString temporaryName(const QString &file, const QString &uuid)
+{
+    return QLatin1Char('.') + file + ".tmp-"_L1 + uuid;
+}
+
+// Whether `name` is a temporary file that a write of `file` leaves behind only
+// when the process dies during it: "." + file + ".tmp-" + a UUID in upper case.
+bool isLeftoverOf(const QString &name, const QString &file)
+{
+    const qsizetype prefix = temporaryName(file, {}).size();
+    if (name.size() != prefix + 36 || !name.startsWith(temporaryName(file, {})))
+        return false;
+    const QStringView uuid = QStringView(name).sliced(prefix);
+    return uuidText(QUuid::fromString(uuid)) == uuid;
 }
 
 }  // namespace
@@ -93,14 +123,16 @@ void DefaultPersistenceService::ensureDirectory()
 
 void DefaultPersistenceService::writeAtomically(const QByteArray &bytes, const QString &target)
 {
-    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash <= 0 ? QStringLiteral("/") : target.left(slash);
-    const QString temporary = appendingPathComponent(folder,
-                                                     QLatin1Char('.') + lastPathComponent(target)
-                                                         + ".tmp-"_L1 + uuidText(m_uuids.make()));
+    // A data file kept as a symbolic link (as dotfile managers keep them) is
+    // written where the link leads, so the link stays; the rename that makes
+    // the write atomic only works within the target's own folder.
+    const QString destination = m_io.linkTarget(target).value_or(target);
+    const QString folder = folderOf(destination);
+    const QString temporary = appendingPathComponent(
+        folder, temporaryName(lastPathComponent(destination), uuidText(m_uuids.make())));
     try {
         m_io.writeNewSynced(temporary, bytes);
-        m_io.replace(temporary, target);
+        m_io.replace(temporary, destination);
     } catch (const PersistenceError &) {
         try {
             m_io.remove(temporary);
@@ -114,10 +146,15 @@ void DefaultPersistenceService::writeAtomically(const QByteArray &bytes, const Q
     m_io.syncFolder(folder);
 }
 
-bool DefaultPersistenceService::quarantine(const QString &file, const QString &reason)
+QString DefaultPersistenceService::asidePath(const QString &file, const QString &reason) const
 {
     const QString stamp = m_clock.now().toUTC().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'");
-    const QString aside = file + QLatin1Char('.') + reason + QLatin1Char('-') + stamp;
+    return file + QLatin1Char('.') + reason + QLatin1Char('-') + stamp;
+}
+
+bool DefaultPersistenceService::quarantine(const QString &file, const QString &reason)
+{
+    const QString aside = asidePath(file, reason);
     try {
         m_io.renameNoReplace(file, aside);
         logPersistence(QStringLiteral("Moved \"%1\" aside to \"%2\" (%3)").arg(file, aside, reason),
@@ -135,6 +172,56 @@ bool DefaultPersistenceService::quarantine(const QString &file, const QString &r
                                .arg(file, moveError.message(), copyError.message()),
                            LogLevel::error);
             return false;
+        }
+    }
+}
+
+void DefaultPersistenceService::setAsideUnread(const QString &file, const QString &name,
+                                               qint64 size)
+{
+    const QString aside = asidePath(file, QStringLiteral("too-large"));
+    try {
+        m_io.renameNoReplace(file, aside);
+        logPersistence(QStringLiteral("\"%1\" holds %2 bytes, more than any data file; moved it "
+                                      "aside unread to \"%3\"")
+                           .arg(file)
+                           .arg(size)
+                           .arg(aside),
+                       LogLevel::error);
+    } catch (const PersistenceError &error) {
+        // Not copied instead: the copy would read it all, on the GUI thread.
+        keepUntouched(name,
+                      QStringLiteral("it holds %1 bytes and cannot be moved aside (%2)")
+                          .arg(size)
+                          .arg(error.message()));
+    }
+}
+
+void DefaultPersistenceService::removeLeftoverTemporaryFiles(const QString &file)
+{
+    QStringList written {file};
+    try {
+        if (const std::optional<QString> target = m_io.linkTarget(file))
+            written.append(*target);
+    } catch (const PersistenceError &) {
+        // A chain of links without end: no write ever got through it.
+    }
+    for (const QString &each : std::as_const(written)) {
+        const QString folder = folderOf(each);
+        for (const QString &name : m_io.names(folder)) {
+            if (!isLeftoverOf(name, lastPathComponent(each)))
+                continue;
+            const QString leftover = appendingPathComponent(folder, name);
+            try {
+                m_io.remove(leftover);
+                logPersistence(QStringLiteral("Removed \"%1\", left by a write that did not finish")
+                                   .arg(leftover),
+                               LogLevel::info);
+            } catch (const PersistenceError &error) {
+                logPersistence(
+                    QStringLiteral("Cannot remove \"%1\": %2").arg(leftover, error.message()),
+                    LogLevel::warn);
+            }
         }
     }
 }
@@ -163,11 +250,14 @@ void DefaultPersistenceService::save(const QString &name, const std::function<QB
     writeAtomically(bytes, path);
 }
 
-bool DefaultPersistenceService::load(const QString &name,
+bool DefaultPersistenceService::load(const QString &name, std::optional<QLatin1String> payloadKey,
                                      const std::function<qint64(const QByteArray &)> &decode)
 {
     const QString path = appendingPathComponent(m_baseURL, name);
-    switch (m_io.kind(path)) {
+    // Loads run once, at start-up: no write of this run can be under way.
+    removeLeftoverTemporaryFiles(path);
+    const DataFileIO::Status status = m_io.status(path);
+    switch (status.kind) {
     case DataFileIO::Kind::missing:
         return false;
     case DataFileIO::Kind::other:
@@ -177,6 +267,10 @@ bool DefaultPersistenceService::load(const QString &name,
         return false;
     case DataFileIO::Kind::file:
         break;
+    }
+    if (status.size > kLargestDataFile) {
+        setAsideUnread(path, name, status.size);
+        return false;
     }
     QByteArray bytes;
     try {
@@ -206,6 +300,16 @@ bool DefaultPersistenceService::load(const QString &name,
             keepUntouched(name, QStringLiteral("its format version is newer"));
         return false;
     }
+    // Read as empty, it would be overwritten by the next save, with whatever
+    // it holds under another key.
+    if (payloadKey && !hasWrapperPayload(bytes, *payloadKey)) {
+        logPersistence(
+            QStringLiteral("Cannot decode \"%1\": it holds no \"%2\"").arg(path, *payloadKey),
+            LogLevel::error);
+        if (!quarantine(path, QStringLiteral("broken")))
+            keepUntouched(name, QStringLiteral("it holds no \"%1\"").arg(*payloadKey));
+        return false;
+    }
     return true;
 }
 
@@ -215,8 +319,8 @@ void DefaultPersistenceService::migrateLegacyFiles(const std::optional<QString> 
     for (const QString &name : {kSession, kFolderSettings, kAppSettings}) {
         const QString oldFile = appendingPathComponent(from, name);
         const QString newFile = appendingPathComponent(m_baseURL, name);
-        if (m_io.kind(oldFile) == DataFileIO::Kind::missing
-            || m_io.kind(newFile) != DataFileIO::Kind::missing)
+        if (m_io.status(oldFile).kind == DataFileIO::Kind::missing
+            || m_io.status(newFile).kind != DataFileIO::Kind::missing)
             continue;
         try {
             ensureDirectory();
@@ -260,10 +364,11 @@ void DefaultPersistenceService::saveVisitHistory(const QList<VisitHistoryEntry> 
 
 template<typename File>
 std::optional<File> DefaultPersistenceService::loadFile(const QString &name,
+                                                        std::optional<QLatin1String> payloadKey,
                                                         File (*decode)(const QByteArray &))
 {
     std::optional<File> file;
-    if (!load(name, [&](const QByteArray &bytes) {
+    if (!load(name, payloadKey, [&](const QByteArray &bytes) {
             file = decode(bytes);
             return file->schemaVersion;
         }))
@@ -273,35 +378,36 @@ std::optional<File> DefaultPersistenceService::loadFile(const QString &name,
 
 std::optional<AppSettings> DefaultPersistenceService::loadAppSettings()
 {
-    const auto file = loadFile(kAppSettings, decodeAppSettingsFile);
+    const auto file = loadFile(kAppSettings, WrapperPayload::appSettings, decodeAppSettingsFile);
     return file ? std::optional(file->settings) : std::nullopt;
 }
 
 std::optional<QList<Bookmark>> DefaultPersistenceService::loadBookmarks()
 {
-    const auto file = loadFile(kBookmarks, decodeBookmarkFile);
+    const auto file = loadFile(kBookmarks, WrapperPayload::bookmarks, decodeBookmarkFile);
     return file ? std::optional(file->bookmarks) : std::nullopt;
 }
 
 std::optional<QMap<QString, FolderSettings>> DefaultPersistenceService::loadFolderSettings()
 {
-    const auto file = loadFile(kFolderSettings, decodeFolderSettingsStoreFile);
+    const auto file
+        = loadFile(kFolderSettings, WrapperPayload::folderSettings, decodeFolderSettingsStoreFile);
     return file ? std::optional(file->folders) : std::nullopt;
 }
 
 std::optional<Session> DefaultPersistenceService::loadSession()
 {
-    return loadFile(kSession, decodeSession);
+    return loadFile(kSession, std::nullopt, decodeSession);
 }
 
 std::optional<QMap<QString, QString>> DefaultPersistenceService::loadTags()
 {
-    const auto file = loadFile(kTags, decodeTagStoreFile);
+    const auto file = loadFile(kTags, WrapperPayload::tags, decodeTagStoreFile);
     return file ? std::optional(file->tags) : std::nullopt;
 }
 
 std::optional<QList<VisitHistoryEntry>> DefaultPersistenceService::loadVisitHistory()
 {
-    const auto file = loadFile(kVisitHistory, decodeVisitHistoryFile);
+    const auto file = loadFile(kVisitHistory, WrapperPayload::visitHistory, decodeVisitHistoryFile);
     return file ? std::optional(file->entries) : std::nullopt;
 }

@@ -14,7 +14,11 @@
 //
 // Writes go through "." + name + ".tmp-" + UUID in the same folder, flushed to
 // the disk, then renamed over the file and the folder flushed: a process
-// killed at any moment leaves the old or the new file, never a torn one.
+// killed at any moment leaves the old or the new file, never a torn one. A
+// file that is a symbolic link is written where the link leads (the
+// temporary file beside the target), so the link stays. Loading a file first
+// removes the temporary files of its name that a killed write left behind
+// (loads run at start-up only, before any save).
 //
 // A file that cannot be used is never lost. One that does not decode is moved
 // aside as name + ".broken-" + stamp, one of a newer version as name +
@@ -22,8 +26,12 @@
 // when the move fails it is copied there instead. When it can be neither
 // moved nor copied, or cannot be read at all and cannot be moved, this object
 // refuses every later save of that file, so quitting cannot overwrite what
-// could not be read. Use one object per data folder for loads and saves
-// alike, since that refusal lives in it.
+// could not be read. A wrapper without its payload counts as not decoding
+// (it would read as empty and be overwritten with nothing). A file over
+// 64 MB, far more than any data file holds, is moved aside unread as name +
+// ".too-large-" + stamp, or else refused for the run; it is never copied.
+// Use one object per data folder for loads and saves alike, since that
+// refusal lives in it.
 class DefaultPersistenceService final : public PersistenceService {
 public:
     // Uses the system's file calls.
@@ -70,11 +78,22 @@ public:
 
 private:
     void save(const QString &name, const std::function<QByteArray()> &encode);
-    // Decodes the named file with `decode`, which returns the file's version.
-    // Returns false when the file is missing or was unusable.
-    bool load(const QString &name, const std::function<qint64(const QByteArray &)> &decode);
+    // Decodes the named file with `decode`, which returns the file's version;
+    // a wrapper must hold its payload under `payloadKey`. Returns false when
+    // the file is missing or was unusable.
+    bool load(const QString &name, std::optional<QLatin1String> payloadKey,
+              const std::function<qint64(const QByteArray &)> &decode);
     template<typename File>
-    std::optional<File> loadFile(const QString &name, File (*decode)(const QByteArray &));
+    std::optional<File> loadFile(const QString &name, std::optional<QLatin1String> payloadKey,
+                                 File (*decode)(const QByteArray &));
+    // `file` + "." + reason + "-" + stamp.
+    QString asidePath(const QString &file, const QString &reason) const;
+    // Moves a file too large to be a data file aside without reading it, or
+    // else keeps it untouched.
+    void setAsideUnread(const QString &file, const QString &name, qint64 size);
+    // Removes the temporary files that killed writes of `file` left beside
+    // it (or beside the file its symbolic link leads to); logs each.
+    void removeLeftoverTemporaryFiles(const QString &file);
     void keepUntouched(const QString &name, const QString &why);
 
     QString m_baseURL;

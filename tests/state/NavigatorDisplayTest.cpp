@@ -238,6 +238,39 @@ TEST_F(TagGroupedSteps, AskForEachItemsTagOnceWhileTheGenerationStays)
     EXPECT_EQ(asked, 10);
 }
 
+// The file table groups the list to show it; the cursor step that follows
+// walks that same grouping instead of asking for every tag again.
+TEST_F(TagGroupedSteps, TheShownGroupingServesTheNextCursorStep)
+{
+    int asked = 0;
+    const Navigator::TagLookup lookup(
+        [&](const QString &id) {
+            ++asked;
+            return tags.tagID(id);
+        },
+        7);
+    const QList<FileGroup> groups = navigator->visibleGroups(lookup, palette);
+    EXPECT_EQ(asked, 5);
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(groups.at(0).id, "red");
+    EXPECT_EQ(groups.at(2).id, "__untagged");
+    navigator->selectOnly("/f/b.md");
+    navigator->selectNextVisible(lookup, palette);
+    navigator->extendSelection(1, lookup, palette);
+    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(navigator->storedSelectedItemID(), "/f/apps");
+}
+
+TEST_F(Display, AnUngroupedListIsOneGroupAndAnEmptyOneNone)
+{
+    auto navigator = mixed();
+    const QList<FileGroup> groups = navigator->visibleGroups({}, {});
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups.first().items, navigator->displayItems());
+    navigator->setFilterQuery("nothing matches this");
+    EXPECT_TRUE(navigator->visibleGroups({}, {}).isEmpty());
+}
+
 TEST_F(TagGroupedSteps, ALookupWithoutAGenerationIsAskedAtEveryStep)
 {
     QHash<QString, QString> plain {{"/f/c.md", "red"}, {"/f/b.md", "green"}};

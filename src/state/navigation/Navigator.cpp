@@ -34,29 +34,38 @@ QStringList idsOf(const QList<FileItem> &items)
     return ids;
 }
 
-// The items of the groups of `group`, concatenated in group order.
-QList<FileItem> inGroupOrder(const QList<FileItem> &items, GroupKey group,
+QStringList idsOf(const QList<FileGroup> &groups)
+{
+    QStringList ids;
+    qsizetype count = 0;
+    for (const FileGroup &group : groups)
+        count += group.items.size();
+    ids.reserve(count);
+    for (const FileGroup &group : groups) {
+        for (const FileItem &item : group.items)
+            ids.append(item.id());
+    }
+    return ids;
+}
+
+// The sections of `group`; one section of every item when ungrouped, none
+// for no items.
+QList<FileGroup> groupedList(const QList<FileItem> &items, GroupKey group,
                              const FileGroup::TagLookup &tagOf, const QStringList &paletteTagIDs)
 {
-    QList<FileGroup> groups;
     switch (group) {
     case GroupKey::none:
-        return items;
+        break;
     case GroupKey::tag:
-        groups = FileGroup::groupedByTag(items, tagOf, paletteTagIDs);
-        break;
+        return FileGroup::groupedByTag(items, tagOf, paletteTagIDs);
     case GroupKey::kind:
-        groups = FileGroup::groupedByKind(items);
-        break;
+        return FileGroup::groupedByKind(items);
     case GroupKey::directory:
-        groups = FileGroup::groupedByDirectory(items);
-        break;
+        return FileGroup::groupedByDirectory(items);
     }
-    QList<FileItem> ordered;
-    ordered.reserve(items.size());
-    for (const FileGroup &each : std::as_const(groups))
-        ordered.append(each.items);
-    return ordered;
+    if (items.isEmpty())
+        return {};
+    return {FileGroup {QString(), QString(), items}};
 }
 
 // A deleted path's nearest ancestor that was not deleted itself; the topmost
@@ -490,43 +499,68 @@ Navigator::TagLookup Navigator::tagLookupOf(const TagStore &tags)
 QList<FileItem> Navigator::visibleItems(const TagLookup &tagOf,
                                         const QStringList &paletteTagIDs) const
 {
-    return inGroupOrder(displayItems(), groupKey(), tagOf.lookup ? tagOf.lookup : noTag,
-                        paletteTagIDs);
+    QList<FileItem> items;
+    for (const FileGroup &group : visibleGroups(tagOf, paletteTagIDs))
+        items.append(group.items);
+    return items;
+}
+
+QList<FileGroup> Navigator::visibleGroups(const TagLookup &tagOf,
+                                          const QStringList &paletteTagIDs) const
+{
+    std::optional<Grouping> scratch;
+    return currentGrouping(tagOf, paletteTagIDs, scratch).groups;
 }
 
 QStringList Navigator::untaggedVisibleIDs() const
 {
-    // Without tags, grouping by tag puts every item into the one untagged
-    // group, in display order.
-    const GroupKey group = groupKey();
-    return untaggedIDsGroupedBy(group == GroupKey::tag ? GroupKey::none : group);
-}
-
-QStringList Navigator::untaggedIDsGroupedBy(GroupKey group) const
-{
-    const QList<FileItem> display = displayItems();
-    const std::pair<DisplayCacheKey, GroupKey> key {*m_displayCacheKey, group};
-    if (m_untaggedIDsKey != key) {
-        m_untaggedIDs = idsOf(inGroupOrder(display, group, noTag, {}));
-        m_untaggedIDsKey = key;
-    }
-    return m_untaggedIDs;
+    return plainGrouping(groupKey()).ids;
 }
 
 QStringList Navigator::visibleIDs(const TagLookup &tagOf, const QStringList &paletteTagIDs) const
 {
+    std::optional<Grouping> scratch;
+    return currentGrouping(tagOf, paletteTagIDs, scratch).ids;
+}
+
+const Navigator::Grouping &Navigator::currentGrouping(const TagLookup &tagOf,
+                                                      const QStringList &paletteTagIDs,
+                                                      std::optional<Grouping> &scratch) const
+{
+    const GroupKey group = groupKey();
     // Without a lookup every item lands in the untagged group, in display order.
-    if (groupKey() != GroupKey::tag || !tagOf.lookup)
-        return untaggedVisibleIDs();
-    if (!tagOf.generation)
-        return idsOf(visibleItems(tagOf, paletteTagIDs));
+    if (group != GroupKey::tag || !tagOf.lookup)
+        return plainGrouping(group);
+    if (tagOf.generation)
+        return tagGrouping(tagOf, paletteTagIDs);
+    scratch = Grouping {{}, groupedList(displayItems(), group, tagOf.lookup, paletteTagIDs), {}};
+    scratch->ids = idsOf(scratch->groups);
+    return *scratch;
+}
+
+const Navigator::Grouping &Navigator::plainGrouping(GroupKey group) const
+{
     const QList<FileItem> display = displayItems();
-    TagGroupingKey key {*m_displayCacheKey, paletteTagIDs, *tagOf.generation};
-    if (m_tagGroupedIDsKey != key) {
-        m_tagGroupedIDs = idsOf(inGroupOrder(display, GroupKey::tag, tagOf.lookup, paletteTagIDs));
-        m_tagGroupedIDsKey = std::move(key);
+    GroupingKey key {*m_displayCacheKey, group, {}, 0};
+    if (!m_plainGrouping || m_plainGrouping->key != key) {
+        QList<FileGroup> groups = groupedList(display, group, noTag, {});
+        QStringList ids = idsOf(groups);
+        m_plainGrouping = Grouping {std::move(key), std::move(groups), std::move(ids)};
     }
-    return m_tagGroupedIDs;
+    return *m_plainGrouping;
+}
+
+const Navigator::Grouping &Navigator::tagGrouping(const TagLookup &tagOf,
+                                                  const QStringList &paletteTagIDs) const
+{
+    const QList<FileItem> display = displayItems();
+    GroupingKey key {*m_displayCacheKey, GroupKey::tag, paletteTagIDs, *tagOf.generation};
+    if (!m_tagGrouping || m_tagGrouping->key != key) {
+        QList<FileGroup> groups = groupedList(display, GroupKey::tag, tagOf.lookup, paletteTagIDs);
+        QStringList ids = idsOf(groups);
+        m_tagGrouping = Grouping {std::move(key), std::move(groups), std::move(ids)};
+    }
+    return *m_tagGrouping;
 }
 
 // --- Selection, cursor and marks ------------------------------------------------

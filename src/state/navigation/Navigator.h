@@ -2,9 +2,9 @@
 
 #include "model/files/FileGroup.h"
 #include "model/files/FileItem.h"
-#include "model/settings/FolderSettings.h"
 #include "model/files/PathMapping.h"
 #include "model/files/SortKey.h"
+#include "model/settings/FolderSettings.h"
 #include "state/navigation/ItemCatalog.h"
 #include "state/navigation/NavigatorLoadError.h"
 
@@ -180,10 +180,17 @@ public:
     // of the listing, filter or sort settings.
     QList<FileItem> displayItems() const;
     // The display list in the order of the view options' groups (ungrouped
-    // without a view-options store). Grouped afresh on every call; the
-    // selection and cursor operations keep the grouped ids instead (see
-    // TagLookup).
+    // without a view-options store).
     QList<FileItem> visibleItems(const TagLookup &tagOf, const QStringList &paletteTagIDs) const;
+    // The display list in the view options' groups, as the file table shows
+    // it; one group holding every item (id and title empty) when the list is
+    // not grouped, none when nothing is displayed. The grouping is kept until
+    // the display list, the group key or, grouped by tag, the palette or the
+    // lookup's generation changes, and the cursor and selection operations
+    // walk the same grouping: showing a new grouping groups once, and the next
+    // cursor step does not group again. A tag lookup without a generation is
+    // grouped afresh on every call (see TagLookup).
+    QList<FileGroup> visibleGroups(const TagLookup &tagOf, const QStringList &paletteTagIDs) const;
     // The ids of visibleItems() with no tags and an empty palette.
     QStringList untaggedVisibleIDs() const;
 
@@ -251,12 +258,20 @@ private:
         friend bool operator==(const DisplayCacheKey &, const DisplayCacheKey &) = default;
     };
 
-    struct TagGroupingKey {
+    struct GroupingKey {
         DisplayCacheKey display;
+        GroupKey group = GroupKey::none;
+        // Only for a grouping by tag with a lookup.
         QStringList paletteTagIDs;
         quint64 tagsGeneration = 0;
 
-        friend bool operator==(const TagGroupingKey &, const TagGroupingKey &) = default;
+        friend bool operator==(const GroupingKey &, const GroupingKey &) = default;
+    };
+
+    struct Grouping {
+        GroupingKey key;
+        QList<FileGroup> groups;
+        QStringList ids;  // the items' ids, groups flattened
     };
 
     void applyLoadResult(QList<FileItem> items, std::optional<NavigatorLoadError> error,
@@ -268,7 +283,14 @@ private:
     std::optional<FileItem> cursorItem() const;
     GroupKey groupKey() const;
     QStringList visibleIDs(const TagLookup &tagOf, const QStringList &paletteTagIDs) const;
-    QStringList untaggedIDsGroupedBy(GroupKey group) const;
+    // The grouping without tags (grouped by tag, every item is untagged).
+    const Grouping &plainGrouping(GroupKey group) const;
+    // The grouping by tag of a lookup with a generation.
+    const Grouping &tagGrouping(const TagLookup &tagOf, const QStringList &paletteTagIDs) const;
+    // The grouping `tagOf` and `paletteTagIDs` give for the current group
+    // key; fresh (in `scratch`) when it cannot be kept.
+    const Grouping &currentGrouping(const TagLookup &tagOf, const QStringList &paletteTagIDs,
+                                    std::optional<Grouping> &scratch) const;
     void moveCursorWrapping(int step, const TagLookup &tagOf, const QStringList &paletteTagIDs);
 
     // Assigns and emits `changed` only when the value differs; true then.
@@ -312,13 +334,10 @@ private:
     quint64 m_loadTicket = 0;
     mutable QList<FileItem> m_displayCache;
     mutable std::optional<DisplayCacheKey> m_displayCacheKey;
-    // The ids of the display list grouped without tags. Every cursor step
-    // needs them; grouping 100,000 items for each step would take frames.
-    mutable QStringList m_untaggedIDs;
-    mutable std::optional<std::pair<DisplayCacheKey, GroupKey>> m_untaggedIDsKey;
-    // The ids of the display list grouped by tag, for a lookup with a
-    // generation: a cursor step on 100,000 items would otherwise ask for
-    // 100,000 tags.
-    mutable QStringList m_tagGroupedIDs;
-    mutable std::optional<TagGroupingKey> m_tagGroupedIDsKey;
+    // The display list grouped without tags, and grouped by tag for a lookup
+    // with a generation. Every cursor step walks the visible order; grouping
+    // 100,000 items (or asking for 100,000 tags) for each step would take
+    // frames.
+    mutable std::optional<Grouping> m_plainGrouping;
+    mutable std::optional<Grouping> m_tagGrouping;
 };

@@ -122,4 +122,58 @@ TEST_F(KeyEventMonitorTest, DestroyedMonitorHandsNothing)
     EXPECT_TRUE(handled.isEmpty());
 }
 
+// Presses sent straight to the focus widget (no window receipt first) reach
+// the handler once, at the focus widget, not again at its parents; a press
+// of the window is not handed again at the focus widget it goes on to.
+class KeyEventMonitorFocusTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        child.setParent(&host);
+        child.setFocusPolicy(Qt::StrongFocus);
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        child.setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return child.hasFocus(); }, 5000));
+        monitor.install();
+    }
+
+    RecordingWidget host;
+    RecordingWidget child;
+    QList<int> handled;
+    KeyEventMonitor monitor {[this] { return host.windowHandle(); },
+                             [this](QKeyEvent &event) {
+                                 handled << event.key();
+                                 return event.key() == Qt::Key_J
+                                     ? KeyEventMonitor::Disposition::consume
+                                     : KeyEventMonitor::Disposition::passOn;
+                             }};
+};
+
+TEST_F(KeyEventMonitorFocusTest, APressSentToTheFocusWidgetIsHandedOnce)
+{
+    QTest::keyClick(&child, Qt::Key_K);
+    EXPECT_EQ(handled, QList<int> {Qt::Key_K});
+    EXPECT_EQ(child.pressed, QList<int> {Qt::Key_K});
+
+    QTest::keyClick(&child, Qt::Key_J);
+    EXPECT_EQ(handled, (QList<int> {Qt::Key_K, Qt::Key_J}));
+    EXPECT_EQ(child.pressed, QList<int> {Qt::Key_K});
+}
+
+TEST_F(KeyEventMonitorFocusTest, APressOfTheWindowIsNotHandedAgainAtTheFocusWidget)
+{
+    QTest::keyClick(host.windowHandle(), Qt::Key_K);
+    QTest::keyClick(host.windowHandle(), Qt::Key_K);
+    EXPECT_EQ(handled, (QList<int> {Qt::Key_K, Qt::Key_K}));
+    EXPECT_EQ(child.pressed, (QList<int> {Qt::Key_K, Qt::Key_K}));
+}
+
+TEST_F(KeyEventMonitorFocusTest, APressSentToAnotherWidgetIsNotTheFirstReceipt)
+{
+    QTest::keyClick(&host, Qt::Key_K);
+    EXPECT_TRUE(handled.isEmpty());
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "services/keys/KeyEventMonitor.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -35,12 +36,33 @@ void KeyEventMonitor::uninstall()
 
 bool KeyEventMonitor::eventFilter(QObject *watched, QEvent *event)
 {
-    // A press reaches the application filter once at its window and again at
-    // each widget it is forwarded to; only the first counts.
-    if (event->type() != QEvent::KeyPress || !watched->isWindowType() || !m_handler)
+    if (event->type() != QEvent::KeyPress || !m_handler)
         return false;
+    auto &press = *static_cast<QKeyEvent *>(event);
+    if (!isFirstReceipt(watched, press))
+        return false;
+    if (m_handler(press) == Disposition::consume) {
+        m_passedOn = {};
+        return true;
+    }
+    if (watched->isWindowType())
+        m_passedOn = {&press, press.key(), press.timestamp()};
+    return false;
+}
+
+bool KeyEventMonitor::isFirstReceipt(QObject *watched, const QKeyEvent &event)
+{
+    // A press reaches the application filter at its window, then at the focus
+    // object, then at each parent widget it propagates to.
     QWindow *host = m_hostWindow ? m_hostWindow() : nullptr;
-    if (!host || static_cast<QWindow *>(watched) != host)
+    if (!host)
         return false;
-    return m_handler(*static_cast<QKeyEvent *>(event)) == Disposition::consume;
+    if (watched->isWindowType())
+        return watched == host;
+    if (watched != QGuiApplication::focusObject() || QGuiApplication::focusWindow() != host)
+        return false;
+    const bool seenAtWindow = m_passedOn.event == &event && m_passedOn.key == event.key()
+        && m_passedOn.timestamp == event.timestamp();
+    m_passedOn = {};
+    return !seenAtWindow;
 }

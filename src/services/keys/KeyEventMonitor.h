@@ -14,8 +14,11 @@ class QWindow;
 //
 // Presses are taken where the platform delivers them: at the window (QWindow)
 // itself. Presses of other windows (the settings window, an alert, a popup
-// with its own window) pass untouched, and the handler is not called. Tests
-// send presses to the window (QTest::keyClick on windowHandle()).
+// with its own window) pass untouched, and the handler is not called. A press
+// sent straight to the window's focus object (as tests, input methods and
+// synthesised events do) is taken there, at its first receiver; the handler
+// sees each press once, never again as it goes on to the focus widget or
+// propagates to the widget's parents.
 //
 // GUI thread only. Destroying the monitor removes it.
 class KeyEventMonitor final : public QObject {
@@ -42,7 +45,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool isFirstReceipt(QObject *watched, const QKeyEvent &event);
+
     HostWindow m_hostWindow;
     Handler m_handler;
     bool m_installed = false;
+    // The press the window passed on, which its focus object receives next;
+    // it is not handled a second time there.
+    struct PassedOn {
+        const QKeyEvent *event = nullptr;
+        int key = 0;
+        quint64 timestamp = 0;
+    } m_passedOn;
 };

@@ -1,0 +1,433 @@
+#include "views/browser/ContentView.h"
+
+#include "model/files/PathMapping.h"
+#include "model/keys/KeyBindingMap.h"
+#include "model/keys/KeyPress.h"
+#include "platform/desktop/ProcessLauncher.h"
+#include "platform/preview/PreviewPanel.h"
+#include "services/desktop/QuickLookPreviewController.h"
+#include "services/keys/KeyEventMonitor.h"
+#include "services/keys/KeyEventTranslator.h"
+#include "services/logging/Log.h"
+#include "services/stores/AppSettingsStore.h"
+#include "services/stores/BookmarkStore.h"
+#include "services/stores/TagStore.h"
+#include "services/terminals/TerminalService.h"
+#include "state/app/AppState.h"
+#include "state/app/ViewOptionsStore.h"
+#include "state/navigation/Navigator.h"
+#include "state/palette/CommandPaletteStore.h"
+#include "views/browser/FileTableView.h"
+#include "views/common/AlertPresenter.h"
+#include "views/common/TextEditing.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+// The command as the log shows it: its case name, and a payload in
+// parentheses ("sortBy(size)", "assignTag(3)").
+QString describe(const KeyCommand &command)
+{
+    QString text = rawValue(command.kind());
+    if (const std::optional<SortKey> key = command.sortKey())
+        text += QLatin1Char('(') + rawValue(*key) + QLatin1Char(')');
+    if (const std::optional<qint64> index = command.paletteIndex())
+        text += QLatin1Char('(') + QString::number(*index) + QLatin1Char(')');
+    return text;
+}
+
+// What a failed hand-off says about itself.
+QString describe(const std::exception &error)
+{
+    if (const auto *missing = dynamic_cast<const TerminalServiceError *>(&error))
+        return missing->errorDescription();
+    if (const auto *launch = dynamic_cast<const ProcessLaunchError *>(&error))
+        return launch->userMessage();
+    return QString::fromLocal8Bit(error.what());
+}
+
+}  // namespace
+
+ContentView::ContentView(Navigator &navigator, AppState &appState, AppSettingsStore &appSettings,
+                         BookmarkStore &bookmarks, TagStore &tags, ViewOptionsStore &viewOptions,
+                         TerminalService &terminal, const ViewEnvironment &environment,
+                         QWidget *parent)
+    : QWidget(parent)
+    , m_navigator(navigator)
+    , m_appState(appState)
+    , m_appSettings(appSettings)
+    , m_bookmarks(bookmarks)
+    , m_tags(tags)
+    , m_viewOptions(viewOptions)
+    , m_terminal(terminal)
+    , m_environment(environment)
+    , m_table(new FileTableView(navigator, appSettings, tags, &viewOptions, environment.language,
+                                environment.fullDiskAccess, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_table);
+    setMinimumWidth(560);
+
+    m_table->setOnContextMenuCommand([this](const KeyCommand &command) { dispatch(command); });
+    connect(this, &ContentView::showViewOptionsChanged, m_table,
+            &FileTableView::setViewOptionsOpen);
+    connect(this, &ContentView::isPreviewOpenChanged, m_table, &FileTableView::setPreviewOpen);
+
+    m_keyMonitor = std::make_unique<KeyEventMonitor>(
+        [this]() -> QWindow * { return window()->windowHandle(); },
+        [this](QKeyEvent &event) {
+            return handleKeyPress(event) ? KeyEventMonitor::Disposition::consume
+                                         : KeyEventMonitor::Disposition::passOn;
+        });
+}
+
+ContentView::~ContentView() = default;
+
+// --- Keys ----------------------------------------------------------------------------
+
+bool ContentView::handleKeyPress(QKeyEvent &event)
+{
+    const std::optional<KeyPress> press = translateKeyEvent(event);
+    if (!press)
+        return false;
+    // A debug line: it records what the user types, so it goes out only
+    // while debug logging is on.
+    ML_LOG(LogCategory::ui,
+           QStringLiteral("raw keyDown: keyCode=%1 chars=%2 mods=%3")
+               .arg(press->keyCode ? int(*press->keyCode) : event.key())
+               .arg(event.text().isEmpty() ? QStringLiteral("?") : event.text())
+               .arg(press->modifierFlags),
+           LogLevel::debug);
+    // A pane behind another tab's keeps its monitor only until it hides; a
+    // press that arrives meanwhile is not this pane's.
+    if (!isVisible())
+        return false;
+    // The popover and the preview handle their own keys.
+    if (m_showViewOptions || m_isPreviewOpen)
+        return false;
+
+    const TextEditing editing
+        = isEditingText(QApplication::focusWidget()) ? TextEditing::active : TextEditing::inactive;
+    if (editing == TextEditing::inactive && press->keyCode
+        && (*press->keyCode == KeyPress::downArrow || *press->keyCode == KeyPress::upArrow)
+        && !press->hasMenuModifier()) {
+        const int step = *press->keyCode == KeyPress::downArrow ? +1 : -1;
+        const Navigator::TagLookup tagOf = Navigator::tagLookupOf(m_tags);
+        if (press->has(KeyPress::shift)) {
+            m_navigator.extendSelection(step, tagOf, paletteTagIDs());
+            return true;
+        }
+        // Anywhere but at the ends the table moves its cursor itself.
+        if (m_navigator.wrapCursorAtEdge(step, tagOf, paletteTagIDs()))
+            return true;
+    }
+
+    const std::optional<KeyCommand> command = KeyCommand::fromKeyEvent(
+        *press, editing, KeyBindingMap {m_appSettings.settings().keyBindings});
+    if (!command)
+        return false;
+    // Escape with nothing marked still reaches the window (a dialog, a field).
+    if (*command == KeyCommand::Case::clearMarks && m_navigator.markedItemIDs().isEmpty())
+        return false;
+    dispatch(*command);
+    return true;
+}
+
+// --- Dispatch -----------------------------------------------------------------------
+
+void ContentView::dispatch(const KeyCommand &command)
+{
+    ML_LOG(LogCategory::ui, QStringLiteral("dispatch ") + describe(command), LogLevel::debug);
+
+    const qsizetype marked = m_navigator.markedItemIDs().size();
+    using C = KeyCommand::Case;
+    switch (command.kind()) {
+    case C::sortBy:
+        m_viewOptions.selectSort(*command.sortKey());
+        break;
+    case C::assignTag:
+        m_appState.assignTag(*command.paletteIndex());
+        break;
+    case C::goToParent:
+        m_navigator.goToParent();
+        reloadLater();
+        break;
+    case C::openSelection:
+        m_navigator.openSelection();
+        reloadLater();
+        break;
+    case C::goBack:
+        m_navigator.goBack();
+        reloadLater();
+        break;
+    case C::goForward:
+        m_navigator.goForward();
+        reloadLater();
+        break;
+    case C::toggleHidden:
+        m_navigator.toggleHidden();
+        reloadLater();
+        break;
+    case C::copyPath:
+        m_navigator.copyPath();
+        // The token first: a toast already shown restarts its timer.
+        Q_EMIT pathCopiedTokenChanged(++m_pathCopiedToken);
+        setShowPathCopied(true);
+        break;
+    case C::openInTerminal:
+        openInTerminal();
+        break;
+    case C::renameSelection:
+        if (marked >= 2)
+            setActiveSheet(ActiveSheet {ActiveSheet::BatchRename {existingNames()}});
+        else if (const std::optional<QString> &cursor = m_navigator.storedSelectedItemID())
+            setRenameTarget(RenameTarget {*cursor});
+        break;
+    case C::toggleMark:
+        m_navigator.toggleMarksForSelection();
+        break;
+    case C::clearMarks:
+        m_navigator.clearMarks();
+        break;
+    case C::deleteMarked:
+        if (marked > 0)
+            setDeleteRequest(DeleteRequest {QUuid::createUuid(), marked});
+        break;
+    case C::moveMarked:
+        if (marked > 0)
+            Q_EMIT destinationChoiceRequested(TransferMode::move);
+        break;
+    case C::copyMarked:
+        if (marked > 0)
+            Q_EMIT destinationChoiceRequested(TransferMode::copy);
+        break;
+    case C::clearTag:
+        m_appState.clearTag();
+        break;
+    case C::startFuzzySearch:
+        m_navigator.setSearchActive(true);
+        break;
+    case C::addBookmark:
+        m_bookmarks.add(m_navigator.terminalDirectory());
+        Q_EMIT bookmarkAddedTokenChanged(++m_bookmarkAddedToken);
+        setShowBookmarkAdded(true);
+        break;
+    case C::prevTab:
+        m_appState.selectPreviousTab();
+        break;
+    case C::nextTab:
+        m_appState.selectNextTab();
+        break;
+    case C::createFile:
+        setCreateItemKind(CreateItemKind::file);
+        break;
+    case C::createFolder:
+        setCreateItemKind(CreateItemKind::folder);
+        break;
+    case C::openContextMenu:
+        Q_EMIT contextMenuRequested();
+        break;
+    case C::sendToClaudeCode:
+        sendToClaudeCode();
+        break;
+    case C::showHelp:
+        m_appState.setHelpPanelVisible(!m_appState.isHelpPanelVisible());
+        break;
+    case C::openViewOptions:
+        setShowViewOptions(true);
+        break;
+    case C::cycleGroup:
+        m_viewOptions.cycleGroup();
+        break;
+    case C::previewSelection:
+        previewSelection();
+        break;
+    case C::sortCycle:
+        m_viewOptions.cycleSortKey();
+        break;
+    case C::cycleTag:
+        m_appState.cycleTag();
+        break;
+    case C::toggleThumbnailPanel:
+        m_appState.setThumbnailPanelVisible(!m_appState.isThumbnailPanelVisible());
+        break;
+    }
+}
+
+void ContentView::reloadLater()
+{
+    // Tied to the navigator: a reload never reaches a closed tab's navigator.
+    QTimer::singleShot(0, &m_navigator, [navigator = &m_navigator] { navigator->reload(); });
+}
+
+QStringList ContentView::paletteTagIDs() const
+{
+    QStringList ids;
+    for (const TagPaletteEntry &entry : m_appSettings.settings().tagPalette)
+        ids.append(entry.id);
+    return ids;
+}
+
+QSet<QString> ContentView::existingNames() const
+{
+    return m_appState.existingNames(m_navigator.currentPath());
+}
+
+void ContentView::installPaletteDispatch()
+{
+    // The palette may outlive this pane (another tab's pane replaces it): a
+    // command chosen after the pane is gone must find nothing, not a freed pane.
+    const QPointer<ContentView> self(this);
+    m_environment.commandPalette.setKeyCommandDispatch([self](const KeyCommand &command) {
+        if (self)
+            self->dispatch(command);
+    });
+}
+
+// --- Outside actions ------------------------------------------------------------------
+
+void ContentView::openInTerminal()
+{
+    const AppSettings &settings = m_appSettings.settings();
+    try {
+        m_terminal.open(m_navigator.currentPath(), settings.terminalApp, settings.terminalOpenMode);
+    } catch (const std::exception &error) {
+        ML_LOG(LogCategory::terminal, QStringLiteral("Terminal error: ") + describe(error),
+               LogLevel::error);
+    }
+}
+
+void ContentView::sendToClaudeCode()
+{
+    try {
+        m_terminal.openClaudeCode(m_navigator.launchDirectory());
+    } catch (const std::exception &error) {
+        const QString description = describe(error);
+        ML_LOG(LogCategory::terminal, QStringLiteral("Claude Code launch error: ") + description,
+               LogLevel::error);
+        m_environment.alerts.showWarning(this, description);
+    }
+}
+
+void ContentView::previewSelection()
+{
+    if (m_navigator.selectionIDs().size() >= 2)
+        return;
+    const QList<FileItem> visible
+        = m_navigator.visibleItems(Navigator::tagLookupOf(m_tags), paletteTagIDs());
+    const PreviewSelection selection = previewItems(visible, m_navigator.storedSelectedItemID());
+    if (!selection.index)
+        return;
+    setPreviewOpen(true);
+    if (m_previewController) {
+        const QPointer<ContentView> self(this);
+        const QList<FileItem> files = selection.files;
+        const auto follow = [self, files](qsizetype index) {
+            if (self && index >= 0 && index < files.size())
+                self->m_navigator.select(files.at(index).id());
+        };
+        m_previewController->present(selection.files, *selection.index, follow,
+                                     [self, follow](qsizetype index) {
+                                         follow(index);
+                                         if (self)
+                                             self->setPreviewOpen(false);
+                                     });
+    }
+    setPreviewOpen(m_previewController && m_previewPanel && m_previewPanel->isVisible());
+}
+
+// --- Requests -------------------------------------------------------------------------
+
+void ContentView::setRenameTarget(const std::optional<RenameTarget> &target)
+{
+    if (target == m_renameTarget)
+        return;
+    m_renameTarget = target;
+    Q_EMIT renameTargetChanged();
+}
+
+void ContentView::setDeleteRequest(const std::optional<DeleteRequest> &request)
+{
+    if (request == m_deleteRequest)
+        return;
+    m_deleteRequest = request;
+    Q_EMIT deleteRequestChanged();
+}
+
+void ContentView::setCreateItemKind(const std::optional<CreateItemKind> &kind)
+{
+    if (kind == m_createItemKind)
+        return;
+    m_createItemKind = kind;
+    Q_EMIT createItemKindChanged();
+}
+
+void ContentView::setActiveSheet(const std::optional<ActiveSheet> &sheet)
+{
+    if (sheet == m_activeSheet)
+        return;
+    m_activeSheet = sheet;
+    Q_EMIT activeSheetChanged();
+}
+
+void ContentView::setShowPathCopied(bool show)
+{
+    if (show == m_showPathCopied)
+        return;
+    m_showPathCopied = show;
+    Q_EMIT showPathCopiedChanged(show);
+}
+
+void ContentView::setShowBookmarkAdded(bool show)
+{
+    if (show == m_showBookmarkAdded)
+        return;
+    m_showBookmarkAdded = show;
+    Q_EMIT showBookmarkAddedChanged(show);
+}
+
+void ContentView::setShowViewOptions(bool show)
+{
+    if (show == m_showViewOptions)
+        return;
+    m_showViewOptions = show;
+    Q_EMIT showViewOptionsChanged(show);
+}
+
+void ContentView::setPreviewController(QuickLookPreviewControlling *controller,
+                                       const PreviewPanel *panel)
+{
+    m_previewController = controller;
+    m_previewPanel = panel;
+}
+
+void ContentView::setPreviewOpen(bool open)
+{
+    if (open == m_isPreviewOpen)
+        return;
+    m_isPreviewOpen = open;
+    Q_EMIT isPreviewOpenChanged(open);
+}
+
+// --- On screen ------------------------------------------------------------------------
+
+void ContentView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    installPaletteDispatch();
+    m_keyMonitor->install();
+    reloadLater();
+}
+
+void ContentView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_keyMonitor->uninstall();
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "model/keys/KeyCommand.h"
+#include "views/browser/SheetRequests.h"
+#include "views/common/ViewEnvironment.h"
+#include "views/popovers/CreateItemKind.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class AppSettingsStore;
+class AppState;
+class BookmarkStore;
+class FileTableView;
+class KeyEventMonitor;
+class Navigator;
+class PreviewPanel;
+class QKeyEvent;
+class QuickLookPreviewControlling;
+class TagStore;
+class TerminalService;
+class ViewOptionsStore;
+
+// The browser pane of one tab: the folder's table, and the one place where a
+// key press becomes a command and every command runs. Keys, the toolbar, the
+// command palette and the context menus all end in dispatch(), so a key, a
+// button and a palette row behave alike.
+//
+// The pane holds the requests its sheets, toasts, popover and preview are
+// shown from (each with a change signal); the views that show them follow
+// those fields and clear them when they close. The cursor, selection and
+// marks live in the navigator, the panels' visibility in the AppState, the
+// sort and grouping in the view options.
+//
+// While the pane is on screen it takes the key presses of its window
+// (KeyEventMonitor) and is the command palette's dispatcher. GUI thread only;
+// everything handed in must outlive the pane.
+class ContentView final : public QWidget {
+    Q_OBJECT
+public:
+    ContentView(Navigator &navigator, AppState &appState, AppSettingsStore &appSettings,
+                BookmarkStore &bookmarks, TagStore &tags, ViewOptionsStore &viewOptions,
+                TerminalService &terminal, const ViewEnvironment &environment,
+                QWidget *parent = nullptr);
+    ~ContentView() override;
+
+    Navigator &navigator() const { return m_navigator; }
+    FileTableView &fileTable() const { return *m_table; }
+
+    // Runs one command, whoever asks. Never throws, reports nothing: the
+    // operations it starts show their own failures.
+    void dispatch(const KeyCommand &command);
+
+    // The key handler: true when the press was used up, false when it goes on
+    // to the window (the table, a text field, the menus' shortcuts).
+    bool handleKeyPress(QKeyEvent &event);
+
+    // Makes this pane the command palette's dispatcher. Runs each time the
+    // pane comes on screen.
+    void installPaletteDispatch();
+
+    // The names in the current folder (hidden ones included) for the batch
+    // rename; empty when it cannot be listed.
+    QSet<QString> existingNames() const;
+
+    // --- Requests the later views show -----------------------------------------
+
+    const std::optional<RenameTarget> &renameTarget() const { return m_renameTarget; }
+    void setRenameTarget(const std::optional<RenameTarget> &target);
+    const std::optional<DeleteRequest> &deleteRequest() const { return m_deleteRequest; }
+    void setDeleteRequest(const std::optional<DeleteRequest> &request);
+    const std::optional<CreateItemKind> &createItemKind() const { return m_createItemKind; }
+    void setCreateItemKind(const std::optional<CreateItemKind> &kind);
+    const std::optional<ActiveSheet> &activeSheet() const { return m_activeSheet; }
+    void setActiveSheet(const std::optional<ActiveSheet> &sheet);
+
+    bool showPathCopied() const { return m_showPathCopied; }
+    void setShowPathCopied(bool show);
+    int pathCopiedToken() const { return m_pathCopiedToken; }
+    bool showBookmarkAdded() const { return m_showBookmarkAdded; }
+    void setShowBookmarkAdded(bool show);
+    int bookmarkAddedToken() const { return m_bookmarkAddedToken; }
+
+    bool showViewOptions() const { return m_showViewOptions; }
+    void setShowViewOptions(bool show);
+
+    // The preview's handle and its panel, once the preview host has them.
+    void setPreviewController(QuickLookPreviewControlling *controller, const PreviewPanel *panel);
+    QuickLookPreviewControlling *previewController() const { return m_previewController; }
+    bool isPreviewOpen() const { return m_isPreviewOpen; }
+    void setPreviewOpen(bool open);
+
+    // --- Commands that reach outside the pane ----------------------------------
+
+    // The current folder in the user's terminal; a failure is only logged.
+    void openInTerminal();
+    // The folder around the cursor to Claude Code in a new terminal window;
+    // a failure is logged and shown in an alert.
+    void sendToClaudeCode();
+    // The files around the cursor in the preview, from the cursor's file.
+    void previewSelection();
+
+Q_SIGNALS:
+    void renameTargetChanged();
+    void deleteRequestChanged();
+    void createItemKindChanged();
+    void activeSheetChanged();
+    void showPathCopiedChanged(bool show);
+    void pathCopiedTokenChanged(int token);
+    void showBookmarkAddedChanged(bool show);
+    void bookmarkAddedTokenChanged(int token);
+    void showViewOptionsChanged(bool show);
+    void isPreviewOpenChanged(bool open);
+
+    // Asks for the folder chooser of a move or copy of the marked items (sent
+    // only with at least one item marked).
+    void destinationChoiceRequested(TransferMode mode);
+    // Asks for the pane's menu at the cursor row.
+    void contextMenuRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    // Lists the navigator's folder on the next turn, after the command that
+    // changed it has returned.
+    void reloadLater();
+    QStringList paletteTagIDs() const;
+
+    Navigator &m_navigator;
+    AppState &m_appState;
+    AppSettingsStore &m_appSettings;
+    BookmarkStore &m_bookmarks;
+    TagStore &m_tags;
+    ViewOptionsStore &m_viewOptions;
+    TerminalService &m_terminal;
+    ViewEnvironment m_environment;
+
+    FileTableView *m_table;
+    std::unique_ptr<KeyEventMonitor> m_keyMonitor;
+
+    std::optional<RenameTarget> m_renameTarget;
+    std::optional<DeleteRequest> m_deleteRequest;
+    std::optional<CreateItemKind> m_createItemKind;
+    std::optional<ActiveSheet> m_activeSheet;
+    bool m_showPathCopied = false;
+    int m_pathCopiedToken = 0;
+    bool m_showBookmarkAdded = false;
+    int m_bookmarkAddedToken = 0;
+    bool m_showViewOptions = false;
+    QuickLookPreviewControlling *m_previewController = nullptr;
+    const PreviewPanel *m_previewPanel = nullptr;
+    bool m_isPreviewOpen = false;
+};

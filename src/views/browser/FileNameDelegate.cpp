@@ -1,0 +1,148 @@
+#include "views/browser/FileNameDelegate.h"
+
+#include "platform/images/SymbolFont.h"
+#include "views/browser/FileTableModel.h"
+#include "views/common/FileTypeIcons.h"
+#include "views/common/Style.h"
+#include "views/common/SymbolIcons.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kSpacing = 6;
+constexpr int kIconFrame = 18;
+constexpr int kCapsuleInsetX = 7;
+constexpr int kCapsuleInsetY = 2;
+constexpr qreal kCapsuleRadius = 5;
+constexpr int kSymbolFontPoints = 13;
+
+QColor colorRole(const QModelIndex &index, int role, const QColor &fallback)
+{
+    const QVariant value = index.data(role);
+    return value.isValid() ? value.value<QColor>() : fallback;
+}
+
+void paintIcon(QPainter &painter, const QRect &frame, const QModelIndex &index,
+               const QPalette &palette, qreal ratio)
+{
+    const QColor color = colorRole(index, FileTableModel::IconColorRole, Style::secondary(palette));
+    if (isSymbolFontAvailable()) {
+        QFont font(symbolFontFamily());
+        font.setPointSize(kSymbolFontPoints);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(frame, Qt::AlignCenter,
+                         index.data(FileTableModel::IconGlyphRole).toString());
+        return;
+    }
+    const int size = std::min(16, frame.height());
+    const QRect square(frame.center().x() - size / 2 + 1, frame.center().y() - size / 2 + 1, size,
+                       size);
+    const QIcon themed = themedFileTypeIcon(index.data(Qt::DisplayRole).toString(),
+                                            index.data(FileTableModel::IsDirectoryRole).toBool());
+    if (!themed.isNull()) {
+        themed.paint(&painter, square);
+        return;
+    }
+    QPixmap symbol = SymbolIcons::pixmap(index.data(FileTableModel::IconSymbolRole).toString(),
+                                         size, color, ratio);
+    if (symbol.isNull()) {
+        // A symbol with no picture of its own shows as a plain file or folder.
+        const bool folder = index.data(FileTableModel::IsDirectoryRole).toBool();
+        symbol = SymbolIcons::pixmap(folder ? QStringLiteral("folder.fill") : QStringLiteral("doc"),
+                                     size, color, ratio);
+    }
+    painter.drawPixmap(square.topLeft(), symbol);
+}
+
+}  // namespace
+
+void FileNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
+{
+    if (index.column() != FileTableModel::nameColumn
+        || index.data(FileTableModel::GroupHeaderRole).toBool()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+
+    // The selection and focus background as the style draws it, no text.
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    background.icon = QIcon();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    const QPalette &palette = option.palette;
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QColor textColor = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    QRect cell = option.rect.adjusted(4, 0, -4, 0);
+    const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
+
+    // The mark glyph keeps its width in every row.
+    const QFont body = index.data(Qt::FontRole).value<QFont>();
+    const QString glyph = index.data(FileTableModel::MarkGlyphRole).toString();
+    const int glyphWidth = QFontMetrics(body).horizontalAdvance(glyph);
+    if (index.data(FileTableModel::MarkedRole).toBool()) {
+        painter->setFont(body);
+        // The accent is the selection's colour too: on a selected row the
+        // default mark takes the selected text's colour instead.
+        painter->setPen(colorRole(index, FileTableModel::MarkColorRole,
+                                  selected ? textColor : Style::accent(palette)));
+        painter->drawText(QRect(cell.left(), cell.top(), glyphWidth, cell.height()),
+                          Qt::AlignVCenter | Qt::AlignLeft, glyph);
+    }
+    cell.setLeft(cell.left() + glyphWidth + kSpacing);
+
+    paintIcon(*painter, QRect(cell.left(), cell.top(), kIconFrame, cell.height()), index, palette,
+              ratio);
+    cell.setLeft(cell.left() + kIconFrame + kSpacing);
+
+    // A folder's chevron sits at the trailing edge; the name may not run under it.
+    const bool isFolder = index.data(FileTableModel::IsDirectoryRole).toBool();
+    if (isFolder) {
+        const int size = QFontMetrics(Style::caption()).height() - 2;
+        const QPixmap chevron = SymbolIcons::pixmap(QStringLiteral("chevron.right"), size,
+                                                    Style::tertiary(palette), ratio);
+        painter->drawPixmap(cell.right() - size, cell.center().y() - size / 2 + 1, chevron);
+        cell.setRight(cell.right() - size - 4);
+    }
+
+    const QString name = index.data(Qt::DisplayRole).toString();
+    const QVariant tag = index.data(FileTableModel::TagColorRole);
+    const QVariant nameColor = index.data(FileTableModel::NameColorRole);
+    painter->setFont(body);
+    const QFontMetrics metrics(body);
+    if (tag.isValid()) {
+        const int available = cell.width() - 2 * kCapsuleInsetX;
+        const QString shown = metrics.elidedText(name, Qt::ElideMiddle, std::max(0, available));
+        const int width = metrics.horizontalAdvance(shown) + 2 * kCapsuleInsetX;
+        const int height = metrics.height() + 2 * kCapsuleInsetY;
+        const QRectF capsule(cell.left(), cell.center().y() - height / 2.0 + 0.5, width, height);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(tag.value<QColor>());
+        painter->drawRoundedRect(capsule, kCapsuleRadius, kCapsuleRadius);
+        painter->setPen(nameColor.value<QColor>());
+        painter->drawText(capsule, Qt::AlignCenter, shown);
+    } else {
+        painter->setPen(nameColor.isValid() ? nameColor.value<QColor>() : textColor);
+        painter->drawText(cell, Qt::AlignVCenter | Qt::AlignLeft,
+                          metrics.elidedText(name, Qt::ElideMiddle, cell.width()));
+    }
+    painter->restore();
+}
+
+QSize FileNameDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), kIconFrame + 4));
+    return size;
+}

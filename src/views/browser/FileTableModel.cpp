@@ -1,0 +1,385 @@
+#include "views/browser/FileTableModel.h"
+
+#include "model/files/IconSpec.h"
+#include "model/settings/TagPaletteEntry.h"
+#include "platform/images/ColorHex.h"
+#include "services/language/LanguageEnvironment.h"
+#include "services/stores/AppSettingsStore.h"
+#include "services/stores/TagStore.h"
+#include "state/app/ViewOptionsStore.h"
+#include "state/navigation/Navigator.h"
+#include "views/common/Style.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPalette>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kEmDash = u"\u2014"_s;
+
+QStringList paletteIdsOf(const AppSettings &settings)
+{
+    QStringList ids;
+    for (const TagPaletteEntry &entry : settings.tagPalette)
+        ids.append(entry.id);
+    return ids;
+}
+
+QString extensionOf(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+}  // namespace
+
+FileTableModel::FileTableModel(Navigator &navigator, AppSettingsStore &appSettings, TagStore &tags,
+                               ViewOptionsStore *viewOptions, LanguageEnvironment &language,
+                               QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_navigator(navigator)
+    , m_appSettings(appSettings)
+    , m_tags(tags)
+    , m_viewOptions(viewOptions)
+    , m_language(language)
+{
+    connect(&m_navigator, &Navigator::itemsChanged, this, &FileTableModel::rebuild);
+    connect(&m_navigator, &Navigator::filterQueryChanged, this, &FileTableModel::rebuild);
+    connect(&m_navigator, &Navigator::currentPathChanged, this, &FileTableModel::rebuild);
+    connect(&m_navigator, &Navigator::loadErrorChanged, this, &FileTableModel::rebuild);
+    connect(&m_navigator, &Navigator::localSettingsChanged, this, [this] {
+        if (!m_viewOptions)
+            rebuild();
+    });
+    connect(&m_navigator, &Navigator::markedItemIDsChanged, this, &FileTableModel::rowsLookChanged);
+    if (m_viewOptions)
+        connect(m_viewOptions, &ViewOptionsStore::optionsChanged, this, &FileTableModel::rebuild);
+    connect(&m_tags, &TagStore::allChanged, this, [this] {
+        if (m_groupKey == GroupKey::tag)
+            rebuild();
+        else
+            rowsLookChanged();
+    });
+    connect(&m_appSettings, &AppSettingsStore::settingsChanged, this, [this] {
+        if (m_groupKey == GroupKey::tag)
+            rebuild();
+        else
+            rowsLookChanged();
+    });
+    connect(&m_language, &LanguageEnvironment::bundleChanged, this,
+            &FileTableModel::groupHeadersLookChanged);
+    rebuild();
+}
+
+QString FileTableModel::columnId(int column)
+{
+    switch (column) {
+    case nameColumn:
+        return u"name"_s;
+    case dateModifiedColumn:
+        return u"dateModified"_s;
+    case sizeColumn:
+        return u"size"_s;
+    case kindColumn:
+        return u"kind"_s;
+    default:
+        return {};
+    }
+}
+
+std::optional<int> FileTableModel::columnOf(const QString &id)
+{
+    for (int column = 0; column < columnCount_; ++column) {
+        if (columnId(column) == id)
+            return column;
+    }
+    return std::nullopt;
+}
+
+void FileTableModel::rebuild()
+{
+    beginResetModel();
+    const GroupKey group = m_viewOptions ? m_viewOptions->options().groupKey : GroupKey::none;
+    m_groupKey = group;
+    m_grouped = group != GroupKey::none;
+    m_rows.clear();
+    m_rowById.reset();
+    if (!m_grouped) {
+        m_groups.clear();
+        m_items = m_navigator.displayItems();
+    } else {
+        // The navigator keeps this grouping for the cursor steps that follow.
+        m_groups = m_navigator.visibleGroups(Navigator::tagLookupOf(m_tags),
+                                             paletteIdsOf(m_appSettings.settings()));
+        m_items.clear();
+        qsizetype count = 0;
+        for (const FileGroup &each : std::as_const(m_groups))
+            count += each.items.size();
+        m_items.reserve(count);
+        m_rows.reserve(size_t(count + m_groups.size()));
+        for (qsizetype g = 0; g < m_groups.size(); ++g) {
+            m_rows.push_back(-1 - g);
+            for (const FileItem &item : std::as_const(m_groups.at(g).items)) {
+                m_rows.push_back(m_items.size());
+                m_items.append(item);
+            }
+        }
+    }
+    endResetModel();
+    Q_EMIT groupHeaderRowsChanged(headerRows());
+}
+
+void FileTableModel::rowsLookChanged()
+{
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, nameColumn), index(rowCount() - 1, nameColumn));
+}
+
+void FileTableModel::groupHeadersLookChanged()
+{
+    // Both the group headers and the items' accessibility texts are looked up.
+    rowsLookChanged();
+}
+
+int FileTableModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return int(m_grouped ? qsizetype(m_rows.size()) : m_items.size());
+}
+
+int FileTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columnCount_;
+}
+
+const FileItem *FileTableModel::itemAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    if (!m_grouped)
+        return &m_items.at(row);
+    const qsizetype entry = m_rows.at(size_t(row));
+    return entry < 0 ? nullptr : &m_items.at(entry);
+}
+
+std::optional<int> FileTableModel::rowOf(const QString &id) const
+{
+    if (!m_rowById) {
+        QHash<QString, int> rows;
+        rows.reserve(m_items.size());
+        for (int row = rowCount() - 1; row >= 0; --row) {
+            if (const FileItem *item = itemAt(row))
+                rows.insert(item->id(), row);  // going up, the first row wins
+        }
+        m_rowById = std::move(rows);
+    }
+    const auto found = m_rowById->constFind(id);
+    if (found == m_rowById->cend())
+        return std::nullopt;
+    return *found;
+}
+
+QList<int> FileTableModel::headerRows() const
+{
+    QList<int> rows;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row] < 0)
+            rows.append(int(row));
+    }
+    return rows;
+}
+
+QStringList FileTableModel::groupHeaders() const
+{
+    QStringList headers;
+    for (const FileGroup &group : m_groups)
+        headers.append(groupHeaderText(group));
+    return headers;
+}
+
+QString FileTableModel::groupHeaderText(const FileGroup &group) const
+{
+    switch (m_groupKey) {
+    case GroupKey::tag:
+        if (group.id == u"__untagged"_s)
+            return m_language.text(group.title);
+        for (const TagPaletteEntry &entry : m_appSettings.settings().tagPalette) {
+            if (entry.id == group.id)
+                return entry.name;
+        }
+        return group.title;
+    case GroupKey::kind:
+        return group.title;
+    case GroupKey::directory:
+        return m_language.text(group.title);
+    case GroupKey::none:
+        break;
+    }
+    return group.title;
+}
+
+Qt::ItemFlags FileTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || !itemAt(index.row()))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QVariant FileTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const FileItem *item = itemAt(index.row());
+    if (!item) {
+        if (index.row() < 0 || index.row() >= rowCount())
+            return {};
+        const FileGroup &group = m_groups.at(-1 - m_rows.at(size_t(index.row())));
+        switch (role) {
+        case GroupHeaderRole:
+            return true;
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return index.column() == nameColumn ? groupHeaderText(group) : QString();
+        case Qt::FontRole: {
+            QFont font = Style::callout();
+            font.setWeight(QFont::DemiBold);
+            return font;
+        }
+        case Qt::ForegroundRole:
+            // A header row has no item flags, which would draw it greyed out.
+            return QGuiApplication::palette().color(QPalette::Text);
+        default:
+            return {};
+        }
+    }
+    switch (role) {
+    case ItemIdRole:
+        return item->id();
+    case GroupHeaderRole:
+        return false;
+    case IsDirectoryRole:
+        return item->isDirectory;
+    default:
+        break;
+    }
+    if (index.column() == nameColumn)
+        return nameData(*item, role);
+    return detailData(*item, index.column(), role);
+}
+
+QVariant FileTableModel::nameData(const FileItem &item, int role) const
+{
+    const AppSettings &settings = m_appSettings.settings();
+    const bool marked = m_navigator.markedItemIDs().contains(item.id());
+    const auto tagHex
+        = [&] { return paletteColorHex(m_tags.tagID(item.url), settings.tagPalette); };
+    switch (role) {
+    case Qt::DisplayRole:
+        return item.name;
+    case Qt::AccessibleTextRole: {
+        const std::optional<QString> hex = tagHex();
+        if (hex && Color::fromHex(*hex))
+            return m_language.text(QStringLiteral("fileList.accessibility.tagged")).arg(item.name);
+        return item.name;
+    }
+    case Qt::FontRole: {
+        QFont font = Style::body();
+        if (marked)
+            font.setWeight(QFont::DemiBold);
+        return font;
+    }
+    case MarkedRole:
+        return marked;
+    case MarkGlyphRole:
+        return settings.markGlyph();
+    case MarkColorRole:
+        if (marked && settings.markColorHex) {
+            if (const std::optional<QColor> color = Color::fromHex(*settings.markColorHex))
+                return *color;
+        }
+        return {};
+    case TagColorRole: {
+        const std::optional<QString> hex = tagHex();
+        if (const std::optional<QColor> color = hex ? Color::fromHex(*hex) : std::nullopt)
+            return *color;
+        return {};
+    }
+    case NameColorRole: {
+        // A tag that is no colour still picks black, as the darkness test
+        // fails for it.
+        const std::optional<QString> hex = tagHex();
+        if (!hex)
+            return {};
+        return isDarkColorHex(*hex) ? QColor(Qt::white) : QColor(Qt::black);
+    }
+    case IconGlyphRole:
+    case IconColorRole:
+    case IconSymbolRole: {
+        const IconSpec icon = IconSpec::lookup(item.name, extensionOf(item.name), item.isDirectory);
+        if (role == IconGlyphRole)
+            return icon.glyph;
+        if (role == IconSymbolRole)
+            return icon.sfSymbol;
+        if (const std::optional<QColor> color = Color::fromHex(icon.colorHex))
+            return *color;
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant FileTableModel::detailData(const FileItem &item, int column, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        case dateModifiedColumn:
+            return item.modificationDate
+                ? QLocale().toString(item.modificationDate->toLocalTime(), QLocale::ShortFormat)
+                : kEmDash;
+        case sizeColumn:
+            if (item.isDirectory || !item.size)
+                return kEmDash;
+            return QLocale().formattedDataSize(*item.size, 1, QLocale::DataSizeSIFormat);
+        case kindColumn:
+            return item.kind;
+        default:
+            return {};
+        }
+    case Qt::ForegroundRole:
+        return Style::secondary(QGuiApplication::palette());
+    case Qt::FontRole:
+        return column == sizeColumn ? Style::monospaced(Style::body()) : Style::body();
+    default:
+        return {};
+    }
+}
+
+QVariant FileTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount_)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    // Titles are fixed texts of the program, not looked up.
+    static const QStringList titles {u"Name"_s, u"Date Modified"_s, u"Size"_s, u"Kind"_s};
+    switch (role) {
+    case Qt::DisplayRole:
+        return titles.at(section);
+    case Qt::ForegroundRole: {
+        const SortKey active = m_viewOptions ? m_viewOptions->options().sortKey
+                                             : m_navigator.localSettings().sortKey;
+        static constexpr SortKey keys[] {SortKey::name, SortKey::dateModified, SortKey::size,
+                                         SortKey::kind};
+        if (keys[section] == active)
+            return Style::yellow(QGuiApplication::palette());
+        return {};
+    }
+    default:
+        return {};
+    }
+}

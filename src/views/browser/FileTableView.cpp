@@ -1,0 +1,523 @@
+#include "views/browser/FileTableView.h"
+
+#include "services/desktop/FullDiskAccessCoordinator.h"
+#include "services/language/LanguageEnvironment.h"
+#include "services/stores/AppSettingsStore.h"
+#include "services/stores/TagStore.h"
+#include "state/app/ViewOptionsStore.h"
+#include "state/navigation/Navigator.h"
+#include "views/browser/FileNameDelegate.h"
+#include "views/browser/FileTableModel.h"
+#include "views/browser/TableScrollAnchor.h"
+#include "views/common/EmptyStateWidget.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+QStringList paletteIdsOf(const AppSettingsStore &settings)
+{
+    QStringList ids;
+    for (const TagPaletteEntry &entry : settings.settings().tagPalette)
+        ids.append(entry.id);
+    return ids;
+}
+
+GroupKey groupKeyOf(const ViewOptionsStore *viewOptions)
+{
+    return viewOptions ? viewOptions->options().groupKey : GroupKey::none;
+}
+
+// Column titles are fixed texts of the program, as the header shows them.
+QString columnTitle(int column)
+{
+    static const QStringList titles {QStringLiteral("Name"), QStringLiteral("Date Modified"),
+                                     QStringLiteral("Size"), QStringLiteral("Kind")};
+    return titles.value(column);
+}
+
+}  // namespace
+
+FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings, TagStore &tags,
+                             ViewOptionsStore *viewOptions, LanguageEnvironment &language,
+                             FullDiskAccessCoordinator &fullDiskAccess, QWidget *parent)
+    : QTableView(parent)
+    , m_navigator(navigator)
+    , m_appSettings(appSettings)
+    , m_tags(tags)
+    , m_viewOptions(viewOptions)
+    , m_language(language)
+    , m_fullDiskAccess(fullDiskAccess)
+    , m_model(new FileTableModel(navigator, appSettings, tags, viewOptions, language, this))
+    , m_anchor(new TableScrollAnchor(viewport()))
+    , m_loadErrorView(new EmptyStateWidget(this))
+    , m_groupKey(groupKeyOf(viewOptions))
+    , m_columnCustomization(ColumnLayout::defaults())
+{
+    setModel(m_model);
+    setItemDelegateForColumn(FileTableModel::nameColumn, new FileNameDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFrameShape(QFrame::NoFrame);
+    verticalHeader()->hide();
+    // One row height for all rows: a folder of 100,000 items needs no
+    // measuring.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(std::max(22, fontMetrics().height() + 8));
+    setUpHeader();
+
+    m_anchor->setOnResolve([this](QWidget *anchor) { m_scrollAnchor = anchor; });
+    m_loadErrorView->hide();
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FileTableView::onTableSelectionChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_shownSelection.clear();
+        syncSelectionFromNavigator();
+        syncCursorFromNavigator();
+        updateLoadErrorView();
+    });
+    connect(m_model, &FileTableModel::groupHeaderRowsChanged, this,
+            &FileTableView::applyGroupSpans);
+    connect(&m_navigator, &Navigator::selectionIDsChanged, this,
+            &FileTableView::syncSelectionFromNavigator);
+    connect(&m_navigator, &Navigator::storedSelectedItemIDChanged, this, [this] {
+        syncCursorFromNavigator();
+        followCursor();
+    });
+    connect(&m_navigator, &Navigator::currentPathChanged, this,
+            &FileTableView::restoreColumnLayout);
+    connect(&m_navigator, &Navigator::searchActiveChanged, this, [this](bool active) {
+        if (!active)
+            focusOnNextTurn();
+    });
+    if (m_viewOptions) {
+        connect(m_viewOptions, &ViewOptionsStore::optionsChanged, this,
+                &FileTableView::onViewOptionsChanged);
+    }
+    connect(&m_navigator, &Navigator::loadErrorChanged, this, &FileTableView::updateLoadErrorView);
+    connect(&m_language, &LanguageEnvironment::bundleChanged, this,
+            &FileTableView::updateLoadErrorView);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { primaryAction(); });
+
+    applyGroupSpans(m_model->headerRows());
+    syncSelectionFromNavigator();
+    syncCursorFromNavigator();
+    updateLoadErrorView();
+}
+
+FileTableView::~FileTableView() = default;
+
+// --- Pane state ------------------------------------------------------------------
+
+void FileTableView::setViewOptionsOpen(bool open)
+{
+    if (open == m_isViewOptionsOpen)
+        return;
+    m_isViewOptionsOpen = open;
+    if (!open)
+        focusOnNextTurn();
+}
+
+void FileTableView::setPreviewOpen(bool open)
+{
+    if (open == m_isPreviewOpen)
+        return;
+    m_isPreviewOpen = open;
+    if (!open)
+        focusOnNextTurn();
+}
+
+void FileTableView::setOnContextMenuCommand(CommandHandler handler)
+{
+    m_onContextMenuCommand = std::move(handler);
+}
+
+void FileTableView::focusOnNextTurn()
+{
+    QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+}
+
+void FileTableView::onViewOptionsChanged()
+{
+    const GroupKey group = groupKeyOf(m_viewOptions);
+    if (group == m_groupKey)
+        return;
+    m_groupKey = group;
+    // Rows move between groups: a cursor kept across the change would point
+    // somewhere the user did not put it.
+    m_navigator.selectOnly(std::nullopt);
+    if (!m_isViewOptionsOpen)
+        focusOnNextTurn();
+}
+
+// --- Rows and selection ----------------------------------------------------------
+
+void FileTableView::applyGroupSpans(const QList<int> &headerRows)
+{
+    clearSpans();
+    for (const int row : headerRows)
+        setSpan(row, 0, 1, FileTableModel::columnCount_);
+}
+
+void FileTableView::syncSelectionFromNavigator()
+{
+    const QSet<QString> &selection = m_navigator.selectionIDs();
+    if (selection == m_shownSelection)
+        return;
+    m_shownSelection = selection;
+    std::vector<int> rows;
+    rows.reserve(size_t(selection.size()));
+    for (const QString &id : selection) {
+        if (const std::optional<int> row = m_model->rowOf(id))
+            rows.push_back(*row);
+    }
+    std::sort(rows.begin(), rows.end());
+    QItemSelection ranges;
+    const int lastColumn = FileTableModel::columnCount_ - 1;
+    for (size_t i = 0; i < rows.size();) {
+        size_t end = i;
+        while (end + 1 < rows.size() && rows[end + 1] == rows[end] + 1)
+            ++end;
+        ranges.select(m_model->index(rows[i], 0), m_model->index(rows[end], lastColumn));
+        i = end + 1;
+    }
+    m_syncingSelection = true;
+    selectionModel()->select(ranges, QItemSelectionModel::ClearAndSelect);
+    m_syncingSelection = false;
+}
+
+void FileTableView::syncCursorFromNavigator()
+{
+    const std::optional<QString> &cursor = m_navigator.storedSelectedItemID();
+    const std::optional<int> row = cursor ? m_model->rowOf(*cursor) : std::nullopt;
+    if (!row) {
+        // Without a cursor the first arrow press starts at the top.
+        if (currentIndex().isValid()) {
+            m_syncingSelection = true;
+            selectionModel()->clearCurrentIndex();
+            m_syncingSelection = false;
+        }
+        return;
+    }
+    const QModelIndex index = m_model->index(
+        *row, currentIndex().isValid() ? currentIndex().column() : int(FileTableModel::nameColumn));
+    if (index == currentIndex())
+        return;
+    // The row is scrolled to by the cursor follower, on the next turn, not
+    // by the table as its current index moves.
+    const bool autoScroll = hasAutoScroll();
+    setAutoScroll(false);
+    m_syncingSelection = true;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_syncingSelection = false;
+    setAutoScroll(autoScroll);
+}
+
+void FileTableView::onTableSelectionChanged(const QItemSelection &selected,
+                                            const QItemSelection &deselected)
+{
+    if (m_syncingSelection)
+        return;
+    QSet<QString> next = m_navigator.selectionIDs();
+    const auto each = [this](const QItemSelection &ranges, const auto &apply) {
+        for (const QItemSelectionRange &range : ranges) {
+            for (int row = range.top(); row <= range.bottom(); ++row) {
+                if (const FileItem *item = m_model->itemAt(row))
+                    apply(item->id());
+            }
+        }
+    };
+    each(deselected, [&next](const QString &id) { next.remove(id); });
+    each(selected, [&next](const QString &id) { next.insert(id); });
+    m_shownSelection = next;
+    m_navigator.setSelection(next, Navigator::tagLookupOf(m_tags), paletteIdsOf(m_appSettings));
+}
+
+void FileTableView::followCursor()
+{
+    const std::optional<QString> &cursor = m_navigator.storedSelectedItemID();
+    if (!cursor || !m_scrollAnchor || !m_model->rowOf(*cursor))
+        return;
+    // After the update that moved the cursor: the rows may still change in
+    // this turn, so the row is looked up again when the scroll happens.
+    QTimer::singleShot(0, this, [this, id = *cursor] {
+        QTableView *table = TableScrollAnchor::tableViewAround(m_scrollAnchor);
+        const std::optional<int> row = m_model->rowOf(id);
+        if (!table || !row || !table->model() || *row >= table->model()->rowCount())
+            return;
+        table->scrollTo(table->model()->index(*row, 0), QAbstractItemView::EnsureVisible);
+    });
+}
+
+void FileTableView::primaryAction()
+{
+    if (m_navigator.isSearchActive())
+        return;
+    const std::optional<QString> &cursor = m_navigator.storedSelectedItemID();
+    if (!cursor)
+        return;
+    const QList<FileItem> &items = m_navigator.items();
+    const auto item = std::find_if(items.cbegin(), items.cend(), [&cursor](const FileItem &each) {
+        return each.id() == *cursor;
+    });
+    if (item == items.cend())
+        return;
+    if (!item->isDirectory) {
+        // As Return does: the file opens in its default application.
+        m_navigator.openSelection();
+        return;
+    }
+    m_navigator.navigate(item->url);
+    QPointer<Navigator> navigator(&m_navigator);
+    QTimer::singleShot(0, &m_navigator, [navigator] {
+        if (navigator)
+            navigator->reload();
+    });
+}
+
+// --- Load error ----------------------------------------------------------------
+
+void FileTableView::updateLoadErrorView()
+{
+    const std::optional<NavigatorLoadError> &error = m_navigator.loadError();
+    if (!error || m_model->rowCount() > 0) {
+        m_loadErrorView->hide();
+        return;
+    }
+    m_loadErrorView->clearActions();
+    if (error->kind() == NavigatorLoadError::Case::permissionDenied) {
+        m_loadErrorView->setContent(
+            QStringLiteral("lock.fill"),
+            m_language.text(QStringLiteral("fileList.error.permissionDenied.title")),
+            m_language.text(QStringLiteral("fileList.error.permissionDenied.message")));
+        m_loadErrorView->addAction(m_language.text(QStringLiteral("fda.action.openSettings")),
+                                   [this] { m_fullDiskAccess.openSystemSettings(); });
+    } else {
+        m_loadErrorView->setContent(QStringLiteral("exclamationmark.triangle"),
+                                    m_language.text(QStringLiteral("fileList.error.other.title")),
+                                    error->message());
+    }
+    placeLoadErrorView();
+    m_loadErrorView->show();
+    m_loadErrorView->raise();
+}
+
+void FileTableView::placeLoadErrorView()
+{
+    const QSize size = m_loadErrorView->sizeHint().boundedTo(viewport()->size());
+    const QRect area = viewport()->geometry();
+    m_loadErrorView->setGeometry(QRect(
+        QPoint(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2), size));
+}
+
+// --- Events ------------------------------------------------------------------------
+
+void FileTableView::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    restoreColumnLayout();
+    focusOnNextTurn();
+}
+
+void FileTableView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    placeLoadErrorView();
+}
+
+void FileTableView::mousePressEvent(QMouseEvent *event)
+{
+    // A right press opens the context menu for what is clicked; it does not
+    // move the selection.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void FileTableView::keyboardSearch(const QString &)
+{
+    // Letters are commands (or nothing); they never jump to a name.
+}
+
+void FileTableView::focusInEvent(QFocusEvent *event)
+{
+    // The item view puts its current index on the first row when it takes
+    // the focus; the cursor is the navigator's, and there may be none.
+    QTableView::focusInEvent(event);
+    syncCursorFromNavigator();
+}
+
+QModelIndex FileTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const bool upward
+        = action == MoveUp || action == MovePageUp || action == MoveHome || action == MovePrevious;
+    if (!currentIndex().isValid())
+        return itemIndexNear(upward ? m_model->rowCount() - 1 : 0, upward ? -1 : +1, 0);
+    // The table steps over header rows between items, but not at the ends.
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    if (!next.isValid())
+        return next;
+    return itemIndexNear(next.row(), upward ? -1 : +1, next.column());
+}
+
+QModelIndex FileTableView::itemIndexNear(int row, int step, int column) const
+{
+    for (const int direction : {step, -step}) {
+        for (int r = row; r >= 0 && r < m_model->rowCount(); r += direction) {
+            if (m_model->itemAt(r))
+                return m_model->index(r, column);
+        }
+    }
+    return {};
+}
+
+// --- Column layout -----------------------------------------------------------------
+
+void FileTableView::setUpHeader()
+{
+    QHeaderView *header = horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setMinimumSectionSize(ColumnLayout::minimumWidth(QStringLiteral("size")));
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::customContextMenuRequested, this, &FileTableView::showHeaderMenu);
+    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        // The user drags a section narrower than its column allows.
+        const int minimum = ColumnLayout::minimumWidth(FileTableModel::columnId(logical));
+        if (!m_applyingLayout && size > 0 && size < minimum)
+            horizontalHeader()->resizeSection(logical, minimum);
+    });
+    applyColumnLayout(m_columnCustomization);
+}
+
+bool FileTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport()) {
+        // Only what the user does to the header with the mouse is a change of
+        // layout; sections that move or resize because the model was reset or
+        // the window resized are not.
+        if (event->type() == QEvent::MouseButtonPress)
+            m_headerGesture = true;
+        else if (event->type() == QEvent::MouseButtonRelease && m_headerGesture) {
+            m_headerGesture = false;
+            QTimer::singleShot(0, this, [this] { assignColumnCustomization(layoutFromHeader()); });
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void FileTableView::showHeaderMenu(const QPoint &position)
+{
+    QMenu menu(this);
+    for (const ColumnLayout::Column &column : m_columnCustomization.columns) {
+        const std::optional<int> logical = FileTableModel::columnOf(column.id);
+        QAction *action = menu.addAction(columnTitle(logical.value_or(0)));
+        action->setCheckable(true);
+        action->setChecked(column.visible);
+        action->setEnabled(column.id != QLatin1String("name"));
+        connect(action, &QAction::toggled, this,
+                [this, id = column.id](bool checked) { setColumnVisible(id, checked); });
+    }
+    menu.exec(horizontalHeader()->viewport()->mapToGlobal(position));
+}
+
+void FileTableView::setColumnVisible(const QString &columnId, bool visible)
+{
+    ColumnLayout layout = m_columnCustomization;
+    for (ColumnLayout::Column &column : layout.columns) {
+        if (column.id == columnId)
+            column.visible = visible;
+    }
+    setColumnCustomization(layout);
+}
+
+void FileTableView::setColumnCustomization(const ColumnLayout &layout)
+{
+    assignColumnCustomization(layout);
+}
+
+void FileTableView::restoreColumnLayout()
+{
+    const std::optional<QByteArray> bytes = m_navigator.effectiveFolderSettings().columnLayout;
+    std::optional<ColumnLayout> stored = bytes ? ColumnLayout::decoded(*bytes) : std::nullopt;
+    assignColumnCustomization(stored ? stored->normalized() : ColumnLayout::defaults());
+}
+
+void FileTableView::assignColumnCustomization(const ColumnLayout &layout)
+{
+    const ColumnLayout next = layout.normalized();
+    if (next == m_columnCustomization) {
+        // The header may show a width under a minimum the user let go of.
+        applyColumnLayout(m_columnCustomization);
+        return;
+    }
+    m_columnCustomization = next;
+    applyColumnLayout(m_columnCustomization);
+    saveColumnLayout();
+}
+
+void FileTableView::saveColumnLayout()
+{
+    const QByteArray encoded = m_columnCustomization.encoded();
+    const std::optional<QByteArray> stored = m_navigator.effectiveFolderSettings().columnLayout;
+    if (stored == encoded)
+        return;
+    m_navigator.setColumnLayout(encoded);
+}
+
+void FileTableView::applyColumnLayout(const ColumnLayout &layout)
+{
+    QHeaderView *header = horizontalHeader();
+    m_applyingLayout = true;
+    for (qsizetype visual = 0; visual < layout.columns.size(); ++visual) {
+        const ColumnLayout::Column &column = layout.columns.at(visual);
+        const std::optional<int> logical = FileTableModel::columnOf(column.id);
+        if (!logical)
+            continue;
+        if (header->visualIndex(*logical) != visual)
+            header->moveSection(header->visualIndex(*logical), int(visual));
+        header->setSectionHidden(*logical, !column.visible);
+        if (column.visible && header->sectionSize(*logical) != column.width)
+            header->resizeSection(*logical, column.width);
+    }
+    m_applyingLayout = false;
+}
+
+ColumnLayout FileTableView::layoutFromHeader() const
+{
+    const QHeaderView *header = horizontalHeader();
+    ColumnLayout layout;
+    for (int visual = 0; visual < FileTableModel::columnCount_; ++visual) {
+        const int logical = header->logicalIndex(visual);
+        const QString id = FileTableModel::columnId(logical);
+        const bool hidden = header->isSectionHidden(logical);
+        int width = header->sectionSize(logical);
+        if (hidden) {
+            // A hidden section has no size: it keeps the width it had.
+            for (const ColumnLayout::Column &column : m_columnCustomization.columns) {
+                if (column.id == id)
+                    width = column.width;
+            }
+        }
+        layout.columns.append({id, width, !hidden});
+    }
+    return layout;
+}

@@ -1,0 +1,602 @@
+#include "PaneFixture.h"
+
+#include "services/desktop/QuickLookPreviewController.h"
+#include "services/logging/Log.h"
+#include "support/RecordingSystemLog.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+// One row of the dispatch table: a key pressed over the pane (in a tree
+// with alpha/, beta/, a.txt, b.md and c.txt, cursor on a.txt unless the
+// arrangement says otherwise), and what must follow.
+struct KeyCase {
+    const char *label;
+    std::function<void(PaneTest &)> arrange;
+    char key;  // a character key; 0 for `special`
+    Qt::Key special;
+    std::function<void(PaneTest &)> check;
+};
+
+void PrintTo(const KeyCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class DispatchTable
+    : public PaneTest
+    , public testing::WithParamInterface<KeyCase> {
+protected:
+    void run()
+    {
+        const KeyCase &c = GetParam();
+        ASSERT_NO_FATAL_FAILURE(showPane());
+        putCursorOn(QStringLiteral("a.txt"));
+        if (c.arrange)
+            c.arrange(*this);
+        if (c.key)
+            type(c.key);
+        else
+            press(c.special);
+        c.check(*this);
+    }
+};
+
+TEST_P(DispatchTable, ThePressRunsItsCommand)
+{
+    run();
+}
+
+void waitForFolder(PaneTest &t, const QString &folder)
+{
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return t.navigator().currentPath() == folder && !t.navigator().items().isEmpty(); },
+        5000))
+        << t.navigator().currentPath().toStdString();
+}
+
+void mark(PaneTest &t, const QStringList &relative)
+{
+    for (const QString &path : relative)
+        t.navigator().toggleMark(t.path(path));
+}
+
+const KeyCase keyCases[] {
+    {"uGoesToTheParentAndListsIt",
+     [](PaneTest &t) {
+         t.navigator().navigate(t.path(QStringLiteral("alpha")));
+         t.navigator().reload();
+     },
+     'u',
+     {},
+     [](PaneTest &t) { waitForFolder(t, t.tree.root()); }},
+    {"ReturnEntersTheCursorFolder", [](PaneTest &t) { t.putCursorOn(QStringLiteral("beta")); }, 0,
+     Qt::Key_Return,
+     [](PaneTest &t) {
+         ASSERT_TRUE(QTest::qWaitFor(
+             [&] { return t.navigator().currentPath() == t.path(QStringLiteral("beta")); }, 5000));
+     }},
+    {"ReturnOpensTheCursorFile",
+     {},
+     0,
+     Qt::Key_Return,
+     [](PaneTest &t) {
+         EXPECT_EQ(t.opener.opened, QStringList {t.path(QStringLiteral("a.txt"))});
+     }},
+    {"bAndfGoBackAndForward",
+     [](PaneTest &t) {
+         t.navigator().navigate(t.path(QStringLiteral("alpha")));
+         t.navigator().reload();
+         t.type('b');
+         waitForFolder(t, t.tree.root());
+     },
+     'f',
+     {},
+     [](PaneTest &t) {
+         ASSERT_TRUE(QTest::qWaitFor(
+             [&] { return t.navigator().currentPath() == t.path(QStringLiteral("alpha")); }, 5000));
+     }},
+    {"DotShowsHiddenFilesAfterTheReload",
+     [](PaneTest &t) { t.tree.addFile(QStringLiteral(".hidden")); },
+     '.',
+     {},
+     [](PaneTest &t) {
+         EXPECT_TRUE(t.navigator().dotFilesVisible());
+         ASSERT_TRUE(
+             QTest::qWaitFor([&] { return t.rows().contains(QStringLiteral(".hidden")); }, 5000));
+     }},
+    {"pCopiesTheCursorPathAndShowsTheToast",
+     {},
+     'p',
+     {},
+     [](PaneTest &t) {
+         EXPECT_EQ(t.clipboard.copied, QStringList {t.path(QStringLiteral("a.txt"))});
+         EXPECT_EQ(t.pane->pathCopiedToken(), 1);
+         EXPECT_TRUE(t.pane->showPathCopied());
+     }},
+    {"tOpensTheCurrentFolderInTheTerminal",
+     {},
+     't',
+     {},
+     [](PaneTest &t) { EXPECT_EQ(t.terminal.opened, QStringList {t.tree.root()}); }},
+    {"rAsksToRenameTheCursorItem",
+     {},
+     'r',
+     {},
+     [](PaneTest &t) {
+         ASSERT_TRUE(t.pane->renameTarget());
+         EXPECT_EQ(t.pane->renameTarget()->url, t.path(QStringLiteral("a.txt")));
+         EXPECT_FALSE(t.pane->activeSheet());
+     }},
+    {"rWithOneMarkStillRenamesTheCursorItem",
+     [](PaneTest &t) { mark(t, {QStringLiteral("c.txt")}); },
+     'r',
+     {},
+     [](PaneTest &t) {
+         ASSERT_TRUE(t.pane->renameTarget());
+         EXPECT_EQ(t.pane->renameTarget()->url, t.path(QStringLiteral("a.txt")));
+     }},
+    {"rWithTwoMarksAsksForTheBatchRename",
+     [](PaneTest &t) {
+         mark(t, {QStringLiteral("a.txt"), QStringLiteral("b.md")});
+     },
+     'r',
+     {},
+     [](PaneTest &t) {
+         ASSERT_TRUE(t.pane->activeSheet());
+         EXPECT_EQ(t.pane->activeSheet()->identity(), QStringLiteral("batchRename"));
+         const auto &sheet = std::get<ActiveSheet::BatchRename>(t.pane->activeSheet()->sheet);
+         EXPECT_EQ(sheet.existingNames.size(), 5);
+         EXPECT_FALSE(t.pane->renameTarget());
+     }},
+    {"rWithoutCursorOrMarksDoesNothing",
+     [](PaneTest &t) { t.navigator().select(std::nullopt); },
+     'r',
+     {},
+     [](PaneTest &t) {
+         EXPECT_FALSE(t.pane->renameTarget());
+         EXPECT_FALSE(t.pane->activeSheet());
+     }},
+    {"SpaceMarksTheSelection",
+     {},
+     0,
+     Qt::Key_Space,
+     [](PaneTest &t) {
+         EXPECT_EQ(t.navigator().markedItemIDs(), QSet<QString> {t.path(QStringLiteral("a.txt"))});
+     }},
+    {"EscapeClearsTheMarks", [](PaneTest &t) { mark(t, {QStringLiteral("b.md")}); }, 0,
+     Qt::Key_Escape, [](PaneTest &t) { EXPECT_TRUE(t.navigator().markedItemIDs().isEmpty()); }},
+    {"dAsksToDeleteTheMarkedItems",
+     [](PaneTest &t) {
+         mark(t, {QStringLiteral("a.txt"), QStringLiteral("c.txt")});
+     },
+     'd',
+     {},
+     [](PaneTest &t) {
+         ASSERT_TRUE(t.pane->deleteRequest());
+         EXPECT_EQ(t.pane->deleteRequest()->count, 2);
+         EXPECT_FALSE(t.pane->deleteRequest()->id.isNull());
+     }},
+    {"dWithoutMarksDoesNothing",
+     {},
+     'd',
+     {},
+     [](PaneTest &t) { EXPECT_FALSE(t.pane->deleteRequest()); }},
+    {"hRemovesTheCursorItemsTag",
+     [](PaneTest &t) {
+         t.tags.setAll({{t.path(QStringLiteral("a.txt")), QStringLiteral("red")}});
+     },
+     'h',
+     {},
+     [](PaneTest &t) { EXPECT_TRUE(t.tags.all().isEmpty()); }},
+    {"yGivesTheFirstPaletteTag",
+     {},
+     'y',
+     {},
+     [](PaneTest &t) {
+         EXPECT_EQ(t.tags.tagID(t.path(QStringLiteral("a.txt"))),
+                   t.settings.settings().tagPalette.first().id);
+     }},
+    {"sStartsTheFilter",
+     {},
+     's',
+     {},
+     [](PaneTest &t) { EXPECT_TRUE(t.navigator().isSearchActive()); }},
+    {"PlusBookmarksTheCurrentFolderAndShowsTheToast",
+     {},
+     '+',
+     {},
+     [](PaneTest &t) {
+         ASSERT_EQ(t.bookmarks.bookmarks().size(), 1);
+         EXPECT_EQ(t.bookmarks.bookmarks().first().url, t.tree.root());
+         EXPECT_EQ(t.pane->bookmarkAddedToken(), 1);
+         EXPECT_TRUE(t.pane->showBookmarkAdded());
+     }},
+    {"PlusOnAFolderBookmarksThatFolder",
+     [](PaneTest &t) { t.putCursorOn(QStringLiteral("alpha")); },
+     '+',
+     {},
+     [](PaneTest &t) {
+         ASSERT_EQ(t.bookmarks.bookmarks().size(), 1);
+         EXPECT_EQ(t.bookmarks.bookmarks().first().url, t.path(QStringLiteral("alpha")));
+     }},
+    {"nAsksForANewFile",
+     {},
+     'n',
+     {},
+     [](PaneTest &t) { EXPECT_EQ(t.pane->createItemKind(), CreateItemKind::file); }},
+    {"ShiftNAsksForANewFolder",
+     {},
+     'N',
+     {},
+     [](PaneTest &t) { EXPECT_EQ(t.pane->createItemKind(), CreateItemKind::folder); }},
+    {"QuestionMarkHidesTheHelpPanel",
+     {},
+     '?',
+     {},
+     [](PaneTest &t) { EXPECT_FALSE(t.state->isHelpPanelVisible()); }},
+    {"vOpensTheViewOptions",
+     {},
+     'v',
+     {},
+     [](PaneTest &t) { EXPECT_TRUE(t.pane->showViewOptions()); }},
+    {"gGroupsByTag",
+     {},
+     'g',
+     {},
+     [](PaneTest &t) { EXPECT_EQ(t.viewOptions.options().groupKey, GroupKey::tag); }},
+    {"oSortsByTheNextKey",
+     {},
+     'o',
+     {},
+     [](PaneTest &t) { EXPECT_EQ(t.viewOptions.options().sortKey, SortKey::dateModified); }},
+    {"ShiftLShowsTheThumbnailPanel",
+     {},
+     'L',
+     {},
+     [](PaneTest &t) { EXPECT_TRUE(t.state->isThumbnailPanelVisible()); }},
+    {"lWithoutAPreviewHandleLeavesThePreviewClosed",
+     {},
+     'l',
+     {},
+     [](PaneTest &t) { EXPECT_FALSE(t.pane->isPreviewOpen()); }},
+    {"BracketsSwitchTabs",
+     [](PaneTest &t) {
+         t.state->addTab();
+         t.state->selectTab(0);
+     },
+     ']',
+     {},
+     [](PaneTest &t) { EXPECT_EQ(t.state->activeTabIndex(), 1); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, DispatchTable, testing::ValuesIn(keyCases),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+// --- Requests the later views show -------------------------------------------
+
+class ContentViewDispatch : public PaneTest {
+protected:
+    void SetUp() override
+    {
+        PaneTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(showPane());
+        putCursorOn(QStringLiteral("a.txt"));
+    }
+};
+
+TEST_F(ContentViewDispatch, MoveAndCopyAskForADestinationOnlyWithMarks)
+{
+    QSignalSpy asked(pane.get(), &ContentView::destinationChoiceRequested);
+    type('m');
+    type('c');
+    EXPECT_EQ(asked.size(), 0);
+    navigator().toggleMark(path(QStringLiteral("b.md")));
+    type('m');
+    type('c');
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.at(0).at(0).value<TransferMode>(), TransferMode::move);
+    EXPECT_EQ(asked.at(1).at(0).value<TransferMode>(), TransferMode::copy);
+}
+
+TEST_F(ContentViewDispatch, kAsksForThePanesMenu)
+{
+    QSignalSpy asked(pane.get(), &ContentView::contextMenuRequested);
+    type('k');
+    EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_F(ContentViewDispatch, EveryDeleteRequestIsAFreshSheet)
+{
+    navigator().toggleMark(path(QStringLiteral("b.md")));
+    QSignalSpy changed(pane.get(), &ContentView::deleteRequestChanged);
+    type('d');
+    const QUuid first = pane->deleteRequest()->id;
+    type('d');
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_NE(pane->deleteRequest()->id, first);
+    EXPECT_EQ(pane->deleteRequest()->count, 1);
+}
+
+TEST_F(ContentViewDispatch, ACopiedPathRaisesTheTokenBeforeShowingTheToast)
+{
+    QStringList order;
+    QObject::connect(pane.get(), &ContentView::pathCopiedTokenChanged, pane.get(),
+                     [&order](int token) { order << QStringLiteral("token %1").arg(token); });
+    QObject::connect(pane.get(), &ContentView::showPathCopiedChanged, pane.get(),
+                     [&order](bool shown) { order << QStringLiteral("shown %1").arg(shown); });
+    type('p');
+    type('p');
+    EXPECT_EQ(order,
+              (QStringList {QStringLiteral("token 1"), QStringLiteral("shown 1"),
+                            QStringLiteral("token 2")}));
+    EXPECT_TRUE(pane->showPathCopied());
+}
+
+TEST_F(ContentViewDispatch, AnAlreadyBookmarkedFolderStillShowsTheToast)
+{
+    bookmarks.add(tree.root());
+    type('+');
+    EXPECT_EQ(bookmarks.bookmarks().size(), 1);
+    EXPECT_EQ(pane->bookmarkAddedToken(), 1);
+    EXPECT_TRUE(pane->showBookmarkAdded());
+}
+
+TEST_F(ContentViewDispatch, StartingTheFilterTwiceChangesNothing)
+{
+    type('s');
+    QSignalSpy changed(&navigator(), &Navigator::searchActiveChanged);
+    pane->dispatch(KeyCommand::Case::startFuzzySearch);
+    EXPECT_EQ(changed.size(), 0);
+}
+
+TEST_F(ContentViewDispatch, CommandsWithoutKeysRunFromThePalette)
+{
+    pane->dispatch(KeyCommand::sortBy(SortKey::size));
+    EXPECT_EQ(viewOptions.options().sortKey, SortKey::size);
+    pane->dispatch(KeyCommand::sortBy(SortKey::size));
+    EXPECT_EQ(viewOptions.options().sortDirection, SortDirection::descending);
+    pane->dispatch(KeyCommand::assignTag(2));
+    EXPECT_EQ(tags.tagID(path(QStringLiteral("a.txt"))), settings.settings().tagPalette.at(1).id);
+    pane->dispatch(KeyCommand::Case::sendToClaudeCode);
+    EXPECT_EQ(terminal.claudeCode, QStringList {tree.root()});
+}
+
+TEST_F(ContentViewDispatch, AFailedHandOffIsLoggedAndShownButATerminalFailureOnlyLogged)
+{
+    terminal.failure = TerminalServiceError::appNotFound(TerminalApp::wezterm);
+    pane->dispatch(KeyCommand::Case::openInTerminal);
+    EXPECT_TRUE(alerts.warnings.isEmpty());
+    pane->dispatch(KeyCommand::Case::sendToClaudeCode);
+    EXPECT_EQ(alerts.warnings, QStringList {terminal.failure->errorDescription()});
+}
+
+TEST_F(ContentViewDispatch, ThePaletteRunsCommandsOnThePaneShownLast)
+{
+    palette->present();
+    ASSERT_TRUE(palette->keyCommandDispatch());
+    (*palette->keyCommandDispatch())(KeyCommand::Case::createFolder);
+    EXPECT_EQ(pane->createItemKind(), CreateItemKind::folder);
+
+    // The palette outlives the pane: a command chosen afterwards finds nothing.
+    pane.reset();
+    (*palette->keyCommandDispatch())(KeyCommand::Case::createFile);
+    SUCCEED();
+}
+
+TEST_F(ContentViewDispatch, PreviewStartsAtTheCursorFileAmongTheFiles)
+{
+    struct RecordingPreview final : QuickLookPreviewControlling {
+        QList<FileItem> files;
+        qsizetype start = -1;
+        IndexHandler onClose;
+        void present(QList<FileItem> shown, qsizetype startIndex, IndexHandler,
+                     IndexHandler closed) override
+        {
+            files = shown;
+            start = startIndex;
+            onClose = closed;
+        }
+    } preview;
+    pane->setPreviewController(&preview, nullptr);
+    putCursorOn(QStringLiteral("b.md"));
+    type('l');
+    EXPECT_EQ(
+        namesOf(preview.files),
+        (QStringList {QStringLiteral("a.txt"), QStringLiteral("b.md"), QStringLiteral("c.txt")}));
+    EXPECT_EQ(preview.start, 1);
+    ASSERT_TRUE(preview.onClose);
+    preview.onClose(2);
+    EXPECT_EQ(cursor(), path(QStringLiteral("c.txt")));
+    EXPECT_FALSE(pane->isPreviewOpen());
+
+    preview.start = -1;
+    putCursorOn(QStringLiteral("alpha"));
+    type('l');
+    EXPECT_EQ(preview.start, -1) << "a folder under the cursor previews nothing";
+}
+
+// --- Keys that pass on ---------------------------------------------------------
+
+TEST_F(ContentViewDispatch, EscapeWithNothingMarkedReachesTheWindow)
+{
+    struct EscapeWatcher : QObject {
+        int escapes = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress
+                && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+                ++escapes;
+            return false;
+        }
+    } watcher;
+    table().installEventFilter(&watcher);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(watcher.escapes, 1);
+    navigator().toggleMark(path(QStringLiteral("a.txt")));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(watcher.escapes, 1) << "with marks, Escape clears them and goes no further";
+    EXPECT_TRUE(navigator().markedItemIDs().isEmpty());
+}
+
+TEST_F(ContentViewDispatch, KeysWithCtrlOrAltAreTheMenus)
+{
+    type('u', Qt::ControlModifier);
+    type('u', Qt::AltModifier);
+    type('d', Qt::ControlModifier);
+    EXPECT_EQ(navigator().currentPath(), tree.root());
+    EXPECT_FALSE(pane->deleteRequest());
+}
+
+TEST_F(ContentViewDispatch, AReboundKeyFollowsTheUserAndTheFixedKeysStay)
+{
+    settings.setKeyBinding(QStringLiteral("x"), KeyBinding::Command::createFile);
+    type('n');
+    EXPECT_FALSE(pane->createItemKind()) << "the default key is free once rebound";
+    type('x');
+    EXPECT_EQ(pane->createItemKind(), CreateItemKind::file);
+
+    settings.setKeyBinding(QStringLiteral(" "), KeyBinding::Command::copyPath);
+    press(Qt::Key_Space);
+    EXPECT_FALSE(navigator().markedItemIDs().isEmpty()) << "Space stays the mark key";
+}
+
+TEST_F(ContentViewDispatch, AFieldBeingEditedGetsEveryKey)
+{
+    auto *field = new QLineEdit(pane.get());
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 5000));
+    navigator().toggleMark(path(QStringLiteral("a.txt")));
+    type('u');
+    type('d');
+    press(Qt::Key_Escape);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("ud"));
+    EXPECT_EQ(navigator().currentPath(), tree.root());
+    EXPECT_FALSE(pane->deleteRequest());
+    EXPECT_FALSE(navigator().markedItemIDs().isEmpty());
+    EXPECT_EQ(cursor(), path(QStringLiteral("a.txt")));
+}
+
+TEST_F(ContentViewDispatch, WhileTheViewOptionsOrThePreviewAreOpenKeysPassOn)
+{
+    pane->setShowViewOptions(true);
+    type('n');
+    EXPECT_FALSE(pane->createItemKind());
+    pane->setShowViewOptions(false);
+    pane->setPreviewOpen(true);
+    type('n');
+    EXPECT_FALSE(pane->createItemKind());
+    pane->setPreviewOpen(false);
+    type('n');
+    EXPECT_EQ(pane->createItemKind(), CreateItemKind::file);
+}
+
+TEST_F(ContentViewDispatch, KeyStrokesAreLoggedOnlyWithDebugLogging)
+{
+    const auto loggedLines = [this](DebugLines debugLines, char key) {
+        RecordingSystemLog log;
+        const LogDestinationOverride destination(log, debugLines);
+        type(key);
+        QStringList lines;
+        for (const SystemLogEntry &entry : log.entries())
+            lines << entry.text;
+        return lines.join(QLatin1Char('\n'));
+    };
+    EXPECT_EQ(loggedLines(DebugLines::dropped, 'n'), QString());
+    const QString logged = loggedLines(DebugLines::written, 'N');
+    EXPECT_TRUE(logged.contains(QStringLiteral("raw keyDown: keyCode="))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("dispatch createFolder"))) << logged.toStdString();
+}
+
+// --- Arrows ----------------------------------------------------------------------
+
+// Rows by name: a.txt, alpha, b.md, beta, c.txt.
+TEST_F(ContentViewDispatch, DownOnTheLastRowWrapsToTheFirst)
+{
+    putCursorOn(QStringLiteral("c.txt"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(cursor(), path(QStringLiteral("a.txt")));
+    press(Qt::Key_Up);
+    EXPECT_EQ(cursor(), path(QStringLiteral("c.txt")));
+}
+
+TEST_F(ContentViewDispatch, DownElsewhereMovesTheTablesCursor)
+{
+    press(Qt::Key_Down);
+    EXPECT_EQ(cursor(), path(QStringLiteral("alpha")));
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    EXPECT_EQ(cursor(), path(QStringLiteral("alpha")));
+    EXPECT_EQ(navigator().selectionIDs(), QSet<QString> {path(QStringLiteral("alpha"))});
+}
+
+TEST_F(ContentViewDispatch, ShiftDownExtendsTheSelection)
+{
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(navigator().selectionIDs(),
+              (QSet<QString> {path(QStringLiteral("a.txt")), path(QStringLiteral("alpha")),
+                              path(QStringLiteral("b.md"))}));
+    EXPECT_EQ(cursor(), path(QStringLiteral("b.md")));
+    EXPECT_EQ(table().selectionModel()->selectedRows().size(), 3);
+}
+
+TEST_F(ContentViewDispatch, DownInTheGroupedListFollowsTheGroups)
+{
+    viewOptions.setOptions({GroupKey::directory, SortKey::name, SortDirection::ascending, 1});
+    putCursorOn(QStringLiteral("beta"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(cursor(), path(QStringLiteral("a.txt"))) << "the header row is stepped over";
+    putCursorOn(QStringLiteral("c.txt"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(cursor(), path(QStringLiteral("alpha")));
+}
+
+TEST_F(ContentViewDispatch, WithoutACursorTheFirstDownTakesTheFirstItem)
+{
+    viewOptions.setOptions({GroupKey::directory, SortKey::name, SortDirection::ascending, 1});
+    ASSERT_FALSE(cursor()) << "a new grouping starts without a cursor";
+    table().clearFocus();
+    table().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return table().hasFocus(); }, 5000));
+    press(Qt::Key_Down);
+    EXPECT_EQ(cursor(), path(QStringLiteral("alpha"))) << "not the header row above it";
+}
+
+// --- One pane of several -----------------------------------------------------------
+
+using ContentViewPanes = PaneTest;
+
+TEST_F(ContentViewPanes, OnlyTheVisiblePaneOfAWindowTakesKeys)
+{
+    makeTabs({QString(), QStringLiteral("alpha")});
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    const ViewEnvironment environment {language, fullDiskAccess, *palette, scheduler, alerts};
+    auto *first = new ContentView(state->tab(0).navigator(), *state, settings, bookmarks, tags,
+                                  viewOptions, terminal, environment);
+    auto *second = new ContentView(state->tab(1).navigator(), *state, settings, bookmarks, tags,
+                                   viewOptions, terminal, environment);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    second->hide();
+    first->fileTable().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->fileTable().hasFocus(); }, 5000));
+
+    QTest::keyClick(QApplication::focusWidget(), 'n');
+    EXPECT_EQ(first->createItemKind(), CreateItemKind::file);
+    EXPECT_FALSE(second->createItemKind());
+}
+
+}  // namespace

@@ -1,0 +1,384 @@
+#include "PaneFixture.h"
+
+#include "views/browser/TableScrollAnchor.h"
+#include "views/common/EmptyStateWidget.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+namespace {
+
+class FileTableViewTest : public PaneTest {
+protected:
+    void SetUp() override
+    {
+        PaneTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(showPane());
+    }
+
+    void groupBy(GroupKey key)
+    {
+        viewOptions.setOptions({key, SortKey::name, SortDirection::ascending, 1});
+    }
+
+    QStringList selectedNames() const
+    {
+        QStringList names;
+        for (const QModelIndex &index : table().selectionModel()->selectedRows())
+            names << index.data().toString();
+        names.sort();
+        return names;
+    }
+
+    QPoint centreOf(const QString &relative) const
+    {
+        const int row = *model().rowOf(path(relative));
+        return table().visualRect(model().index(row, 0)).center();
+    }
+};
+
+// Rows by name: a.txt, alpha, b.md, beta, c.txt (kinds from the real service).
+TEST_F(FileTableViewTest, FlatRowsAreTheDisplayList)
+{
+    EXPECT_EQ(
+        rows(),
+        (QStringList {QStringLiteral("a.txt"), QStringLiteral("alpha"), QStringLiteral("b.md"),
+                      QStringLiteral("beta"), QStringLiteral("c.txt")}));
+    EXPECT_TRUE(model().headerRows().isEmpty());
+}
+
+TEST_F(FileTableViewTest, GroupedByDirectoryHeadsEachGroupWithItsLookedUpTitle)
+{
+    groupBy(GroupKey::directory);
+    EXPECT_EQ(
+        rows(),
+        (QStringList {QStringLiteral("[viewOptions.group.folders]"), QStringLiteral("alpha"),
+                      QStringLiteral("beta"), QStringLiteral("[viewOptions.group.files]"),
+                      QStringLiteral("a.txt"), QStringLiteral("b.md"), QStringLiteral("c.txt")}));
+    EXPECT_EQ(model().headerRows(), (QList<int> {0, 3}));
+    EXPECT_EQ(table().columnSpan(3, 0), FileTableModel::columnCount_);
+    EXPECT_EQ(model().flags(model().index(3, 0)), Qt::NoItemFlags);
+}
+
+TEST_F(FileTableViewTest, GroupedByKindHeadsAreTheKindTextsUnchanged)
+{
+    groupBy(GroupKey::kind);
+    QStringList kinds;
+    for (const FileItem &item : navigator().items())
+        kinds << item.kind;
+    kinds.removeDuplicates();
+    QStringList headers = model().groupHeaders();
+    EXPECT_EQ(headers.size(), kinds.size());
+    for (const QString &kind : kinds)
+        EXPECT_TRUE(headers.contains(kind)) << kind.toStdString();
+}
+
+TEST_F(FileTableViewTest, GroupedByTagFollowsThePaletteThenOtherTagsThenTheUntagged)
+{
+    const QList<TagPaletteEntry> palette = settings.settings().tagPalette;
+    tags.setAll({{path(QStringLiteral("c.txt")), palette.at(1).id},
+                 {path(QStringLiteral("b.md")), palette.at(0).id},
+                 {path(QStringLiteral("alpha")), QStringLiteral("no-such-tag")}});
+    groupBy(GroupKey::tag);
+    EXPECT_EQ(rows(),
+              (QStringList {QLatin1Char('[') + palette.at(0).name + QLatin1Char(']'),
+                            QStringLiteral("b.md"),
+                            QLatin1Char('[') + palette.at(1).name + QLatin1Char(']'),
+                            QStringLiteral("c.txt"), QStringLiteral("[no-such-tag]"),
+                            QStringLiteral("alpha"), QStringLiteral("[viewOptions.group.untagged]"),
+                            QStringLiteral("a.txt"), QStringLiteral("beta")}));
+
+    tags.setAll({});
+    EXPECT_EQ(rows().first(), QStringLiteral("[viewOptions.group.untagged]"))
+        << "a change of tags groups again";
+}
+
+TEST_F(FileTableViewTest, TheSortColumnsHeaderIsTinted)
+{
+    const auto tinted = [this] {
+        QStringList titles;
+        for (int column = 0; column < FileTableModel::columnCount_; ++column) {
+            if (model().headerData(column, Qt::Horizontal, Qt::ForegroundRole).isValid())
+                titles << model().headerData(column, Qt::Horizontal).toString();
+        }
+        return titles;
+    };
+    EXPECT_EQ(tinted(), QStringList {QStringLiteral("Name")});
+    viewOptions.selectSort(SortKey::size);
+    viewOptions.selectSort(SortKey::size);
+    EXPECT_EQ(tinted(), QStringList {QStringLiteral("Size")}) << "whatever the direction";
+}
+
+TEST_F(FileTableViewTest, DetailCellsShowDatesSizesAndKinds)
+{
+    const int fileRow = *model().rowOf(path(QStringLiteral("c.txt")));
+    const int folderRow = *model().rowOf(path(QStringLiteral("alpha")));
+    const QString emDash = QStringLiteral("\u2014");
+    EXPECT_EQ(model().index(fileRow, FileTableModel::sizeColumn).data().toString(),
+              QLocale().formattedDataSize(3, 1, QLocale::DataSizeSIFormat));
+    EXPECT_EQ(model().index(folderRow, FileTableModel::sizeColumn).data().toString(), emDash);
+    EXPECT_FALSE(
+        model().index(fileRow, FileTableModel::dateModifiedColumn).data().toString().isEmpty());
+    EXPECT_EQ(model().index(folderRow, FileTableModel::kindColumn).data().toString(),
+              navigator().items().at(0).isDirectory
+                  ? navigator().items().at(0).kind
+                  : model().index(folderRow, 3).data().toString());
+}
+
+TEST_F(FileTableViewTest, NameCellsCarryMarkAndTagLooks)
+{
+    const QList<TagPaletteEntry> palette = settings.settings().tagPalette;
+    tags.setAll({{path(QStringLiteral("a.txt")), QStringLiteral("dark")},
+                 {path(QStringLiteral("b.md")), QStringLiteral("light")},
+                 {path(QStringLiteral("c.txt")), QStringLiteral("broken")}});
+    settings.setTagPalette(
+        {{QStringLiteral("dark"), QStringLiteral("Dark"), QStringLiteral("#202020")},
+         {QStringLiteral("light"), QStringLiteral("Light"), QStringLiteral("#F0F0F0")},
+         {QStringLiteral("broken"), QStringLiteral("Broken"), QStringLiteral("#12")}});
+    navigator().toggleMark(path(QStringLiteral("a.txt")));
+    const QModelIndex dark = model().index(*model().rowOf(path(QStringLiteral("a.txt"))), 0);
+    const QModelIndex light = model().index(*model().rowOf(path(QStringLiteral("b.md"))), 0);
+    const QModelIndex broken = model().index(*model().rowOf(path(QStringLiteral("c.txt"))), 0);
+    const QModelIndex plain = model().index(*model().rowOf(path(QStringLiteral("beta"))), 0);
+
+    EXPECT_TRUE(dark.data(FileTableModel::MarkedRole).toBool());
+    EXPECT_TRUE(dark.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(light.data(FileTableModel::MarkedRole).toBool());
+    EXPECT_EQ(dark.data(FileTableModel::NameColorRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(light.data(FileTableModel::NameColorRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_EQ(light.data(FileTableModel::TagColorRole).value<QColor>(), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_FALSE(broken.data(FileTableModel::TagColorRole).isValid());
+    EXPECT_EQ(broken.data(FileTableModel::NameColorRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_FALSE(plain.data(FileTableModel::TagColorRole).isValid());
+    EXPECT_FALSE(plain.data(FileTableModel::NameColorRole).isValid());
+    EXPECT_EQ(dark.data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("fileList.accessibility.tagged"));
+    EXPECT_EQ(plain.data(Qt::AccessibleTextRole).toString(), QStringLiteral("beta"));
+
+    settings.setMarkColorHex(QStringLiteral("#FF0000"));
+    EXPECT_EQ(dark.data(FileTableModel::MarkColorRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(light.data(FileTableModel::MarkColorRole).isValid());
+}
+
+// --- Selection ---------------------------------------------------------------------
+
+TEST_F(FileTableViewTest, TheNavigatorsSelectionShowsInTheTable)
+{
+    navigator().select(path(QStringLiteral("b.md")));
+    EXPECT_EQ(selectedNames(), QStringList {QStringLiteral("b.md")});
+    EXPECT_EQ(table().currentIndex().row(), *model().rowOf(path(QStringLiteral("b.md"))));
+    navigator().select(std::nullopt);
+    EXPECT_TRUE(selectedNames().isEmpty());
+}
+
+TEST_F(FileTableViewTest, ClicksInTheTableSelectInTheNavigator)
+{
+    QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, centreOf(QStringLiteral("alpha")));
+    EXPECT_EQ(navigator().selectionIDs(), QSet<QString> {path(QStringLiteral("alpha"))});
+    EXPECT_EQ(cursor(), path(QStringLiteral("alpha")));
+    QTest::mouseClick(table().viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      centreOf(QStringLiteral("c.txt")));
+    EXPECT_EQ(navigator().selectionIDs(),
+              (QSet<QString> {path(QStringLiteral("alpha")), path(QStringLiteral("c.txt"))}));
+    EXPECT_EQ(cursor(), path(QStringLiteral("c.txt")));
+}
+
+TEST_F(FileTableViewTest, ARightPressDoesNotSelect)
+{
+    navigator().select(path(QStringLiteral("a.txt")));
+    QTest::mouseClick(table().viewport(), Qt::RightButton, {}, centreOf(QStringLiteral("beta")));
+    EXPECT_EQ(navigator().selectionIDs(), QSet<QString> {path(QStringLiteral("a.txt"))});
+}
+
+TEST_F(FileTableViewTest, ChangingTheGroupingDropsTheSelectionAndCursor)
+{
+    navigator().select(path(QStringLiteral("b.md")));
+    groupBy(GroupKey::kind);
+    EXPECT_FALSE(cursor());
+    EXPECT_TRUE(navigator().selectionIDs().isEmpty());
+    EXPECT_TRUE(selectedNames().isEmpty());
+}
+
+TEST_F(FileTableViewTest, LettersDoNotSearchTheRows)
+{
+    navigator().select(path(QStringLiteral("a.txt")));
+    type('z');
+    type('c');
+    EXPECT_EQ(cursor(), path(QStringLiteral("a.txt")));
+}
+
+// --- Double click --------------------------------------------------------------------
+
+TEST_F(FileTableViewTest, ADoubleClickEntersAFolderAndOpensAFile)
+{
+    const auto doubleClick = [this](const QString &relative) {
+        // The first click of the two selects the row, as a real one does.
+        QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, centreOf(relative));
+        QTest::mouseDClick(table().viewport(), Qt::LeftButton, {}, centreOf(relative));
+    };
+    doubleClick(QStringLiteral("c.txt"));
+    EXPECT_EQ(opener.opened, QStringList {path(QStringLiteral("c.txt"))});
+
+    doubleClick(QStringLiteral("beta"));
+    EXPECT_EQ(navigator().currentPath(), path(QStringLiteral("beta")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return navigator().items().isEmpty() && rows().isEmpty(); }, 5000));
+}
+
+TEST_F(FileTableViewTest, ADoubleClickWhileFilteringDoesNothing)
+{
+    navigator().setSearchActive(true);
+    navigator().select(path(QStringLiteral("beta")));
+    table().primaryAction();
+    EXPECT_EQ(navigator().currentPath(), tree.root());
+}
+
+// --- Load error ------------------------------------------------------------------------
+
+TEST_F(FileTableViewTest, AFolderThatCannotBeReadShowsWhyInsteadOfRows)
+{
+    fs.ops.listingError = EACCES;
+    navigator().reload();
+    ASSERT_TRUE(table().loadErrorView()->isVisible());
+    EXPECT_EQ(table().loadErrorView()->title(),
+              QStringLiteral("fileList.error.permissionDenied.title"));
+    ASSERT_EQ(table().loadErrorView()->actionButtons().size(), 1);
+    EXPECT_EQ(table().loadErrorView()->actionButtons().first()->text(),
+              QStringLiteral("fda.action.openSettings"));
+    QTest::mouseClick(table().loadErrorView()->actionButtons().first(), Qt::LeftButton);
+    EXPECT_EQ(fullDiskAccess.pending(),
+              FullDiskAccessCoordinator::Presentation::settingsUnavailable);
+
+    fs.ops.listingError = EIO;
+    navigator().reload();
+    EXPECT_EQ(table().loadErrorView()->title(), QStringLiteral("fileList.error.other.title"));
+    EXPECT_TRUE(table().loadErrorView()->actionButtons().isEmpty());
+    EXPECT_EQ(table().loadErrorView()->description(), navigator().loadError()->message());
+}
+
+TEST_F(FileTableViewTest, AnEmptyFolderOrAnEmptyFilterShowsNoOverlay)
+{
+    navigator().setFilterQuery(QStringLiteral("zzzz"));
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(table().loadErrorView()->isVisible());
+    navigator().navigate(path(QStringLiteral("alpha")));
+    navigator().reload();
+    EXPECT_FALSE(table().loadErrorView()->isVisible());
+}
+
+// --- Focus ---------------------------------------------------------------------------
+
+TEST_F(FileTableViewTest, TheTableTakesTheFocusBackWhenTheFilterEnds)
+{
+    auto *field = new QLineEdit(pane.get());
+    field->show();
+    navigator().setSearchActive(true);
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 5000));
+    navigator().setSearchActive(false);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return table().hasFocus(); }, 5000));
+}
+
+TEST_F(FileTableViewTest, WithTheViewOptionsOpenAGroupChangeLeavesTheFocusThere)
+{
+    auto *popover = new QLineEdit(pane.get());
+    popover->show();
+    pane->setShowViewOptions(true);
+    popover->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([popover] { return popover->hasFocus(); }, 5000));
+    groupBy(GroupKey::directory);
+    QTest::qWait(20);
+    EXPECT_TRUE(popover->hasFocus());
+    pane->setShowViewOptions(false);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return table().hasFocus(); }, 5000));
+}
+
+// --- Cursor following --------------------------------------------------------------------
+
+class FileTableScrollTest : public PaneTest {
+protected:
+    FileTableScrollTest()
+        : PaneTest(std::vector<TempTree::Entry> {})
+    {
+        for (int i = 0; i < 300; ++i)
+            tree.addFile(QStringLiteral("file%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+    }
+
+    bool rowIsVisible(int row) const
+    {
+        const QRect rect = table().visualRect(model().index(row, 0));
+        return table().viewport()->rect().contains(rect);
+    }
+};
+
+TEST_F(FileTableScrollTest, TheCursorRowIsScrolledIntoViewOnTheNextTurn)
+{
+    ASSERT_NO_FATAL_FAILURE(showPane());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return table().scrollAnchor() != nullptr; }, 5000));
+    navigator().select(path(QStringLiteral("file250.txt")));
+    EXPECT_FALSE(rowIsVisible(250)) << "not within the move itself";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(250); }, 5000));
+}
+
+TEST_F(FileTableScrollTest, GroupedRowsCountTheirHeaders)
+{
+    tree.addFolder(QStringLiteral("d1"));
+    tree.addFolder(QStringLiteral("d2"));
+    tree.addFolder(QStringLiteral("d3"));
+    navigator().reload();
+    viewOptions.setOptions({GroupKey::directory, SortKey::name, SortDirection::ascending, 1});
+    ASSERT_NO_FATAL_FAILURE(showPane());
+    EXPECT_EQ(model().rowOf(path(QStringLiteral("file000.txt"))), 5)
+        << "two headers and three folders before it";
+    navigator().setFilterQuery(QStringLiteral("d"));
+    EXPECT_FALSE(model().rowOf(path(QStringLiteral("file000.txt"))));
+}
+
+// --- Scroll anchor ------------------------------------------------------------------------
+
+TEST(TableScrollAnchor, FindsTheFirstTableDepthFirst)
+{
+    QWidget root;
+    auto *first = new QWidget(&root);
+    auto *nested = new QTableView(first);
+    auto *second = new QTableView(&root);
+    EXPECT_EQ(TableScrollAnchor::findTableView(&root), nested);
+    EXPECT_EQ(TableScrollAnchor::findTableView(second), second);
+    EXPECT_EQ(TableScrollAnchor::findTableView(new QWidget(&root)), nullptr);
+}
+
+TEST(TableScrollAnchor, ResolvesOnTheNextTurnEachTimeItComesOnScreen)
+{
+    QWidget window;
+    auto *anchor = new TableScrollAnchor(&window);
+    QList<QWidget *> resolved;
+    anchor->setOnResolve([&resolved](QWidget *view) { resolved << view; });
+    window.show();
+    EXPECT_TRUE(resolved.isEmpty()) << "not within the show itself";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resolved.size() == 1; }, 5000));
+
+    QList<QWidget *> replaced;
+    window.hide();
+    window.show();
+    anchor->setOnResolve([&replaced](QWidget *view) { replaced << view; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replaced.size() == 1; }, 5000));
+    EXPECT_EQ(resolved.size(), 1) << "the newest callback gets it";
+    EXPECT_EQ(replaced.first(), anchor);
+}
+
+TEST(TableScrollAnchor, AnAnchorGoneBeforeItsTurnResolvesNothing)
+{
+    QWidget window;
+    auto *anchor = new TableScrollAnchor(&window);
+    int calls = 0;
+    anchor->setOnResolve([&calls](QWidget *) { ++calls; });
+    window.show();
+    delete anchor;
+    QTest::qWait(20);
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace

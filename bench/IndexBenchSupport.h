@@ -6,12 +6,12 @@
 // and loading it back as a warm start does.
 
 #include "search/crawl/Crawler.h"
-#include "search/store/FileSearchStore.h"
+#include "search/database/SearchIndexDatabase.h"
+#include "search/database/WarmLoadRounds.h"
 #include "search/index/IndexEdit.h"
 #include "search/index/NameFold.h"
 #include "search/index/SearchIndex.h"
-#include "search/database/SearchIndexDatabase.h"
-#include "search/database/WarmLoadRounds.h"
+#include "search/store/BuildFlow.h"
 #include "services/scheduling/SerialExecutor.h"
 
 #include "support/BlockingStreamReader.h"
@@ -146,8 +146,8 @@ inline QList<RawEntry> concatenated(std::vector<RawEntryBatch> batches)
 // Hands a crawled batch to the index in the store's slices.
 inline void ingestAsTheStore(SearchIndex &index, const RawEntryBatch &batch)
 {
-    for (qsizetype at = 0; at < batch.size(); at += FileSearchStore::ingestSlice)
-        applyIndexEdit(index, {IndexEdit::Ingest {batch.mid(at, FileSearchStore::ingestSlice)}});
+    for (qsizetype at = 0; at < batch.size(); at += BuildFlow::ingestSlice)
+        applyIndexEdit(index, {IndexEdit::Ingest {batch.mid(at, BuildFlow::ingestSlice)}});
 }
 
 // Writes the entries in the crawl's batches of 2000, one transaction each.
@@ -167,7 +167,7 @@ qint64 readAllPages(SearchIndexDatabase &db, Take take)
     qint64 rows = 0;
     std::optional<QString> after;
     for (;;) {
-        SearchIndexDatabase::RowPage page = db.loadRows(after, FileSearchStore::warmLoadPageSize);
+        SearchIndexDatabase::RowPage page = db.loadRows(after, BuildFlow::warmLoadPageSize);
         if (page.isEmpty())
             return rows;
         rows += page.size();
@@ -196,7 +196,7 @@ inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index, qint64 store
     for (std::size_t i = 0; i < connections.size(); ++i)
         readers.push_back(std::make_unique<SerialExecutor>());
 
-    WarmLoadRounds rounds(FileSearchStore::warmLoadPageSize, int(connections.size()), split);
+    WarmLoadRounds rounds(BuildFlow::warmLoadPageSize, int(connections.size()), split);
     // Each reader plans the page it read, as the store's readers do.
     const auto startRound = [&] {
         std::vector<std::future<PlannedRows>> round;

@@ -34,11 +34,14 @@
 
 #include "model/basics/Clock.h"
 #include "model/files/Paths.h"
+#include "platform/watching/VolumeEvents.h"
 #include "search/crawl/Crawler.h"
-#include "search/store/FileSearchStore.h"
-#include "search/index/SearchIndex.h"
 #include "search/database/SearchIndexDatabase.h"
-#include "services/watching/ChangedFolderWalk.h"
+#include "search/index/SearchIndex.h"
+#include "search/store/FileSearchStore.h"
+#include "search/store/FileSearchStoreWiring.h"
+#include "search/store/FreshnessFlow.h"
+#include "search/store/IndexScopeSource.h"
 #include "services/scheduling/QtScheduler.h"
 #include "services/watching/RecursiveFSWatcher.h"
 
@@ -325,8 +328,8 @@ private:
 // store has nothing left to run.
 class IdleWatch {
 public:
-    IdleWatch(const FileSearchStore &store, const CountingWatcher &watcher)
-        : m_store(store)
+    IdleWatch(const FreshnessFlow &freshness, const CountingWatcher &watcher)
+        : m_freshness(freshness)
         , m_watcher(watcher)
     {
         m_connection
@@ -353,14 +356,14 @@ public:
 private:
     void look()
     {
-        if (m_marks == m_idleMarks || m_store.isApplyingChanges())
+        if (m_marks == m_idleMarks || m_freshness.isApplyingChanges())
             return;
         m_idleMarks = m_marks;
         m_idleSince = steadyNow();
         m_busyMs += millisecondsBetween(m_busySince, m_idleSince);
     }
 
-    const FileSearchStore &m_store;
+    const FreshnessFlow &m_freshness;
     const CountingWatcher &m_watcher;
     QMetaObject::Connection m_connection;
     qint64 m_marks = 0;
@@ -375,7 +378,7 @@ private:
 // look-up is what a search finds by the name, at a fraction of the cost.
 class HitWatch {
 public:
-    HitWatch(const FileSearchStore &store, Storm &storm)
+    HitWatch(FileSearchStore &store, Storm &storm)
         : m_store(store)
         , m_storm(storm)
     {
@@ -416,7 +419,7 @@ private:
     QCoro::Task<> lookUp()
     {
         std::vector<Sample> looked = std::exchange(m_waiting, {});
-        auto job = m_store.index()->run([looked](SearchIndex &index) {
+        auto job = m_store.index().index()->run([looked](SearchIndex &index) {
             Found result;
             for (std::size_t i = 0; i < looked.size(); ++i) {
                 const std::optional<qint32> id = index.lookup(looked[i].path);
@@ -447,7 +450,7 @@ private:
         m_polling = false;
     }
 
-    const FileSearchStore &m_store;
+    FileSearchStore &m_store;
     Storm &m_storm;
     QTimer m_timer;
     std::vector<Sample> m_waiting;
@@ -478,39 +481,26 @@ bool runLoopUntil(std::chrono::milliseconds limit, Done done)
     return held;
 }
 
-inline quint64 wallClockEventId()
-{
-    return quint64(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count());
-}
+// The program's scope reduced to one eager root: nothing deferred, no
+// exclusions of the user's (the store leaves the database's folder out).
+class OneRootScope final : public IndexScopeSource {
+public:
+    explicit OneRootScope(QString root)
+        : m_root(std::move(root))
+    { }
+    QStringList roots() override { return {m_root}; }
+    QStringList deferredRoots() override { return {}; }
+    QStringList protectedSubdirs() override { return {}; }
+    QList<NoiseExclusionMatcher::Rule> exclusionRules() override { return {}; }
 
-// What the store asks of the program, answered as the program does for one
-// eager root; the database's folder is left out of every crawl and batch.
-inline FileSearchStore::Sources storeSources(const QString &root, const QString &databaseFolder)
-{
-    using Rule = NoiseExclusionMatcher::Rule;
-    FileSearchStore::Sources sources;
-    sources.roots = [root] { return QStringList {root}; };
-    sources.deferredRoots = [] { return QStringList(); };
-    sources.protectedSubdirs = [] { return QStringList(); };
-    sources.exclusionRules = [rule = Rule::pathAnchor(standardizedPath(databaseFolder))] {
-        return QList<Rule> {rule};
-    };
-    sources.crawl
-        = [](const QString &folder, const QList<Rule> &rules) { return crawl(folder, rules); };
-    sources.forgetAllBackupVerdicts = [] {};
-    sources.forgetBackupVerdict = [](const QString &) {};
-    sources.isIndexableVolume = [](const QString &) { return true; };
-    sources.currentEventId = wallClockEventId;
-    sources.changedFolders = walkChangedFolders;
-    return sources;
-}
+private:
+    QString m_root;
+};
 
 // Whether the index holds a live entry below `folder`.
-inline bool indexHoldsBelow(const FileSearchStore &store, const QString &folder)
+inline bool indexHoldsBelow(FileSearchStore &store, const QString &folder)
 {
-    auto job = store.index()->run([folder](SearchIndex &index) {
+    auto job = store.index().index()->run([folder](SearchIndex &index) {
         const std::optional<qint32> top = index.lookup(folder);
         if (!top)
             return false;
@@ -556,11 +546,13 @@ inline std::variant<Figures, QString> runWatchStorm(const QString &dir, const St
     SystemClock clock;
     auto madeWatcher = std::make_unique<CountingWatcher>(RecursiveFSWatcher::Options());
     CountingWatcher &watcher = *madeWatcher;
-    FileSearchStore store(std::make_unique<SearchIndex>(),
-                          std::make_unique<SearchIndexDatabase>(databaseFile),
-                          storeSources(root, data.path()), std::move(madeWatcher), nullptr, nullptr,
-                          scheduler, clock);
-    IdleWatch idle(store, watcher);
+    FileSearchStoreWiring wiring(databaseFile);
+    OneRootScope scope(root);
+    VolumeEvents noVolumes;
+    const std::unique_ptr<FileSearchStore> madeStore = wiring.makeStore(
+        scope, noVolumes, /*window=*/nullptr, scheduler, clock, std::move(madeWatcher));
+    FileSearchStore &store = *madeStore;
+    IdleWatch idle(store.freshness(), watcher);
     watcher.setMarkTarget(&store, [&idle] { idle.marked(); });
 
     QCoro::waitFor(store.start());

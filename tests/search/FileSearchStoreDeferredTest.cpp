@@ -69,15 +69,14 @@ TEST_F(FileSearchStoreDeferred, TheFirstShowingCrawlsTheProtectedFoldersAndTheOt
 
     showAndCrawl();
     EXPECT_EQ(crawl.crawledRoots(), (QStringList {"/home/u", "/home/u/Documents", "/media/u/usb"}));
-    EXPECT_EQ(crawl.calls[1].rules,
-              QList<NoiseExclusionMatcher::Rule> {FileSearchStore::indexFolderRule()});
+    EXPECT_EQ(crawl.calls[1].rules, QList<NoiseExclusionMatcher::Rule> {databaseFolderRule()});
     EXPECT_EQ(indexLines().mid(linesBefore),
               rootLines(1) + QStringList {"deferred-crawl entries=2 0.000000ms"});
     EXPECT_EQ(search("doc.txt"), QStringList {"/home/u/Documents/doc.txt"});
     EXPECT_EQ(search("photo"), QStringList {"/media/u/usb/photo.jpg"});
     EXPECT_TRUE(storedPaths().contains("/media/u/usb/photo.jpg"));
     EXPECT_EQ(metaValue("deferredComplete"), "1");
-    EXPECT_TRUE(store->deferredCrawlStarted());
+    EXPECT_TRUE(store->building().deferredCrawlStarted());
 }
 
 TEST_F(FileSearchStoreDeferred, RunsOncePerRun)
@@ -97,7 +96,7 @@ TEST_F(FileSearchStoreDeferred, AWarmLoadedRunSkipsWhatAnEarlierRunCompleted)
     storeEarlierRun(/*deferredDone=*/true);
     makeStore();
     startUp();
-    ASSERT_TRUE(store->didWarmLoad());
+    ASSERT_TRUE(store->building().didWarmLoad());
     const int linesBefore = indexLines().size();
     showAndCrawl();
     EXPECT_EQ(indexLines().mid(linesBefore),
@@ -200,7 +199,7 @@ TEST_F(FileSearchStoreDeferred, BesideTheStartUpCrawlItLeavesTheStateAlone)
             && store->buildState().indexed > 0;
     }));
     showAndCrawl();
-    EXPECT_EQ(store->bulkIndexingDepth(), 1);  // the start-up crawl's
+    EXPECT_EQ(store->building().bulkIndexingDepth(), 1);  // the start-up crawl's
     // "/", "home", "u", "a.txt": the start-up crawl's first batch.
     EXPECT_EQ(store->buildState(), BuildState::building(4));
     EXPECT_EQ(search("photo"), QStringList {"/media/u/usb/photo.jpg"});

@@ -10,8 +10,16 @@
 #include "search/crawl/Crawler.h"
 #include "search/crawl/IndexScope.h"
 #include "search/database/SearchIndexDatabase.h"
+#include "search/store/BuildFlow.h"
+#include "search/store/CrawlSource.h"
+#include "search/store/EventClock.h"
 #include "search/store/FileSearchStore.h"
+#include "search/store/FreshnessFlow.h"
+#include "search/store/IndexScopeSource.h"
+#include "search/store/SearchFlow.h"
 #include "search/store/SearchHitOpening.h"
+#include "search/store/VolumeFlow.h"
+#include "search/store/VolumeVerdicts.h"
 #include "services/logging/Log.h"
 #include "services/scheduling/Scheduler.h"
 #include "services/watching/ChangedFolderWalk.h"
@@ -91,10 +99,11 @@ private:
 
 // Hands out, for each root, the batches a test prepared, leaving out the
 // entries that the rules exclude (as the real crawl does not enter an
-// excluded folder). A held root's stream stays open until the test finishes it.
+// excluded folder). A held root's stream stays open until the test finishes
+// it; a failing root's walk cannot start.
 class FakeCrawl {
 public:
-    using Stream = FileSearchStore::CrawlStream;
+    using Stream = CrawlSource::CrawlStream;
     using Rule = NoiseExclusionMatcher::Rule;
 
     struct Call {
@@ -105,6 +114,7 @@ public:
     QHash<QString, QList<QList<RawEntry>>> batches;
     QSet<QString> held;
     QHash<QString, std::shared_ptr<Stream>> open;
+    QSet<QString> failing;
     QList<Call> calls;
     // Bumped by every crawl, so a test can tell ids taken before a crawl
     // from ids taken after it.
@@ -114,6 +124,8 @@ public:
     {
         calls.append({root, rules});
         eventId += 1000;
+        if (failing.contains(root))
+            throw std::runtime_error("no thread for the walk");
         auto stream = Stream::create(1'000'000);
         for (QList<RawEntry> batch : batches.value(root)) {
             batch.removeIf(
@@ -228,13 +240,13 @@ T await(QCoro::Task<T> task)
 
 // What `read` gives on the store's index, read on the index's own worker.
 template<typename Read>
-auto readIndex(const FileSearchStore &store, Read read)
+auto readIndex(FileSearchStore &store, Read read)
 {
     using Result = std::invoke_result_t<Read &, SearchIndex &>;
     return await(
-        [](std::shared_ptr<FileSearchStore::IndexActor> index, Read read) -> QCoro::Task<Result> {
+        [](std::shared_ptr<SearchIndexHandle::IndexActor> index, Read read) -> QCoro::Task<Result> {
             co_return co_await index->run(read);
-        }(store.index(), std::move(read)));
+        }(store.index().index(), std::move(read)));
 }
 
 class FileSearchStoreTest : public testing::Test {
@@ -245,48 +257,76 @@ protected:
     {
         // Passes still on the index read the clock from the worker.
         if (store)
-            waitUntil([this] { return store->searchInFlight() == 0; });
+            waitUntil([this] { return store->search().inFlight() == 0; });
     }
+
+    // What the store asks of the program, answered from the fixture's
+    // fields at the moment it asks.
+    class Roles final
+        : public IndexScopeSource
+        , public CrawlSource
+        , public VolumeVerdicts
+        , public EventClock {
+    public:
+        explicit Roles(FileSearchStoreTest &test)
+            : t(test)
+        { }
+
+        QStringList roots() override
+        {
+            ++t.rootsCalls;
+            return t.eagerRoots;
+        }
+        QStringList deferredRoots() override
+        {
+            ++t.deferredRootsCalls;
+            return t.deferredRoots;
+        }
+        QStringList protectedSubdirs() override { return t.protectedSubdirs; }
+        QList<Rule> exclusionRules() override
+        {
+            return NoiseExclusionMatcher::compile(t.exclusions);
+        }
+
+        std::shared_ptr<CrawlStream> crawl(const QString &root, const QList<Rule> &rules) override
+        {
+            if (!t.realCrawl)
+                return t.crawl.crawl(root, rules);
+            t.crawl.calls.append({root, rules});
+            Crawler::Options options;
+            options.openFolder = t.openFolder;
+            return ::crawl(root, rules, std::move(options));
+        }
+        std::shared_ptr<ListingStream> changedFolders(const QStringList &folders,
+                                                      const QList<Rule> &rules,
+                                                      quint64 changedSince) override
+        {
+            t.catchUps.append({folders, changedSince});
+            return walkChangedFolders(folders, rules, changedSince);
+        }
+
+        void forgetAllBackupVerdicts() override { ++t.verdictResets; }
+        void forgetBackupVerdict(const QString &volumePath) override
+        {
+            t.forgottenVerdicts.append(volumePath);
+        }
+        bool isIndexableVolume(const QString &path) override
+        {
+            return t.realMountTable ? IndexScope::isIndexableVolume(path)
+                                    : !t.nonLocalVolumes.contains(path);
+        }
+
+        quint64 currentEventId() override { return t.crawl.eventId; }
+
+    private:
+        FileSearchStoreTest &t;
+    };
 
     // A new store; `withDatabase` opens the database file of the test (kept
     // across stores of one test, like the file across launches).
     FileSearchStore &makeStore(bool withDatabase = true)
     {
         store.reset();
-        FileSearchStore::Sources sources;
-        sources.roots = [this] {
-            ++rootsCalls;
-            return eagerRoots;
-        };
-        sources.deferredRoots = [this] {
-            ++deferredRootsCalls;
-            return deferredRoots;
-        };
-        sources.protectedSubdirs = [this] { return protectedSubdirs; };
-        sources.exclusionRules = [this] { return NoiseExclusionMatcher::compile(exclusions); };
-        sources.crawl
-            = [this](const QString &root, const QList<NoiseExclusionMatcher::Rule> &rules) {
-                  if (!realCrawl)
-                      return crawl.crawl(root, rules);
-                  crawl.calls.append({root, rules});
-                  Crawler::Options options;
-                  options.openFolder = openFolder;
-                  return ::crawl(root, rules, std::move(options));
-              };
-        sources.forgetAllBackupVerdicts = [this] { ++verdictResets; };
-        sources.currentEventId = [this] { return crawl.eventId; };
-        sources.forgetBackupVerdict
-            = [this](const QString &volumePath) { forgottenVerdicts.append(volumePath); };
-        sources.isIndexableVolume = [this](const QString &path) {
-            return realMountTable ? IndexScope::isIndexableVolume(path)
-                                  : !nonLocalVolumes.contains(path);
-        };
-        sources.changedFolders
-            = [this](const QStringList &folders, const QList<NoiseExclusionMatcher::Rule> &rules,
-                     quint64 changedSince) {
-                  catchUps.append({folders, changedSince});
-                  return walkChangedFolders(folders, rules, changedSince);
-              };
         std::unique_ptr<FreshnessWatching> madeWatcher;
         if (makeWatcher)
             madeWatcher = makeWatcher();
@@ -295,11 +335,15 @@ protected:
         store = std::make_unique<FileSearchStore>(
             std::make_unique<SearchIndex>(),
             withDatabase ? std::make_unique<SearchIndexDatabase>(databaseFile) : nullptr,
-            std::move(sources), std::move(madeWatcher), volumeEvents, appState, time, time);
+            databaseFile, FileSearchRoles {roles, roles, roles, roles, time, time},
+            std::move(madeWatcher), *volumeEvents, appState);
         QObject::connect(store.get(), &FileSearchStore::buildStateChanged,
                          [this](const BuildState &state) { buildStates.append(state); });
         return *store;
     }
+
+    // The rule that keeps the test's database folder out of the index.
+    NoiseExclusionMatcher::Rule databaseFolderRule() const { return indexFolderRule(databaseFile); }
 
     // The messages of the lines logged in the "Index" and "Search" categories.
     QStringList indexLines() const { return log.messages(QStringLiteral("Index")); }
@@ -332,7 +376,7 @@ protected:
     {
         store->setQuery(text);
         time.advance(30ms);
-        ASSERT_TRUE(waitUntil([this] { return store->searchInFlight() == 0; }));
+        ASSERT_TRUE(waitUntil([this] { return store->search().inFlight() == 0; }));
     }
 
     void startUp() { await(store->start()); }
@@ -396,5 +440,6 @@ protected:
     VolumeEvents *volumeEvents = &volumes;
     FakeHitOpening window;
     SearchHitOpening *appState = &window;  // none: the store has no window
+    Roles roles {*this};
     std::unique_ptr<FileSearchStore> store;
 };

@@ -125,7 +125,7 @@ protected:
         bool reached = false;
         QMetaObject::invokeMethod(
             store.get(), [&reached] { reached = true; }, Qt::QueuedConnection);
-        ASSERT_TRUE(waitUntil([&] { return reached && !store->isApplyingChanges(); }));
+        ASSERT_TRUE(waitUntil([&] { return reached && !store->freshness().isApplyingChanges(); }));
     }
 
     std::optional<quint64> storedCheckpoint() const
@@ -272,7 +272,7 @@ TEST_F(Freshness, ARenamedFolderIsFollowedUnderItsNewPathAlsoAfterARestart)
     makeWatcher = nullptr;
     makeStore();
     startUp();
-    ASSERT_TRUE(store->didWarmLoad());
+    ASSERT_TRUE(store->building().didWarmLoad());
     EXPECT_EQ(search("1.txt"), QStringList {disk.path("f/1.txt")});
     EXPECT_EQ(search("2.txt"), QStringList {disk.path("f/e/2.txt")});
     EXPECT_EQ(livePaths(), diskPaths(disk));
@@ -430,7 +430,7 @@ TEST_P(CatchUp, FindsWhatChangedWhileNotRunning)
     crawl.eventId = quint64(qint64(start) + c.restartAfter);
     makeStore();
     startUp();
-    ASSERT_TRUE(store->didWarmLoad());
+    ASSERT_TRUE(store->building().didWarmLoad());
     settle();
 
     ASSERT_EQ(catchUps.size(), 2);
@@ -468,7 +468,7 @@ TEST_F(Freshness, TheCatchUpComparesFromTwoSecondsBeforeTheCheckpoint)
     ASSERT_EQ(catchUps.size(), 1);
     EXPECT_EQ(catchUps[0].changedSince, checkpoint - 2 * kSecond);
     // Everything before the watcher started is in: that moment is the checkpoint.
-    EXPECT_EQ(store->pendingCheckpoint(), checkpoint + 10 * kSecond);
+    EXPECT_EQ(store->freshness().pendingCheckpoint(), checkpoint + 10 * kSecond);
 }
 
 // Nothing is replayed on Linux: the watcher that a mount restarts misses what
@@ -496,7 +496,7 @@ TEST_F(Freshness, AMountThatRestartsTheWatcherCatchesUpOnWhatItMissed)
         watcher->onBatch(changesAt(disk.root(), {{"a/brief.txt", "created"}}), start + 9 * kSecond);
     };
     crawl.eventId = start + 10 * kSecond;
-    await(store->volumeDidMount("/media/u/stick"));
+    await(store->volumes().volumeDidMount("/media/u/stick"));
     settle();
 
     ASSERT_EQ(watcher->starts.size(), 2);
@@ -515,7 +515,7 @@ TEST_F(Freshness, BatchesApplyOneAfterAnotherAndTheCheckpointNeverMovesBack)
     crawl.held = {"/home/u/big"};
     makeStore();
     startUp();
-    const quint64 caughtUp = *store->pendingCheckpoint();
+    const quint64 caughtUp = *store->freshness().pendingCheckpoint();
 
     watcher->onBatch(changesAt("/home/u", {{"big", "created dir"}, {"big", "rescan"}}),
                      caughtUp + 500);
@@ -523,13 +523,39 @@ TEST_F(Freshness, BatchesApplyOneAfterAnotherAndTheCheckpointNeverMovesBack)
     watcher->onBatch(changesAt("/home/u", {{"c.txt", "created"}}), caughtUp + 550);
     ASSERT_TRUE(waitUntil([&] { return crawl.open.contains("/home/u/big"); }));
     EXPECT_EQ(search("big"), QStringList {"/home/u/big"});
-    EXPECT_EQ(store->pendingCheckpoint(), caughtUp);
+    EXPECT_EQ(store->freshness().pendingCheckpoint(), caughtUp);
 
     crawl.open["/home/u/big"]->finish();
     settle();
     EXPECT_EQ(livePaths("/home/u"), QStringList {"c.txt"});
     EXPECT_EQ(storedPaths("/home/u"), QStringList {"c.txt"});
-    EXPECT_EQ(store->pendingCheckpoint(), caughtUp + 600);
+    EXPECT_EQ(store->freshness().pendingCheckpoint(), caughtUp + 600);
+}
+
+// A rescan whose walk cannot start throws out of its batch: that batch
+// loses its rescan, but the batches after it are still applied, rescans
+// still run and the checkpoint still moves on.
+TEST_F(Freshness, AStepThatThrowsLeavesTheNextBatchesToBeApplied)
+{
+    realCrawl = false;
+    eagerRoots = {"/home/u"};
+    crawl.failing = {"/home/u/broken"};
+    crawl.batches["/home/u/fine"] = {{fileEntry("/home/u/fine/1.txt")}};
+    makeStore();
+    startUp();
+    const quint64 caughtUp = *store->freshness().pendingCheckpoint();
+
+    watcher->onBatch(changesAt("/home/u", {{"broken", "created dir"}, {"broken", "rescan"}}),
+                     caughtUp + 1);
+    watcher->onBatch(changesAt("/home/u", {{"c.txt", "created"}}), caughtUp + 2);
+    settle();
+    EXPECT_EQ(search("c.txt"), QStringList {"/home/u/c.txt"});
+    EXPECT_EQ(indexLines().filter("freshness step failed").size(), 1);
+
+    deliver(changesAt("/home/u", {{"fine", "created dir"}, {"fine", "rescan"}}), caughtUp + 3);
+    EXPECT_EQ(search("1.txt"), QStringList {"/home/u/fine/1.txt"});
+    EXPECT_EQ(storedPaths("/home/u"), (QStringList {"broken", "c.txt", "fine", "fine/1.txt"}));
+    EXPECT_EQ(store->freshness().pendingCheckpoint(), caughtUp + 3);
 }
 
 // A crawl that runs beside the events hands over what it listed a while
@@ -572,10 +598,10 @@ TEST_F(Freshness, ACrawlBesideTheEventsBringsBackNothingTheyRemoved)
         const std::shared_ptr<FakeCrawl::Stream> walk = crawl.open.take(c.walked);
 
         const QString partial = c.walked + "/file.zip.part";
-        deliver({changeAt(partial, "", "removed")}, *store->pendingCheckpoint() + 1);
+        deliver({changeAt(partial, "", "removed")}, *store->freshness().pendingCheckpoint() + 1);
         walk->yield({fileEntry(partial)});
         walk->finish();
-        ASSERT_TRUE(waitUntil([&] { return store->bulkIndexingDepth() == 0; }));
+        ASSERT_TRUE(waitUntil([&] { return store->building().bulkIndexingDepth() == 0; }));
         settle();
 
         EXPECT_EQ(search("file.zip"), QStringList());
@@ -593,18 +619,18 @@ TEST_F(Freshness, AnExcludedOnlyBatchAdvancesTheCheckpointWithoutRerunningTheSea
     store->setShowPopover(true);
     typeAndSearch("zeta");
     const qsizetype passes = searchLines().size();
-    const quint64 caughtUp = *store->pendingCheckpoint();
+    const quint64 caughtUp = *store->freshness().pendingCheckpoint();
 
     deliver(changesAt(disk.root(), {{"node_modules/zeta.js", "created"}}), caughtUp + 10);
-    time.advance(FileSearchStore::freshnessRefreshDebounce);
-    EXPECT_EQ(store->pendingCheckpoint(), caughtUp + 10);
+    time.advance(SearchFlow::freshnessRefreshDebounce);
+    EXPECT_EQ(store->freshness().pendingCheckpoint(), caughtUp + 10);
     EXPECT_EQ(searchLines().size(), passes);
     EXPECT_EQ(search("zeta.js"), QStringList());
 
     disk.addFile("zeta-new.txt");
     deliver(changesAt(disk.root(), {{"zeta-new.txt", "created"}}), caughtUp + 20);
-    time.advance(FileSearchStore::freshnessRefreshDebounce);
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    time.advance(SearchFlow::freshnessRefreshDebounce);
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     EXPECT_EQ(searchLines().size(), passes + 1);
     EXPECT_EQ(resultUrls(), (QStringList {disk.path("zeta-new.txt"), disk.path("zeta-old.txt")}));
 }
@@ -614,7 +640,7 @@ TEST_F(Freshness, TheCheckpointIsSavedASecondAfterTheLastBatchOrAtOnceOnFlush)
     makeStore();
     startUp();
     time.advance(1000ms);
-    ASSERT_TRUE(waitUntil([&] { return !store->pendingCheckpoint(); }));
+    ASSERT_TRUE(waitUntil([&] { return !store->freshness().pendingCheckpoint(); }));
     const quint64 caughtUp = *storedCheckpoint();
 
     deliver({}, caughtUp + 10);
@@ -623,13 +649,13 @@ TEST_F(Freshness, TheCheckpointIsSavedASecondAfterTheLastBatchOrAtOnceOnFlush)
     time.advance(999ms);
     EXPECT_EQ(storedCheckpoint(), caughtUp);
     time.advance(1ms);
-    ASSERT_TRUE(waitUntil([&] { return !store->pendingCheckpoint(); }));
+    ASSERT_TRUE(waitUntil([&] { return !store->freshness().pendingCheckpoint(); }));
     EXPECT_EQ(storedCheckpoint(), caughtUp + 20);
 
     deliver({}, caughtUp + 30);
     await(store->flushPendingCheckpoint());
     EXPECT_EQ(storedCheckpoint(), caughtUp + 30);
-    EXPECT_EQ(store->pendingCheckpoint(), std::nullopt);
+    EXPECT_EQ(store->freshness().pendingCheckpoint(), std::nullopt);
 }
 
 // Folders the watcher had no budget for are compared when the view is shown,
@@ -643,12 +669,12 @@ TEST_F(Freshness, FoldersWithoutAWatchAreSweptWhenTheViewIsShown)
     crawl.eventId = start;
     makeStore();
     startUp();
-    ASSERT_EQ(store->pendingCheckpoint(), start);
+    ASSERT_EQ(store->freshness().pendingCheckpoint(), start);
 
     disk.addFile("deep/new.txt");
     setModified(disk.path("deep"), start + kSecond);
     deliver({}, start + 3 * kSecond);
-    EXPECT_EQ(store->pendingCheckpoint(), start);
+    EXPECT_EQ(store->freshness().pendingCheckpoint(), start);
     EXPECT_EQ(livePaths(), QStringList({"deep", "deep/old.txt"}));
 
     crawl.eventId = start + 4 * kSecond;
@@ -658,7 +684,7 @@ TEST_F(Freshness, FoldersWithoutAWatchAreSweptWhenTheViewIsShown)
     EXPECT_EQ(storedPaths(), diskPaths(disk));
     EXPECT_EQ(catchUps.last().folders, QStringList {disk.path("deep")});
     EXPECT_EQ(catchUps.last().changedSince, start - 2 * kSecond);
-    EXPECT_EQ(store->pendingCheckpoint(), start + 3 * kSecond);
+    EXPECT_EQ(store->freshness().pendingCheckpoint(), start + 3 * kSecond);
 }
 
 // A watcher still placing its watches cannot yet say which folders it has
@@ -692,17 +718,17 @@ TEST_F(Freshness, TheCheckpointWaitsUntilTheWatcherKnowsWhatItWatches)
         crawl.eventId = start;
         makeStore();
         startUp();
-        ASSERT_EQ(store->pendingCheckpoint(), start);
+        ASSERT_EQ(store->freshness().pendingCheckpoint(), start);
 
         deliver({}, start + kSecond);
         crawl.eventId = start + 2 * kSecond;
         store->setShowPopover(true);
         settle();
-        EXPECT_EQ(store->pendingCheckpoint(), start);
+        EXPECT_EQ(store->freshness().pendingCheckpoint(), start);
 
         watcher->unwatched = QStringList();
         c.onceKnown(start);
-        EXPECT_EQ(store->pendingCheckpoint(), start + c.advancedBy);
+        EXPECT_EQ(store->freshness().pendingCheckpoint(), start + c.advancedBy);
     }
 }
 

@@ -35,7 +35,8 @@ protected:
 
     bool rebuilt() const
     {
-        return store->bulkIndexingDepth() == 0 && store->buildState() == BuildState::ready();
+        return store->building().bulkIndexingDepth() == 0
+            && store->buildState() == BuildState::ready();
     }
 
     // Excludes "build" and lets the 30 ms pause pass; the rebuild then runs.
@@ -63,12 +64,12 @@ TEST_F(FileSearchStoreRebuild, AnswersFromTheOldIndexUntilTheSwapAndLosesNoChang
     EXPECT_EQ(resultUrls(), QStringList {"/home/u/build/obj.o"});
 
     // Changes made meanwhile to the index in use.
-    await(store->changeIndex({IndexEdit::Apply {{
+    await(store->index().change({IndexEdit::Apply {{
         {"/home/u/new.txt", false, /*created=*/true, false, false, false},
         {"/home/u/a.txt", false, false, /*removed=*/true, false, false},
         {"/home/u/build/late.o", false, /*created=*/true, false, false, false},
     }}}));
-    await(store->changeIndex({IndexEdit::Ingest {{fileEntry("/media/u/usb/later.jpg")}}}));
+    await(store->index().change({IndexEdit::Ingest {{fileEntry("/media/u/usb/later.jpg")}}}));
     EXPECT_EQ(search("new.txt"), QStringList {"/home/u/new.txt"});
 
     crawl.open["/home/u"]->finish();
@@ -80,7 +81,7 @@ TEST_F(FileSearchStoreRebuild, AnswersFromTheOldIndexUntilTheSwapAndLosesNoChang
     EXPECT_EQ(search("doc.txt"), QStringList {"/home/u/Documents/doc.txt"});
     EXPECT_EQ(search("jpg"), (QStringList {"/media/u/usb/later.jpg", "/media/u/usb/photo.jpg"}));
     // The open search was rerun on the new index.
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     EXPECT_TRUE(store->results().isEmpty());
     EXPECT_EQ(store->resultsKeystrokeStamp(), std::nullopt);
 }
@@ -109,7 +110,7 @@ TEST_F(FileSearchStoreRebuild, CrawlsUnderTheNewRulesWithoutLeavingOutProtectedF
     ASSERT_TRUE(waitUntil([&] { return rebuilt(); }));
     ASSERT_EQ(crawl.crawledRoots(), QStringList {"/home/u"});  // the view was never shown
     EXPECT_EQ(crawl.calls[0].rules,
-              (QList<Rule> {Rule::nameAnchor("build"), FileSearchStore::indexFolderRule()}));
+              (QList<Rule> {Rule::nameAnchor("build"), databaseFolderRule()}));
     EXPECT_EQ(search("doc.txt"), QStringList {"/home/u/Documents/doc.txt"});
 }
 
@@ -178,7 +179,7 @@ TEST_F(FileSearchStoreRebuild, WithoutRootsItSwapsInAnEmptyIndex)
     eagerRoots.clear();
     excludeBuild();
     ASSERT_TRUE(waitUntil([&] { return rebuilt(); }));
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     EXPECT_TRUE(search("a").isEmpty());
     EXPECT_TRUE(store->results().isEmpty());
     EXPECT_EQ(metaValue("complete"), "1");

@@ -28,7 +28,7 @@ TEST_F(FileSearchStoreSearch, AQuickPassOf24IsFollowedByAFullPass300msLater)
     typeAndSearch("report");
     EXPECT_EQ(store->results().size(), 24);
     time.advance(299ms);
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     EXPECT_EQ(store->results().size(), 24);
     time.advance(1ms);
     ASSERT_TRUE(waitUntil([&] { return store->results().size() == 30; }));
@@ -43,7 +43,7 @@ TEST_F(FileSearchStoreSearch, AQuickPassThatIsNotFullIsTheOnlyPass)
     typeAndSearch("readme");
     EXPECT_EQ(resultUrls(), QStringList {"/home/u/readme.md"});
     time.advance(1s);
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     EXPECT_EQ(searchLinesFor("readme").size(), 1);
 }
 
@@ -56,7 +56,7 @@ TEST_F(FileSearchStoreSearch, TheQueryIsLoggedOnlyWithDebugLogging)
     typeAndSearch("readme");
     EXPECT_EQ(resultUrls(), QStringList {"/home/u/readme.md"});
     time.advance(1s);
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     for (const SystemLogEntry &entry : systemLog.entries())
         EXPECT_FALSE(entry.text.contains("readme")) << entry.text.toStdString();
     EXPECT_TRUE(systemLog.messages("Search").isEmpty());
@@ -84,7 +84,7 @@ TEST_F(FileSearchStoreSearch, AKeystrokeBeforeTheFullPassCancelsIt)
     time.advance(200ms);
     store->setQuery("report-01");
     time.advance(2s);
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     EXPECT_EQ(searchLinesFor("report").size(), 1);  // the quick pass alone
     EXPECT_EQ(store->results().size(), 10);
     EXPECT_EQ(store->query(), "report-01");
@@ -102,7 +102,7 @@ TEST_F(FileSearchStoreSearch, ClearingTheFieldEmptiesTheResultsWithoutAskingTheI
     time.advance(1ms);
     EXPECT_TRUE(store->results().isEmpty());
     EXPECT_EQ(store->resultsKeystrokeStamp(), keystroke);
-    EXPECT_EQ(store->searchInFlight(), 0);
+    EXPECT_EQ(store->search().inFlight(), 0);
     EXPECT_EQ(searchLines().size(), 1);
 }
 
@@ -111,9 +111,9 @@ TEST_F(FileSearchStoreSearch, APassWhoseQueryWasReplacedMeanwhileStoresNothing)
     typeAndSearch("readme");
     store->setQuery("Makefile");
     time.advance(30ms);  // the pass is now on the index's worker
-    ASSERT_EQ(store->searchInFlight(), 1);
+    ASSERT_EQ(store->search().inFlight(), 1);
     store->setQuery("report");
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     EXPECT_EQ(resultUrls(), QStringList {"/home/u/readme.md"});
     EXPECT_TRUE(searchLinesFor("Makefile").isEmpty());
 }
@@ -124,11 +124,11 @@ TEST_F(FileSearchStoreSearch, ARefreshForAnOlderQueryStoresNothing)
     // hits of the newer query.
     store->setShowPopover(true);
     typeAndSearch("readme");
-    store->scheduleFreshnessRefresh();
+    store->search().scheduleFreshnessRefresh();
     time.advance(300ms);
-    ASSERT_EQ(store->searchInFlight(), 1);
+    ASSERT_EQ(store->search().inFlight(), 1);
     store->setQuery("Makefile");
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     EXPECT_EQ(resultUrls(), QStringList {"/home/u/readme.md"});
     EXPECT_EQ(searchLinesFor("readme").size(), 1);
     time.advance(30ms);
@@ -186,16 +186,16 @@ TEST_F(FileSearchStoreSearch, ResultsSignalOnlyARealChange)
 TEST_F(FileSearchStoreSearch, RefreshesWhileHiddenAreOwedToTheNextShowing)
 {
     typeAndSearch("readme");
-    store->scheduleFreshnessRefresh();
-    store->scheduleFreshnessRefresh();
-    EXPECT_TRUE(store->needsFreshnessCatchUp());
+    store->search().scheduleFreshnessRefresh();
+    store->search().scheduleFreshnessRefresh();
+    EXPECT_TRUE(store->search().needsFreshnessCatchUp());
     time.advance(1s);
     EXPECT_EQ(searchLines().size(), 1);
 
     store->setShowPopover(true);
-    EXPECT_FALSE(store->needsFreshnessCatchUp());
+    EXPECT_FALSE(store->search().needsFreshnessCatchUp());
     time.advance(299ms);
-    EXPECT_EQ(store->searchInFlight(), 0);
+    EXPECT_EQ(store->search().inFlight(), 0);
     time.advance(1ms);
     ASSERT_TRUE(waitUntil([&] { return searchLines().size() == 2; }));
     EXPECT_EQ(store->resultsKeystrokeStamp(), std::nullopt);  // a refresh answers no keystroke
@@ -206,21 +206,21 @@ TEST_F(FileSearchStoreSearch, RefreshRequestsWhileShownGiveOneRerunAfterTheLast)
     store->setShowPopover(true);
     typeAndSearch("readme");
     for (int i = 0; i < 5; ++i) {
-        store->scheduleFreshnessRefresh();
+        store->search().scheduleFreshnessRefresh();
         time.advance(100ms);
     }
     EXPECT_EQ(searchLines().size(), 1);
     time.advance(200ms);
     ASSERT_TRUE(waitUntil([&] { return searchLines().size() == 2; }));
     time.advance(1s);
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     EXPECT_EQ(searchLines().size(), 2);
 }
 
 TEST_F(FileSearchStoreSearch, ARefreshOfAnEmptyFieldStoresNoHits)
 {
     store->setShowPopover(true);
-    store->scheduleFreshnessRefresh();
+    store->search().scheduleFreshnessRefresh();
     time.advance(300ms);
     EXPECT_TRUE(store->results().isEmpty());
     EXPECT_EQ(store->resultsKeystrokeStamp(), std::nullopt);

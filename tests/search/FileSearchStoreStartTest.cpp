@@ -71,11 +71,11 @@ TEST_P(FileSearchStoreStart, LoadsOrCrawlsAsTheDatabaseSays)
     startUp();
 
     EXPECT_EQ(indexLines(), c.indexLines);
-    EXPECT_EQ(store->didWarmLoad(), c.didWarmLoad);
+    EXPECT_EQ(store->building().didWarmLoad(), c.didWarmLoad);
     EXPECT_EQ(search(".txt"), c.indexedFiles);
     EXPECT_EQ(store->buildState(), BuildState::ready());
-    EXPECT_EQ(store->bulkIndexingDepth(), 0);
-    EXPECT_TRUE(store->isTracking());
+    EXPECT_EQ(store->building().bulkIndexingDepth(), 0);
+    EXPECT_TRUE(store->freshness().isTracking());
     if (c.withDatabase) {
         EXPECT_EQ(metaValue("complete"), c.completeAfterwards);
         EXPECT_EQ(metaValue("scopeVersion"), "2");
@@ -174,7 +174,7 @@ TEST_F(FileSearchStoreStartUp, WithoutCheckpointTrackingStartsFromBeforeTheCrawl
     makeStore();
     startUp();
     EXPECT_EQ(crawl.eventId, 1100u);
-    EXPECT_EQ(store->trackingSince(), 100u);
+    EXPECT_EQ(store->freshness().trackingSince(), 100u);
     EXPECT_EQ(storedCheckpoint(), 100u);
 }
 
@@ -183,7 +183,7 @@ TEST_F(FileSearchStoreStartUp, ASavedCheckpointIsWhereTrackingResumes)
     SearchIndexDatabase(databaseFile).saveCheckpoint("primary", 42);
     makeStore();
     startUp();
-    EXPECT_EQ(store->trackingSince(), 42u);
+    EXPECT_EQ(store->freshness().trackingSince(), 42u);
     EXPECT_EQ(storedCheckpoint(), 42u);
 }
 
@@ -191,7 +191,7 @@ TEST_F(FileSearchStoreStartUp, WithoutDatabaseTrackingStartsFromBeforeTheCrawl)
 {
     makeStore(/*withDatabase=*/false);
     startUp();
-    EXPECT_EQ(store->trackingSince(), 100u);
+    EXPECT_EQ(store->freshness().trackingSince(), 100u);
 }
 
 TEST_F(FileSearchStoreStartUp, TheEagerCrawlLeavesOutTheIndexFolderAndTheProtectedFolders)
@@ -202,10 +202,10 @@ TEST_F(FileSearchStoreStartUp, TheEagerCrawlLeavesOutTheIndexFolderAndTheProtect
     startUp();
     ASSERT_EQ(crawl.calls.size(), 1);
     EXPECT_EQ(crawl.calls[0].rules,
-              (QList<Rule> {Rule::nameAnchor("node_modules"), FileSearchStore::indexFolderRule(),
+              (QList<Rule> {Rule::nameAnchor("node_modules"), databaseFolderRule(),
                             Rule::pathAnchor("/home/u/Documents"),
                             Rule::pathAnchor("/home/u/Downloads")}));
-    EXPECT_EQ(FileSearchStore::indexFolderRule(),
+    EXPECT_EQ(indexFolderRule(SearchIndexDatabase::defaultPath()),
               Rule::pathAnchor(QDir::homePath() + "/.config/marrowlight"));
     EXPECT_EQ(verdictResets, 1);
 }
@@ -269,7 +269,7 @@ TEST_F(FileSearchStoreStartUp, AWarmLoadSplitsTheNextOneAtTheMiddle)
     const auto rank = std::lower_bound(paths.begin(), paths.end(), middle) - paths.begin();
     ASSERT_LT(rank, qsizetype(paths.size()));
     EXPECT_EQ(paths[std::size_t(rank)], middle);
-    EXPECT_NEAR(double(rank), 15'000.0, double(FileSearchStore::warmLoadPageSize));
+    EXPECT_NEAR(double(rank), 15'000.0, double(BuildFlow::warmLoadPageSize));
 
     makeStore();
     startUp();
@@ -310,7 +310,7 @@ TEST_F(FileSearchStoreTypingPause, IngestionWaitsUntilTheLastKeystrokeIsHalfASec
     EXPECT_TRUE(search("file-128").isEmpty());
 
     time.advance(30ms);  // the quick pass runs while the crawl waits
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     EXPECT_TRUE(store->results().isEmpty());
 
     time.advance(469ms);
@@ -328,9 +328,9 @@ TEST_F(FileSearchStoreTypingPause, ANewKeystrokeExtendsThePause)
     ASSERT_TRUE(waitUntil([&] { return time.pendingCount() == 2; }));
     time.advance(400ms);
     store->setQuery("file-2");
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     time.advance(499ms);
-    ASSERT_TRUE(waitUntil([&] { return store->searchInFlight() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
     EXPECT_TRUE(search("file-128").isEmpty());
     time.advance(1ms);
     ASSERT_TRUE(waitUntil([&] { return store->buildState() == BuildState::ready(); }));

@@ -31,7 +31,7 @@ protected:
     {
         makeStore();
         startUp();
-        ASSERT_TRUE(store->isTracking());
+        ASSERT_TRUE(store->freshness().isTracking());
     }
 
     QStringList storedUnder(const QString &folder) const
@@ -67,7 +67,7 @@ TEST_F(FileSearchStoreVolumes, AMountedLocalVolumeIsCrawledIntoIndexAndDatabaseA
     ASSERT_EQ(crawl.calls.size(), crawlsBefore + 1);
     EXPECT_EQ(crawl.calls.last().root, stick);
     QList<NoiseExclusionMatcher::Rule> rules = NoiseExclusionMatcher::compile(exclusions);
-    rules.append(FileSearchStore::indexFolderRule());
+    rules.append(databaseFolderRule());
     EXPECT_EQ(crawl.calls.last().rules, rules);
     EXPECT_EQ(forgottenVerdicts, QStringList {stick});
     // Events from before the walk on are followed again.
@@ -76,7 +76,7 @@ TEST_F(FileSearchStoreVolumes, AMountedLocalVolumeIsCrawledIntoIndexAndDatabaseA
     EXPECT_EQ(watcher->sinces.last(), beforeCrawl);
     // Mounting neither counts as bulk indexing nor shows progress.
     EXPECT_EQ(store->buildState(), BuildState::ready());
-    EXPECT_EQ(store->bulkIndexingDepth(), 0);
+    EXPECT_EQ(store->building().bulkIndexingDepth(), 0);
 }
 
 TEST_F(FileSearchStoreVolumes, MountsAndUnmountsOutsideTheIndexableVolumesChangeNothing)
@@ -103,8 +103,8 @@ TEST_F(FileSearchStoreVolumes, MountsAndUnmountsOutsideTheIndexableVolumesChange
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        await(c.mounted ? store->volumeDidMount(c.mountPoint)
-                        : store->volumeDidUnmount(c.mountPoint));
+        await(c.mounted ? store->volumes().volumeDidMount(c.mountPoint)
+                        : store->volumes().volumeDidUnmount(c.mountPoint));
         EXPECT_EQ(crawl.calls.size(), crawls);
         EXPECT_EQ(search("photo"), QStringList {"/home/u/photo-list.txt"});
         EXPECT_EQ(resultUrls(), QStringList {"/home/u/photo-list.txt"});
@@ -116,7 +116,7 @@ TEST_F(FileSearchStoreVolumes, MountsAndUnmountsOutsideTheIndexableVolumesChange
 TEST_F(FileSearchStoreVolumes, AnUnmountedVolumeLeavesTheOpenSearchAndTheDatabase)
 {
     startTracking();
-    await(store->volumeDidMount(stick));
+    await(store->volumes().volumeDidMount(stick));
     typeAndSearch("photo");
     ASSERT_EQ(resultUrls(), (QStringList {"/home/u/photo-list.txt", stick + "/photo.jpg"}));
     forgottenVerdicts.clear();
@@ -135,12 +135,12 @@ TEST_F(FileSearchStoreVolumes, AnUnmountedVolumeLeavesTheOpenSearchAndTheDatabas
 TEST_F(FileSearchStoreVolumes, AVolumeMountedAgainIsCrawledAfreshAndWhatWentMeanwhileStaysGone)
 {
     startTracking();
-    await(store->volumeDidMount(stick));
-    await(store->volumeDidUnmount(stick));
+    await(store->volumes().volumeDidMount(stick));
+    await(store->volumes().volumeDidUnmount(stick));
     // Elsewhere, the note and its folder were deleted and a picture added.
     crawl.batches[stick] = {{fileEntry(stick + "/photo.jpg"), fileEntry(stick + "/new.jpg")}};
 
-    await(store->volumeDidMount(stick));
+    await(store->volumes().volumeDidMount(stick));
 
     EXPECT_EQ(crawl.crawledRoots().count(stick), 2);
     EXPECT_EQ(search(".jpg"), (QStringList {stick + "/new.jpg", stick + "/photo.jpg"}));
@@ -166,11 +166,12 @@ TEST_F(FileSearchStoreVolumes, EventsInQuickSuccessionEndWithWhatTheLastOneSays)
     startTracking();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        await(store->volumeDidUnmount(stick));
+        await(store->volumes().volumeDidUnmount(stick));
         // Every task is under way before the first one is awaited.
         std::vector<QCoro::Task<>> tasks;
         for (bool mount : c.mounts)
-            tasks.push_back(mount ? store->volumeDidMount(stick) : store->volumeDidUnmount(stick));
+            tasks.push_back(mount ? store->volumes().volumeDidMount(stick)
+                                  : store->volumes().volumeDidUnmount(stick));
         for (QCoro::Task<> &task : tasks)
             await(std::move(task));
         const QStringList expected
@@ -188,7 +189,7 @@ TEST_F(FileSearchStoreVolumes, AnUnmountDuringTheMountCrawlDropsWhatTheWalkStill
     ASSERT_TRUE(waitUntil([&] { return search("b.jpg").size() == 1; }));
     const std::shared_ptr<FakeCrawl::Stream> walk = crawl.open.value(stick);
 
-    await(store->volumeDidUnmount(stick));
+    await(store->volumes().volumeDidUnmount(stick));
     walk->yield({fileEntry(stick + "/late.jpg")});
     ASSERT_TRUE(waitUntil([&] { return walk->isTerminated(); }));
 
@@ -199,12 +200,12 @@ TEST_F(FileSearchStoreVolumes, AnUnmountDuringTheMountCrawlDropsWhatTheWalkStill
 TEST_F(FileSearchStoreVolumes, ARebuildCrawlsAMountedVolumeAgainButNotAnUnmountedOne)
 {
     startTracking();
-    await(store->volumeDidMount(stick));
+    await(store->volumes().volumeDidMount(stick));
     const auto rebuildExcluding = [&](const QString &name) {
         exclusions = QStringList {name};
         store->reindex(exclusions);
         time.advance(30ms);
-        return waitUntil([&] { return store->bulkIndexingDepth() == 0; });
+        return waitUntil([&] { return store->building().bulkIndexingDepth() == 0; });
     };
 
     ASSERT_TRUE(rebuildExcluding("docs"));
@@ -212,7 +213,7 @@ TEST_F(FileSearchStoreVolumes, ARebuildCrawlsAMountedVolumeAgainButNotAnUnmounte
     EXPECT_EQ(search(".jpg"), (QStringList {stick + "/b.jpg", stick + "/photo.jpg"}));
     EXPECT_TRUE(search("note").isEmpty());
 
-    await(store->volumeDidUnmount(stick));
+    await(store->volumes().volumeDidUnmount(stick));
     ASSERT_TRUE(rebuildExcluding("cache"));
     EXPECT_EQ(crawl.crawledRoots().count(stick), 2);
     EXPECT_TRUE(search(".jpg").isEmpty());
@@ -357,7 +358,7 @@ protected:
     ~FileSearchStoreInNamespace() override
     {
         if (store)
-            waitUntil([this] { return store->searchInFlight() == 0; });
+            waitUntil([this] { return store->search().inFlight() == 0; });
         store.reset();
     }
 

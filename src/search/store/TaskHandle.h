@@ -13,7 +13,18 @@
 class TaskHandle {
 public:
     TaskHandle() = default;
-    ~TaskHandle() { m_stop.request_stop(); }
+    // Also asks the current task (and every later one) to stop once `owner`
+    // is stopped: the task's owner has ended.
+    explicit TaskHandle(std::stop_token owner)
+        : m_owner(std::move(owner))
+    {
+        m_onOwnerStop.emplace(m_owner, StopCurrent {this});
+    }
+    ~TaskHandle()
+    {
+        m_onOwnerStop.reset();
+        m_stop.request_stop();
+    }
     TaskHandle(const TaskHandle &) = delete;
     TaskHandle &operator=(const TaskHandle &) = delete;
 
@@ -24,12 +35,21 @@ public:
     {
         m_stop.request_stop();
         m_stop = std::stop_source();
+        if (m_owner.stop_requested())
+            m_stop.request_stop();
         // A QCoro task runs on after its Task object is gone, so dropping the
         // old one here does not cut the old coroutine off mid-step.
         m_task.emplace(std::forward<Start>(start)(m_stop.get_token()));
     }
 
 private:
+    struct StopCurrent {
+        TaskHandle *handle;
+        void operator()() const { handle->m_stop.request_stop(); }
+    };
+
     std::stop_source m_stop {std::nostopstate};
     std::optional<QCoro::Task<>> m_task;
+    std::stop_token m_owner;
+    std::optional<std::stop_callback<StopCurrent>> m_onOwnerStop;
 };

@@ -1,36 +1,24 @@
-// The FileSearchStore's freshness: file-system changes applied to the index
-// and its database while the program runs, the catch-up on what changed
-// while it did not, and the event checkpoint that links the two.
-//
-// Batches from the watcher, the catch-up at start and the sweeps of folders
-// without a watch are applied strictly one after another, in the order they
-// arrived: two batches that touch one path never reach the database out of
-// order, and a batch's checkpoint is recorded only after every earlier one.
-
-#include "search/store/FileSearchStore.h"
+#include "search/store/FreshnessFlow.h"
 
 #include "model/files/PathMapping.h"
 #include "model/files/Paths.h"
+#include "platform/files/FileOps.h"
 #include "search/crawl/FolderDifferences.h"
 #include "search/database/SearchIndexDatabase.h"
+#include "search/store/CrawlSource.h"
+#include "search/store/EventClock.h"
+#include "search/store/FileSearchContext.h"
+#include "search/store/Holding.h"
+#include "search/store/IndexScopeSource.h"
+#include "search/store/SearchFlow.h"
+#include "services/logging/Log.h"
 #include "services/scheduling/BackpressuredStreamIterator.h"
 #include "services/scheduling/Scheduler.h"
+#include "services/watching/FreshnessWatching.h"
 
-#include <QFile>
-#include <QMetaObject>
-#include <QPointer>
 #include <QSet>
 
-#include <sys/stat.h>
-
 namespace {
-
-// Whether something (a symbolic link too, dangling or not) is at `path`.
-bool existsAt(const QString &path)
-{
-    struct stat status { };
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
 
 IndexChange rescanOf(const QString &path)
 {
@@ -53,32 +41,75 @@ quint64 changedSinceFor(quint64 since, quint64 now)
 {
     if (since > now)
         return 0;
-    const auto slack = quint64(FileSearchStore::catchUpSlack.count());
+    const auto slack = quint64(FreshnessFlow::catchUpSlack.count());
     return since > slack ? since - slack : 0;
 }
 
 }  // namespace
 
-void FileSearchStore::startWatcher(quint64 since)
+FreshnessFlow::FreshnessFlow(std::shared_ptr<FileSearchContext> context,
+                             std::shared_ptr<SearchFlow> search,
+                             std::unique_ptr<FreshnessWatching> watcher)
+    : m_context(std::move(context))
+    , m_search(std::move(search))
+    , m_watcher(std::move(watcher))
+    , m_checkpointPersistTask(m_context->ending())
+{ }
+
+bool FreshnessFlow::ended() const
+{
+    return m_context->hasEnded();
+}
+
+void FreshnessFlow::stopWatching()
+{
+    // Its thread posts batches through the context: stopped before anything
+    // the flow holds goes.
+    if (m_watcher)
+        m_watcher->stop();
+    m_watcher.reset();
+}
+
+QCoro::Task<> FreshnessFlow::startTracking(quint64 fallbackSince)
+{
+    const std::optional<QHash<QString, quint64>> checkpoints
+        = co_await m_context->index().read(&SearchIndexDatabase::loadCheckpoints);
+    if (ended())
+        co_return;
+    const QString primary = SearchIndexDatabase::primaryCheckpointKey();
+    std::optional<quint64> since;
+    if (checkpoints && checkpoints->contains(primary))
+        since = checkpoints->value(primary);
+    if (!since) {
+        since = fallbackSince;
+        co_await m_context->index().write(&SearchIndexDatabase::saveCheckpoint, primary, *since);
+        if (ended())
+            co_return;
+    }
+    m_trackingSince = since;
+    m_isTracking = true;
+    Work catchUpWork = watchFrom(*since);
+    co_await applyInOrder(std::move(catchUpWork));
+}
+
+void FreshnessFlow::startWatcher(quint64 since)
 {
     if (!m_watcher)
         return;
-    // Runs on the watcher's thread and only posts the batch to the store.
-    // Events posted to one object keep their order, and go with it: once the
-    // store is gone nothing runs (and its destructor stops the watcher first).
+    // Runs on the watcher's thread and only posts the batch. Posts keep
+    // their order and are dropped once the store has ended, which stops the
+    // watcher before anything else.
+    FileSearchContext *context = m_context.get();
     FreshnessWatching::BatchHandler onBatch
-        = [this](QList<IndexChange> changes, quint64 latestEventId) {
-              QMetaObject::invokeMethod(
-                  this,
-                  [this, changes = std::move(changes), latestEventId]() mutable {
-                      receiveWatcherBatch(std::move(changes), latestEventId);
-                  },
-                  Qt::QueuedConnection);
+        = [this, context](QList<IndexChange> changes, quint64 latestEventId) {
+              context->post([this, changes = std::move(changes), latestEventId]() mutable {
+                  receiveBatch(std::move(changes), latestEventId);
+              });
           };
-    m_watcher->start(m_sources.roots(), since, std::move(onBatch));
+    m_watcher->start(m_context->roles().scope.roots(), since, std::move(onBatch));
 }
 
-FileSearchStore::FreshnessWork FileSearchStore::watchFrom(quint64 since)
+FreshnessFlow::Work FreshnessFlow::watchFrom(quint64 since)
 {
     // Folders without a watch are known only up to their last sweep; a
     // restarted watcher may have room for them.
@@ -87,55 +118,72 @@ FileSearchStore::FreshnessWork FileSearchStore::watchFrom(quint64 since)
         from = std::min(from, *m_unwatchedSweptAt);
     // Taken before the watcher starts: what changes after it is reported,
     // what changed before it is found by the catch-up.
-    const quint64 watchStart = m_sources.currentEventId();
+    const quint64 watchStart = m_context->roles().events.currentEventId();
     startWatcher(since);
     return [this, from, watchStart] { return catchUp(from, watchStart); };
 }
 
-void FileSearchStore::receiveWatcherBatch(QList<IndexChange> changes, quint64 latestEventId)
+void FreshnessFlow::watchAgain(quint64 since)
 {
-    inOrder([this, changes = std::move(changes), latestEventId] {
-        return applyChanges(changes, latestEventId);
+    if (!m_isTracking)
+        return;
+    Work catchUpWork = watchFrom(since);
+    // Posted like a batch, so that it follows the batches the old watch
+    // posted before it ended: what it lists now must not be overridden by
+    // their older changes.
+    m_context->post([this, catchUpWork = std::move(catchUpWork)] { queue(catchUpWork); });
+}
+
+void FreshnessFlow::receiveBatch(QList<IndexChange> changes, quint64 latestEventId)
+{
+    queue([this, changes = std::move(changes), latestEventId] {
+        return applyBatch(changes, latestEventId);
     });
 }
 
-QCoro::Task<> FileSearchStore::inOrder(FreshnessWork work)
+void FreshnessFlow::queue(Work work)
 {
-    m_freshnessQueue.append(std::move(work));
+    holding(shared_from_this(), [this, work = std::move(work)] { return applyInOrder(work); });
+}
+
+QCoro::Task<> FreshnessFlow::applyInOrder(Work work)
+{
+    m_queue.append(std::move(work));
     if (m_applyingChanges)
         co_return;  // The run under way takes it in its turn.
-    QPointer<FileSearchStore> self(this);
     m_applyingChanges = true;
-    while (!m_freshnessQueue.isEmpty()) {
-        const FreshnessWork next = m_freshnessQueue.takeFirst();
-        QCoro::Task<> running = next();
-        co_await std::move(running);
-        if (!self)
-            co_return;
+    while (!m_queue.isEmpty() && !ended()) {
+        const Work next = m_queue.takeFirst();
+        try {
+            QCoro::Task<> running = next();
+            co_await std::move(running);
+        } catch (const std::exception &error) {
+            // A walk that could not start, an index that ran out of memory:
+            // the step loses its own changes, the next ones still come.
+            ML_LOG(LogCategory::index, QString::asprintf("freshness step failed: %s", error.what()),
+                   LogLevel::error);
+        }
     }
     m_applyingChanges = false;
 }
 
 // Batches
 
-QCoro::Task<> FileSearchStore::applyChanges(QList<IndexChange> changes, quint64 latestEventId)
+QCoro::Task<> FreshnessFlow::applyBatch(QList<IndexChange> changes, quint64 latestEventId)
 {
-    QPointer<FileSearchStore> self(this);
     const bool applied = co_await applyChangeList(std::move(changes));
-    if (!self)
+    if (ended())
         co_return;
     m_lastAppliedEventId = std::max(m_lastAppliedEventId.value_or(0), latestEventId);
-    if (!m_rescanCoalescer.inFlight && m_rescanCoalescer.pending.isEmpty())
-        recordCheckpoint(latestEventId);
+    recordCheckpointIfSettled(latestEventId);
     // A batch whose changes were all excluded changes nothing a search shows.
     if (applied)
-        scheduleFreshnessRefresh();
+        m_search->scheduleFreshnessRefresh();
 }
 
-QCoro::Task<bool> FileSearchStore::applyChangeList(QList<IndexChange> changes)
+QCoro::Task<bool> FreshnessFlow::applyChangeList(QList<IndexChange> changes)
 {
-    QPointer<FileSearchStore> self(this);
-    const QList<Rule> rules = currentRules();
+    const QList<Rule> rules = m_context->currentRules();
     changes.removeIf([&](const IndexChange &change) {
         return NoiseExclusionMatcher::matches(change.path, rules);
     });
@@ -157,7 +205,7 @@ QCoro::Task<bool> FileSearchStore::applyChangeList(QList<IndexChange> changes)
         }
         bool present = false;
         if (change.renamed || (change.created && change.removed))
-            present = existsAt(change.path);
+            present = itemExists(change.path);
         else if (change.created)
             present = true;
         else if (!change.removed)
@@ -171,8 +219,8 @@ QCoro::Task<bool> FileSearchStore::applyChangeList(QList<IndexChange> changes)
     }
 
     if (!decided.isEmpty()) {
-        co_await applyChanges(std::move(decided));
-        if (!self)
+        co_await m_context->index().applyChanges(std::move(decided));
+        if (ended())
             co_return false;
     }
     for (const QString &folder : std::as_const(rescans))
@@ -183,25 +231,26 @@ QCoro::Task<bool> FileSearchStore::applyChangeList(QList<IndexChange> changes)
 
 // Rescans
 
-QCoro::Task<> FileSearchStore::drainRescans()
+QCoro::Task<> FreshnessFlow::drainRescans()
 {
-    QPointer<FileSearchStore> self(this);
     // The drain that runs a rescan takes every folder queued meanwhile.
     if (m_rescanCoalescer.inFlight)
         co_return;
-    const QList<Rule> rules = currentRules();
+    const QList<Rule> rules = m_context->currentRules();
     bool ingested = false;
-    while (!m_rescanCoalescer.pending.isEmpty()) {
+    while (!m_rescanCoalescer.pending.isEmpty() && !ended()) {
         const QString folder = m_rescanCoalescer.pending.takeFirst();
         m_rescanCoalescer.inFlight = folder;
+        // Cleared however the rescan ends, or no later drain would run.
+        struct ClearInFlight {
+            RescanCoalescer &coalescer;
+            ~ClearInFlight() { coalescer.inFlight.reset(); }
+        } clearInFlight {m_rescanCoalescer};
         const bool found = co_await rescan(folder, rules);
-        if (!self)
-            co_return;
         ingested = ingested || found;
-        m_rescanCoalescer.inFlight.reset();
     }
-    if (ingested)
-        co_await setIndexState(BuildState::ready());
+    if (ingested && !ended())
+        co_await m_context->index().setState(SearchIndexHandle::BuildState::ready());
 }
 
 // Crawls `folder` again and makes the index and the database hold exactly
@@ -211,33 +260,33 @@ QCoro::Task<> FileSearchStore::drainRescans()
 // is tombstoned and its rows deleted, except below a folder the crawl could
 // not read (the rescanned folder included): its entries stay as they were.
 // Returns whether the crawl found anything.
-QCoro::Task<bool> FileSearchStore::rescan(QString folder, QList<Rule> rules)
+QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
 {
-    QPointer<FileSearchStore> self(this);
+    SearchIndexHandle &handle = m_context->index();
     // The entries the crawl found, by id in the index the crawl started on;
     // touched only on that index's worker.
-    const std::shared_ptr<IndexActor> index = m_index;
+    const std::shared_ptr<SearchIndexHandle::IndexActor> index = handle.index();
     auto seen = std::make_shared<std::vector<bool>>();
     auto unreadable = std::make_shared<QStringList>();
     bool found = false;
-    BackpressuredStreamIterator<QList<RawEntry>> batches(m_sources.crawl(folder, rules));
+    BackpressuredStreamIterator<QList<RawEntry>> batches(
+        m_context->roles().crawl.crawl(folder, rules), m_context->ending());
     while (std::optional<QList<RawEntry>> batch = co_await batches.next()) {
-        if (!self)
+        if (ended())
             co_return found;
         unreadable->append(takeUnreadable(*batch));
         if (batch->isEmpty())
             continue;
         found = true;
-        co_await writeEntries(*batch);
-        if (!self)
+        co_await handle.writeEntries(*batch);
+        if (ended())
             co_return found;
         QStringList paths;
         paths.reserve(batch->size());
         for (const RawEntry &entry : std::as_const(*batch))
             paths.append(standardizedPath(entry.url));
-        IndexEdit edit = foundAgain(*batch);
-        co_await changeIndex(std::move(edit));
-        if (!self)
+        co_await handle.change(foundAgain(*batch));
+        if (ended())
             co_return found;
         auto mark = index->run([seen, paths = std::move(paths)](SearchIndex &i) {
             seen->resize(std::size_t(i.entryCount()));
@@ -247,14 +296,12 @@ QCoro::Task<bool> FileSearchStore::rescan(QString folder, QList<Rule> rules)
             }
         });
         co_await std::move(mark);
-        if (!self)
+        if (ended())
             co_return found;
     }
-    // The walk ends by itself also once the store is gone.
-    if (!self)
-        co_return found;
-    // A rebuild took over meanwhile: its own crawl is the fresher account.
-    if (m_index != index)
+    // The walk ends by itself also once the store is gone; a rebuild that
+    // took over meanwhile has its own crawl, the fresher account.
+    if (ended() || handle.index() != index)
         co_return found;
 
     auto sweep = index->run([seen, unreadable, folder](SearchIndex &i) {
@@ -291,42 +338,39 @@ QCoro::Task<bool> FileSearchStore::rescan(QString folder, QList<Rule> rules)
         return gone;
     });
     QList<IndexChange> gone = co_await std::move(sweep);
-    if (!self || gone.isEmpty())
+    if (ended() || gone.isEmpty())
         co_return found;
-    co_await applyChanges(std::move(gone));
+    co_await handle.applyChanges(std::move(gone));
     co_return found;
 }
 
 // Catching up
 
-QCoro::Task<> FileSearchStore::catchUp(quint64 since, quint64 now)
+QCoro::Task<> FreshnessFlow::catchUp(quint64 since, quint64 now)
 {
-    QPointer<FileSearchStore> self(this);
-    QStringList roots = m_sources.roots();
+    QStringList roots = m_context->roles().scope.roots();
     const bool applied
         = co_await sweepChangedFolders(std::move(roots), changedSinceFor(since, now));
-    if (!self)
+    if (ended())
         co_return;
     // Everything up to the watcher's start is in now, also in the folders
     // the watcher could not watch.
     m_unwatchedSweptAt = now;
     askUnwatchedFolders();
     m_lastAppliedEventId = std::max(m_lastAppliedEventId.value_or(0), now);
-    if (!m_rescanCoalescer.inFlight && m_rescanCoalescer.pending.isEmpty())
-        recordCheckpoint(now);
+    recordCheckpointIfSettled(now);
     if (applied)
-        scheduleFreshnessRefresh();
+        m_search->scheduleFreshnessRefresh();
 }
 
-void FileSearchStore::sweepUnwatchedFolders()
+void FreshnessFlow::sweepUnwatchedFolders()
 {
     if (m_isTracking && m_watcher)
-        inOrder([this] { return sweepUnwatched(); });
+        queue([this] { return sweepUnwatched(); });
 }
 
-QCoro::Task<> FileSearchStore::sweepUnwatched()
+QCoro::Task<> FreshnessFlow::sweepUnwatched()
 {
-    QPointer<FileSearchStore> self(this);
     if (!m_unwatchedSweptAt)
         co_return;  // The catch-up has not finished: it covers them.
     const std::optional<QStringList> folders = askUnwatchedFolders();
@@ -335,50 +379,49 @@ QCoro::Task<> FileSearchStore::sweepUnwatched()
     if (folders->isEmpty()) {
         // Every folder has a watch (perhaps only known since the last
         // checkpoint, which then stayed at the last sweep).
-        if (m_lastAppliedEventId && !m_rescanCoalescer.inFlight
-            && m_rescanCoalescer.pending.isEmpty())
-            recordCheckpoint(*m_lastAppliedEventId);
+        if (m_lastAppliedEventId)
+            recordCheckpointIfSettled(*m_lastAppliedEventId);
         co_return;
     }
-    const quint64 now = m_sources.currentEventId();
+    const quint64 now = m_context->roles().events.currentEventId();
     const bool applied
         = co_await sweepChangedFolders(*folders, changedSinceFor(*m_unwatchedSweptAt, now));
-    if (!self)
+    if (ended())
         co_return;
     m_unwatchedSweptAt = now;
-    if (m_lastAppliedEventId && !m_rescanCoalescer.inFlight && m_rescanCoalescer.pending.isEmpty())
-        recordCheckpoint(*m_lastAppliedEventId);
+    if (m_lastAppliedEventId)
+        recordCheckpointIfSettled(*m_lastAppliedEventId);
     if (applied)
-        scheduleFreshnessRefresh();
+        m_search->scheduleFreshnessRefresh();
 }
 
 // Compares every folder below `folders` changed since `changedSince` with
 // the index and applies the differences like a batch; a folder found new is
 // rescanned, which covers everything inside it. Returns whether any change
 // was applied.
-QCoro::Task<bool> FileSearchStore::sweepChangedFolders(QStringList folders, quint64 changedSince)
+QCoro::Task<bool> FreshnessFlow::sweepChangedFolders(QStringList folders, quint64 changedSince)
 {
-    QPointer<FileSearchStore> self(this);
-    if (!m_sources.changedFolders || folders.isEmpty())
+    if (folders.isEmpty())
         co_return false;
-    const QList<Rule> rules = currentRules();
+    const QList<Rule> rules = m_context->currentRules();
     BackpressuredStreamIterator<QList<FolderListing>> listings(
-        m_sources.changedFolders(folders, rules, changedSince));
+        m_context->roles().crawl.changedFolders(folders, rules, changedSince), m_context->ending());
     QSet<QString> arrived;
     bool applied = false;
     while (std::optional<QList<FolderListing>> batch = co_await listings.next()) {
-        if (!self)
+        if (ended())
             co_return applied;
         batch->removeIf(
             [&](const FolderListing &listing) { return liesUnderAny(listing.path, arrived); });
-        auto compare = m_index->run([listed = std::move(*batch)](SearchIndex &i) {
-            QList<IndexChange> differences;
-            for (const FolderListing &listing : listed)
-                differences.append(folderDifferences(i, listing));
-            return differences;
-        });
+        auto compare
+            = m_context->index().index()->run([listed = std::move(*batch)](SearchIndex &i) {
+                  QList<IndexChange> differences;
+                  for (const FolderListing &listing : listed)
+                      differences.append(folderDifferences(i, listing));
+                  return differences;
+              });
         const QList<IndexChange> differences = co_await std::move(compare);
-        if (!self)
+        if (ended())
             co_return applied;
         QList<IndexChange> changes;
         for (const IndexChange &change : differences) {
@@ -392,7 +435,7 @@ QCoro::Task<bool> FileSearchStore::sweepChangedFolders(QStringList folders, quin
             }
         }
         const bool any = co_await applyChangeList(std::move(changes));
-        if (!self)
+        if (ended())
             co_return applied;
         applied = applied || any;
     }
@@ -402,7 +445,7 @@ QCoro::Task<bool> FileSearchStore::sweepChangedFolders(QStringList folders, quin
 // Asks the watcher, without waiting, which folders it left without a watch.
 // While it does not know yet, some count as unwatched: the checkpoint then
 // stays at their last sweep, so the next start's catch-up skips nothing.
-std::optional<QStringList> FileSearchStore::askUnwatchedFolders()
+std::optional<QStringList> FreshnessFlow::askUnwatchedFolders()
 {
     const std::optional<QStringList> folders
         = m_watcher ? m_watcher->unwatchedFolders() : QStringList();
@@ -413,7 +456,14 @@ std::optional<QStringList> FileSearchStore::askUnwatchedFolders()
 
 // Checkpoints
 
-void FileSearchStore::recordCheckpoint(quint64 eventId)
+void FreshnessFlow::recordCheckpointIfSettled(quint64 eventId)
+{
+    // A rescan under way or waiting may still change what the id covers.
+    if (!m_rescanCoalescer.inFlight && m_rescanCoalescer.pending.isEmpty())
+        recordCheckpoint(eventId);
+}
+
+void FreshnessFlow::recordCheckpoint(quint64 eventId)
 {
     if (!m_unwatchedKnown)
         askUnwatchedFolders();
@@ -425,33 +475,33 @@ void FileSearchStore::recordCheckpoint(quint64 eventId)
         return;  // Never backwards.
     m_lastRecordedCheckpoint = eventId;
     m_pendingCheckpoint = eventId;
-    m_checkpointPersistTask.replace(
-        [this](std::stop_token stop) { return persistCheckpointAfterPause(std::move(stop)); });
+    m_checkpointPersistTask.replace([this](std::stop_token stop) {
+        return holding(shared_from_this(),
+                       [this, stop] { return persistCheckpointAfterPause(stop); });
+    });
 }
 
-QCoro::Task<> FileSearchStore::persistCheckpointAfterPause(std::stop_token stop)
+QCoro::Task<> FreshnessFlow::persistCheckpointAfterPause(std::stop_token stop)
 {
-    QPointer<FileSearchStore> self(this);
-    co_await m_scheduler.sleep(checkpointDebounce);
-    if (!self || stop.stop_requested())
+    co_await m_context->roles().scheduler.sleep(checkpointDebounce);
+    if (stop.stop_requested())
         co_return;
-    co_await flushPendingCheckpoint();
+    co_await flushCheckpoint();
 }
 
-QCoro::Task<> FileSearchStore::flushPendingCheckpoint()
+QCoro::Task<> FreshnessFlow::flushPendingCheckpoint()
 {
-    QPointer<FileSearchStore> self(this);
+    return holding(shared_from_this(), [this] { return flushCheckpoint(); });
+}
+
+QCoro::Task<> FreshnessFlow::flushCheckpoint()
+{
     if (!m_pendingCheckpoint)
         co_return;
     const quint64 eventId = *m_pendingCheckpoint;
-    co_await saveCheckpoint(eventId);
-    // A newer id recorded during the write stays pending for its own write.
-    if (self && m_pendingCheckpoint == eventId)
-        m_pendingCheckpoint.reset();
-}
-
-QCoro::Task<> FileSearchStore::saveCheckpoint(quint64 eventId)
-{
     const QString key = SearchIndexDatabase::primaryCheckpointKey();
-    co_await writeDatabase(&SearchIndexDatabase::saveCheckpoint, key, eventId);
+    co_await m_context->index().write(&SearchIndexDatabase::saveCheckpoint, key, eventId);
+    // A newer id recorded during the write stays pending for its own write.
+    if (m_pendingCheckpoint == eventId)
+        m_pendingCheckpoint.reset();
 }

@@ -67,7 +67,7 @@ AppServices::AppServices()
 
     const auto makeNavigator = [this](const QString &folder) {
         return AppState::makeNavigator(folder, *m_fileSystem, *m_fileOpener, *m_clipboard,
-                                       m_folderSettings.get(), m_visits.get(), m_viewOptions.get());
+                                       *m_folderSettings, *m_visits, *m_viewOptions);
     };
     std::vector<std::unique_ptr<BrowserTab>> tabs;
     tabs.push_back(
@@ -75,10 +75,9 @@ AppServices::AppServices()
     m_appState = std::make_unique<AppState>(
         std::move(tabs), 0, true, false, 280.0, makeNavigator, QDir::homePath(), *m_fileSystem,
         *m_uuids,
-        AppState::Stores {m_folderSettings.get(), m_visits.get(), m_tags.get(), m_bookmarks.get(),
-                          m_appSettings.get()});
-    m_commandPalette = std::make_unique<CommandPaletteStore>(*m_bookmarks, *m_appState,
-                                                             m_visits.get(), *m_language, *m_uuids);
+        AppState::Stores {*m_folderSettings, *m_visits, *m_tags, *m_bookmarks, *m_appSettings});
+    m_commandPalette = std::make_unique<CommandPaletteStore>(*m_bookmarks, *m_appState, *m_visits,
+                                                             *m_language, *m_uuids);
 }
 
 AppServices::~AppServices() = default;

@@ -2,13 +2,14 @@
 
 #include "NavigatorFixture.h"
 
+#include "services/datafiles/DefaultPersistenceService.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/BookmarkStore.h"
-#include "services/datafiles/DefaultPersistenceService.h"
 #include "services/stores/FolderSettingsStore.h"
 #include "services/stores/TagStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppState.h"
+#include "support/InMemoryStores.h"
 #include "support/InjectedFileSystem.h"
 #include "support/ManualClock.h"
 #include "support/SequentialUuidSource.h"
@@ -41,17 +42,17 @@ protected:
     QSettings defaults {defaultsFolder.path("defaults.ini"), QSettings::IniFormat};
     ViewOptionsStore viewOptions {defaults};
     SequentialUuidSource tabIds;
+    // Stores apart from the ones above, for the tests that hand them in
+    // instead; they outlive the state.
+    InMemoryStores otherStores;
     std::unique_ptr<AppState> state;
 
-    AppState::Stores allStores()
-    {
-        return {&folderSettings, &visits, &tags, &bookmarks, &settings};
-    }
+    AppState::Stores allStores() { return {folderSettings, visits, tags, bookmarks, settings}; }
 
     std::unique_ptr<Navigator> navigatorAt(const QString &folder)
     {
-        return AppState::makeNavigator(folder, fs.service, opener, clipboard, &folderSettings,
-                                       &visits, &viewOptions);
+        return AppState::makeNavigator(folder, fs.service, opener, clipboard, folderSettings,
+                                       visits, viewOptions);
     }
 
     // One tab per folder (relative to the tree), the first `pinned` of them

@@ -70,12 +70,13 @@ TEST_F(Tabs, AddTabWithoutAnActiveTabOpensHome)
     EXPECT_EQ(active().currentPath(), tree.root());
 }
 
-TEST_F(Tabs, AddTabWithoutAVisitStoreOnlySkipsTheVisit)
+TEST_F(Tabs, AddTabRecordsTheVisitInTheStoreTheStateWasGiven)
 {
-    makeState({"a"}, 0, AppState::Stores {});
+    makeState({"a"}, 0, otherStores.stores());
     state->addTab(tree.path("b"));
     EXPECT_EQ(active().currentPath(), tree.path("b"));
     EXPECT_TRUE(visits.entries().isEmpty());
+    EXPECT_EQ(otherStores.visits.entries(), QList<VisitHistoryEntry> {{tree.path("b")}});
 }
 
 struct CloseCase : LabeledRow {

@@ -134,21 +134,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"a", "red"}, {"b", "red"}}}),
     rowName);
 
-TEST_F(TagCommands, WithoutATagStoreOrSettingsTheCommandsDoNothing)
+TEST_F(TagCommands, TheCommandsUseTheTagsAndPaletteTheStateWasGiven)
 {
-    makeState({"f"}, 0, AppState::Stores {&folderSettings, &visits, &tags, &bookmarks, nullptr});
+    // A palette without entries: nothing to assign or cycle to.
+    otherStores.settings.setTagPalette({});
+    makeState({"f"}, 0,
+              AppState::Stores {folderSettings, visits, tags, bookmarks, otherStores.settings});
     markInActive({"f/a"});
     state->assignTag(1);
     state->cycleTag();
     EXPECT_EQ(tags.all(), TagMap {});
 
     makeState({"f"}, 0,
-              AppState::Stores {&folderSettings, &visits, nullptr, &bookmarks, &settings});
+              AppState::Stores {folderSettings, visits, otherStores.tags, bookmarks, settings});
     markInActive({"f/a"});
     state->assignTag(1);
     state->clearTag();
     state->cycleTag();
     EXPECT_EQ(tags.all(), TagMap {});
+    EXPECT_EQ(otherStores.tags.all().size(), 1);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
         tree.addFolder("start");
         tree.addFolder("visited");
         makeState({"start"});
-        store = std::make_unique<CommandPaletteStore>(bookmarks, *state, &visits, language, rowIds);
+        store = std::make_unique<CommandPaletteStore>(bookmarks, *state, visits, language, rowIds);
     }
 
     const PaletteItemKind::Command *commandAt(qsizetype row) const
@@ -217,11 +217,11 @@ TEST_F(Palette, TheHintFollowsTheKeyBindings)
               (PaletteItemKind::Command {KeyCommand::Case::goBack, "nav.goBack", QString("z")}));
 }
 
-TEST_F(Palette, WithoutSettingsEveryCommandShowsItsDefaultKey)
+TEST_F(Palette, TheHintsFollowTheSettingsTheStateWasGiven)
 {
-    makeState({"start"}, 0, AppState::Stores {});
+    makeState({"start"}, 0, otherStores.stores());
     settings.setKeyBinding("z", KeyBinding::Command::goBack);
-    CommandPaletteStore bare {bookmarks, *state, nullptr, language, rowIds};
+    CommandPaletteStore bare {bookmarks, *state, otherStores.visits, language, rowIds};
     bare.setQuery("nav.goBack");
     EXPECT_EQ(bare.items().first().subtitle, "b");
 }
@@ -322,7 +322,7 @@ TEST_F(Palette, RunningWithNothingSelectedOnlyCloses)
 TEST_F(Palette, AChosenFolderWithoutAnActiveTabChangesNothing)
 {
     makeState({"start"}, 3);
-    CommandPaletteStore outside {bookmarks, *state, &visits, language, rowIds};
+    CommandPaletteStore outside {bookmarks, *state, visits, language, rowIds};
     visits.setEntries({{tree.path("visited")}});
     outside.present();
     outside.executeSelected({});
@@ -349,8 +349,7 @@ TEST_F(Palette, ALanguageSwitchRebuildsTheRowsForTheQueryOnTheNextTurn)
 
 TEST_F(Palette, ALanguageSwitchAfterTheStoreIsGoneReachesNothing)
 {
-    auto store
-        = std::make_unique<CommandPaletteStore>(bookmarks, *state, &visits, language, rowIds);
+    auto store = std::make_unique<CommandPaletteStore>(bookmarks, *state, visits, language, rowIds);
     language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::en));
     store.reset();
     QCoreApplication::sendPostedEvents();

@@ -72,11 +72,11 @@ AppState::~AppState() = default;
 
 std::unique_ptr<Navigator>
 AppState::makeNavigator(const QString &folder, FileSystemService &service, FileOpener &fileOpener,
-                        Clipboard &clipboard, FolderSettingsStore *folderSettings,
-                        VisitHistoryStore *visitHistory, ViewOptionsStore *viewOptions)
+                        Clipboard &clipboard, FolderSettingsStore &folderSettings,
+                        VisitHistoryStore &visitHistory, ViewOptionsStore &viewOptions)
 {
-    return std::make_unique<Navigator>(folder, service, fileOpener, clipboard, folderSettings,
-                                       visitHistory, viewOptions);
+    return std::make_unique<Navigator>(folder, service, fileOpener, clipboard, &folderSettings,
+                                       &visitHistory, &viewOptions);
 }
 
 void AppState::setActiveTabIndex(qsizetype index)
@@ -137,8 +137,7 @@ void AppState::addTab(const std::optional<QString> &folder)
     const QString target = folder ? *folder
         : active                  ? active->navigator().currentPath()
                                   : m_homePath;
-    if (m_stores.visitHistory)
-        m_stores.visitHistory->recordVisit(target);
+    m_stores.visitHistory.recordVisit(target);
     m_tabs.push_back(makeTab(target));
     Q_EMIT tabsChanged();
     setActiveTabIndex(tabCount() - 1);
@@ -224,43 +223,43 @@ void AppState::moveTab(const QUuid &id, qsizetype destination)
 void AppState::assignTag(qsizetype paletteIndex)
 {
     const BrowserTab *active = activeTab();
-    if (!active || !m_stores.appSettings || !m_stores.tags)
+    if (!active)
         return;
     const QList<QString> targets = tagTargets(active->navigator());
-    const QList<TagPaletteEntry> &palette = m_stores.appSettings->settings().tagPalette;
+    const QList<TagPaletteEntry> &palette = m_stores.appSettings.settings().tagPalette;
     if (targets.isEmpty() || paletteIndex < 1 || paletteIndex > palette.size())
         return;
-    m_stores.tags->replaceAll(
-        applyTag(m_stores.tags->all(), targets, palette.at(paletteIndex - 1).id));
+    m_stores.tags.replaceAll(
+        applyTag(m_stores.tags.all(), targets, palette.at(paletteIndex - 1).id));
 }
 
 void AppState::clearTag()
 {
     const BrowserTab *active = activeTab();
-    if (!active || !m_stores.tags)
+    if (!active)
         return;
     const QList<QString> targets = tagTargets(active->navigator());
     if (!targets.isEmpty())
-        m_stores.tags->replaceAll(applyTag(m_stores.tags->all(), targets, std::nullopt));
+        m_stores.tags.replaceAll(applyTag(m_stores.tags.all(), targets, std::nullopt));
 }
 
 void AppState::cycleTag()
 {
     const BrowserTab *active = activeTab();
-    if (!active || !m_stores.tags || !m_stores.appSettings)
+    if (!active)
         return;
     const QList<QString> targets = tagTargets(active->navigator());
     if (targets.isEmpty())
         return;
     QList<std::optional<QString>> current;
     for (const QString &target : targets)
-        current.append(m_stores.tags->tagID(target));
-    const CycledTag next = nextCycledTag(current, paletteIDs(*m_stores.appSettings));
+        current.append(m_stores.tags.tagID(target));
+    const CycledTag next = nextCycledTag(current, paletteIDs(m_stores.appSettings));
     if (std::holds_alternative<KeepTags>(next))
         return;
     const QString *id = std::get_if<QString>(&next);
-    m_stores.tags->replaceAll(
-        applyTag(m_stores.tags->all(), targets, id ? std::optional(*id) : std::nullopt));
+    m_stores.tags.replaceAll(
+        applyTag(m_stores.tags.all(), targets, id ? std::optional(*id) : std::nullopt));
 }
 
 Session AppState::sessionSnapshot() const

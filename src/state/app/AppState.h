@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/files/PathMapping.h"
+#include "model/lists/Session.h"
 #include "model/operations/BatchRenameRule.h"
 #include "model/operations/ConflictResolution.h"
-#include "model/files/PathMapping.h"
-#include "model/search/SearchHit.h"
-#include "model/lists/Session.h"
 #include "model/operations/TransferPlan.h"
+#include "model/search/SearchHit.h"
 #include "state/app/BrowserTab.h"
 
 #include <QList>
@@ -43,13 +43,15 @@ public:
     // Makes the navigator of every tab created here; GUI thread.
     using NavigatorFactory = std::function<std::unique_ptr<Navigator>(const QString &folder)>;
 
-    // Each store is optional: the operations that need a missing one skip it.
+    // The stores every operation keeps up to date; all of them are needed,
+    // so that no operation silently skips one (tests hand in stores that save
+    // into memory).
     struct Stores {
-        FolderSettingsStore *folderSettings = nullptr;
-        VisitHistoryStore *visitHistory = nullptr;
-        TagStore *tags = nullptr;
-        BookmarkStore *bookmarks = nullptr;
-        AppSettingsStore *appSettings = nullptr;
+        FolderSettingsStore &folderSettings;
+        VisitHistoryStore &visitHistory;
+        TagStore &tags;
+        BookmarkStore &bookmarks;
+        AppSettingsStore &appSettings;
     };
 
     // Takes ownership of the tabs. Neither the index nor the width is checked
@@ -63,11 +65,11 @@ public:
     ~AppState() override;
 
     // The navigator of a tab at `folder`, with [folder] as its history. The
-    // visit-history store, when given, records the folders it enters.
+    // visit-history store records the folders it enters.
     static std::unique_ptr<Navigator>
     makeNavigator(const QString &folder, FileSystemService &service, FileOpener &fileOpener,
-                  Clipboard &clipboard, FolderSettingsStore *folderSettings,
-                  VisitHistoryStore *visitHistory, ViewOptionsStore *viewOptions);
+                  Clipboard &clipboard, FolderSettingsStore &folderSettings,
+                  VisitHistoryStore &visitHistory, ViewOptionsStore &viewOptions);
 
     // --- Tabs and panels ------------------------------------------------------
 

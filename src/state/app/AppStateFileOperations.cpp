@@ -20,15 +20,15 @@ namespace {
 // An overwrite answer sends the item it replaces to the Trash. Like any
 // deleted item it loses its tags (and so do the items inside it); left under
 // the path they would label the item that took its place.
-void dropTagsOfReplaced(TagStore *tags, const QList<TransferOperation> &operations)
+void dropTagsOfReplaced(TagStore &tags, const QList<TransferOperation> &operations)
 {
     QSet<QString> replaced;
     for (const TransferOperation &operation : operations) {
         if (operation.overwriteExisting)
             replaced.insert(standardizedPath(operation.destination));
     }
-    if (tags && !replaced.isEmpty())
-        tags->removePaths(replaced);
+    if (!replaced.isEmpty())
+        tags.removePaths(replaced);
 }
 
 }  // namespace
@@ -43,17 +43,12 @@ void AppState::applyPathMappings(const QList<PathMapping> &mappings)
 {
     // The order is fixed so that every copy of a path has moved before the
     // active tab lists its folder again.
-    if (m_stores.folderSettings)
-        m_stores.folderSettings->remapPaths(mappings);
+    m_stores.folderSettings.remapPaths(mappings);
     for (const std::unique_ptr<BrowserTab> &each : m_tabs)
         each->navigator().remapPaths(mappings);
-    if (m_stores.visitHistory)
-        m_stores.visitHistory->remapPaths(mappings);
-    if (m_stores.tags)
-        m_stores.tags->remapPaths(mappings);
-    if (m_stores.bookmarks)
-        m_stores.bookmarks->replaceAll(
-            remappedBookmarks(m_stores.bookmarks->bookmarks(), mappings));
+    m_stores.visitHistory.remapPaths(mappings);
+    m_stores.tags.remapPaths(mappings);
+    m_stores.bookmarks.replaceAll(remappedBookmarks(m_stores.bookmarks.bookmarks(), mappings));
     reloadActiveTab();
 }
 
@@ -99,10 +94,8 @@ void AppState::deleteMarked()
         deleted.insert(standardizedPath(target));
     for (const std::unique_ptr<BrowserTab> &each : m_tabs)
         each->navigator().removePaths(deleted);
-    if (m_stores.visitHistory)
-        m_stores.visitHistory->removePaths(deleted);
-    if (m_stores.tags)
-        m_stores.tags->removePaths(deleted);
+    m_stores.visitHistory.removePaths(deleted);
+    m_stores.tags.removePaths(deleted);
     // A bookmark or folder setting of a deleted folder stays: the folder may
     // come back from the Trash.
     reloadActiveTab();

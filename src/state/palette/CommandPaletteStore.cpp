@@ -22,7 +22,7 @@ constexpr qsizetype kMaxRecentFolders = 10;
 }  // namespace
 
 CommandPaletteStore::CommandPaletteStore(BookmarkStore &bookmarkStore, AppState &appState,
-                                         VisitHistoryStore *visitHistoryStore,
+                                         VisitHistoryStore &visitHistoryStore,
                                          LanguageEnvironment &languageEnvironment,
                                          UuidSource &uuids, QObject *parent)
     : QObject(parent)
@@ -90,10 +90,7 @@ void CommandPaletteStore::selectPrevious()
 
 QList<CommandPaletteStore::CatalogCommand> CommandPaletteStore::catalogCommands() const
 {
-    const AppSettingsStore *settings = m_appState.stores().appSettings;
-    // Without settings every command shows its default key.
-    const KeyBindingMap bindings {settings ? settings->settings().keyBindings
-                                           : QMap<QString, QString>()};
+    const KeyBindingMap bindings {m_appState.stores().appSettings.settings().keyBindings};
     QList<CatalogCommand> commands;
     for (const CommandCatalog::Entry &entry : CommandCatalog::commandEntries()) {
         commands.append({*entry.command, m_languageEnvironment.text(entry.labelKey),
@@ -120,11 +117,8 @@ QList<PaletteItem> CommandPaletteStore::queriedItems() const
                 PaletteItem::command(m_uuids, c.command, c.title, c.hint, {}, words->score));
         }
     }
-    if (m_visitHistoryStore) {
-        for (const auto &hit : FuzzyMatcher::rankVisits(m_visitHistoryStore->entries(), m_query))
-            result.append(
-                PaletteItem::recentFolder(m_uuids, hit.item.url, hit.positions, hit.score));
-    }
+    for (const auto &hit : FuzzyMatcher::rankVisits(m_visitHistoryStore.entries(), m_query))
+        result.append(PaletteItem::recentFolder(m_uuids, hit.item.url, hit.positions, hit.score));
     for (const auto &hit : FuzzyMatcher::rankBookmarks(m_bookmarkStore.bookmarks(), m_query))
         result.append(
             PaletteItem::bookmark(m_uuids, hit.item.id, hit.item.url, hit.positions, hit.score));
@@ -152,12 +146,10 @@ QList<PaletteItem> CommandPaletteStore::unqueriedItems() const
         const QString hint = found != commands.cend() ? found->hint : QString();
         result.append(PaletteItem::command(m_uuids, command, title, hint, {}, score));
     }
-    if (m_visitHistoryStore) {
-        const QList<VisitHistoryEntry> &visits = m_visitHistoryStore->entries();
-        for (qsizetype i = 0; i < std::min(kMaxRecentFolders, visits.size()); ++i)
-            result.append(
-                PaletteItem::recentFolder(m_uuids, visits.at(i).url, {}, kMaxRecentFolders - i));
-    }
+    const QList<VisitHistoryEntry> &visits = m_visitHistoryStore.entries();
+    for (qsizetype i = 0; i < std::min(kMaxRecentFolders, visits.size()); ++i)
+        result.append(
+            PaletteItem::recentFolder(m_uuids, visits.at(i).url, {}, kMaxRecentFolders - i));
     const QList<Bookmark> &bookmarks = m_bookmarkStore.bookmarks();
     for (qsizetype i = 0; i < bookmarks.size(); ++i) {
         const Bookmark &bookmark = bookmarks.at(i);

@@ -32,7 +32,7 @@ public:
     // changes the rows are rebuilt in the new language for the current query,
     // on the next turn of the event loop.
     CommandPaletteStore(BookmarkStore &bookmarkStore, AppState &appState,
-                        VisitHistoryStore *visitHistoryStore,
+                        VisitHistoryStore &visitHistoryStore,
                         LanguageEnvironment &languageEnvironment, UuidSource &uuids,
                         QObject *parent = nullptr);
 
@@ -94,7 +94,7 @@ private:
 
     BookmarkStore &m_bookmarkStore;
     AppState &m_appState;
-    VisitHistoryStore *m_visitHistoryStore;
+    VisitHistoryStore &m_visitHistoryStore;
     LanguageEnvironment &m_languageEnvironment;
     UuidSource &m_uuids;
 

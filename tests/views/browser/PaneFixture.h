@@ -87,7 +87,7 @@ public:
         pane.reset();
         palette.reset();
         makeState(folders);
-        palette = std::make_unique<CommandPaletteStore>(bookmarks, *state, &visits, language,
+        palette = std::make_unique<CommandPaletteStore>(bookmarks, *state, visits, language,
                                                         paletteIds);
     }
 

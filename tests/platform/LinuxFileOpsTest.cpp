@@ -3,6 +3,7 @@
 #include "platform/files/NoReplaceRename.h"
 #include "platform/files/SysError.h"
 
+#include "support/DeepTree.h"
 #include "support/LabeledRow.h"
 #include "support/OtherFileSystem.h"
 #include "support/TempTree.h"
@@ -181,6 +182,21 @@ TEST_F(LinuxFileOpsTest, CopyTreeAcrossFileSystems)
         GTEST_SKIP() << "no second file system at /dev/shm";
     ops.copyTree(tree.path("src"), other->path() + "/src");
     EXPECT_EQ(snapshotTree(other->path() + "/src"), snapshotTree(tree.path("src")));
+}
+
+TEST_F(LinuxFileOpsTest, CopyAndRemoveReachBelowThePathLimit)
+{
+    const DeepTree tree;
+    const QString copy = tree.root() + "/copy";
+    ops.copyTree(tree.top(), copy);
+    EXPECT_EQ(findBelow(copy), findBelow(tree.top()));
+    EXPECT_EQ(findBelow(copy).size() + 2, tree.expected().size());  // the first level's two
+
+    ops.removeTree(copy);
+    ops.removeTree(tree.top());
+    QSet<QString> firstLevelFile = tree.expected();
+    firstLevelFile.removeIf([](const QString &path) { return path.contains('/'); });
+    EXPECT_EQ(findBelow(tree.root()), firstLevelFile);
 }
 
 TEST_F(LinuxFileOpsTest, RemoveTreeDoesNotFollowLinks)

@@ -31,12 +31,16 @@ DeepTree::DeepTree(int depth, int nameLength)
         if (created < 0 || next < 0)
             throw std::runtime_error("DeepTree: cannot build level " + std::to_string(level));
         m_expected.insert(relative + QString::fromLatin1(file));
+        if (level == 0)
+            m_top = m_root + '/' + QString::fromLatin1(name);
         relative += QString::fromLatin1(name) + '/';
         m_expected.insert(relative);
         folder = next;
     }
-    if (folder >= 0)
-        ::close(folder);
+    // At the bottom, a link: the one kind of item copied partly by path.
+    if (::symlinkat("nowhere", folder, "link") == 0)
+        m_expected.insert(relative + "link");
+    ::close(folder);
 }
 
 DeepTree::~DeepTree()

@@ -6,7 +6,8 @@
 
 // A chain of folders deeper than the system's path limit (4096 bytes): `depth`
 // levels below the root, each named with `nameLength` bytes and holding one
-// file, so no path below the first levels can be handed to the kernel whole.
+// file, the last one also a dangling symbolic link, so no path below the
+// first levels can be handed to the kernel whole.
 // Built and removed level by level through descriptors, as nothing else can.
 class DeepTree {
 public:
@@ -18,12 +19,15 @@ public:
 
     // Holds the chain; its own path is short.
     QString root() const { return m_root; }
+    // The first folder of the chain, in the root.
+    QString top() const { return m_top; }
     // Every path below the root (relative, folders with a trailing "/").
     QSet<QString> expected() const { return m_expected; }
 
 private:
     QTemporaryDir m_dir;
     QString m_root;
+    QString m_top;
     QSet<QString> m_expected;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/files/Descriptor.h"
 #include "platform/files/ExtendedAttributes.h"
 #include "platform/files/FileData.h"
+#include "platform/files/FolderEntries.h"
+#include "platform/files/OpenFolder.h"
 #include "platform/files/SysError.h"
 
 #include <QFile>
@@ -10,11 +12,12 @@
 
 #include <array>
 #include <cerrno>
-#include <dirent.h>
+#include <climits>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -23,31 +26,71 @@ namespace {
     throw SysError::fromErrno(code, QLatin1String(operation), QFile::decodeName(path));
 }
 
-QByteArray child(const QByteArray &folder, const char *name)
+// One item as the walk reaches it: the entry `name` of an open folder. The
+// calls go through the folder's descriptor, so no path limit applies at any
+// depth; `path` only names the item in errors.
+struct Entry {
+    const OpenFolder &folder;
+    QByteArray name;
+    QByteArray path;
+
+    int at() const { return folder.descriptor(); }
+    Entry child(const OpenFolder &opened, const QByteArray &childName) const
+    {
+        return {opened, childName, path + '/' + childName};
+    }
+    // The item by a path the kernel takes, for the calls that have no form
+    // relative to a folder (the attributes of a link): its own path while
+    // that fits the limit, below it a path through the folder's descriptor
+    // in /proc.
+    QByteArray reachablePath() const
+    {
+        if (path.size() < PATH_MAX)
+            return path;
+        return "/proc/self/fd/" + QByteArray::number(at()) + '/' + name;
+    }
+};
+
+// The folder `name` inside `folder`, never through a link.
+OpenFolder openChild(const Entry &entry)
 {
-    return folder + '/' + name;
+    OpenFolder opened = entry.folder.child(entry.name);
+    if (!opened.isOpen())
+        fail(opened.error(), "open", entry.path);
+    return opened;
+}
+
+// The folder that holds `path`, and the entry `path` is in it.
+std::pair<OpenFolder, QByteArray> parentAndName(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray parent = slash <= 0 ? QByteArray("/") : path.left(slash);
+    OpenFolder folder = OpenFolder::open(parent, OpenFolder::Link::follow);
+    if (!folder.isOpen())
+        fail(folder.error(), "open", parent);
+    return {std::move(folder), path.mid(slash + 1)};
 }
 
 // The names in a folder, without "." and "..". Read in full before the
-// caller recurses, so a deep tree holds one open folder at a time.
-QList<QByteArray> entryNames(const QByteArray &folder)
+// caller recurses, so what the recursion adds or removes cannot disturb
+// the listing.
+QList<QByteArray> entryNames(const OpenFolder &folder, const QByteArray &path)
 {
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir)
-        fail(errno, "opendir", folder);
     QList<QByteArray> names;
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
-        errno = 0;
-    }
-    const int error = errno;
-    ::closedir(dir);
-    if (error != 0)
-        fail(error, "readdir", folder);
+    FolderEntries entries(folder);
+    while (entries.next())
+        names.append(entries.name().toByteArray());
+    if (entries.error() != 0)
+        fail(entries.error(), "readdir", path);
     return names;
+}
+
+struct stat statusOf(const Entry &entry)
+{
+    struct stat status { };
+    if (::fstatat(entry.at(), entry.name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        fail(errno, "lstat", entry.path);
+    return status;
 }
 
 std::array<timespec, 2> timesOf(const struct stat &status)
@@ -64,94 +107,91 @@ void keepOwnership(const std::function<int(uid_t, gid_t)> &change, const struct 
         change(uid_t(-1), status.st_gid);
 }
 
-void copyFile(const QByteArray &from, const QByteArray &to)
+// Sets the mode, attributes and times of `status` on the open copy `to`
+// of the open item `from`.
+void finishCopy(int from, int to, const struct stat &status, const Entry &target,
+                const QByteArray &source)
 {
-    // Not blocking: a pipe swapped in since the caller looked must not hang the copy.
-    Descriptor source(::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (source.get() < 0)
-        fail(errno, "open", from);
-    struct stat status { };
-    if (::fstat(source.get(), &status) != 0)
-        fail(errno, "stat", from);
-    if (!S_ISREG(status.st_mode))
-        throw SysError(EAGAIN, QStringLiteral("copy"), QFile::decodeName(from),
-                       QStringLiteral("The item changed while it was being copied"));
-    Descriptor target(
-        ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (target.get() < 0)
-        fail(errno, "create", to);
-    copyFileData(source.get(), target.get(), status.st_size, from);
-    const int fd = target.get();
-    keepOwnership([fd](uid_t user, gid_t group) { return ::fchown(fd, user, group); }, status);
+    keepOwnership([to](uid_t user, gid_t group) { return ::fchown(to, user, group); }, status);
     // After the owner: a change of owner clears the set-user-ID bit.
-    if (::fchmod(fd, status.st_mode & 07777) != 0)
-        fail(errno, "chmod", to);
-    copyExtendedAttributes(source.get(), fd, from);
+    if (::fchmod(to, status.st_mode & 07777) != 0)
+        fail(errno, "chmod", target.path);
+    copyExtendedAttributes(from, to, source);
     const auto times = timesOf(status);
-    if (::futimens(fd, times.data()) != 0)
-        fail(errno, "utimens", to);
-    if (target.close() != 0)
-        fail(errno, "close", to);
+    if (::futimens(to, times.data()) != 0)
+        fail(errno, "utimens", target.path);
 }
 
-void copyLink(const QByteArray &from, const QByteArray &to, const struct stat &status)
+void copyFile(const Entry &from, const Entry &to)
+{
+    // Not blocking: a pipe swapped in since the caller looked must not hang the copy.
+    Descriptor source(
+        ::openat(from.at(), from.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (source.get() < 0)
+        fail(errno, "open", from.path);
+    struct stat status { };
+    if (::fstat(source.get(), &status) != 0)
+        fail(errno, "stat", from.path);
+    if (!S_ISREG(status.st_mode))
+        throw SysError(EAGAIN, QStringLiteral("copy"), QFile::decodeName(from.path),
+                       QStringLiteral("The item changed while it was being copied"));
+    Descriptor target(::openat(to.at(), to.name.constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (target.get() < 0)
+        fail(errno, "create", to.path);
+    copyFileData(source.get(), target.get(), status.st_size, from.path);
+    finishCopy(source.get(), target.get(), status, to, from.path);
+    if (target.close() != 0)
+        fail(errno, "close", to.path);
+}
+
+void copyLink(const Entry &from, const Entry &to, const struct stat &status)
 {
     QByteArray target(status.st_size > 0 ? status.st_size + 1 : 256, Qt::Uninitialized);
     for (;;) {
-        const ssize_t length = ::readlink(from.constData(), target.data(), target.size());
+        const ssize_t length
+            = ::readlinkat(from.at(), from.name.constData(), target.data(), target.size());
         if (length < 0)
-            fail(errno, "readlink", from);
+            fail(errno, "readlink", from.path);
         if (length < target.size()) {
             target.truncate(length);
             break;
         }
         target.resize(target.size() * 2);  // The link grew since lstat.
     }
-    if (::symlink(target.constData(), to.constData()) != 0)
-        fail(errno, "symlink", to);
-    keepOwnership([&to](uid_t user, gid_t group) { return ::lchown(to.constData(), user, group); },
-                  status);
-    copyLinkExtendedAttributes(from, to);
+    if (::symlinkat(target.constData(), to.at(), to.name.constData()) != 0)
+        fail(errno, "symlink", to.path);
+    keepOwnership(
+        [&to](uid_t user, gid_t group) {
+            return ::fchownat(to.at(), to.name.constData(), user, group, AT_SYMLINK_NOFOLLOW);
+        },
+        status);
+    copyLinkExtendedAttributes(from.reachablePath(), to.reachablePath());
     const auto times = timesOf(status);
     // Some file systems keep no times of their own for links; that loses nothing.
-    if (::utimensat(AT_FDCWD, to.constData(), times.data(), AT_SYMLINK_NOFOLLOW) != 0
+    if (::utimensat(to.at(), to.name.constData(), times.data(), AT_SYMLINK_NOFOLLOW) != 0
         && errno != EOPNOTSUPP)
-        fail(errno, "utimens", to);
+        fail(errno, "utimens", to.path);
 }
 
-void copyFolder(const QByteArray &from, const QByteArray &to, const struct stat &status)
+void copyEntry(const Entry &from, const Entry &to);
+
+void copyFolder(const Entry &from, const Entry &to, const struct stat &status)
 {
+    const OpenFolder source = openChild(from);
     // Private while it is being filled; its own mode and times are set last,
     // since adding the entries changes the times.
-    if (::mkdir(to.constData(), 0700) != 0)
-        fail(errno, "mkdir", to);
-    for (const QByteArray &name : entryNames(from))
-        copyItemTree(child(from, name.constData()), child(to, name.constData()));
-    const Descriptor source(
-        ::open(from.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const Descriptor target(
-        ::open(to.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!source.isOpen())
-        fail(errno, "open", from);
-    if (!target.isOpen())
-        fail(errno, "open", to);
-    const int fd = target.get();
-    keepOwnership([fd](uid_t user, gid_t group) { return ::fchown(fd, user, group); }, status);
-    if (::fchmod(fd, status.st_mode & 07777) != 0)
-        fail(errno, "chmod", to);
-    copyExtendedAttributes(source.get(), fd, from);
-    const auto times = timesOf(status);
-    if (::futimens(fd, times.data()) != 0)
-        fail(errno, "utimens", to);
+    if (::mkdirat(to.at(), to.name.constData(), 0700) != 0)
+        fail(errno, "mkdir", to.path);
+    const OpenFolder target = openChild(to);
+    for (const QByteArray &name : entryNames(source, from.path))
+        copyEntry(from.child(source, name), to.child(target, name));
+    finishCopy(source.descriptor(), target.descriptor(), status, to, from.path);
 }
 
-}  // namespace
-
-void copyItemTree(const QByteArray &from, const QByteArray &to)
+void copyEntry(const Entry &from, const Entry &to)
 {
-    struct stat status { };
-    if (::lstat(from.constData(), &status) != 0)
-        fail(errno, "lstat", from);
+    const struct stat status = statusOf(from);
     switch (status.st_mode & S_IFMT) {
     case S_IFREG:
         return copyFile(from, to);
@@ -160,27 +200,42 @@ void copyItemTree(const QByteArray &from, const QByteArray &to)
     case S_IFDIR:
         return copyFolder(from, to, status);
     case S_IFIFO:
-        if (::mkfifo(to.constData(), status.st_mode & 07777) != 0)
-            fail(errno, "mkfifo", to);
+        if (::mkfifoat(to.at(), to.name.constData(), status.st_mode & 07777) != 0)
+            fail(errno, "mkfifo", to.path);
         return;
     default:
-        throw SysError(EOPNOTSUPP, QStringLiteral("copy"), QFile::decodeName(from),
+        throw SysError(EOPNOTSUPP, QStringLiteral("copy"), QFile::decodeName(from.path),
                        QStringLiteral("Sockets and device files cannot be copied"));
     }
 }
 
-void removeItemTree(const QByteArray &path)
+void removeEntry(const Entry &entry)
 {
-    struct stat status { };
-    if (::lstat(path.constData(), &status) != 0)
-        fail(errno, "lstat", path);
-    if (!S_ISDIR(status.st_mode)) {
-        if (::unlink(path.constData()) != 0)
-            fail(errno, "unlink", path);
+    if (!S_ISDIR(statusOf(entry).st_mode)) {
+        if (::unlinkat(entry.at(), entry.name.constData(), 0) != 0)
+            fail(errno, "unlink", entry.path);
         return;
     }
-    for (const QByteArray &name : entryNames(path))
-        removeItemTree(child(path, name.constData()));
-    if (::rmdir(path.constData()) != 0)
-        fail(errno, "rmdir", path);
+    {
+        const OpenFolder folder = openChild(entry);
+        for (const QByteArray &name : entryNames(folder, entry.path))
+            removeEntry(entry.child(folder, name));
+    }
+    if (::unlinkat(entry.at(), entry.name.constData(), AT_REMOVEDIR) != 0)
+        fail(errno, "rmdir", entry.path);
+}
+
+}  // namespace
+
+void copyItemTree(const QByteArray &from, const QByteArray &to)
+{
+    const auto [source, sourceName] = parentAndName(from);
+    const auto [target, targetName] = parentAndName(to);
+    copyEntry({source, sourceName, from}, {target, targetName, to});
+}
+
+void removeItemTree(const QByteArray &path)
+{
+    const auto [folder, name] = parentAndName(path);
+    removeEntry({folder, name, path});
 }

@@ -591,5 +591,81 @@
         <source>No Tag</source>
         <translation>No Tag</translation>
     </message>
+    <message id="create.title.file">
+        <source>New File</source>
+        <translation>New File</translation>
+    </message>
+    <message id="create.title.folder">
+        <source>New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+    <message id="create.field.name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="create.error.invalidChar">
+        <source>The name can’t contain “/”.</source>
+        <translation>The name can’t contain “/”.</translation>
+    </message>
+    <message id="create.error.alreadyExists">
+        <source>An item with this name already exists.</source>
+        <translation>An item with this name already exists.</translation>
+    </message>
+    <message id="create.button.cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="create.button.create">
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message id="rename.title">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="rename.field.newName">
+        <source>New name</source>
+        <translation>New name</translation>
+    </message>
+    <message id="rename.button.cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="rename.button.confirm">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="rename.error.failed">
+        <source>The item couldn’t be renamed.</source>
+        <translation>The item couldn’t be renamed.</translation>
+    </message>
+    <message id="delete.title">
+        <source>Move to Trash</source>
+        <translation>Move to Trash</translation>
+    </message>
+    <message id="delete.message">
+        <source>Move %1 marked item(s) to the Trash?</source>
+        <translation>Move %1 marked item(s) to the Trash?</translation>
+    </message>
+    <message id="delete.button.cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="delete.button.delete">
+        <source>Move to Trash</source>
+        <translation>Move to Trash</translation>
+    </message>
+    <message id="delete.button.close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="delete.button.revealInFinder">
+        <source>Show in File Manager</source>
+        <translation>Show in File Manager</translation>
+    </message>
+    <message id="delete.error.failed">
+        <source>The items couldn’t be moved to the Trash.</source>
+        <translation>The items couldn’t be moved to the Trash.</translation>
+    </message>
 </context>
 </TS>

@@ -591,5 +591,81 @@
         <source>No Tag</source>
         <translation>タグなし</translation>
     </message>
+    <message id="create.title.file">
+        <source>New File</source>
+        <translation>新規ファイル</translation>
+    </message>
+    <message id="create.title.folder">
+        <source>New Folder</source>
+        <translation>新規フォルダ</translation>
+    </message>
+    <message id="create.field.name">
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message id="create.error.invalidChar">
+        <source>The name can’t contain “/”.</source>
+        <translation>名前に「/」は使用できません。</translation>
+    </message>
+    <message id="create.error.alreadyExists">
+        <source>An item with this name already exists.</source>
+        <translation>同じ名前の項目がすでにあります。</translation>
+    </message>
+    <message id="create.button.cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="create.button.create">
+        <source>Create</source>
+        <translation>作成</translation>
+    </message>
+    <message id="rename.title">
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message id="rename.field.newName">
+        <source>New name</source>
+        <translation>新しい名前</translation>
+    </message>
+    <message id="rename.button.cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="rename.button.confirm">
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message id="rename.error.failed">
+        <source>The item couldn’t be renamed.</source>
+        <translation>名前を変更できませんでした。</translation>
+    </message>
+    <message id="delete.title">
+        <source>Move to Trash</source>
+        <translation>ゴミ箱に入れる</translation>
+    </message>
+    <message id="delete.message">
+        <source>Move %1 marked item(s) to the Trash?</source>
+        <translation>マークした%1個の項目をゴミ箱に入れますか？</translation>
+    </message>
+    <message id="delete.button.cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="delete.button.delete">
+        <source>Move to Trash</source>
+        <translation>ゴミ箱に入れる</translation>
+    </message>
+    <message id="delete.button.close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="delete.button.revealInFinder">
+        <source>Show in File Manager</source>
+        <translation>ファイルマネージャで表示</translation>
+    </message>
+    <message id="delete.error.failed">
+        <source>The items couldn’t be moved to the Trash.</source>
+        <translation>項目をゴミ箱に入れられませんでした。</translation>
+    </message>
 </context>
 </TS>

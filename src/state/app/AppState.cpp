@@ -8,6 +8,8 @@
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppStateTagging.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 
 namespace {
@@ -66,7 +68,11 @@ AppState::AppState(std::vector<std::unique_ptr<BrowserTab>> tabs, qsizetype acti
     , m_fileSystemService(fileSystemService)
     , m_uuids(uuids)
     , m_stores(stores)
-{ }
+{
+    m_fileWorker = std::make_unique<QThreadPool>();
+    // One thread: operations run one at a time, in the order they started.
+    m_fileWorker->setMaxThreadCount(1);
+}
 
 AppState::~AppState() = default;
 

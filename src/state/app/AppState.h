@@ -14,12 +14,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class AppSettingsStore;
+class QThreadPool;
 class BookmarkStore;
 class Clipboard;
 class FileOpener;
@@ -160,6 +162,26 @@ public:
     void createFile(const QString &name);
     void createFolder(const QString &name);
 
+    // --- The same with the file steps on a worker thread ----------------------
+    // The window keeps painting and taking keys while files move. The file
+    // steps run on one worker thread, one operation at a time in the order
+    // they were started; the targets are read at the start and the carrying
+    // into navigators and stores runs on the GUI thread afterwards, as above.
+    // `done` runs on the GUI thread with the thrown error, null on success;
+    // it hangs on this object, so a closed sheet never drops it.
+
+    using Completion = std::function<void(std::exception_ptr error)>;
+    // FileSystemService::rename, then applyRename. Throws RenameError.
+    void renameInBackground(const QString &path, const QString &newName, Completion done);
+    void deleteMarkedInBackground(Completion done);
+    void moveMarkedInBackground(const QString &destination,
+                                const QList<ConflictResolution> &resolutions, Completion done);
+    void copyMarkedInBackground(const QString &destination,
+                                const QList<ConflictResolution> &resolutions, Completion done);
+    void batchRenameMarkedInBackground(const BatchRenameRule &rule, Completion done);
+    // Whether an operation started in the background has not yet finished.
+    bool isFileWorkRunning() const { return m_runningFileWork > 0; }
+
 Q_SIGNALS:
     // On every change of the list: added, closed, reordered.
     void tabsChanged();
@@ -167,6 +189,7 @@ Q_SIGNALS:
     void helpPanelVisibleChanged(bool visible);
     void thumbnailPanelVisibleChanged(bool visible);
     void thumbnailPanelWidthChanged(double width);
+    void fileWorkRunningChanged(bool running);
 
 private:
     void setActiveTabIndex(qsizetype index);
@@ -179,6 +202,14 @@ private:
                                                const QList<ConflictResolution> &resolutions) const;
     void reloadActiveTab();
     void createItem(const QString &name, void (FileSystemService::*create)(const QString &));
+    // What follows each operation on the GUI thread once its file steps are done.
+    void forgetDeleted(const QStringList &targets);
+    void afterMove(const TransferPlan &plan, const QList<PathMapping> &moved);
+    void afterCopy(const TransferPlan &plan);
+    std::optional<QList<PathMapping>> batchRenamePlan(const BatchRenameRule &rule) const;
+    // Runs `fileSteps` on the worker, then `after` with its result here.
+    void runInBackground(std::function<QList<PathMapping>()> fileSteps,
+                         std::function<void(const QList<PathMapping> &)> after, Completion done);
 
     std::vector<std::unique_ptr<BrowserTab>> m_tabs;
     qsizetype m_activeTabIndex = 0;
@@ -190,4 +221,8 @@ private:
     FileSystemService &m_fileSystemService;
     UuidSource &m_uuids;
     Stores m_stores;
+    int m_runningFileWork = 0;
+    // Last, so that it is destroyed first: its destructor waits for the
+    // running file step, which uses the service.
+    std::unique_ptr<QThreadPool> m_fileWorker;
 };

@@ -89,6 +89,11 @@ void AppState::deleteMarked()
     if (targets.isEmpty())
         return;
     m_fileSystemService.moveToTrash(targets);
+    forgetDeleted(targets);
+}
+
+void AppState::forgetDeleted(const QStringList &targets)
+{
     QSet<QString> deleted;
     for (const QString &target : targets)
         deleted.insert(standardizedPath(target));
@@ -116,11 +121,15 @@ void AppState::moveMarked(const QString &destination, const QList<ConflictResolu
     const std::optional<TransferPlan> plan = markedTransfer(destination, resolutions);
     if (!plan)
         return;
+    afterMove(*plan, m_fileSystemService.move(plan->operations));
+}
+
+void AppState::afterMove(const TransferPlan &plan, const QList<PathMapping> &moved)
+{
     // Only what really moved is carried on: the service's mappings, not the
-    // plan's.
-    const QList<PathMapping> moved = m_fileSystemService.move(plan->operations);
-    // Before the carrying, so that a moved item's own tag lands after.
-    dropTagsOfReplaced(m_stores.tags, plan->operations);
+    // plan's. The replaced items' tags go before the carrying, so that a
+    // moved item's own tag lands after.
+    dropTagsOfReplaced(m_stores.tags, plan.operations);
     applyPathMappings(moved);
 }
 
@@ -130,21 +139,34 @@ void AppState::copyMarked(const QString &destination, const QList<ConflictResolu
     if (!plan)
         return;
     m_fileSystemService.copy(plan->operations);
-    dropTagsOfReplaced(m_stores.tags, plan->operations);
+    afterCopy(*plan);
+}
+
+void AppState::afterCopy(const TransferPlan &plan)
+{
+    dropTagsOfReplaced(m_stores.tags, plan.operations);
     reloadActiveTab();
+}
+
+std::optional<QList<PathMapping>> AppState::batchRenamePlan(const BatchRenameRule &rule) const
+{
+    const BrowserTab *active = activeTab();
+    if (!active)
+        return std::nullopt;
+    const QList<FileItem> marked = active->navigator().markedItems();
+    if (marked.isEmpty())
+        return std::nullopt;
+    std::optional<QList<PathMapping>> plan
+        = rule.plan(marked, existingNames(active->navigator().currentPath()));
+    if (!plan || plan->isEmpty())
+        return std::nullopt;
+    return plan;
 }
 
 void AppState::batchRenameMarked(const BatchRenameRule &rule)
 {
-    const BrowserTab *active = activeTab();
-    if (!active)
-        return;
-    const QList<FileItem> marked = active->navigator().markedItems();
-    if (marked.isEmpty())
-        return;
-    const std::optional<QList<PathMapping>> plan
-        = rule.plan(marked, existingNames(active->navigator().currentPath()));
-    if (!plan || plan->isEmpty())
+    const std::optional<QList<PathMapping>> plan = batchRenamePlan(rule);
+    if (!plan)
         return;
     m_fileSystemService.batchRename(*plan);
     applyPathMappings(*plan);

@@ -1,7 +1,7 @@
 #include "state/app/AppStateTagging.h"
 
-#include "model/files/PathKeyedMap.h"
 #include "model/basics/Text.h"
+#include "model/files/PathKeyedMap.h"
 
 #include <algorithm>
 

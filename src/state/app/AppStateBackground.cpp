@@ -1,0 +1,130 @@
+// The AppState file operations whose file steps run on the worker thread.
+
+#include "state/app/AppState.h"
+
+#include "model/operations/TransferPlan.h"
+#include "services/files/FileSystemService.h"
+
+#include <QFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+void AppState::runInBackground(std::function<QList<PathMapping>()> fileSteps,
+                               std::function<void(const QList<PathMapping> &)> after,
+                               Completion done)
+{
+    if (m_runningFileWork++ == 0)
+        Q_EMIT fileWorkRunningChanged(true);
+    const auto finish = [this, done](std::exception_ptr error) {
+        if (--m_runningFileWork == 0)
+            Q_EMIT fileWorkRunningChanged(false);
+        if (done)
+            done(error);
+    };
+    // Both continuations run on the GUI thread (this object's), and not at
+    // all once it is gone.
+    QtConcurrent::run(m_fileWorker.get(), std::move(fileSteps))
+        .then(this,
+              [after = std::move(after), finish](const QList<PathMapping> &result) {
+                  after(result);
+                  finish(nullptr);
+              })
+        .onFailed(this, [finish] { finish(std::current_exception()); });
+}
+
+void AppState::renameInBackground(const QString &path, const QString &newName, Completion done)
+{
+    FileSystemService &service = m_fileSystemService;
+    runInBackground(
+        [&service, path, newName] {
+            return QList<PathMapping> {PathMapping {path, service.rename(path, newName)}};
+        },
+        [this](const QList<PathMapping> &renamed) {
+            applyRename(renamed.front().from, renamed.front().to);
+        },
+        std::move(done));
+}
+
+void AppState::deleteMarkedInBackground(Completion done)
+{
+    const QStringList targets = markedPaths();
+    FileSystemService &service = m_fileSystemService;
+    runInBackground(
+        [&service, targets] {
+            if (!targets.isEmpty())
+                service.moveToTrash(targets);
+            return QList<PathMapping> {};
+        },
+        [this, targets](const QList<PathMapping> &) {
+            if (!targets.isEmpty())
+                forgetDeleted(targets);
+        },
+        std::move(done));
+}
+
+void AppState::moveMarkedInBackground(const QString &destination,
+                                      const QList<ConflictResolution> &resolutions, Completion done)
+{
+    std::optional<TransferPlan> plan;
+    try {
+        plan = markedTransfer(destination, resolutions);
+    } catch (...) {
+        done(std::current_exception());
+        return;
+    }
+    FileSystemService &service = m_fileSystemService;
+    runInBackground(
+        [&service, plan] { return plan ? service.move(plan->operations) : QList<PathMapping> {}; },
+        [this, plan](const QList<PathMapping> &moved) {
+            if (plan)
+                afterMove(*plan, moved);
+        },
+        std::move(done));
+}
+
+void AppState::copyMarkedInBackground(const QString &destination,
+                                      const QList<ConflictResolution> &resolutions, Completion done)
+{
+    std::optional<TransferPlan> plan;
+    try {
+        plan = markedTransfer(destination, resolutions);
+    } catch (...) {
+        done(std::current_exception());
+        return;
+    }
+    FileSystemService &service = m_fileSystemService;
+    runInBackground(
+        [&service, plan] {
+            if (plan)
+                service.copy(plan->operations);
+            return QList<PathMapping> {};
+        },
+        [this, plan](const QList<PathMapping> &) {
+            if (plan)
+                afterCopy(*plan);
+        },
+        std::move(done));
+}
+
+void AppState::batchRenameMarkedInBackground(const BatchRenameRule &rule, Completion done)
+{
+    std::optional<QList<PathMapping>> plan;
+    try {
+        plan = batchRenamePlan(rule);
+    } catch (...) {
+        done(std::current_exception());
+        return;
+    }
+    FileSystemService &service = m_fileSystemService;
+    runInBackground(
+        [&service, plan] {
+            if (plan)
+                service.batchRename(*plan);
+            return plan.value_or(QList<PathMapping> {});
+        },
+        [this](const QList<PathMapping> &renamed) {
+            if (!renamed.isEmpty())
+                applyPathMappings(renamed);
+        },
+        std::move(done));
+}

@@ -1,0 +1,103 @@
+#include "views/popovers/CreateItemSheet.h"
+
+#include "model/basics/Text.h"
+#include "platform/files/SysError.h"
+#include "services/language/LanguageEnvironment.h"
+#include "state/app/AppState.h"
+#include "state/navigation/Navigator.h"
+#include "views/popovers/SheetText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+CreateItemSheet::CreateItemSheet(CreateItemKind kind, AppState &appState, Navigator &navigator,
+                                 LanguageEnvironment &language, QWidget *parent)
+    : SheetDialog(language, 360, parent)
+    , m_kind(kind)
+    , m_appState(appState)
+    , m_navigator(navigator)
+    , m_field(new QLineEdit(this))
+{
+    column()->addWidget(m_field);
+    m_check = addMessageRow();
+    QHBoxLayout *buttons = addButtonRow();
+    m_cancel = addButton(buttons, false);
+    m_create = addButton(buttons, true);
+    m_failure = addMessageRow();
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_create, &QPushButton::clicked, this, &CreateItemSheet::create);
+    connect(m_field, &QLineEdit::textChanged, this, &CreateItemSheet::revalidate);
+    // A reload while the sheet is open changes the names already taken.
+    connect(&m_navigator, &Navigator::itemsChanged, this, &CreateItemSheet::revalidate);
+    QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(); });
+    finishSetup();
+}
+
+CreateItemSheet::Verdict CreateItemSheet::validate(const QString &name,
+                                                   const QStringList &existingNames)
+{
+    if (trimmedSpacesAndTabs(name).isEmpty())
+        return Verdict::blank;
+    if (name.contains(QLatin1Char('/')) || name.contains(QChar(u'\0')))
+        return Verdict::invalidCharacter;
+    for (const QString &existing : existingNames) {
+        if (textEquals(existing, name))
+            return Verdict::alreadyExists;
+    }
+    return Verdict::valid;
+}
+
+void CreateItemSheet::relabel()
+{
+    title()->setText(m_kind == CreateItemKind::file ? text("create.title.file")
+                                                    : text("create.title.folder"));
+    m_field->setPlaceholderText(text("create.field.name"));
+    m_cancel->setText(text("create.button.cancel"));
+    m_create->setText(text("create.button.create"));
+    revalidate();
+}
+
+void CreateItemSheet::revalidate()
+{
+    QStringList names;
+    for (const FileItem &item : m_navigator.items())
+        names.append(item.name);
+    const Verdict verdict = validate(m_field->text(), names);
+    m_create->setEnabled(verdict == Verdict::valid);
+    switch (verdict) {
+    case Verdict::invalidCharacter:
+        showMessage(m_check, text("create.error.invalidChar"));
+        break;
+    case Verdict::alreadyExists:
+        showMessage(m_check, text("create.error.alreadyExists"));
+        break;
+    case Verdict::blank:
+    case Verdict::valid:
+        showMessage(m_check, {});
+        break;
+    }
+}
+
+void CreateItemSheet::create()
+{
+    if (!m_create->isEnabled())
+        return;
+    const QString name = m_field->text();  // as typed, spaces included
+    try {
+        if (m_kind == CreateItemKind::file)
+            m_appState.createFile(name);
+        else
+            m_appState.createFolder(name);
+    } catch (const SysError &error) {
+        showMessage(m_failure, error.localizedDescription());
+        return;
+    } catch (const std::exception &error) {
+        showMessage(m_failure, QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    accept();
+}

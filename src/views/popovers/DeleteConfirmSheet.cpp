@@ -1,0 +1,100 @@
+#include "views/popovers/DeleteConfirmSheet.h"
+
+#include "model/operations/DeleteError.h"
+#include "services/desktop/FinderHandoff.h"
+#include "services/language/LanguageEnvironment.h"
+#include "state/app/AppState.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DeleteConfirmSheet::DeleteConfirmSheet(qint64 count, AppState &appState, FinderHandoff &finder,
+                                       LanguageEnvironment &language, QWidget *parent)
+    : SheetDialog(language, 360, parent)
+    , m_count(count)
+    , m_appState(appState)
+    , m_finder(finder)
+    , m_message(new QLabel(this))
+{
+    m_message->setWordWrap(true);
+    column()->addWidget(m_message);
+    m_failure = addMessageRow();
+    QHBoxLayout *buttons = addButtonRow();
+    m_cancel = addButton(buttons, false);
+    m_delete = addButton(buttons, true);
+    m_close = addButton(buttons, false);
+    m_reveal = addButton(buttons, false);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_delete, &QPushButton::clicked, this, &DeleteConfirmSheet::startDeletion);
+    connect(m_reveal, &QPushButton::clicked, this, &DeleteConfirmSheet::reveal);
+    updateButtons();
+    finishSetup();
+}
+
+void DeleteConfirmSheet::relabel()
+{
+    title()->setText(text("delete.title"));
+    m_message->setText(text("delete.message").arg(m_count));
+    m_cancel->setText(text("delete.button.cancel"));
+    m_delete->setText(text("delete.button.delete"));
+    m_close->setText(text("delete.button.close"));
+    m_reveal->setText(text("delete.button.revealInFinder"));
+}
+
+void DeleteConfirmSheet::updateButtons()
+{
+    m_cancel->setVisible(!m_failed);
+    m_delete->setVisible(!m_failed);
+    m_cancel->setEnabled(!m_isDeleting);
+    m_delete->setEnabled(!m_isDeleting);
+    m_close->setVisible(m_failed);
+    m_reveal->setVisible(m_failed && m_revealTarget.has_value());
+    // Return reveals in the failed state, and does nothing without a target.
+    m_delete->setDefault(!m_failed);
+    m_reveal->setDefault(m_failed);
+    setBusy(m_isDeleting);
+}
+
+void DeleteConfirmSheet::startDeletion()
+{
+    if (m_isDeleting || m_failed)
+        return;
+    m_isDeleting = true;
+    updateButtons();
+    QPointer<DeleteConfirmSheet> sheet(this);
+    m_appState.deleteMarkedInBackground([sheet](std::exception_ptr error) {
+        if (!sheet)
+            return;
+        if (!error)
+            sheet->accept();
+        else
+            sheet->fail(error);
+    });
+}
+
+void DeleteConfirmSheet::fail(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DeleteError &deleteError) {
+        showMessage(m_failure, deleteError.userMessage());
+        if (deleteError.kind() != DeleteError::Case::rollbackFailed)
+            m_revealTarget = deleteError.item();
+    } catch (...) {
+        showMessage(m_failure, text("delete.error.failed"));
+    }
+    m_isDeleting = false;
+    m_failed = true;
+    updateButtons();
+}
+
+void DeleteConfirmSheet::reveal()
+{
+    if (m_revealTarget)
+        m_finder.reveal(*m_revealTarget);
+    accept();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "views/popovers/SheetDialog.h"
+
+#include <optional>
+
+class AppState;
+class FinderHandoff;
+
+// Asks before the marked items go to the Trash, then waits and reports. A
+// failure stays inside the sheet, with the failing item to reveal; nothing
+// is ever deleted past the Trash. Closing the sheet lets the deletion finish.
+class DeleteConfirmSheet final : public SheetDialog {
+    Q_OBJECT
+public:
+    DeleteConfirmSheet(qint64 count, AppState &appState, FinderHandoff &finder,
+                       LanguageEnvironment &language, QWidget *parent);
+
+private:
+    void relabel() override;
+    void startDeletion();
+    void fail(std::exception_ptr error);
+    void reveal();
+    void updateButtons();
+
+    qint64 m_count;
+    AppState &m_appState;
+    FinderHandoff &m_finder;
+    QLabel *m_message;
+    QLabel *m_failure;
+    QPushButton *m_cancel;
+    QPushButton *m_delete;
+    QPushButton *m_close;
+    QPushButton *m_reveal;
+    bool m_isDeleting = false;
+    bool m_failed = false;
+    std::optional<QString> m_revealTarget;
+};

@@ -1,0 +1,89 @@
+#include "views/popovers/RenameSheet.h"
+
+#include "model/files/NewNameValidity.h"
+#include "model/files/Paths.h"
+#include "model/operations/RenameError.h"
+#include "services/language/LanguageEnvironment.h"
+#include "state/app/AppState.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+RenameSheet::RenameSheet(QString targetPath, AppState &appState, LanguageEnvironment &language,
+                         QWidget *parent)
+    : SheetDialog(language, 360, parent)
+    , m_targetPath(std::move(targetPath))
+    , m_currentName(lastPathComponent(m_targetPath))
+    , m_appState(appState)
+    , m_field(new QLineEdit(m_currentName, this))
+{
+    column()->addWidget(m_field);
+    m_failure = addMessageRow();
+    QHBoxLayout *buttons = addButtonRow();
+    m_cancel = addButton(buttons, false);
+    m_confirm = addButton(buttons, true);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_confirm, &QPushButton::clicked, this, &RenameSheet::submit);
+    connect(m_field, &QLineEdit::textChanged, this, &RenameSheet::revalidate);
+    QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(); });
+    revalidate();
+    finishSetup();
+}
+
+void RenameSheet::relabel()
+{
+    title()->setText(text("rename.title"));
+    m_field->setPlaceholderText(text("rename.field.newName"));
+    m_cancel->setText(text("rename.button.cancel"));
+    m_confirm->setText(text("rename.button.confirm"));
+}
+
+void RenameSheet::revalidate()
+{
+    const NewNameValidity validity = validateNewName(m_field->text(), m_currentName);
+    // An unchanged name stays confirmable: it just closes the sheet.
+    m_confirm->setEnabled(validity == NewNameValidity::ok
+                          || validity == NewNameValidity::unchanged);
+}
+
+void RenameSheet::submit()
+{
+    const QString newName = m_field->text();
+    switch (validateNewName(newName, m_currentName)) {
+    case NewNameValidity::empty:
+    case NewNameValidity::invalidCharacter:
+        return;
+    case NewNameValidity::unchanged:
+        accept();
+        return;
+    case NewNameValidity::ok:
+        break;
+    }
+    // The AppState carries the new path everywhere even when this sheet is
+    // gone by then; only the closing and the message need the sheet.
+    QPointer<RenameSheet> sheet(this);
+    LanguageEnvironment &language = this->language();
+    m_appState.renameInBackground(
+        m_targetPath, newName, [sheet, &language](std::exception_ptr error) {
+            if (!sheet)
+                return;
+            if (!error) {
+                sheet->accept();
+                return;
+            }
+            QString message;
+            try {
+                std::rethrow_exception(error);
+            } catch (const RenameError &renameError) {
+                message = renameError.userMessage();
+            } catch (...) {
+                message = language.text(QStringLiteral("rename.error.failed"));
+            }
+            showMessage(sheet->m_failure, message);
+        });
+}

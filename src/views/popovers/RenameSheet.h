@@ -1,0 +1,29 @@
+#pragma once
+
+#include "views/popovers/SheetDialog.h"
+
+class AppState;
+class QLineEdit;
+
+// Gives one item a new name. The rename runs through the AppState, which
+// carries the new path into every store and navigator; closing the sheet
+// meanwhile cancels neither. A failure shows inside the sheet.
+class RenameSheet final : public SheetDialog {
+    Q_OBJECT
+public:
+    RenameSheet(QString targetPath, AppState &appState, LanguageEnvironment &language,
+                QWidget *parent);
+
+private:
+    void relabel() override;
+    void revalidate();
+    void submit();
+
+    QString m_targetPath;
+    QString m_currentName;
+    AppState &m_appState;
+    QLineEdit *m_field;
+    QLabel *m_failure;
+    QPushButton *m_cancel;
+    QPushButton *m_confirm;
+};

@@ -1,0 +1,237 @@
+// The create, rename and delete sheets over a real temporary tree: the keys a
+// user presses, what the sheet shows, and what the disk and stores hold after.
+
+#include "state/AppStateFixture.h"
+
+#include "services/desktop/FinderHandoff.h"
+#include "services/language/LanguageBundle.h"
+#include "services/language/LanguageEnvironment.h"
+#include "views/popovers/CreateItemSheet.h"
+#include "views/popovers/DeleteConfirmSheet.h"
+#include "views/popovers/RenameSheet.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+class RecordingFinder final : public FinderHandoff {
+public:
+    void reveal(const QString &path) override { revealed.append(path); }
+    QStringList revealed;
+};
+
+class FileSheets : public AppStateTest {
+protected:
+    LanguageEnvironment lang {LanguageBundle {}};
+    QWidget window;
+    RecordingFinder finder;
+
+    void SetUp() override
+    {
+        window.resize(600, 400);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Shows the sheet and waits until its field or button has the focus.
+    template<typename Sheet>
+    Sheet *present(Sheet *sheet)
+    {
+        sheet->present();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && focus->window() == sheet;
+        }));
+        return sheet;
+    }
+
+    static void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+    template<typename Sheet>
+    static QPushButton *button(Sheet *sheet, const char *label)
+    {
+        for (QPushButton *each : sheet->template findChildren<QPushButton *>()) {
+            if (each->text() == QLatin1String(label))
+                return each;
+        }
+        return nullptr;
+    }
+    template<typename Sheet>
+    static QStringList shownMessages(Sheet *sheet)
+    {
+        QStringList shown;
+        for (QLabel *each : sheet->template findChildren<QLabel *>()) {
+            if (each->isVisible() && each->font().bold() == false && !each->text().isEmpty())
+                shown.append(each->text());
+        }
+        return shown;
+    }
+};
+
+// --- Create ------------------------------------------------------------------
+
+struct NameCase {
+    const char *name;
+    const char *typed;
+    bool enabled;
+    const char *message;  // the check's message, empty for none
+};
+
+class CreateNames
+    : public FileSheets
+    , public testing::WithParamInterface<NameCase> { };
+
+TEST_P(CreateNames, TheCheckFollowsEachEdit)
+{
+    tree.add({{"taken.txt", "keep"}, {".hidden", "secret"}});
+    makeState({""});
+    auto *sheet
+        = present(new CreateItemSheet(CreateItemKind::file, *state, active(), lang, &window));
+    type(QString::fromUtf8(GetParam().typed));
+    EXPECT_EQ(button(sheet, "create.button.create")->isEnabled(), GetParam().enabled);
+    const QString message = QString::fromUtf8(GetParam().message);
+    EXPECT_EQ(shownMessages(sheet), message.isEmpty() ? QStringList {} : QStringList {message});
+    sheet->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CreateNames,
+    testing::Values(NameCase {"empty", "", false, ""}, NameCase {"spaces", "   ", false, ""},
+                    NameCase {"slash", "a/b", false, "create.error.invalidChar"},
+                    NameCase {"colon", "a:b", true, ""},
+                    NameCase {"taken", "taken.txt", false, "create.error.alreadyExists"},
+                    NameCase {"otherCase", "Taken.txt", true, ""},
+                    NameCase {"spacedTaken", " taken.txt", true, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FileSheets, CreatesWithSpacesKeptAndPutsTheCursorOnIt)
+{
+    makeState({""});
+    QPointer sheet
+        = present(new CreateItemSheet(CreateItemKind::folder, *state, active(), lang, &window));
+    type(QStringLiteral(" new "));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+    EXPECT_TRUE(QFileInfo(tree.path(" new ")).isDir());
+    EXPECT_EQ(active().storedSelectedItemID(), std::optional(tree.path(" new ")));
+}
+
+TEST_F(FileSheets, AHiddenNamesakeIsNeverEmptied)
+{
+    tree.add({{".env", "secret"}});
+    makeState({""});
+    QPointer sheet
+        = present(new CreateItemSheet(CreateItemKind::file, *state, active(), lang, &window));
+    type(QStringLiteral(".env"));
+    ASSERT_TRUE(button(sheet.data(), "create.button.create")->isEnabled());  // not loaded
+    press(Qt::Key_Return);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(shownMessages(sheet.data()).size(), 1);
+    EXPECT_EQ(tree.read(".env"), "secret");
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+}
+
+// --- Rename ------------------------------------------------------------------
+
+TEST_F(FileSheets, RenameCarriesTheNewPathIntoEveryStore)
+{
+    tree.add({{"old/inner.txt", "x"}});
+    makeState({""});
+    tags.setAll({{tree.path("old/inner.txt"), QStringLiteral("red")}});
+    bookmarks.add(tree.path("old"));
+    auto *sheet = present(new RenameSheet(tree.path("old"), *state, lang, &window));
+    QPointer guard(sheet);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), "old");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("new"));
+    press(Qt::Key_Return);
+    // Closed at once, before the rename has finished: it still completes.
+    if (guard)
+        guard->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isFileWorkRunning(); }));
+    EXPECT_TRUE(tree.exists("new/inner.txt"));
+    EXPECT_FALSE(tree.exists("old"));
+    EXPECT_EQ(tags.tagID(tree.path("new/inner.txt")), std::optional(QStringLiteral("red")));
+    EXPECT_EQ(bookmarks.bookmarks().front().url, tree.path("new"));
+}
+
+TEST_F(FileSheets, RenameRefusalsAndCollisions)
+{
+    tree.add({{"a.txt", "a"}, {"b.txt", "b"}});
+    makeState({""});
+    QPointer sheet = present(new RenameSheet(tree.path("a.txt"), *state, lang, &window));
+    QPushButton *confirm = button(sheet.data(), "rename.button.confirm");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    for (const char *refused : {"x/y", "x:y"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        type(QString::fromUtf8(refused));
+        EXPECT_FALSE(confirm->isEnabled()) << refused;
+        press(Qt::Key_Return);
+        EXPECT_FALSE(sheet.isNull());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("b.txt"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownMessages(sheet.data()).isEmpty(); }));
+    EXPECT_TRUE(confirm->isEnabled());
+    EXPECT_EQ(tree.read("a.txt"), "a");
+    EXPECT_EQ(tree.read("b.txt"), "b");
+    sheet->close();
+}
+
+// --- Delete ------------------------------------------------------------------
+
+TEST_F(FileSheets, DeleteMovesToTheTrashAndCloses)
+{
+    tree.add({{"a.txt", "a"}, {"b.txt", "b"}});
+    makeState({""});
+    markInActive({"a.txt"});
+    QPointer sheet = present(new DeleteConfirmSheet(1, *state, finder, lang, &window));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+    EXPECT_FALSE(tree.exists("a.txt"));
+    EXPECT_TRUE(tree.exists("b.txt"));
+}
+
+TEST_F(FileSheets, ADeletionThatFailsStaysOpenWithRevealAndKeepsTheItems)
+{
+    tree.add({{"a.txt", "a"}});
+    makeState({""});
+    markInActive({"a.txt"});
+    fs.ops.failStep(1, EACCES);
+    QPointer sheet = present(new DeleteConfirmSheet(1, *state, finder, lang, &window));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownMessages(sheet.data()).isEmpty(); }));
+    EXPECT_TRUE(tree.exists("a.txt"));
+    EXPECT_FALSE(button(sheet.data(), "delete.button.delete")->isVisible());
+    EXPECT_TRUE(button(sheet.data(), "delete.button.close")->isVisible());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+    EXPECT_EQ(finder.revealed, QStringList {tree.path("a.txt")});
+}
+
+TEST_F(FileSheets, EscapeWhileDeletingClosesAndTheDeletionFinishes)
+{
+    tree.add({{"a.txt", "a"}});
+    makeState({""});
+    markInActive({"a.txt"});
+    QPointer sheet = present(new DeleteConfirmSheet(1, *state, finder, lang, &window));
+    press(Qt::Key_Return);
+    if (sheet)
+        QTest::keyClick(sheet.data(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull() && !state->isFileWorkRunning(); }));
+    EXPECT_FALSE(tree.exists("a.txt"));
+    EXPECT_TRUE(active().items().isEmpty());
+}
+
+}  // namespace

@@ -667,5 +667,41 @@
         <source>The items couldn’t be moved to the Trash.</source>
         <translation>The items couldn’t be moved to the Trash.</translation>
     </message>
+    <message id="conflict.title">
+        <source>Items with the Same Name</source>
+        <translation>Items with the Same Name</translation>
+    </message>
+    <message id="conflict.message.withDest">
+        <source>“%1” already contains %2 item(s) with the same name. Choose what to do with each.</source>
+        <translation>“%1” already contains %2 item(s) with the same name. Choose what to do with each.</translation>
+    </message>
+    <message id="conflict.message.withoutDest">
+        <source>The destination already contains %1 item(s) with the same name. Choose what to do with each.</source>
+        <translation>The destination already contains %1 item(s) with the same name. Choose what to do with each.</translation>
+    </message>
+    <message id="conflict.choice.overwrite">
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message id="conflict.choice.skip">
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message id="conflict.choice.rename">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="conflict.field.newName">
+        <source>New name</source>
+        <translation>New name</translation>
+    </message>
+    <message id="conflict.button.cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="conflict.button.confirm">
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
 </context>
 </TS>

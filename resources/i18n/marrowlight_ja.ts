@@ -667,5 +667,41 @@
         <source>The items couldn’t be moved to the Trash.</source>
         <translation>項目をゴミ箱に入れられませんでした。</translation>
     </message>
+    <message id="conflict.title">
+        <source>Items with the Same Name</source>
+        <translation>同じ名前の項目があります</translation>
+    </message>
+    <message id="conflict.message.withDest">
+        <source>“%1” already contains %2 item(s) with the same name. Choose what to do with each.</source>
+        <translation>「%1」には同じ名前の項目が%2個あります。それぞれの処理を選んでください。</translation>
+    </message>
+    <message id="conflict.message.withoutDest">
+        <source>The destination already contains %1 item(s) with the same name. Choose what to do with each.</source>
+        <translation>移動先には同じ名前の項目が%1個あります。それぞれの処理を選んでください。</translation>
+    </message>
+    <message id="conflict.choice.overwrite">
+        <source>Replace</source>
+        <translation>置き換える</translation>
+    </message>
+    <message id="conflict.choice.skip">
+        <source>Skip</source>
+        <translation>スキップ</translation>
+    </message>
+    <message id="conflict.choice.rename">
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message id="conflict.field.newName">
+        <source>New name</source>
+        <translation>新しい名前</translation>
+    </message>
+    <message id="conflict.button.cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="conflict.button.confirm">
+        <source>Continue</source>
+        <translation>続ける</translation>
+    </message>
 </context>
 </TS>

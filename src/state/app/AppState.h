@@ -207,6 +207,9 @@ private:
     void afterMove(const TransferPlan &plan, const QList<PathMapping> &moved);
     void afterCopy(const TransferPlan &plan);
     std::optional<QList<PathMapping>> batchRenamePlan(const BatchRenameRule &rule) const;
+    void transferMarkedInBackground(const QString &destination,
+                                    const QList<ConflictResolution> &resolutions, bool isMove,
+                                    Completion done);
     // Runs `fileSteps` on the worker, then `after` with its result here.
     void runInBackground(std::function<QList<PathMapping>()> fileSteps,
                          std::function<void(const QList<PathMapping> &)> after, Completion done);

@@ -65,25 +65,18 @@ void AppState::deleteMarkedInBackground(Completion done)
 void AppState::moveMarkedInBackground(const QString &destination,
                                       const QList<ConflictResolution> &resolutions, Completion done)
 {
-    std::optional<TransferPlan> plan;
-    try {
-        plan = markedTransfer(destination, resolutions);
-    } catch (...) {
-        done(std::current_exception());
-        return;
-    }
-    FileSystemService &service = m_fileSystemService;
-    runInBackground(
-        [&service, plan] { return plan ? service.move(plan->operations) : QList<PathMapping> {}; },
-        [this, plan](const QList<PathMapping> &moved) {
-            if (plan)
-                afterMove(*plan, moved);
-        },
-        std::move(done));
+    transferMarkedInBackground(destination, resolutions, /*isMove=*/true, std::move(done));
 }
 
 void AppState::copyMarkedInBackground(const QString &destination,
                                       const QList<ConflictResolution> &resolutions, Completion done)
+{
+    transferMarkedInBackground(destination, resolutions, /*isMove=*/false, std::move(done));
+}
+
+void AppState::transferMarkedInBackground(const QString &destination,
+                                          const QList<ConflictResolution> &resolutions, bool isMove,
+                                          Completion done)
 {
     std::optional<TransferPlan> plan;
     try {
@@ -94,13 +87,18 @@ void AppState::copyMarkedInBackground(const QString &destination,
     }
     FileSystemService &service = m_fileSystemService;
     runInBackground(
-        [&service, plan] {
-            if (plan)
-                service.copy(plan->operations);
+        [&service, plan, isMove] {
+            if (!plan)
+                return QList<PathMapping> {};
+            if (isMove)
+                return service.move(plan->operations);
+            service.copy(plan->operations);
             return QList<PathMapping> {};
         },
-        [this, plan](const QList<PathMapping> &) {
-            if (plan)
+        [this, plan, isMove](const QList<PathMapping> &moved) {
+            if (plan && isMove)
+                afterMove(*plan, moved);
+            else if (plan)
                 afterCopy(*plan);
         },
         std::move(done));

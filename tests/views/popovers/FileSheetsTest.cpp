@@ -6,11 +6,13 @@
 #include "services/desktop/FinderHandoff.h"
 #include "services/language/LanguageBundle.h"
 #include "services/language/LanguageEnvironment.h"
+#include "views/popovers/ConflictResolutionSheet.h"
 #include "views/popovers/CreateItemSheet.h"
 #include "views/popovers/DeleteConfirmSheet.h"
 #include "views/popovers/RenameSheet.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -211,7 +213,9 @@ TEST_F(FileSheets, ADeletionThatFailsStaysOpenWithRevealAndKeepsTheItems)
     fs.ops.failStep(1, EACCES);
     QPointer sheet = present(new DeleteConfirmSheet(1, *state, finder, lang, &window));
     press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownMessages(sheet.data()).isEmpty(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return button(sheet.data(), "delete.button.close")->isVisible(); }));
+    EXPECT_EQ(shownMessages(sheet.data()).size(), 2);  // the question and the failure
     EXPECT_TRUE(tree.exists("a.txt"));
     EXPECT_FALSE(button(sheet.data(), "delete.button.delete")->isVisible());
     EXPECT_TRUE(button(sheet.data(), "delete.button.close")->isVisible());
@@ -232,6 +236,74 @@ TEST_F(FileSheets, EscapeWhileDeletingClosesAndTheDeletionFinishes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull() && !state->isFileWorkRunning(); }));
     EXPECT_FALSE(tree.exists("a.txt"));
     EXPECT_TRUE(active().items().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// --- Conflicts ---------------------------------------------------------------
+
+class ConflictSheet : public FileSheets {
+protected:
+    QList<QList<ConflictResolution>> asked;
+    std::optional<QString> answer;
+
+    ConflictResolutionSheet *open(const QStringList &names)
+    {
+        QStringList conflicts;
+        for (const QString &name : names)
+            conflicts.append(tree.path(name));
+        return present(new ConflictResolutionSheet(
+            conflicts, QStringLiteral("dest"),
+            [this](const QList<ConflictResolution> &answers,
+                   ConflictResolutionSheet::Answer reply) {
+                asked.append(answers);
+                reply(answer);
+            },
+            lang, &window));
+    }
+};
+
+TEST_F(ConflictSheet, PassesOneAnswerPerItemInOrder)
+{
+    QPointer sheet = open({"a.txt", "b.txt", "c.txt"});
+    const auto choices = sheet->findChildren<QComboBox *>();
+    const auto fields = sheet->findChildren<QLineEdit *>();
+    ASSERT_EQ(choices.size(), 3);
+    choices[0]->setCurrentIndex(int(ConflictResolutionSheet::Choice::overwrite));
+    choices[2]->setCurrentIndex(int(ConflictResolutionSheet::Choice::rename));
+    fields[2]->setText(QStringLiteral(" c 2\t"));
+    fields[2]->setFocus();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+    EXPECT_EQ(asked,
+              (QList<QList<ConflictResolution>> {
+                  {ConflictResolution::overwrite(), ConflictResolution::skip(),
+                   ConflictResolution::rename(QStringLiteral("c 2"))}}));
+}
+
+TEST_F(ConflictSheet, RefusesNamesThatLeaveTheFolderAndShowsErrors)
+{
+    QPointer sheet = open({"a.txt"});
+    QPushButton *confirm = button(sheet.data(), "conflict.button.confirm");
+    auto *choice = sheet->findChild<QComboBox *>();
+    auto *field = sheet->findChild<QLineEdit *>();
+    choice->setCurrentIndex(int(ConflictResolutionSheet::Choice::rename));
+    for (const QString &refused : {QStringLiteral("a/b"), QStringLiteral(".."), QStringLiteral("."),
+                                   QStringLiteral("  "), QStringLiteral("a") + QChar(u'\0')}) {
+        field->setText(refused);
+        EXPECT_FALSE(confirm->isEnabled()) << refused.toStdString();
+    }
+    choice->setCurrentIndex(int(ConflictResolutionSheet::Choice::skip));
+    EXPECT_TRUE(confirm->isEnabled());
+    answer = QStringLiteral("it failed");
+    confirm->click();
+    EXPECT_FALSE(sheet.isNull());
+    EXPECT_EQ(shownMessages(sheet.data()),
+              (QStringList {"conflict.message.withDest", "it failed"}));
+    EXPECT_TRUE(confirm->isEnabled());
+    sheet->close();
 }
 
 }  // namespace

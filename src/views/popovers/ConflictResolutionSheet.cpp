@@ -1,0 +1,168 @@
+#include "views/popovers/ConflictResolutionSheet.h"
+
+#include "model/files/NewNameValidity.h"
+#include "model/files/Paths.h"
+#include "services/language/LanguageEnvironment.h"
+#include "views/common/Style.h"
+#include "views/popovers/SheetText.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ConflictResolutionSheet::ConflictResolutionSheet(QStringList conflicts, QString destinationName,
+                                                 OnResolve onResolve, LanguageEnvironment &language,
+                                                 QWidget *parent)
+    : SheetDialog(language, 460, parent)
+    , m_conflicts(std::move(conflicts))
+    , m_destinationName(std::move(destinationName))
+    , m_onResolve(std::move(onResolve))
+    , m_message(new QLabel(this))
+{
+    m_message->setWordWrap(true);
+    m_message->setFont(Style::callout());
+    column()->addWidget(m_message);
+
+    auto *list = new QWidget;
+    auto *rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 2, 0, 2);
+    rows->setSpacing(10);
+    for (const QString &conflict : m_conflicts) {
+        auto *frame = new QFrame(list);
+        auto *layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(8, 8, 8, 8);
+        layout->setSpacing(4);
+        auto *name = new QLabel(frame);
+        name->setText(
+            name->fontMetrics().elidedText(lastPathComponent(conflict), Qt::ElideMiddle, 400));
+        name->setToolTip(lastPathComponent(conflict));
+        layout->addWidget(name);
+        Row row {new QComboBox(frame), new QLineEdit(lastPathComponent(conflict), frame)};
+        row.choice->addItems({QString(), QString(), QString()});
+        row.choice->setCurrentIndex(int(Choice::skip));
+        layout->addWidget(row.choice);
+        layout->addWidget(row.newName);
+        connect(row.choice, &QComboBox::currentIndexChanged, this,
+                &ConflictResolutionSheet::update);
+        connect(row.newName, &QLineEdit::textChanged, this, &ConflictResolutionSheet::update);
+        rows->addWidget(frame);
+        m_rows.append(row);
+    }
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(list);
+    scroll->setWidgetResizable(true);
+    scroll->setMaximumHeight(260);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column()->addWidget(scroll);
+
+    m_failure = addMessageRow();
+    QHBoxLayout *buttons = addButtonRow();
+    m_cancel = addButton(buttons, false);
+    m_confirm = addButton(buttons, true);
+    connect(m_cancel, &QPushButton::clicked, this, &ConflictResolutionSheet::reject);
+    connect(m_confirm, &QPushButton::clicked, this, &ConflictResolutionSheet::confirm);
+    update();
+    finishSetup();
+}
+
+bool ConflictResolutionSheet::isUsableNewName(const QString &typed)
+{
+    return isSingleComponentName(trimmedSpacesAndTabs(typed));
+}
+
+void ConflictResolutionSheet::relabel()
+{
+    title()->setText(text("conflict.title"));
+    m_message->setText(
+        m_destinationName.isEmpty()
+            ? text("conflict.message.withoutDest").arg(m_conflicts.size())
+            : text("conflict.message.withDest").arg(m_destinationName).arg(m_conflicts.size()));
+    for (const Row &row : std::as_const(m_rows)) {
+        row.choice->setItemText(int(Choice::overwrite), text("conflict.choice.overwrite"));
+        row.choice->setItemText(int(Choice::skip), text("conflict.choice.skip"));
+        row.choice->setItemText(int(Choice::rename), text("conflict.choice.rename"));
+        row.newName->setPlaceholderText(text("conflict.field.newName"));
+    }
+    m_cancel->setText(text("conflict.button.cancel"));
+    m_confirm->setText(text("conflict.button.confirm"));
+}
+
+void ConflictResolutionSheet::update()
+{
+    for (const Row &row : std::as_const(m_rows)) {
+        // The text stays while hidden, and comes back with the choice.
+        row.newName->setVisible(row.choice->currentIndex() == int(Choice::rename));
+        row.choice->setEnabled(!m_isProcessing);
+        row.newName->setEnabled(!m_isProcessing);
+    }
+    m_cancel->setEnabled(!m_isProcessing);
+    m_confirm->setEnabled(!m_conflicts.isEmpty() && !hasInvalidRename() && !m_isProcessing);
+    setBusy(m_isProcessing);
+}
+
+bool ConflictResolutionSheet::hasInvalidRename() const
+{
+    for (const Row &row : m_rows) {
+        if (row.choice->currentIndex() == int(Choice::rename)
+            && !isUsableNewName(row.newName->text()))
+            return true;
+    }
+    return false;
+}
+
+QList<ConflictResolution> ConflictResolutionSheet::resolutions() const
+{
+    QList<ConflictResolution> answers;
+    for (const Row &row : m_rows) {
+        switch (Choice(row.choice->currentIndex())) {
+        case Choice::overwrite:
+            answers.append(ConflictResolution::overwrite());
+            break;
+        case Choice::skip:
+            answers.append(ConflictResolution::skip());
+            break;
+        case Choice::rename:
+            answers.append(ConflictResolution::rename(trimmedSpacesAndTabs(row.newName->text())));
+            break;
+        }
+    }
+    return answers;
+}
+
+void ConflictResolutionSheet::reject()
+{
+    // While the operation runs the sheet stays: its answer comes back here.
+    if (!m_isProcessing)
+        SheetDialog::reject();
+}
+
+void ConflictResolutionSheet::confirm()
+{
+    if (m_isProcessing || m_conflicts.isEmpty() || hasInvalidRename())
+        return;
+    m_isProcessing = true;
+    showMessage(m_failure, {});
+    update();
+    QPointer<ConflictResolutionSheet> sheet(this);
+    m_onResolve(resolutions(), [sheet](const std::optional<QString> &error) {
+        if (sheet)
+            sheet->answered(error);
+    });
+}
+
+void ConflictResolutionSheet::answered(const std::optional<QString> &error)
+{
+    m_isProcessing = false;
+    if (!error) {
+        accept();
+        return;
+    }
+    showMessage(m_failure, *error);
+    update();
+}

@@ -7,6 +7,7 @@
 
 #include <QFuture>
 #include <QThreadPool>
+#include <QUnhandledException>
 #include <QtConcurrent/QtConcurrentRun>
 
 void AppState::runInBackground(std::function<QList<PathMapping>()> fileSteps,
@@ -29,7 +30,18 @@ void AppState::runInBackground(std::function<QList<PathMapping>()> fileSteps,
                   after(result);
                   finish(nullptr);
               })
-        .onFailed(this, [finish] { finish(std::current_exception()); });
+        .onFailed(this, [finish] {
+            // The worker wraps every error that is no QException; the
+            // completion gets the service's own.
+            std::exception_ptr error = std::current_exception();
+            try {
+                std::rethrow_exception(error);
+            } catch (const QUnhandledException &wrapped) {
+                if (wrapped.exception())
+                    error = wrapped.exception();
+            } catch (...) { }
+            finish(error);
+        });
 }
 
 void AppState::renameInBackground(const QString &path, const QString &newName, Completion done)

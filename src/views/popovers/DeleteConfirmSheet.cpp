@@ -90,6 +90,8 @@ void DeleteConfirmSheet::fail(std::exception_ptr error)
     m_isDeleting = false;
     m_failed = true;
     updateButtons();
+    // The focused button was hidden; keys go to the sheet again.
+    (m_reveal->isVisible() ? m_reveal : m_close)->setFocus();
 }
 
 void DeleteConfirmSheet::reveal()

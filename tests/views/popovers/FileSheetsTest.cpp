@@ -215,7 +215,8 @@ TEST_F(FileSheets, ADeletionThatFailsStaysOpenWithRevealAndKeepsTheItems)
     press(Qt::Key_Return);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return button(sheet.data(), "delete.button.close")->isVisible(); }));
-    EXPECT_EQ(shownMessages(sheet.data()).size(), 2);  // the question and the failure
+    EXPECT_EQ(shownMessages(sheet.data()).size(), 2) << shownMessages(sheet.data()).join("|").toStdString();
+    ASSERT_TRUE(button(sheet.data(), "delete.button.revealInFinder")->isVisible()) << shownMessages(sheet.data()).join("|").toStdString();
     EXPECT_TRUE(tree.exists("a.txt"));
     EXPECT_FALSE(button(sheet.data(), "delete.button.delete")->isVisible());
     EXPECT_TRUE(button(sheet.data(), "delete.button.close")->isVisible());
@@ -290,8 +291,9 @@ TEST_F(ConflictSheet, RefusesNamesThatLeaveTheFolderAndShowsErrors)
     auto *choice = sheet->findChild<QComboBox *>();
     auto *field = sheet->findChild<QLineEdit *>();
     choice->setCurrentIndex(int(ConflictResolutionSheet::Choice::rename));
-    for (const QString &refused : {QStringLiteral("a/b"), QStringLiteral(".."), QStringLiteral("."),
-                                   QStringLiteral("  "), QStringLiteral("a") + QChar(u'\0')}) {
+    for (const QString &refused :
+         {QStringLiteral("a/b"), QStringLiteral(".."), QStringLiteral("."), QStringLiteral("  "),
+          QString(QStringLiteral("a") + QChar(u'\0'))}) {
         field->setText(refused);
         EXPECT_FALSE(confirm->isEnabled()) << refused.toStdString();
     }
@@ -301,7 +303,7 @@ TEST_F(ConflictSheet, RefusesNamesThatLeaveTheFolderAndShowsErrors)
     confirm->click();
     EXPECT_FALSE(sheet.isNull());
     EXPECT_EQ(shownMessages(sheet.data()),
-              (QStringList {"conflict.message.withDest", "it failed"}));
+              (QStringList {"conflict.message.withDest", "a.txt", "it failed"}));
     EXPECT_TRUE(confirm->isEnabled());
     sheet->close();
 }

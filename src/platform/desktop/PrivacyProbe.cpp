@@ -1,24 +1,23 @@
 #include "platform/desktop/PrivacyProbe.h"
 
+#include "platform/files/FolderEntries.h"
+#include "platform/files/OpenFolder.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <dirent.h>
-
-#include <memory>
 
 FolderAccess folderAccess(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    errno = 0;
-    const std::unique_ptr<DIR, int (*)(DIR *)> folder(::opendir(native.constData()), ::closedir);
-    if (!folder)
-        return errno == ENOENT || errno == ENOTDIR ? FolderAccess::missing : FolderAccess::refused;
+    const OpenFolder folder = OpenFolder::open(QFile::encodeName(path), OpenFolder::Link::follow);
+    if (!folder.isOpen()) {
+        return folder.error() == ENOENT || folder.error() == ENOTDIR ? FolderAccess::missing
+                                                                     : FolderAccess::refused;
+    }
     // Some sandboxes let a folder be opened but not read.
-    errno = 0;
-    if (!::readdir(folder.get()) && errno != 0)
-        return FolderAccess::refused;
-    return FolderAccess::readable;
+    FolderEntries entries(folder);
+    entries.next();
+    return entries.error() != 0 ? FolderAccess::refused : FolderAccess::readable;
 }
 
 QStringList privacyProbeFolders(const QString &home)

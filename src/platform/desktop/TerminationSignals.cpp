@@ -38,11 +38,13 @@ void installHandler(int signal, void (*handler)(int))
 TerminationSignals::TerminationSignals(QObject *parent)
     : QObject(parent)
 {
-    if (gPipe[0] != -1 || ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        if (gPipe[0] == -1)
-            gPipe[0] = gPipe[1] = -1;
+    int ends[2] = {-1, -1};
+    if (gPipe[0] != -1 || ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    }
+    m_readEnd = Descriptor(ends[0]);
+    m_writeEnd = Descriptor(ends[1]);
+    gPipe[0] = ends[0];
+    gPipe[1] = ends[1];
     m_notifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::drain);
     for (const int signal : kSignals)
@@ -56,8 +58,7 @@ TerminationSignals::~TerminationSignals()
     for (const int signal : kSignals)
         installHandler(signal, SIG_DFL);
     delete m_notifier;
-    ::close(gPipe[0]);
-    ::close(gPipe[1]);
+    // The ends close after this, when the members go.
     gPipe[0] = gPipe[1] = -1;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/Descriptor.h"
+
 #include <QObject>
 
 class QSocketNotifier;
@@ -26,5 +28,9 @@ Q_SIGNALS:
 private:
     void drain();
 
+    // The pipe's ends; the handler reaches them through a copy of their
+    // numbers, while this object is installed.
+    Descriptor m_readEnd;
+    Descriptor m_writeEnd;
     QSocketNotifier *m_notifier = nullptr;
 };

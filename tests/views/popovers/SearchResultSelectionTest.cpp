@@ -1,6 +1,7 @@
 #include "views/popovers/SearchResultSelection.h"
-#include "support/LabeledRow.h"
 #include "views/popovers/SearchRenderTrace.h"
+
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,14 @@ TEST_P(SearchSelectionStep, WrapsAtBothEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     UpAndDown, SearchSelectionStep,
-    testing::Values(StepCase {"downFromNothing", {"/a", "/b", "/c"}, std::nullopt, 1, "/a"},
-                    StepCase {"upFromNothing", {"/a", "/b", "/c"}, std::nullopt, -1, "/c"},
-                    StepCase {"downFromLastWraps", {"/a", "/b", "/c"}, "/c", 1, "/a"},
-                    StepCase {"upFromFirstWraps", {"/a", "/b", "/c"}, "/a", -1, "/c"},
-                    StepCase {"down", {"/a", "/b", "/c"}, "/a", 1, "/b"},
-                    StepCase {"unlistedSelectionActsAsNothing", {"/a", "/b"}, "/x", -1, "/b"},
-                    StepCase {"singleHitStays", {"/a"}, "/a", 1, "/a"},
-                    StepCase {"noHitsNoSelection", {}, "/a", 1, std::nullopt}),
+    testing::Values(StepCase {{"downFromNothing"}, {"/a", "/b", "/c"}, std::nullopt, 1, "/a"},
+                    StepCase {{"upFromNothing"}, {"/a", "/b", "/c"}, std::nullopt, -1, "/c"},
+                    StepCase {{"downFromLastWraps"}, {"/a", "/b", "/c"}, "/c", 1, "/a"},
+                    StepCase {{"upFromFirstWraps"}, {"/a", "/b", "/c"}, "/a", -1, "/c"},
+                    StepCase {{"down"}, {"/a", "/b", "/c"}, "/a", 1, "/b"},
+                    StepCase {{"unlistedSelectionActsAsNothing"}, {"/a", "/b"}, "/x", -1, "/b"},
+                    StepCase {{"singleHitStays"}, {"/a"}, "/a", 1, "/a"},
+                    StepCase {{"noHitsNoSelection"}, {}, "/a", 1, std::nullopt}),
     rowName);
 
 TEST(SelectedSearchHit, IsTheHitWithTheSelectedPath)

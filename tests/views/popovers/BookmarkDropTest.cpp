@@ -5,12 +5,13 @@
 #include "model/basics/UuidSource.h"
 #include "services/stores/BookmarkStore.h"
 #include "state/AppStateFixture.h"
-#include "support/LabeledRow.h"
 #include "views/popovers/BookmarkDropTarget.h"
 #include "views/popovers/BookmarkPopoverModel.h"
 
 #include <QSignalSpy>
 #include <QUrl>
+
+#include "support/LabeledRow.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,16 @@ TEST_P(DropIndicatorTracking, FollowsTheDrag)
 INSTANTIATE_TEST_SUITE_P(
     EnterAndLeave, DropIndicatorTracking,
     testing::Values(
-        TrackingCase {"enterRow", std::nullopt, Target::row(idA), true, Target::row(idA)},
-        TrackingCase {"enterTail", Target::row(idA), Target::tail(), true, Target::tail()},
-        TrackingCase {"leaveNamedRow", Target::row(idA), Target::row(idA), false, std::nullopt},
+        TrackingCase {{"enterRow"}, std::nullopt, Target::row(idA), true, Target::row(idA)},
+        TrackingCase {{"enterTail"}, Target::row(idA), Target::tail(), true, Target::tail()},
+        TrackingCase {{"leaveNamedRow"}, Target::row(idA), Target::row(idA), false, std::nullopt},
         // The next row reported entering before this one reported leaving.
-        TrackingCase {"lateLeaveKeepsNewRow", Target::row(idB), Target::row(idA), false,
-                      Target::row(idB)},
-        TrackingCase {"lateLeaveOfRowKeepsTail", Target::tail(), Target::row(idA), false,
-                      Target::tail()},
-        TrackingCase {"leaveTail", Target::tail(), Target::tail(), false, std::nullopt},
-        TrackingCase {"leaveWithNothing", std::nullopt, Target::tail(), false, std::nullopt}),
+        TrackingCase {
+            {"lateLeaveKeepsNewRow"}, Target::row(idB), Target::row(idA), false, Target::row(idB)},
+        TrackingCase {
+            {"lateLeaveOfRowKeepsTail"}, Target::tail(), Target::row(idA), false, Target::tail()},
+        TrackingCase {{"leaveTail"}, Target::tail(), Target::tail(), false, std::nullopt},
+        TrackingCase {{"leaveWithNothing"}, std::nullopt, Target::tail(), false, std::nullopt}),
     rowName);
 
 TEST(BookmarkDragData, CarriesTheUpperCaseIdAsPlainText)
@@ -126,10 +127,10 @@ TEST_P(BookmarkDropPlacement, LandsAboveTheRowOrLast)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, BookmarkDropPlacement,
-                         testing::Values(DropCase {"downwardsAboveC", "A", "C", "B,A,C"},
-                                         DropCase {"upwardsAboveA", "C", "A", "C,A,B"},
-                                         DropCase {"tailMakesLast", "A", nullptr, "B,C,A"},
-                                         DropCase {"ownRowUnchanged", "B", "B", "A,B,C"}),
+                         testing::Values(DropCase {{"downwardsAboveC"}, "A", "C", "B,A,C"},
+                                         DropCase {{"upwardsAboveA"}, "C", "A", "C,A,B"},
+                                         DropCase {{"tailMakesLast"}, "A", nullptr, "B,C,A"},
+                                         DropCase {{"ownRowUnchanged"}, "B", "B", "A,B,C"}),
                          rowName);
 
 TEST_F(BookmarkDrop, OwnRowNeitherPublishesNorSaves)

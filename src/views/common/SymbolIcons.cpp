@@ -13,6 +13,7 @@ const QHash<QString, QStringList> &themeNames()
 {
     static const QHash<QString, QStringList> names {
         {QStringLiteral("bookmark.fill"), {QStringLiteral("user-bookmarks-symbolic")}},
+        {QStringLiteral("bookmark.slash"), {}},
         {QStringLiteral("checkmark"), {QStringLiteral("object-select-symbolic")}},
         {QStringLiteral("checkmark.circle"), {QStringLiteral("emblem-ok-symbolic")}},
         {QStringLiteral("checkmark.circle.fill"), {QStringLiteral("emblem-ok-symbolic")}},
@@ -22,8 +23,10 @@ const QHash<QString, QStringList> &themeNames()
          {QStringLiteral("text-x-script-symbolic")}},
         {QStringLiteral("chevron.right"), {QStringLiteral("go-next-symbolic")}},
         {QStringLiteral("circle.fill"), {}},
+        {QStringLiteral("clock"), {QStringLiteral("document-open-recent-symbolic")}},
         {QStringLiteral("clock.arrow.circlepath"),
          {QStringLiteral("document-open-recent-symbolic")}},
+        {QStringLiteral("command"), {QStringLiteral("system-run-symbolic")}},
         {QStringLiteral("curlybraces"), {QStringLiteral("text-x-script-symbolic")}},
         {QStringLiteral("doc"), {QStringLiteral("text-x-generic-symbolic")}},
         {QStringLiteral("doc.on.doc"), {QStringLiteral("edit-copy-symbolic")}},
@@ -35,7 +38,9 @@ const QHash<QString, QStringList> &themeNames()
          {QStringLiteral("dialog-warning-symbolic")}},
         {QStringLiteral("eye"), {QStringLiteral("view-reveal-symbolic")}},
         {QStringLiteral("eye.slash"), {QStringLiteral("view-conceal-symbolic")}},
+        {QStringLiteral("folder"), {QStringLiteral("folder-symbolic")}},
         {QStringLiteral("gear"), {QStringLiteral("preferences-system-symbolic")}},
+        {QStringLiteral("gearshape"), {QStringLiteral("emblem-system-symbolic")}},
         {QStringLiteral("keyboard"), {QStringLiteral("input-keyboard-symbolic")}},
         {QStringLiteral("lock"), {QStringLiteral("changes-prevent-symbolic")}},
         {QStringLiteral("film"), {QStringLiteral("video-x-generic-symbolic")}},

@@ -216,6 +216,14 @@ void CommandPaletteStore::navigateToFolder(const QString &url)
     setNavigationErrorMessage(message.replace(QLatin1String("%1"), urlLastPathComponent(url)));
 }
 
+void CommandPaletteStore::clearNavigationErrorMessage()
+{
+    if (!m_navigationErrorMessage)
+        return;
+    m_navigationErrorMessage.reset();
+    Q_EMIT navigationErrorMessageChanged(m_navigationErrorMessage);
+}
+
 void CommandPaletteStore::setNavigationErrorMessage(const QString &message)
 {
     if (m_navigationErrorMessage == message)

@@ -52,6 +52,9 @@ public:
     {
         return m_navigationErrorMessage;
     }
+    // The view has shown the message: the same folder chosen again reports
+    // it again.
+    void clearNavigationErrorMessage();
     // The browser pane's dispatcher, installed while the pane is shown.
     const std::optional<Dispatch> &keyCommandDispatch() const { return m_keyCommandDispatch; }
     void setKeyCommandDispatch(std::optional<Dispatch> dispatch);

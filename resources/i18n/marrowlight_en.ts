@@ -55,6 +55,46 @@
         <source>No tab open</source>
         <translation>No tab open</translation>
     </message>
+    <message id="bookmark.button.delete">
+        <source>Remove Bookmark</source>
+        <translation>Remove Bookmark</translation>
+    </message>
+    <message id="bookmark.empty">
+        <source>No Bookmarks</source>
+        <translation>No Bookmarks</translation>
+    </message>
+    <message id="bookmark.emptyHint">
+        <source>Use Add Bookmark in a folder to keep it here.</source>
+        <translation>Use Add Bookmark in a folder to keep it here.</translation>
+    </message>
+    <message id="bookmark.filter.noMatch">
+        <source>No Matches</source>
+        <translation>No Matches</translation>
+    </message>
+    <message id="bookmark.filter.placeholder">
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message id="bookmark.hint.close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="bookmark.hint.delete">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="bookmark.hint.move">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="bookmark.hint.open">
+        <source>Open in New Tab</source>
+        <translation>Open in New Tab</translation>
+    </message>
+    <message id="bookmark.hint.reorder">
+        <source>Reorder</source>
+        <translation>Reorder</translation>
+    </message>
     <message id="fda.action.openSettings">
         <source>Open Privacy Settings</source>
         <translation>Open Privacy Settings</translation>
@@ -359,6 +399,46 @@
         <source>The folder “%1” no longer exists.</source>
         <translation>The folder “%1” no longer exists.</translation>
     </message>
+    <message id="palette.noResults">
+        <source>No matches</source>
+        <translation>No matches</translation>
+    </message>
+    <message id="palette.searchPlaceholder">
+        <source>Search commands, folders and bookmarks</source>
+        <translation>Search commands, folders and bookmarks</translation>
+    </message>
+    <message id="search.building">
+        <source>Indexing files…</source>
+        <translation>Indexing files…</translation>
+    </message>
+    <message id="search.hint.close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="search.hint.move">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="search.hint.open">
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message id="search.hint.openApp">
+        <source>Open in App</source>
+        <translation>Open in App</translation>
+    </message>
+    <message id="search.hint.settings">
+        <source>Search Settings</source>
+        <translation>Search Settings</translation>
+    </message>
+    <message id="search.noMatch">
+        <source>No files or folders match</source>
+        <translation>No files or folders match</translation>
+    </message>
+    <message id="search.placeholder">
+        <source>File or folder name</source>
+        <translation>File or folder name</translation>
+    </message>
     <message id="search.settings.add">
         <source>Add Pattern</source>
         <translation>Add Pattern</translation>
@@ -378,6 +458,10 @@
     <message id="search.settings.placeholder">
         <source>Name or path</source>
         <translation>Name or path</translation>
+    </message>
+    <message id="search.title">
+        <source>Find Files</source>
+        <translation>Find Files</translation>
     </message>
     <message id="settings.general.autoCheck">
         <source>Check for updates automatically</source>
@@ -702,6 +786,38 @@
     <message id="conflict.button.confirm">
         <source>Continue</source>
         <translation>Continue</translation>
+    </message>
+    <message id="visitHistory.deleted">
+        <source>Removed “%1” from the history</source>
+        <translation>Removed “%1” from the history</translation>
+    </message>
+    <message id="visitHistory.empty">
+        <source>No Visited Folders</source>
+        <translation>No Visited Folders</translation>
+    </message>
+    <message id="visitHistory.hint.close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="visitHistory.hint.delete">
+        <source>Remove from History</source>
+        <translation>Remove from History</translation>
+    </message>
+    <message id="visitHistory.hint.move">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="visitHistory.hint.open">
+        <source>Open in New Tab</source>
+        <translation>Open in New Tab</translation>
+    </message>
+    <message id="visitHistory.noMatch">
+        <source>No Matches</source>
+        <translation>No Matches</translation>
+    </message>
+    <message id="visitHistory.undo">
+        <source>Undo</source>
+        <translation>Undo</translation>
     </message>
 </context>
 </TS>

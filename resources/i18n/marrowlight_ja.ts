@@ -55,6 +55,46 @@
         <source>No tab open</source>
         <translation>開いているタブはありません</translation>
     </message>
+    <message id="bookmark.button.delete">
+        <source>Remove Bookmark</source>
+        <translation>ブックマークを削除</translation>
+    </message>
+    <message id="bookmark.empty">
+        <source>No Bookmarks</source>
+        <translation>ブックマークはありません</translation>
+    </message>
+    <message id="bookmark.emptyHint">
+        <source>Use Add Bookmark in a folder to keep it here.</source>
+        <translation>フォルダで「ブックマークに追加」を使うと、ここに表示されます。</translation>
+    </message>
+    <message id="bookmark.filter.noMatch">
+        <source>No Matches</source>
+        <translation>一致する項目はありません</translation>
+    </message>
+    <message id="bookmark.filter.placeholder">
+        <source>Filter</source>
+        <translation>絞り込み</translation>
+    </message>
+    <message id="bookmark.hint.close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="bookmark.hint.delete">
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message id="bookmark.hint.move">
+        <source>Select</source>
+        <translation>選択</translation>
+    </message>
+    <message id="bookmark.hint.open">
+        <source>Open in New Tab</source>
+        <translation>新規タブで開く</translation>
+    </message>
+    <message id="bookmark.hint.reorder">
+        <source>Reorder</source>
+        <translation>並べ替え</translation>
+    </message>
     <message id="fda.action.openSettings">
         <source>Open Privacy Settings</source>
         <translation>プライバシー設定を開く</translation>
@@ -359,6 +399,46 @@
         <source>The folder “%1” no longer exists.</source>
         <translation>フォルダ「%1」は見つかりません。</translation>
     </message>
+    <message id="palette.noResults">
+        <source>No matches</source>
+        <translation>一致する項目はありません</translation>
+    </message>
+    <message id="palette.searchPlaceholder">
+        <source>Search commands, folders and bookmarks</source>
+        <translation>コマンド、フォルダ、ブックマークを検索</translation>
+    </message>
+    <message id="search.building">
+        <source>Indexing files…</source>
+        <translation>ファイルのインデックスを作成中…</translation>
+    </message>
+    <message id="search.hint.close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="search.hint.move">
+        <source>Select</source>
+        <translation>選択</translation>
+    </message>
+    <message id="search.hint.open">
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message id="search.hint.openApp">
+        <source>Open in App</source>
+        <translation>アプリで開く</translation>
+    </message>
+    <message id="search.hint.settings">
+        <source>Search Settings</source>
+        <translation>検索設定</translation>
+    </message>
+    <message id="search.noMatch">
+        <source>No files or folders match</source>
+        <translation>一致するファイルやフォルダはありません</translation>
+    </message>
+    <message id="search.placeholder">
+        <source>File or folder name</source>
+        <translation>ファイル名またはフォルダ名</translation>
+    </message>
     <message id="search.settings.add">
         <source>Add Pattern</source>
         <translation>パターンを追加</translation>
@@ -378,6 +458,10 @@
     <message id="search.settings.placeholder">
         <source>Name or path</source>
         <translation>名前またはパス</translation>
+    </message>
+    <message id="search.title">
+        <source>Find Files</source>
+        <translation>ファイル検索</translation>
     </message>
     <message id="settings.general.autoCheck">
         <source>Check for updates automatically</source>
@@ -702,6 +786,38 @@
     <message id="conflict.button.confirm">
         <source>Continue</source>
         <translation>続ける</translation>
+    </message>
+    <message id="visitHistory.deleted">
+        <source>Removed “%1” from the history</source>
+        <translation>「%1」を履歴から削除しました</translation>
+    </message>
+    <message id="visitHistory.empty">
+        <source>No Visited Folders</source>
+        <translation>訪問したフォルダはありません</translation>
+    </message>
+    <message id="visitHistory.hint.close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="visitHistory.hint.delete">
+        <source>Remove from History</source>
+        <translation>履歴から削除</translation>
+    </message>
+    <message id="visitHistory.hint.move">
+        <source>Select</source>
+        <translation>選択</translation>
+    </message>
+    <message id="visitHistory.hint.open">
+        <source>Open in New Tab</source>
+        <translation>新規タブで開く</translation>
+    </message>
+    <message id="visitHistory.noMatch">
+        <source>No Matches</source>
+        <translation>一致する項目はありません</translation>
+    </message>
+    <message id="visitHistory.undo">
+        <source>Undo</source>
+        <translation>元に戻す</translation>
     </message>
 </context>
 </TS>

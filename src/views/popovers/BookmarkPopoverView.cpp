@@ -1,0 +1,121 @@
+#include "views/popovers/BookmarkPopoverView.h"
+
+#include "services/language/LanguageEnvironment.h"
+#include "services/stores/BookmarkStore.h"
+#include "views/common/EmptyStateWidget.h"
+#include "views/common/KeyHintBarView.h"
+#include "views/common/TextKey.h"
+#include "views/popovers/BookmarkListView.h"
+#include "views/popovers/BookmarkPopoverModel.h"
+#include "views/popovers/PopoverLayout.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+BookmarkPopoverView::BookmarkPopoverView(BookmarkStore &store, AppState &appState,
+                                         LanguageEnvironment &language, QWidget *parent)
+    : FilteredListSheet(new BookmarkListView(new BookmarkPopoverModel(store, appState)), language,
+                        QStringLiteral("bookmark.fill"), fixedWidth, parent)
+    , m_store(store)
+    , m_list(static_cast<BookmarkListView *>(FilteredListSheet::list()))
+    , m_model(&m_list->model())
+{
+    m_list->setRowMenu(
+        [this] { return this->language().text(QStringLiteral("bookmark.button.delete")); },
+        [this](qsizetype row) { m_model->remove(m_list->idAt(row)); });
+    connect(m_list, &PopoverList::rowClicked, this, [this](qsizetype row) {
+        if (const QUuid id = m_list->idAt(row); !id.isNull())
+            m_model->select(id);
+    });
+    connect(filterField(), &QLineEdit::textEdited, m_model, &BookmarkPopoverModel::setFilterQuery);
+    connect(m_model, &BookmarkPopoverModel::filterQueryChanged, this, [this](const QString &q) {
+        if (filterField()->text() != q)
+            filterField()->setText(q);
+        updateContent();
+    });
+    connect(m_model, &BookmarkPopoverModel::selectedIDChanged, m_list,
+            &BookmarkListView::showSelection);
+    connect(m_model, &BookmarkPopoverModel::filterFocusRequested, this,
+            &BookmarkPopoverView::focusFilterOnNextTurn);
+    connect(&m_store, &BookmarkStore::bookmarksChanged, this, &BookmarkPopoverView::updateContent);
+    connect(&language, &LanguageEnvironment::bundleChanged, this, &BookmarkPopoverView::relabel);
+    relabel();
+    updateContent();
+}
+
+bool BookmarkPopoverView::appear()
+{
+    m_model->appear();
+    updateContent();
+    return !m_store.bookmarks().isEmpty();
+}
+
+void BookmarkPopoverView::relabel()
+{
+    const LanguageEnvironment &lang = language();
+    setTitle(lang.text(QStringLiteral("app.menu.bookmarks")));
+    emptyState()->setContent(QStringLiteral("bookmark.slash"),
+                             lang.text(QStringLiteral("bookmark.empty")),
+                             lang.text(QStringLiteral("bookmark.emptyHint")));
+    filterField()->setPlaceholderText(lang.text(QStringLiteral("bookmark.filter.placeholder")));
+    noMatchState()->setContent(QStringLiteral("magnifyingglass"),
+                               lang.text(QStringLiteral("bookmark.filter.noMatch")), QString());
+}
+
+void BookmarkPopoverView::updateContent()
+{
+    const qsizetype stored = m_store.bookmarks().size();
+    setFixedHeight(BookmarkPopoverModel::panelHeight(stored));
+    showEmptyState(stored == 0);
+    m_list->refresh();
+    showListOrPlaceholder();
+    frame().hintBar->setHints({
+        {QStringLiteral("↑↓"), textKey("bookmark.hint.move"), true},
+        {QStringLiteral("Alt+↑↓"), textKey("bookmark.hint.reorder"), m_model->canReorder()},
+        {QStringLiteral("Enter"), textKey("bookmark.hint.open"), true},
+        {QStringLiteral("Ctrl+D"), textKey("bookmark.hint.delete"), true},
+        {QStringLiteral("Esc"), textKey("bookmark.hint.close"), true},
+    });
+}
+
+bool BookmarkPopoverView::takesKey(const QKeyEvent &event) const
+{
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return !event.isAutoRepeat();
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_D:
+        return !event.isAutoRepeat() && (event.modifiers() & Qt::ControlModifier)
+            && m_model->selectedID();
+    default:
+        return false;
+    }
+}
+
+bool BookmarkPopoverView::handleKey(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int step = event.key() == Qt::Key_Up ? -1 : 1;
+        if (event.modifiers() & Qt::AltModifier)
+            m_model->reorder(step);  // taken but ignored while filtered
+        else
+            m_model->stepSelection(step);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_model->openSelected();
+        return true;
+    case Qt::Key_Escape:
+        m_model->escape();
+        return true;
+    default:
+        return m_model->deleteSelected();
+    }
+}

@@ -1,0 +1,169 @@
+#include "views/popovers/CommandPaletteView.h"
+
+#include "services/language/LanguageEnvironment.h"
+#include "views/common/Style.h"
+#include "views/popovers/FieldKeyFilter.h"
+#include "views/popovers/GraphemeHighlight.h"
+#include "views/popovers/PopoverLayout.h"
+#include "views/popovers/PopoverList.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qreal kCornerRadius = 10;
+
+QString symbolOf(const PaletteItemKind &kind)
+{
+    if (std::holds_alternative<PaletteItemKind::Command>(kind.value))
+        return QStringLiteral("command");
+    if (std::holds_alternative<PaletteItemKind::RecentFolder>(kind.value))
+        return QStringLiteral("clock");
+    return QStringLiteral("bookmark.fill");
+}
+
+PopoverRow rowOf(const PaletteItem &item)
+{
+    return {item.title, item.subtitle.value_or(QString()), symbolOf(item.kind),
+            graphemeHighlightRanges(item.title, item.matchPositions), QString(),
+            // A command's caption is its key; a folder's is its path.
+            !std::holds_alternative<PaletteItemKind::Command>(item.kind.value)};
+}
+
+}  // namespace
+
+CommandPaletteView::CommandPaletteView(CommandPaletteStore &store,
+                                       CommandPaletteStore::Dispatch dispatch,
+                                       LanguageEnvironment &language, QWidget *parent)
+    : QFrame(parent)
+    , m_store(store)
+    , m_dispatch(std::move(dispatch))
+    , m_language(language)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_field = addPlainField(column, this, QMargins(12, 12, 12, 12));
+    m_field->setFont(Style::title3());
+    column->addWidget(makeDivider(this));
+    m_noResults = new QLabel(this);
+    m_noResults->setContentsMargins(16, 16, 16, 16);
+    QPalette secondary = m_noResults->palette();
+    secondary.setColor(QPalette::WindowText, Style::secondary(palette()));
+    m_noResults->setPalette(secondary);
+    column->addWidget(m_noResults);
+    m_list = new PopoverList(this);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column->addWidget(m_list);
+
+    new FieldKeyFilter(
+        m_field, [this](const QKeyEvent &e) { return takesKey(e); },
+        [this](const QKeyEvent &e) { return handleKey(e); });
+    connect(m_list, &PopoverList::rowClicked, this, &CommandPaletteView::runItem);
+    connect(m_field, &QLineEdit::textEdited, &m_store, &CommandPaletteStore::setQuery);
+    connect(&m_store, &CommandPaletteStore::queryChanged, this, [this](const QString &query) {
+        if (m_field->text() != query)
+            m_field->setText(query);
+    });
+    connect(&m_store, &CommandPaletteStore::itemsChanged, this, &CommandPaletteView::updateRows);
+    connect(&m_store, &CommandPaletteStore::selectedIndexChanged, this,
+            &CommandPaletteView::updateSelection);
+    connect(&m_language, &LanguageEnvironment::bundleChanged, this, &CommandPaletteView::relabel);
+
+    setFixedWidth(fixedWidth);
+    m_field->setText(m_store.query());
+    relabel();
+    updateRows();
+}
+
+void CommandPaletteView::runItem(qsizetype index)
+{
+    if (m_store.selectedIndex() != index)
+        m_store.setSelectedIndex(index);
+    m_store.executeSelected(m_dispatch);
+}
+
+void CommandPaletteView::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    m_field->setFocus();
+}
+
+void CommandPaletteView::relabel()
+{
+    m_field->setPlaceholderText(m_language.text(QStringLiteral("palette.searchPlaceholder")));
+    m_noResults->setText(m_language.text(QStringLiteral("palette.noResults")));
+}
+
+void CommandPaletteView::updateRows()
+{
+    const QList<PaletteItem> items = m_store.items();
+    m_list->rows().reset(items.size(), [items](qsizetype row) { return rowOf(items.at(row)); });
+    m_noResults->setVisible(items.isEmpty());
+    m_list->setVisible(!items.isEmpty());
+    const int rowsHeight = int(std::min<qsizetype>(items.size(), 1000)) * PopoverList::rowHeight;
+    m_list->setFixedHeight(std::min(rowsHeight, maximumListHeight));
+    // The rows were rebuilt: highlight the selection where it now is,
+    // scrolling only when the selection itself moves.
+    m_list->showSelectedRow(m_store.selectedIndex(), false);
+    adjustSize();
+}
+
+void CommandPaletteView::updateSelection()
+{
+    m_list->showSelectedRow(m_store.selectedIndex());
+}
+
+bool CommandPaletteView::takesKey(const QKeyEvent &event) const
+{
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CommandPaletteView::handleKey(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Up:
+        m_store.selectPrevious();
+        return true;
+    case Qt::Key_Down:
+        m_store.selectNext();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_store.executeSelected(m_dispatch);
+        return true;
+    case Qt::Key_Escape:
+        // The query stays for the next showing; present() empties it.
+        m_store.setPresented(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CommandPaletteView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    QColor fill = palette().color(QPalette::Window);
+    fill.setAlphaF(0.96);
+    painter.fillPath(panel, fill);
+    painter.setPen(QPen(Style::quaternary(palette()), 1));
+    painter.drawPath(panel);
+}

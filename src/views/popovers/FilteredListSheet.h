@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class EmptyStateWidget;
+class LanguageEnvironment;
+class PopoverList;
+class QKeyEvent;
+class QLineEdit;
+class QStackedWidget;
+struct PopoverLayout;
+
+// What the bookmark and visit-history sheets share: the title row, a filter
+// field over a list (or over a placeholder while the filter leaves no row),
+// the key hints, and an empty state that stands in for filter and list when
+// there is nothing at all. The keys typed into the filter go to the sheet's
+// handlers first. When the sheet first comes on screen it gets to prepare
+// its rows, and the filter field then takes the keyboard on the next turn.
+class FilteredListSheet : public QWidget {
+    Q_OBJECT
+public:
+    ~FilteredListSheet() override;
+
+    QLineEdit *filterField() const { return m_field; }
+    PopoverList *list() const { return m_list; }
+    // Shown instead of the filter and the list while there is nothing at all.
+    EmptyStateWidget *emptyState() const { return m_empty; }
+    // Shown instead of the list while it has no rows.
+    EmptyStateWidget *noMatchState() const { return m_noMatch; }
+    const PopoverLayout &frame() const { return *m_layout; }
+
+protected:
+    // Takes `list` in; the title row shows `symbol`.
+    FilteredListSheet(PopoverList *list, LanguageEnvironment &language, const QString &symbol,
+                      int width, QWidget *parent);
+
+    LanguageEnvironment &language() const { return m_language; }
+    // The title row's text, also the sheet's window title.
+    void setTitle(const QString &title);
+    void showEmptyState(bool empty);
+    // The list, or the placeholder while the list has no rows.
+    void showListOrPlaceholder();
+    void focusFilterOnNextTurn();
+
+    // Runs once, when the sheet first comes on screen; answers whether the
+    // filter field should take the keyboard.
+    virtual bool appear() = 0;
+    // Whether the sheet takes this key typed into the filter now, and
+    // running it (answering whether it was handled).
+    virtual bool takesKey(const QKeyEvent &event) const = 0;
+    virtual bool handleKey(const QKeyEvent &event) = 0;
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    LanguageEnvironment &m_language;
+    std::unique_ptr<PopoverLayout> m_layout;
+    QStackedWidget *m_pages;
+    EmptyStateWidget *m_empty;
+    QWidget *m_listPage;
+    QLineEdit *m_field;
+    QStackedWidget *m_results;
+    EmptyStateWidget *m_noMatch;
+    PopoverList *m_list;
+    bool m_appeared = false;
+};

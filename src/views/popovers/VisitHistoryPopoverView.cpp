@@ -1,0 +1,201 @@
+#include "views/popovers/VisitHistoryPopoverView.h"
+
+#include "model/files/Paths.h"
+#include "services/language/LanguageEnvironment.h"
+#include "services/stores/VisitHistoryStore.h"
+#include "views/common/Beeper.h"
+#include "views/common/EmptyStateWidget.h"
+#include "views/common/KeyHintBarView.h"
+#include "views/common/PopoverTitleBarView.h"
+#include "views/common/TextKey.h"
+#include "views/popovers/PopoverLayout.h"
+#include "views/popovers/PopoverList.h"
+#include "views/popovers/UndoToast.h"
+#include "views/popovers/VisitHistoryPopoverModel.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+// The toast keeps clear of the hint row.
+constexpr int kToastSideInset = 8;
+constexpr int kToastBottomInset = 39;
+
+VisitHistoryPopoverModel::Services modelServices(const VisitHistoryPopoverView::Services &s)
+{
+    std::function<bool(const QString &)> exists = s.itemExists;
+    if (!exists)
+        exists = [](const QString &path) { return QFileInfo::exists(path); };
+    Beeper *beeper = &s.beeper;
+    return {std::move(exists), [beeper] { beeper->beep(); }};
+}
+
+}  // namespace
+
+VisitHistoryPopoverView::VisitHistoryPopoverView(VisitHistoryStore &store, AppState &appState,
+                                                 LanguageEnvironment &language, Services services,
+                                                 QWidget *parent)
+    : FilteredListSheet(new PopoverList, language, QStringLiteral("clock.arrow.circlepath"),
+                        fixedWidth, parent)
+    , m_model(new VisitHistoryPopoverModel(store, appState, services.scheduler,
+                                           modelServices(services), this))
+    , m_toast(new UndoToast(this))
+{
+    list()->setRowMenu(
+        [this] { return this->language().text(QStringLiteral("visitHistory.hint.delete")); },
+        [this](qsizetype row) { m_model->deleteEntry(m_rowIDs.value(row)); });
+    connect(list(), &PopoverList::rowClicked, this, [this](qsizetype row) {
+        if (row >= 0 && row < m_rowIDs.size())
+            m_model->select(m_rowIDs.at(row));
+    });
+    connect(m_toast, &UndoToast::undoClicked, m_model, &VisitHistoryPopoverModel::undoDelete);
+    connect(filterField(), &QLineEdit::textEdited, m_model,
+            &VisitHistoryPopoverModel::setFilterQuery);
+    connect(m_model, &VisitHistoryPopoverModel::filterQueryChanged, this,
+            [this](const QString &query) {
+                if (filterField()->text() != query)
+                    filterField()->setText(query);
+                updateRows();
+            });
+    connect(m_model, &VisitHistoryPopoverModel::visibleEntriesChanged, this,
+            &VisitHistoryPopoverView::updateRows);
+    connect(m_model, &VisitHistoryPopoverModel::selectedIDChanged, this,
+            &VisitHistoryPopoverView::updateSelection);
+    connect(m_model, &VisitHistoryPopoverModel::lastDeletedChanged, this, [this] {
+        updateContent();
+        updateToast();
+    });
+    connect(&store, &VisitHistoryStore::entriesChanged, this,
+            &VisitHistoryPopoverView::updateContent);
+    connect(&language, &LanguageEnvironment::bundleChanged, this,
+            &VisitHistoryPopoverView::relabel);
+
+    frame().hintBar->setHints({
+        {QStringLiteral("↑↓"), textKey("visitHistory.hint.move"), true},
+        {QStringLiteral("Enter"), textKey("visitHistory.hint.open"), true},
+        {QStringLiteral("Ctrl+D"), textKey("visitHistory.hint.delete"), true},
+        {QStringLiteral("Esc"), textKey("visitHistory.hint.close"), true},
+    });
+    relabel();
+    updateContent();
+}
+
+bool VisitHistoryPopoverView::appear()
+{
+    m_model->appear();
+    updateRows();
+    return !m_model->store().entries().isEmpty();
+}
+
+void VisitHistoryPopoverView::resizeEvent(QResizeEvent *event)
+{
+    FilteredListSheet::resizeEvent(event);
+    placeToast();
+}
+
+void VisitHistoryPopoverView::relabel()
+{
+    const LanguageEnvironment &lang = language();
+    setTitle(lang.text(QStringLiteral("app.menu.visitHistory")));
+    emptyState()->setContent(QStringLiteral("clock.arrow.circlepath"),
+                             lang.text(QStringLiteral("visitHistory.empty")), QString());
+    filterField()->setPlaceholderText(lang.text(QStringLiteral("bookmark.filter.placeholder")));
+    updateRows();
+    updateToast();
+}
+
+void VisitHistoryPopoverView::updateContent()
+{
+    setFixedHeight(VisitHistoryPopoverModel::panelHeight(m_model->store().entries().size()));
+    showEmptyState(m_model->showsEmptyHistory());
+}
+
+void VisitHistoryPopoverView::updateRows()
+{
+    const QList<VisitHistoryEntry> entries = m_model->filteredEntries();
+    m_rowIDs.clear();
+    for (const VisitHistoryEntry &entry : entries)
+        m_rowIDs.append(entry.identity());
+    list()->rows().reset(entries.size(), [entries](qsizetype row) {
+        const QString path = urlPath(entries.at(row).url);
+        return PopoverRow {urlLastPathComponent(entries.at(row).url), path, {}, {}, path};
+    });
+    noMatchState()->setContent(QStringLiteral("magnifyingglass"),
+                               m_model->filterQuery().isEmpty()
+                                   ? language().text(QStringLiteral("visitHistory.empty"))
+                                   : language().text(QStringLiteral("visitHistory.noMatch")),
+                               QString());
+    showListOrPlaceholder();
+    updateSelection();
+}
+
+void VisitHistoryPopoverView::updateSelection()
+{
+    const qsizetype row = m_model->selectedID() ? m_rowIDs.indexOf(*m_model->selectedID()) : -1;
+    list()->showSelectedRow(row >= 0 ? std::optional(row) : std::nullopt);
+}
+
+void VisitHistoryPopoverView::updateToast()
+{
+    const auto &deleted = m_model->lastDeleted();
+    if (!deleted) {
+        m_toast->withdraw();
+        return;
+    }
+    m_toast->offer(language()
+                       .text(QStringLiteral("visitHistory.deleted"))
+                       .arg(urlLastPathComponent(deleted->entry.url)),
+                   language().text(QStringLiteral("visitHistory.undo")), QStringLiteral("Ctrl+Z"));
+    placeToast();
+}
+
+void VisitHistoryPopoverView::placeToast()
+{
+    const int height = m_toast->sizeHint().height();
+    m_toast->setGeometry(kToastSideInset, this->height() - kToastBottomInset - height,
+                         this->width() - 2 * kToastSideInset, height);
+}
+
+bool VisitHistoryPopoverView::takesKey(const QKeyEvent &event) const
+{
+    const bool command = event.modifiers() & Qt::ControlModifier;
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_D:
+        return command && !event.isAutoRepeat() && m_model->selectedID();
+    case Qt::Key_Z:
+        return command && !event.isAutoRepeat() && m_model->lastDeleted();
+    default:
+        return false;
+    }
+}
+
+bool VisitHistoryPopoverView::handleKey(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Up:
+        m_model->stepSelection(-1);
+        return true;
+    case Qt::Key_Down:
+        m_model->stepSelection(1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_model->openSelected();
+        return true;
+    case Qt::Key_Escape:
+        m_model->escape();
+        return true;
+    case Qt::Key_D:
+        return m_model->deleteSelected();
+    default:
+        return m_model->undoDelete();
+    }
+}

@@ -1,6 +1,7 @@
 #include "views/popovers/VisitHistoryPopoverView.h"
 
 #include "model/files/Paths.h"
+#include "platform/files/FileOps.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "views/common/Beeper.h"
@@ -13,7 +14,6 @@
 #include "views/popovers/UndoToast.h"
 #include "views/popovers/VisitHistoryPopoverModel.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -27,7 +27,7 @@ VisitHistoryPopoverModel::Services modelServices(const VisitHistoryPopoverView::
 {
     std::function<bool(const QString &)> exists = s.itemExists;
     if (!exists)
-        exists = [](const QString &path) { return QFileInfo::exists(path); };
+        exists = [](const QString &path) { return itemExists(path); };
     Beeper *beeper = &s.beeper;
     return {std::move(exists), [beeper] { beeper->beep(); }};
 }

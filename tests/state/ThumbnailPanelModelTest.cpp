@@ -13,7 +13,9 @@
 namespace {
 
 // A loader whose answers the test gives, in any order. Each request waits
-// until answered; the answer resumes the waiting load at once.
+// until answered; the answer resumes the waiting load at once. A cancelled
+// request ends at once with none, as ThumbnailLoading asks, unless
+// `keepsCancelledRequests` stands in for a loader that lets them go later.
 class ManualThumbnailLoader final : public ThumbnailLoading {
 public:
     struct Pending {
@@ -29,8 +31,14 @@ public:
         auto pending = std::make_shared<Pending>();
         pending->request = std::move(request);
         requests.push_back(pending);
-        const std::stop_callback onStop(stop, [pending] { pending->cancelled = true; });
-        Wait wait {pending};  // not a braced temporary: g++ 12 would destroy it twice
+        const bool endsCancelled = !keepsCancelledRequests;
+        const std::stop_callback onStop(stop, [pending, endsCancelled] {
+            pending->cancelled = true;
+            if (endsCancelled && pending->waiter)
+                std::exchange(pending->waiter, {}).resume();
+        });
+        Wait wait {pending,
+                   endsCancelled};  // not a braced temporary: g++ 12 would destroy it twice
         co_await wait;
         co_return pending->answer;
     }
@@ -43,11 +51,13 @@ public:
     }
 
     std::vector<std::shared_ptr<Pending>> requests;
+    bool keepsCancelledRequests = false;
 
 private:
     struct Wait {
         std::shared_ptr<Pending> pending;
-        bool await_ready() const noexcept { return false; }
+        bool endsCancelled;
+        bool await_ready() const noexcept { return endsCancelled && pending->cancelled; }
         void await_suspend(std::coroutine_handle<> waiter) { pending->waiter = waiter; }
         void await_resume() const noexcept { }
     };
@@ -144,18 +154,38 @@ TEST_F(ThumbnailPanelModelTest, StoppingTheLoadCancelsTheRequest)
     EXPECT_FALSE(loader->requests[0]->cancelled);
     source.request_stop();
     EXPECT_TRUE(loader->requests[0]->cancelled);
+    EXPECT_FALSE(loader->requests[0]->waiter);  // the load has ended
+    EXPECT_TRUE(model.image().isNull());
+}
+
+// Under LeakSanitizer a load left waiting would show as leaked frames.
+TEST(ThumbnailPanelModelLifetime, DestroyingTheModelEndsTheLoadsStillWaiting)
+{
+    auto *loader = new ManualThumbnailLoader;
+    std::vector<std::shared_ptr<ManualThumbnailLoader::Pending>> pending;
+    {
+        ThumbnailPanelModel model {std::unique_ptr<ThumbnailLoading>(loader)};
+        model.load(QString("/a.png"), {100, 100});
+        model.load(QString("/b.png"), {100, 100});
+        pending = loader->requests;
+    }
+    for (const auto &request : pending) {
+        EXPECT_TRUE(request->cancelled);
+        EXPECT_FALSE(request->waiter);
+    }
 }
 
 TEST(ThumbnailPanelModelLifetime, AnswerAfterTheModelIsGoneIsIgnored)
 {
     auto *loader = new ManualThumbnailLoader;
+    loader->keepsCancelledRequests = true;
     auto model = std::make_unique<ThumbnailPanelModel>(std::unique_ptr<ThumbnailLoading>(loader));
     model->load(QString("/a.png"), {100, 100});
     auto pending = loader->requests[0];
     model.reset();  // destroys the loader; the suspended load lives on
+    EXPECT_TRUE(pending->cancelled);
     pending->answer = picture(Qt::red);
     std::exchange(pending->waiter, {}).resume();
-    SUCCEED();
 }
 
 struct DragCase : LabeledRow {

@@ -25,7 +25,9 @@ public:
 
     // The best picture of the request's file: a thumbnail, else the type's
     // icon. Never fails: a file without one, an error and a request cancelled
-    // through `stop` while it waits all give none. Resumes on the GUI thread.
+    // through `stop` while it waits all give none. A cancelled request ends as
+    // soon as the loader can let it go: a model that goes away cancels its
+    // requests so that no load stays suspended. Resumes on the GUI thread.
     virtual QCoro::Task<std::optional<QImage>> thumbnail(ThumbnailRequest request,
                                                          std::stop_token stop)
         = 0;

@@ -12,7 +12,25 @@ ThumbnailPanelModel::ThumbnailPanelModel(std::unique_ptr<ThumbnailLoading> loade
     , m_loader(loader ? std::move(loader) : std::make_unique<QuickLookThumbnailLoader>())
 { }
 
-ThumbnailPanelModel::~ThumbnailPanelModel() = default;
+namespace {
+
+// Stops `source` from inside a stop callback. The callbacks this runs may end
+// the coroutine whose frame holds `source` and the callback itself; the copy
+// keeps the shared stop state alive until they have all returned.
+void stopFromCallback(std::stop_source source)
+{
+    source.request_stop();
+}
+
+}  // namespace
+
+ThumbnailPanelModel::~ThumbnailPanelModel()
+{
+    // Loads still waiting for an answer end now, showing nothing, instead of
+    // staying suspended (and their frames allocated) for good.
+    ++m_generation;
+    m_lifetime.request_stop();
+}
 
 QCoro::Task<> ThumbnailPanelModel::load(std::optional<QString> url, QSizeF size,
                                         std::stop_token stop)
@@ -26,8 +44,13 @@ QCoro::Task<> ThumbnailPanelModel::load(std::optional<QString> url, QSizeF size,
     // Built before the co_await: g++ 12 destroys a braced temporary inside a
     // co_await expression twice.
     ThumbnailRequest request {*url, size, 1.0};
+    // The request stops when the caller stops it or when this model goes.
+    std::stop_source requestStop;
+    const std::stop_callback byCaller(stop, [&requestStop] { stopFromCallback(requestStop); });
+    const std::stop_callback byModel(m_lifetime.get_token(),
+                                     [&requestStop] { stopFromCallback(requestStop); });
     std::optional<QImage> answer
-        = co_await m_loader->thumbnail(std::move(request), std::move(stop));
+        = co_await m_loader->thumbnail(std::move(request), requestStop.get_token());
     if (!self || m_generation != generation)
         co_return;  // A newer load owns the image now.
     setImage(answer.value_or(QImage {}));

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 // The thumbnail of the item the panel shows. Loads overlap freely; only the
 // answer to the newest load may become `image`, so a slow answer for an item
@@ -17,6 +18,8 @@ public:
     // Without a loader, a QuickLookThumbnailLoader of its own.
     explicit ThumbnailPanelModel(std::unique_ptr<ThumbnailLoading> loader = nullptr,
                                  QObject *parent = nullptr);
+    // Cancels the requests of the loads still in flight, so they end (showing
+    // nothing) as soon as the loader lets them go.
     ~ThumbnailPanelModel() override;
 
     // The file whose thumbnail was asked for last.
@@ -29,7 +32,8 @@ public:
     // Asks for the thumbnail of `url` at `size` pixels. At once: `url` is set
     // and the shown image cleared; none for `url` only clears (and makes any
     // answer still in flight be dropped). Later, when this is still the newest
-    // load, the answer becomes `image`. Stopping `stop` cancels the request.
+    // load, the answer becomes `image`. Stopping `stop`, or destroying the
+    // model, cancels the request.
     QCoro::Task<> load(std::optional<QString> url, QSizeF size, std::stop_token stop = {});
 
 Q_SIGNALS:
@@ -46,6 +50,8 @@ private:
     std::optional<QString> m_url;
     QImage m_image;
     qint64 m_generation = 0;
+    // Stopped when the model goes: every load's request stops with it.
+    std::stop_source m_lifetime;
 };
 
 // The panel's width while its left edge is dragged: the proposed width (the

@@ -258,6 +258,22 @@ protected:
         // Passes still on the index read the clock from the worker.
         if (store)
             waitUntil([this] { return store->search().inFlight() == 0; });
+        destroyStore();
+    }
+
+    // Destroys the store and lets its flows end: they end after it, through
+    // answers that the index and the database hand back on this thread. None
+    // may stay suspended (a sanitized run reports its frames as leaked) or
+    // outlive the fixture's fakes. Every flow has let go once the index is
+    // freed.
+    void destroyStore()
+    {
+        if (!store)
+            return;
+        const std::weak_ptr<SearchIndexHandle::IndexActor> index = store->index().index();
+        store.reset();
+        EXPECT_TRUE(waitUntil([&index] { return index.expired(); }))
+            << "a flow of the destroyed store never ended";
     }
 
     // What the store asks of the program, answered from the fixture's
@@ -326,7 +342,7 @@ protected:
     // across stores of one test, like the file across launches).
     FileSearchStore &makeStore(bool withDatabase = true)
     {
-        store.reset();
+        destroyStore();
         std::unique_ptr<FreshnessWatching> madeWatcher;
         if (makeWatcher)
             madeWatcher = makeWatcher();

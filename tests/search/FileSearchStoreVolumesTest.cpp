@@ -333,7 +333,7 @@ TEST_F(FileSearchStoreVolumes, AWalkEndingAfterTheStoreIsGoneRunsNothingAfterIt)
         const std::shared_ptr<FakeCrawl::Stream> walk = crawl.open.value(c.walked);
         const qsizetype crawls = crawl.calls.size();
 
-        store.reset();
+        destroyStore();
         walk->finish();
         EXPECT_TRUE(waitUntil([&] { return walk->isTerminated(); }));
         EXPECT_EQ(crawl.calls.size(), crawls);
@@ -359,7 +359,7 @@ protected:
     {
         if (store)
             waitUntil([this] { return store->search().inFlight() == 0; });
-        store.reset();
+        destroyStore();
     }
 
     MountTableWatcher mountTable;

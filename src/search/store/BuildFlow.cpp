@@ -317,7 +317,7 @@ QCoro::Task<> BuildFlow::yieldToTyping()
             || m_context->roles().clock.uptime() - state.lastKeystrokeStamp() < searchIdleGrace;
     };
     while (!ended() && state.showPopover() && typing())
-        co_await m_context->roles().scheduler.sleep(typingPause);
+        co_await m_context->roles().scheduler.sleep(typingPause, m_context->ending());
 }
 
 // Deferred crawl
@@ -421,7 +421,7 @@ void BuildFlow::reindex(const QStringList &exclusions)
 
 QCoro::Task<> BuildFlow::rebuildAfterPause(QStringList exclusions, std::stop_token stop)
 {
-    co_await m_context->roles().scheduler.sleep(reindexDebounce);
+    co_await m_context->roles().scheduler.sleep(reindexDebounce, stop);
     if (stop.stop_requested())
         co_return;
     co_await rebuild(std::move(exclusions), std::move(stop));

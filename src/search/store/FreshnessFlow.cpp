@@ -483,7 +483,7 @@ void FreshnessFlow::recordCheckpoint(quint64 eventId)
 
 QCoro::Task<> FreshnessFlow::persistCheckpointAfterPause(std::stop_token stop)
 {
-    co_await m_context->roles().scheduler.sleep(checkpointDebounce);
+    co_await m_context->roles().scheduler.sleep(checkpointDebounce, stop);
     if (stop.stop_requested())
         co_return;
     co_await flushCheckpoint();

@@ -37,7 +37,7 @@ void SearchFlow::scheduleSearch()
 
 QCoro::Task<> SearchFlow::twoStageSearch(std::stop_token stop)
 {
-    co_await m_context->roles().scheduler.sleep(debounce);
+    co_await m_context->roles().scheduler.sleep(debounce, stop);
     if (stop.stop_requested())
         co_return;
     const int found = co_await runSearch(previewLimit, /*isRefresh=*/false, stop);
@@ -45,7 +45,7 @@ QCoro::Task<> SearchFlow::twoStageSearch(std::stop_token stop)
     // or its result was dropped for a newer query.
     if (stop.stop_requested() || found < previewLimit)
         co_return;
-    co_await m_context->roles().scheduler.sleep(settleDelay);
+    co_await m_context->roles().scheduler.sleep(settleDelay, stop);
     if (stop.stop_requested())
         co_return;
     co_await runSearch(searchLimit, /*isRefresh=*/false, stop);
@@ -127,7 +127,7 @@ void SearchFlow::viewShown()
 
 QCoro::Task<> SearchFlow::refreshAfterPause(std::stop_token stop)
 {
-    co_await m_context->roles().scheduler.sleep(freshnessRefreshDebounce);
+    co_await m_context->roles().scheduler.sleep(freshnessRefreshDebounce, stop);
     if (stop.stop_requested())
         co_return;
     co_await runSearch(std::nullopt, /*isRefresh=*/true, stop);

@@ -45,7 +45,13 @@ public:
 private:
     struct StopCurrent {
         TaskHandle *handle;
-        void operator()() const { handle->m_stop.request_stop(); }
+        void operator()() const
+        {
+            // The copy keeps the stop state alive: what the stop resumes may
+            // end the task, its handle and this callback before it returns.
+            std::stop_source stop = handle->m_stop;
+            stop.request_stop();
+        }
     };
 
     std::stop_source m_stop {std::nostopstate};

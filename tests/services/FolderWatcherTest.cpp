@@ -73,6 +73,22 @@ TEST_F(FolderWatcherTest, ABurstOfChangesCallsBackOnceAfterTheLast)
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(FolderWatcherTest, AFolderThatNeverQuietsDownIsStillReportedEvery300ms)
+{
+    FolderWatcher watcher(directories, scheduler);
+    watcher.watch("/a", count);
+    // Another program writes a file every 10 ms for two seconds.
+    for (int i = 0; i < 200; ++i) {
+        directories.fire("/a");
+        scheduler.advance(10ms);
+    }
+    EXPECT_EQ(calls, 6) << "at 0.3, 0.6, 0.9, 1.2, 1.5 and 1.8 s";
+    scheduler.advance(1s);
+    EXPECT_EQ(calls, 7) << "the changes after the last report, once they settle";
+    scheduler.advance(1s);
+    EXPECT_EQ(calls, 7);
+}
+
 TEST_F(FolderWatcherTest, WatchingAnotherFolderEndsTheFirstWatch)
 {
     FolderWatcher watcher(directories, scheduler);

@@ -12,6 +12,8 @@ FolderWatcher::~FolderWatcher()
     m_current.reset();
     if (m_pending != 0)
         m_scheduler.cancel(m_pending);
+    if (m_deadline != 0)
+        m_scheduler.cancel(m_deadline);
 }
 
 void FolderWatcher::watch(const QString &folder, std::function<void()> callback)
@@ -23,11 +25,21 @@ void FolderWatcher::watch(const QString &folder, std::function<void()> callback)
 
 void FolderWatcher::changed(const std::function<void()> &callback)
 {
-    // Each change starts the wait again: a burst gives one call after its end.
+    // Each change starts the wait again: a burst gives one call after its end,
+    // and one every longestWait while it lasts.
     if (m_pending != 0)
         m_scheduler.cancel(m_pending);
-    m_pending = m_scheduler.schedule(debounceInterval, [this, callback] {
-        m_pending = 0;
-        callback();
-    });
+    m_pending = m_scheduler.schedule(debounceInterval, [this, callback] { report(callback); });
+    if (m_deadline == 0)
+        m_deadline = m_scheduler.schedule(longestWait, [this, callback] { report(callback); });
+}
+
+void FolderWatcher::report(const std::function<void()> &callback)
+{
+    for (Scheduler::Token *timer : {&m_pending, &m_deadline}) {
+        if (*timer != 0)
+            m_scheduler.cancel(*timer);
+        *timer = 0;
+    }
+    callback();
 }

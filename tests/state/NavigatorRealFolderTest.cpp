@@ -5,6 +5,8 @@
 #include "platform/files/Trash.h"
 #include "services/files/DefaultFileSystemService.h"
 
+#include <QTest>
+
 namespace {
 
 // The navigator over the real file-system service on a temporary tree.
@@ -94,6 +96,57 @@ TEST_F(RealFolder, SelectionSurvivesARenameFollowedByAReload)
     EXPECT_EQ(navigator->selectionIDs(), QSet<QString> {renamed});
     EXPECT_EQ(navigator->storedSelectedItemID(), renamed);
     EXPECT_EQ(navigator->markedItemIDs(), QSet<QString> {renamed});
+}
+
+// Listed on a worker and applied when the result comes back: the same
+// items, display list, selection carry-over and errors as reload().
+TEST_F(RealFolder, AListingInTheBackgroundIsAppliedWhenItArrives)
+{
+    TempTree tree {{"b10.txt", "0123456789"}, {"B2.txt", "x"}, {"a/", ""}};
+    auto navigator = navigatorAt(tree.root());
+    navigator->reload();
+    navigator->select(tree.path("B2.txt"));
+    QSignalSpy changed(navigator.get(), &Navigator::itemsChanged);
+    tree.addFile("c.txt");
+    navigator->reloadInBackground();
+    EXPECT_EQ(navigator->items().size(), 3) << "nothing changes until the result arrives";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->items().size() == 4; }, 5000));
+    EXPECT_EQ(namesOf(navigator->displayItems()),
+              (QStringList {"a", "B2.txt", "b10.txt", "c.txt"}));
+    EXPECT_EQ(navigator->storedSelectedItemID(), tree.path("B2.txt"));
+    EXPECT_EQ(changed.size(), 1);
+
+    const quint64 applied = navigator->itemsGeneration();
+    navigator->reloadInBackground();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->itemsGeneration() > applied; }, 5000));
+    EXPECT_EQ(changed.size(), 1) << "the same items again change nothing";
+}
+
+TEST_F(RealFolder, ABackgroundResultForAFolderLeftMeanwhileIsDropped)
+{
+    TempTree tree {{"a/x.txt", "x"}, {"b/y.txt", "y"}, {"b/z.txt", "z"}};
+    auto navigator = navigatorAt(tree.path("a"));
+    navigator->reloadInBackground();
+    navigator->navigate(tree.path("b"));
+    navigator->reloadInBackground();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->itemsGeneration() > 0; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(navigator->itemsGeneration(), 1u) << "a's listing is never applied";
+    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"y.txt", "z.txt"}));
+
+    // Gone before its listing returns: nothing arrives at a freed navigator.
+    navigator->reloadInBackground();
+    navigator.reset();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(RealFolder, ABackgroundListingThatFailsShowsTheError)
+{
+    TempTree tree;
+    auto navigator = navigatorAt(tree.path("gone"));
+    navigator->reloadInBackground();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->loadError().has_value(); }, 5000));
+    EXPECT_EQ(navigator->loadError()->kind(), NavigatorLoadError::Case::other);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "state/navigation/ItemCatalog.h"
 
-#include "model/keys/FuzzyMatcher.h"
-#include "model/files/Paths.h"
 #include "model/basics/Text.h"
+#include "model/files/Paths.h"
+#include "model/keys/FuzzyMatcher.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -117,6 +117,14 @@ QString itemKey(const QString &path)
 ItemCatalog::ItemCatalog(QList<FileItem> items)
     : m_items(std::move(items))
 { }
+
+void ItemCatalog::prepare() const
+{
+    positionOf(QString());
+    firstPositionWithKey(QString());
+    for (const SortKey key : {SortKey::name, SortKey::dateModified, SortKey::size, SortKey::kind})
+        ascendingOrder(key);
+}
 
 std::optional<qsizetype> ItemCatalog::positionOf(const QString &id) const
 {

@@ -24,6 +24,11 @@ public:
 
     const QList<FileItem> &items() const { return m_items; }
 
+    // Builds the lookups by id and by key, and the order of every sort key,
+    // now: a catalog made on a worker thread is then ready to use, sorted
+    // any way, when it is handed over.
+    void prepare() const;
+
     // The position of the first item whose id is exactly `id`.
     std::optional<qsizetype> positionOf(const QString &id) const;
     // The position of the first item whose id has the key `key` (itemKey).

@@ -7,6 +7,7 @@
 #include "services/desktop/Clipboard.h"
 #include "services/desktop/FileOpener.h"
 #include "services/files/FileSystemService.h"
+#include "services/scheduling/SerialExecutor.h"
 #include "services/stores/FolderSettingsStore.h"
 #include "services/stores/TagStore.h"
 #include "state/app/ViewOptionsStore.h"
@@ -98,7 +99,11 @@ Navigator::Navigator(const QString &folder, FileSystemService &fileSystem, FileO
     , m_history {m_currentPath}
 { }
 
-Navigator::~Navigator() = default;
+Navigator::~Navigator()
+{
+    // The worker may be listing with this navigator's service: it ends first.
+    m_lister.reset();
+}
 
 template<typename T, typename Signal>
 bool Navigator::assignIfChanged(T &field, const T &value, Signal changed)
@@ -151,61 +156,165 @@ void Navigator::setNavigationLocked(bool locked)
 
 // --- Loading and navigation -------------------------------------------------------
 
+// What reloadInBackground hands the worker: values only.
+struct Navigator::ListingRequest {
+    quint64 ticket = 0;
+    std::shared_ptr<std::atomic<quint64>> latestTicket;
+    QString folder;
+    bool showHidden = false;
+    DisplayCacheKey display;
+    QList<FileItem> shown;  // the items shown when the listing started
+    quint64 shownGeneration = 0;
+};
+
+// A listing, with what could be made of it away from the GUI thread.
+struct Navigator::Listing {
+    ItemCatalog catalog;
+    std::optional<NavigatorLoadError> error;
+    // Whether the items differ from those shown at `comparedGeneration`.
+    std::optional<bool> differs;
+    quint64 comparedGeneration = 0;
+    // The display list for the filter and sort of the key (its generation
+    // is set when the listing is applied).
+    std::optional<std::pair<DisplayCacheKey, QList<FileItem>>> display;
+};
+
+namespace {
+
+// Lists a folder as the navigator shows it; the error instead of the items
+// when that fails.
+std::pair<QList<FileItem>, std::optional<NavigatorLoadError>>
+listFolder(FileSystemService &fileSystem, const QString &folder, bool showHidden)
+{
+    try {
+        return {fileSystem.listDirectory(folder, showHidden), std::nullopt};
+    } catch (const SysError &failure) {
+        return {{}, mapLoadError(failure)};
+    } catch (const std::exception &failure) {
+        return {{}, NavigatorLoadError::other(QString::fromLocal8Bit(failure.what()))};
+    }
+}
+
+}  // namespace
+
 void Navigator::reload()
 {
-    const QStringList orderBefore = m_selectionIDs.isEmpty() ? QStringList() : untaggedVisibleIDs();
     const QString folder = m_currentPath;
     const quint64 ticket = ++m_loadTicket;
+    if (m_latestTicket)
+        m_latestTicket->store(ticket);
 
-    QList<FileItem> listed;
-    std::optional<NavigatorLoadError> error;
-    try {
-        listed = m_fileSystem.listDirectory(folder, dotFilesVisible());
-    } catch (const SysError &failure) {
-        error = mapLoadError(failure);
-    } catch (const std::exception &failure) {
-        error = NavigatorLoadError::other(QString::fromLocal8Bit(failure.what()));
-    }
+    auto [listed, error] = listFolder(m_fileSystem, folder, dotFilesVisible());
 
     // A listing runs to its end on this thread, but should anything re-enter
     // while it runs (a nested event loop) and change the folder or start
     // another listing, this result belongs to a folder no longer shown.
     if (ticket != m_loadTicket || folder != m_currentPath)
         return;
-    applyLoadResult(std::move(listed), std::move(error), orderBefore);
+    m_appliedTicket = ticket;
+    applyLoadResult(Listing {ItemCatalog(std::move(listed)), std::move(error), {}, 0, {}});
 }
 
-void Navigator::applyLoadResult(QList<FileItem> listed, std::optional<NavigatorLoadError> error,
-                                const QStringList &orderBefore)
+void Navigator::reloadInBackground()
 {
-    const bool itemsDiffer = listed != m_catalog.items();
-    m_catalog = ItemCatalog(std::move(listed));
+    if (!m_lister) {
+        m_lister = std::make_unique<SerialExecutor>();
+        m_latestTicket = std::make_shared<std::atomic<quint64>>(m_loadTicket);
+    }
+    const quint64 ticket = ++m_loadTicket;
+    m_latestTicket->store(ticket);
+    ListingRequest request {ticket,
+                            m_latestTicket,
+                            m_currentPath,
+                            dotFilesVisible(),
+                            currentDisplayKey(),
+                            m_catalog.items(),
+                            m_itemsGeneration};
+    FileSystemService *fileSystem = &m_fileSystem;
+    m_lister->post([this, fileSystem, request = std::move(request)] {
+        if (request.latestTicket->load() != request.ticket)
+            return;  // a later listing is queued behind this one
+        auto listing = std::make_shared<Listing>(makeListing(*fileSystem, request));
+        // `this` is only named here: the navigator waits for this thread
+        // before it goes, and a call posted to it then is dropped with it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, listing, ticket = request.ticket, folder = request.folder] {
+                // A later listing already asked for is no reason to drop this
+                // one: while another program keeps writing into the folder,
+                // each listing would be overtaken and none ever shown.
+                if (ticket <= m_appliedTicket || folder != m_currentPath) {
+                    m_lister->post([listing] {});  // freed there, not here
+                    return;
+                }
+                m_appliedTicket = ticket;
+                applyLoadResult(std::move(*listing));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+Navigator::Listing Navigator::makeListing(FileSystemService &fileSystem,
+                                          const ListingRequest &request)
+{
+    auto [listed, error] = listFolder(fileSystem, request.folder, request.showHidden);
+    Listing listing;
+    listing.differs = listed != request.shown;
+    listing.comparedGeneration = request.shownGeneration;
+    listing.catalog = ItemCatalog(std::move(listed));
+    listing.catalog.prepare();
+    listing.display = std::pair {request.display,
+                                 listing.catalog.displayList(request.display.filterQuery,
+                                                             request.display.sortKey,
+                                                             request.display.sortDirection)};
+    listing.error = std::move(error);
+    return listing;
+}
+
+void Navigator::applyLoadResult(Listing listing)
+{
+    // The selection carried over: by path, else by NFC key, so a name stored
+    // decomposed on disk keeps its composed selection. Only when that changes
+    // the selection is the order shown until now needed, to place the cursor.
+    QSet<QString> selection;
+    for (const QString &id : std::as_const(m_selectionIDs)) {
+        std::optional<qsizetype> position = listing.catalog.positionOf(id);
+        if (!position)
+            position = listing.catalog.firstPositionWithKey(itemKey(id));
+        if (position)
+            selection.insert(listing.catalog.items().at(*position).id());
+    }
+    const QStringList orderBefore
+        = selection == m_selectionIDs ? QStringList() : untaggedVisibleIDs();
+
+    const bool itemsDiffer = listing.differs && listing.comparedGeneration == m_itemsGeneration
+        ? *listing.differs
+        : listing.catalog.items() != m_catalog.items();
+    ItemCatalog replaced = std::exchange(m_catalog, std::move(listing.catalog));
     ++m_itemsGeneration;
+    if (listing.display) {
+        listing.display->first.itemsGeneration = m_itemsGeneration;
+        m_displayCacheKey = listing.display->first;
+        m_displayCache = std::move(listing.display->second);
+    }
+    if (m_lister) {
+        // Freeing 100,000 items takes milliseconds the window can use.
+        m_lister->post([replaced = std::move(replaced), plain = std::move(m_plainGrouping),
+                        tagged = std::move(m_tagGrouping)] {});
+        m_plainGrouping.reset();
+        m_tagGrouping.reset();
+    }
     if (itemsDiffer)
         Q_EMIT itemsChanged(m_catalog.items());
-    assignIfChanged(m_loadError, error, &Navigator::loadErrorChanged);
+    assignIfChanged(m_loadError, listing.error, &Navigator::loadErrorChanged);
 
-    // Marks must name a listed item exactly; the selection is matched by NFC
-    // key, so a name stored decomposed on disk keeps its composed selection.
+    // Marks must name a listed item exactly.
     QSet<QString> marks;
     for (const QString &id : std::as_const(m_markedItemIDs)) {
         if (m_catalog.positionOf(id))
             marks.insert(id);
     }
     assignMarks(marks);
-
-    QSet<QString> selection;
-    if (!m_selectionIDs.isEmpty()) {
-        QHash<QString, QString> idByKey;
-        idByKey.reserve(m_catalog.items().size());
-        for (const FileItem &item : m_catalog.items())
-            idByKey.insert(itemKey(item.id()), item.id());  // a later duplicate wins
-        for (const QString &id : std::as_const(m_selectionIDs)) {
-            const auto found = idByKey.constFind(itemKey(id));
-            if (found != idByKey.cend())
-                selection.insert(*found);
-        }
-    }
     applyFocusAfterReload(selection, orderBefore);
 }
 
@@ -469,7 +578,7 @@ bool Navigator::removePaths(const QSet<QString> &deletedPaths)
 
 // --- Display list -------------------------------------------------------------------
 
-QList<FileItem> Navigator::displayItems() const
+Navigator::DisplayCacheKey Navigator::currentDisplayKey() const
 {
     DisplayCacheKey key {m_itemsGeneration, m_filterQuery, SortKey::name, SortDirection::ascending};
     if (m_viewOptionsStore) {
@@ -479,6 +588,12 @@ QList<FileItem> Navigator::displayItems() const
         key.sortKey = m_localSettings.sortKey;
         key.sortDirection = m_localSettings.sortDirection;
     }
+    return key;
+}
+
+QList<FileItem> Navigator::displayItems() const
+{
+    DisplayCacheKey key = currentDisplayKey();
     if (m_displayCacheKey != key) {
         m_displayCache = m_catalog.displayList(key.filterQuery, key.sortKey, key.sortDirection);
         m_displayCacheKey = std::move(key);
@@ -514,13 +629,13 @@ QList<FileGroup> Navigator::visibleGroups(const TagLookup &tagOf,
 
 QStringList Navigator::untaggedVisibleIDs() const
 {
-    return plainGrouping(groupKey()).ids;
+    return plainGrouping(groupKey()).visibleIDs();
 }
 
 QStringList Navigator::visibleIDs(const TagLookup &tagOf, const QStringList &paletteTagIDs) const
 {
     std::optional<Grouping> scratch;
-    return currentGrouping(tagOf, paletteTagIDs, scratch).ids;
+    return currentGrouping(tagOf, paletteTagIDs, scratch).visibleIDs();
 }
 
 const Navigator::Grouping &Navigator::currentGrouping(const TagLookup &tagOf,
@@ -534,7 +649,6 @@ const Navigator::Grouping &Navigator::currentGrouping(const TagLookup &tagOf,
     if (tagOf.generation)
         return tagGrouping(tagOf, paletteTagIDs);
     scratch = Grouping {{}, groupedList(displayItems(), group, tagOf.lookup, paletteTagIDs), {}};
-    scratch->ids = idsOf(scratch->groups);
     return *scratch;
 }
 
@@ -543,9 +657,8 @@ const Navigator::Grouping &Navigator::plainGrouping(GroupKey group) const
     const QList<FileItem> display = displayItems();
     GroupingKey key {*m_displayCacheKey, group, {}, 0};
     if (!m_plainGrouping || m_plainGrouping->key != key) {
-        QList<FileGroup> groups = groupedList(display, group, noTag, {});
-        QStringList ids = idsOf(groups);
-        m_plainGrouping = Grouping {std::move(key), std::move(groups), std::move(ids)};
+        m_plainGrouping
+            = Grouping {std::move(key), groupedList(display, group, noTag, {}), std::nullopt};
     }
     return *m_plainGrouping;
 }
@@ -556,11 +669,39 @@ const Navigator::Grouping &Navigator::tagGrouping(const TagLookup &tagOf,
     const QList<FileItem> display = displayItems();
     GroupingKey key {*m_displayCacheKey, GroupKey::tag, paletteTagIDs, *tagOf.generation};
     if (!m_tagGrouping || m_tagGrouping->key != key) {
-        QList<FileGroup> groups = groupedList(display, GroupKey::tag, tagOf.lookup, paletteTagIDs);
-        QStringList ids = idsOf(groups);
-        m_tagGrouping = Grouping {std::move(key), std::move(groups), std::move(ids)};
+        m_tagGrouping = Grouping {std::move(key),
+                                  groupedList(display, GroupKey::tag, tagOf.lookup, paletteTagIDs),
+                                  std::nullopt};
     }
     return *m_tagGrouping;
+}
+
+const QStringList &Navigator::Grouping::visibleIDs() const
+{
+    if (!ids)
+        ids = idsOf(groups);
+    return *ids;
+}
+
+bool Navigator::Grouping::contains(const QString &id) const
+{
+    for (const FileGroup &group : groups) {
+        for (const FileItem &item : group.items) {
+            if (item.id() == id)
+                return true;
+        }
+    }
+    return false;
+}
+
+const FileItem *Navigator::Grouping::first() const
+{
+    return groups.isEmpty() ? nullptr : &groups.first().items.first();
+}
+
+const FileItem *Navigator::Grouping::last() const
+{
+    return groups.isEmpty() ? nullptr : &groups.last().items.last();
 }
 
 // --- Selection, cursor and marks ------------------------------------------------
@@ -599,9 +740,11 @@ void Navigator::selectOnly(const std::optional<QString> &path)
 void Navigator::setSelection(const QSet<QString> &selection, const TagLookup &tagOf,
                              const QStringList &paletteTagIDs)
 {
-    const SelectionFocus focus = SelectionFocus::resolve(m_selectionIDs, selection,
-                                                         {m_storedSelectedItemID, m_anchorItemID},
-                                                         visibleIDs(tagOf, paletteTagIDs));
+    // A selection of one item needs no visible order (nor the grouping it
+    // may take to make one).
+    const SelectionFocus focus = SelectionFocus::resolve(
+        m_selectionIDs, selection, {m_storedSelectedItemID, m_anchorItemID},
+        selection.size() <= 1 ? QStringList() : visibleIDs(tagOf, paletteTagIDs));
     assignSelectionAnchorCursor(selection, focus.anchor, focus.cursor);
 }
 
@@ -627,18 +770,21 @@ bool Navigator::extendSelection(int step, const TagLookup &tagOf, const QStringL
 
 bool Navigator::wrapCursorAtEdge(int step, const TagLookup &tagOf, const QStringList &paletteTagIDs)
 {
-    const QStringList visible = visibleIDs(tagOf, paletteTagIDs);
-    if (visible.size() < 2 || !m_storedSelectedItemID || !visible.contains(*m_storedSelectedItemID))
+    // Every plain arrow key asks this: it looks at the ends of the grouping
+    // and walks it only to find the cursor, copying nothing.
+    std::optional<Grouping> scratch;
+    const Grouping &grouping = currentGrouping(tagOf, paletteTagIDs, scratch);
+    const FileItem *first = grouping.first();
+    const FileItem *last = grouping.last();
+    if (!first || first == last || !m_storedSelectedItemID)
         return false;
-    if (*m_storedSelectedItemID == visible.last() && step >= 1) {
-        selectOnly(visible.first());
-        return true;
-    }
-    if (*m_storedSelectedItemID == visible.first() && step < 0) {
-        selectOnly(visible.last());
-        return true;
-    }
-    return false;
+    const QString &cursor = *m_storedSelectedItemID;
+    const bool atLast = last->id() == cursor && step >= 1;
+    const bool atFirst = first->id() == cursor && step < 0;
+    if ((!atLast && !atFirst) || !grouping.contains(cursor))
+        return false;
+    selectOnly(atLast ? first->id() : last->id());
+    return true;
 }
 
 void Navigator::selectNextVisible(const TagLookup &tagOf, const QStringList &paletteTagIDs)

@@ -15,10 +15,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
 class Clipboard;
+class SerialExecutor;
 class FileOpener;
 class FileSystemService;
 class FolderSettingsStore;
@@ -124,9 +127,18 @@ public:
 
     // Lists currentPath and applies the result: the items and load error, the
     // marks that still name listed items, and the selection carried over to
-    // the new items by NFC path (the cursor and anchor are resolved again
-    // only when the selection changed). Never throws.
+    // the new items by path, else by NFC path (the cursor and anchor are
+    // resolved again only when the selection changed). Never throws.
     void reload();
+    // As reload(), but the folder is listed on a worker thread, where the
+    // listing's lookups and its display list in the current filter and sort
+    // are made too: the GUI thread only swaps them in when they arrive, so a
+    // folder of 100,000 items listed again and again (another program writing
+    // into it) leaves the window responsive. A result for a folder no longer
+    // shown, or older than the listing shown, is dropped; a listing still
+    // queued behind a later one is skipped. Destroying the navigator waits
+    // for a listing under way.
+    void reloadInBackground();
     // Enters `folder`: the forward history is dropped and the folder appended.
     // Clears the search mode, filter, selection, marks and scroll offset, and
     // records the visit. Ignored while navigation is locked.
@@ -271,11 +283,22 @@ private:
     struct Grouping {
         GroupingKey key;
         QList<FileGroup> groups;
-        QStringList ids;  // the items' ids, groups flattened
+        // The items' ids, groups flattened; made when first asked for, as a
+        // single cursor step or a one-item selection needs none of them.
+        mutable std::optional<QStringList> ids;
+
+        const QStringList &visibleIDs() const;
+        // Whether `id` is shown, and the first and last item shown.
+        bool contains(const QString &id) const;
+        const FileItem *first() const;
+        const FileItem *last() const;
     };
 
-    void applyLoadResult(QList<FileItem> items, std::optional<NavigatorLoadError> error,
-                         const QStringList &orderBefore);
+    struct Listing;
+    struct ListingRequest;
+    static Listing makeListing(FileSystemService &fileSystem, const ListingRequest &request);
+    DisplayCacheKey currentDisplayKey() const;
+    void applyLoadResult(Listing listing);
     void enterHistoryEntry(int index);
     void leaveFolderView();
     void recordVisit();
@@ -330,8 +353,15 @@ private:
 
     quint64 m_itemsGeneration = 0;
     // Counts listings started, so that a result that arrives after a newer
-    // listing or a change of folder is dropped instead of shown.
+    // listing or a change of folder is dropped instead of shown. The worker
+    // reads the shared copy to skip a listing a later one overtook.
     quint64 m_loadTicket = 0;
+    // The listing shown now; an older one that arrives later is dropped.
+    quint64 m_appliedTicket = 0;
+    std::shared_ptr<std::atomic<quint64>> m_latestTicket;
+    // The thread of reloadInBackground, made on its first use; it also frees
+    // replaced listings, which would take the GUI thread milliseconds.
+    std::unique_ptr<SerialExecutor> m_lister;
     mutable QList<FileItem> m_displayCache;
     mutable std::optional<DisplayCacheKey> m_displayCacheKey;
     // The display list grouped without tags, and grouped by tag for a lookup

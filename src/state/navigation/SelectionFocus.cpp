@@ -13,29 +13,26 @@ const SelectionFocus SelectionFocus::empty {};
 
 namespace {
 
-using Positioned = std::pair<qsizetype, QString>;  // position in the visible order, id
-
-// The candidate farthest from (mode farthest) or nearest to (mode nearest)
+// The position farthest from (mode farthest) or nearest to (mode nearest)
 // `reference`; on equal distance the one further down wins. `candidates` is
-// sorted by position and not empty.
+// sorted and not empty.
 enum class Pick { farthest, nearest };
 
-const QString &pickByDistance(const std::vector<Positioned> &candidates, qsizetype reference,
-                              Pick mode)
+qsizetype pickByDistance(const std::vector<qsizetype> &candidates, qsizetype reference, Pick mode)
 {
-    const Positioned *best = &candidates.front();
-    qsizetype bestDistance = std::abs(best->first - reference);
-    for (const Positioned &candidate : candidates) {
-        const qsizetype distance = std::abs(candidate.first - reference);
+    qsizetype best = candidates.front();
+    qsizetype bestDistance = std::abs(best - reference);
+    for (const qsizetype candidate : candidates) {
+        const qsizetype distance = std::abs(candidate - reference);
         const bool better
             = mode == Pick::farthest ? distance > bestDistance : distance < bestDistance;
         // Positions ascend, so an equal distance further on is further down.
-        if (better || (distance == bestDistance && candidate.first > best->first)) {
-            best = &candidate;
+        if (better || (distance == bestDistance && candidate > best)) {
+            best = candidate;
             bestDistance = distance;
         }
     }
-    return best->second;
+    return best;
 }
 
 }  // namespace
@@ -52,57 +49,68 @@ SelectionFocus SelectionFocus::resolve(const QSet<QString> &previousSelection,
         return {only, only};
     }
 
-    QHash<QString, qsizetype> positions;
-    positions.reserve(visibleOrder.size());
-    for (qsizetype i = 0; i < visibleOrder.size(); ++i)
-        positions.insert(visibleOrder.at(i), i);  // a repeated id keeps its last index
-    const auto positionOf = [&positions](const std::optional<QString> &id) {
-        std::optional<qsizetype> position;
-        if (id) {
-            const auto found = positions.constFind(*id);
-            if (found != positions.cend())
-                position = *found;
-        }
-        return position;
-    };
-
-    std::vector<Positioned> visibleSelected;
-    for (const QString &id : newSelection) {
-        if (const std::optional<qsizetype> position = positionOf(id))
-            visibleSelected.emplace_back(*position, id);
+    // One pass over the visible order finds the selected items in that order
+    // and where the old anchor and cursor stand; no index of the whole order
+    // is built, so selecting 100,000 items stays within a frame. A repeated
+    // id counts at its last position.
+    std::vector<qsizetype> hits;
+    std::optional<qsizetype> anchorPosition;
+    std::optional<qsizetype> cursorPosition;
+    for (qsizetype i = 0; i < visibleOrder.size(); ++i) {
+        const QString &id = visibleOrder.at(i);
+        if (previousFocus.anchor && id == *previousFocus.anchor)
+            anchorPosition = i;
+        if (previousFocus.cursor && id == *previousFocus.cursor)
+            cursorPosition = i;
+        if (newSelection.contains(id))
+            hits.push_back(i);
     }
-    if (visibleSelected.empty()) {
+    if (qsizetype(hits.size()) > newSelection.size()) {
+        QHash<QString, qsizetype> last;
+        for (const qsizetype position : hits)
+            last.insert(visibleOrder.at(position), position);
+        hits.assign(last.cbegin(), last.cend());
+        std::sort(hits.begin(), hits.end());
+    }
+    if (hits.empty()) {
         // Nothing selected can be seen: settle on a fixed choice.
         const QString smallest = *std::min_element(
             newSelection.cbegin(), newSelection.cend(),
             [](const QString &a, const QString &b) { return compareScalarValues(a, b) < 0; });
         return {smallest, smallest};
     }
-    std::sort(visibleSelected.begin(), visibleSelected.end(),
-              [](const Positioned &a, const Positioned &b) { return a.first < b.first; });
 
-    std::vector<Positioned> addedVisible;
-    for (const Positioned &entry : visibleSelected) {
-        if (!previousSelection.contains(entry.second))
-            addedVisible.push_back(entry);
+    // A small previous selection (the usual single row) is searched by
+    // comparing texts, which is cheaper than hashing every selected id.
+    const QList<QString> smallPrevious
+        = previousSelection.size() <= 8 ? previousSelection.values() : QList<QString>();
+    const auto wasSelected = [&](const QString &id) {
+        return previousSelection.size() <= 8 ? smallPrevious.contains(id)
+                                             : previousSelection.contains(id);
+    };
+    std::vector<qsizetype> added;
+    for (const qsizetype position : hits) {
+        if (!wasSelected(visibleOrder.at(position)))
+            added.push_back(position);
     }
 
-    const std::optional<qsizetype> anchorPosition = positionOf(previousFocus.anchor);
-    const std::optional<qsizetype> cursorPosition = positionOf(previousFocus.cursor);
-    QString cursor;
-    if (!addedVisible.empty()) {
-        const qsizetype reference
-            = anchorPosition.value_or(cursorPosition.value_or(visibleSelected.front().first));
-        cursor = pickByDistance(addedVisible, reference, Pick::farthest);
+    qsizetype cursor = 0;
+    if (!added.empty()) {
+        const qsizetype reference = anchorPosition.value_or(cursorPosition.value_or(hits.front()));
+        cursor = pickByDistance(added, reference, Pick::farthest);
     } else if (previousFocus.cursor && newSelection.contains(*previousFocus.cursor)) {
-        cursor = *previousFocus.cursor;
+        const QString kept = *previousFocus.cursor;
+        if (previousFocus.anchor && newSelection.contains(*previousFocus.anchor))
+            return {kept, previousFocus.anchor};
+        return {kept, kept};
     } else if (cursorPosition) {
-        cursor = pickByDistance(visibleSelected, *cursorPosition, Pick::nearest);
+        cursor = pickByDistance(hits, *cursorPosition, Pick::nearest);
     } else {
-        cursor = visibleSelected.front().second;
+        cursor = hits.front();
     }
 
+    const QString cursorId = visibleOrder.at(cursor);
     if (previousFocus.anchor && newSelection.contains(*previousFocus.anchor))
-        return {cursor, previousFocus.anchor};
-    return {cursor, cursor};
+        return {cursorId, previousFocus.anchor};
+    return {cursorId, cursorId};
 }

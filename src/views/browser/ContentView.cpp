@@ -263,8 +263,8 @@ void ContentView::dispatch(const KeyCommand &command)
 
 void ContentView::reloadLater()
 {
-    // Tied to the navigator: a reload never reaches a closed tab's navigator.
-    QTimer::singleShot(0, &m_navigator, [navigator = &m_navigator] { navigator->reload(); });
+    // Listed on a worker: a large folder never holds up the keys.
+    m_navigator.reloadInBackground();
 }
 
 QStringList ContentView::paletteTagIDs() const

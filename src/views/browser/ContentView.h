@@ -126,8 +126,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // Lists the navigator's folder on the next turn, after the command that
-    // changed it has returned.
+    // Lists the navigator's folder again; the result arrives after the
+    // command that changed the folder has returned.
     void reloadLater();
     QStringList paletteTagIDs() const;
 

@@ -30,8 +30,11 @@ void paintIcon(QPainter &painter, const QRect &frame, const QModelIndex &index,
 {
     const QColor color = colorRole(index, FileTableModel::IconColorRole, Style::secondary(palette));
     if (isSymbolFontAvailable()) {
-        QFont font(symbolFontFamily());
-        font.setPointSize(kSymbolFontPoints);
+        static const QFont font = [] {
+            QFont symbols(symbolFontFamily());
+            symbols.setPointSize(kSymbolFontPoints);
+            return symbols;
+        }();
         painter.setFont(font);
         painter.setPen(color);
         painter.drawText(frame, Qt::AlignCenter,

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
+#include <QThreadPool>
 
 namespace {
 
@@ -75,6 +76,18 @@ FileTableModel::FileTableModel(Navigator &navigator, AppSettingsStore &appSettin
     rebuild();
 }
 
+const FileTableModel::Fonts &FileTableModel::fonts()
+{
+    static const Fonts all = [] {
+        Fonts made {Style::body(), Style::body(), Style::monospaced(Style::body()),
+                    Style::callout()};
+        made.marked.setWeight(QFont::DemiBold);
+        made.groupHeader.setWeight(QFont::DemiBold);
+        return made;
+    }();
+    return all;
+}
+
 QString FileTableModel::columnId(int column)
 {
     switch (column) {
@@ -103,30 +116,29 @@ std::optional<int> FileTableModel::columnOf(const QString &id)
 void FileTableModel::rebuild()
 {
     beginResetModel();
+    // The rows replaced are freed on a pool thread: 100,000 items would hold
+    // up the window for milliseconds.
+    QThreadPool::globalInstance()->start(
+        [items = std::exchange(m_items, {}), groups = std::exchange(m_groups, {})] {});
     const GroupKey group = m_viewOptions ? m_viewOptions->options().groupKey : GroupKey::none;
     m_groupKey = group;
     m_grouped = group != GroupKey::none;
     m_rows.clear();
     m_rowById.reset();
     if (!m_grouped) {
-        m_groups.clear();
         m_items = m_navigator.displayItems();
     } else {
         // The navigator keeps this grouping for the cursor steps that follow.
         m_groups = m_navigator.visibleGroups(Navigator::tagLookupOf(m_tags),
                                              paletteIdsOf(m_appSettings.settings()));
-        m_items.clear();
         qsizetype count = 0;
         for (const FileGroup &each : std::as_const(m_groups))
-            count += each.items.size();
-        m_items.reserve(count);
-        m_rows.reserve(size_t(count + m_groups.size()));
-        for (qsizetype g = 0; g < m_groups.size(); ++g) {
-            m_rows.push_back(-1 - g);
-            for (const FileItem &item : std::as_const(m_groups.at(g).items)) {
-                m_rows.push_back(m_items.size());
-                m_items.append(item);
-            }
+            count += each.items.size() + 1;
+        m_rows.reserve(size_t(count));
+        for (qint32 g = 0; g < qint32(m_groups.size()); ++g) {
+            m_rows.push_back({g, -1});
+            for (qint32 i = 0; i < qint32(m_groups.at(g).items.size()); ++i)
+                m_rows.push_back({g, i});
         }
     }
     endResetModel();
@@ -163,32 +175,51 @@ const FileItem *FileTableModel::itemAt(int row) const
         return nullptr;
     if (!m_grouped)
         return &m_items.at(row);
-    const qsizetype entry = m_rows.at(size_t(row));
-    return entry < 0 ? nullptr : &m_items.at(entry);
+    const Row &entry = m_rows[size_t(row)];
+    return entry.item < 0 ? nullptr : &m_groups.at(entry.group).items.at(entry.item);
 }
 
 std::optional<int> FileTableModel::rowOf(const QString &id) const
 {
+    if (m_rowById) {
+        const auto found = m_rowById->constFind(id);
+        return found == m_rowById->cend() ? std::nullopt : std::optional<int>(*found);
+    }
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const FileItem *item = itemAt(row);
+        if (item && item->id() == id)
+            return row;
+    }
+    return std::nullopt;
+}
+
+std::vector<int> FileTableModel::rowsOf(const QSet<QString> &ids) const
+{
     if (!m_rowById) {
         QHash<QString, int> rows;
-        rows.reserve(m_items.size());
+        rows.reserve(rowCount());
         for (int row = rowCount() - 1; row >= 0; --row) {
             if (const FileItem *item = itemAt(row))
                 rows.insert(item->id(), row);  // going up, the first row wins
         }
         m_rowById = std::move(rows);
     }
-    const auto found = m_rowById->constFind(id);
-    if (found == m_rowById->cend())
-        return std::nullopt;
-    return *found;
+    std::vector<int> rows;
+    rows.reserve(size_t(ids.size()));
+    for (const QString &id : ids) {
+        const auto found = m_rowById->constFind(id);
+        if (found != m_rowById->cend())
+            rows.push_back(*found);
+    }
+    return rows;
 }
 
 QList<int> FileTableModel::headerRows() const
 {
     QList<int> rows;
     for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row] < 0)
+        if (m_rows[row].item < 0)
             rows.append(int(row));
     }
     return rows;
@@ -238,18 +269,15 @@ QVariant FileTableModel::data(const QModelIndex &index, int role) const
     if (!item) {
         if (index.row() < 0 || index.row() >= rowCount())
             return {};
-        const FileGroup &group = m_groups.at(-1 - m_rows.at(size_t(index.row())));
+        const FileGroup &group = m_groups.at(m_rows[size_t(index.row())].group);
         switch (role) {
         case GroupHeaderRole:
             return true;
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
             return index.column() == nameColumn ? groupHeaderText(group) : QString();
-        case Qt::FontRole: {
-            QFont font = Style::callout();
-            font.setWeight(QFont::DemiBold);
-            return font;
-        }
+        case Qt::FontRole:
+            return fonts().groupHeader;
         case Qt::ForegroundRole:
             // A header row has no item flags, which would draw it greyed out.
             return QGuiApplication::palette().color(QPalette::Text);
@@ -287,12 +315,8 @@ QVariant FileTableModel::nameData(const FileItem &item, int role) const
             return m_language.text(QStringLiteral("fileList.accessibility.tagged")).arg(item.name);
         return item.name;
     }
-    case Qt::FontRole: {
-        QFont font = Style::body();
-        if (marked)
-            font.setWeight(QFont::DemiBold);
-        return font;
-    }
+    case Qt::FontRole:
+        return marked ? fonts().marked : fonts().body;
     case MarkedRole:
         return marked;
     case MarkGlyphRole:
@@ -355,7 +379,7 @@ QVariant FileTableModel::detailData(const FileItem &item, int column, int role) 
     case Qt::ForegroundRole:
         return Style::secondary(QGuiApplication::palette());
     case Qt::FontRole:
-        return column == sizeColumn ? Style::monospaced(Style::body()) : Style::body();
+        return column == sizeColumn ? fonts().digits : fonts().body;
     default:
         return {};
     }

@@ -5,7 +5,9 @@
 #include "model/files/SortKey.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -64,8 +66,12 @@ public:
     // Grouped when the view options group by anything but none.
     bool isGrouped() const { return m_grouped; }
     // The row showing the item with this id (header rows counted); none when
-    // the display list does not hold it.
+    // the display list does not hold it. A scan: one lookup costs far less
+    // than indexing every row would.
     std::optional<int> rowOf(const QString &id) const;
+    // The rows of many ids at once (a selection), through an index of every
+    // row built on first use after each reset; ids not shown are left out.
+    std::vector<int> rowsOf(const QSet<QString> &ids) const;
     // The item of a row; none for a header row or a row outside the table.
     const FileItem *itemAt(int row) const;
     // The header text of each group, in order (tests, accessibility).
@@ -85,6 +91,15 @@ private:
     QVariant nameData(const FileItem &item, int role) const;
     QVariant detailData(const FileItem &item, int column, int role) const;
 
+    // Looked up once: every painted cell asks for its font.
+    struct Fonts {
+        QFont body;
+        QFont marked;
+        QFont digits;
+        QFont groupHeader;
+    };
+    static const Fonts &fonts();
+
     Navigator &m_navigator;
     AppSettingsStore &m_appSettings;
     TagStore &m_tags;
@@ -94,12 +109,15 @@ private:
     bool m_grouped = false;
     GroupKey m_groupKey = GroupKey::none;
     QList<FileGroup> m_groups;
-    // The items in table order (the groups flattened).
+    // Flat mode: the rows' items.
     QList<FileItem> m_items;
-    // Grouped mode only: per row, the item's position in m_items, or for a
-    // header row -1 - the group's index.
-    std::vector<qsizetype> m_rows;
-    // Built on first use after each reset: following the cursor needs it, the
-    // rows themselves do not.
+    // Grouped mode: per row, its group and the item's position in the group,
+    // -1 for the group's header row. The items stay in the navigator's
+    // groups: copying 100,000 of them on every regroup would take frames.
+    struct Row {
+        qint32 group;
+        qint32 item;
+    };
+    std::vector<Row> m_rows;
     mutable std::optional<QHash<QString, int>> m_rowById;
 };

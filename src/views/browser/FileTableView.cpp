@@ -178,10 +178,13 @@ void FileTableView::syncSelectionFromNavigator()
         return;
     m_shownSelection = selection;
     std::vector<int> rows;
-    rows.reserve(size_t(selection.size()));
-    for (const QString &id : selection) {
-        if (const std::optional<int> row = m_model->rowOf(id))
-            rows.push_back(*row);
+    if (selection.size() <= 8) {
+        for (const QString &id : selection) {
+            if (const std::optional<int> row = m_model->rowOf(id))
+                rows.push_back(*row);
+        }
+    } else {
+        rows = m_model->rowsOf(selection);
     }
     std::sort(rows.begin(), rows.end());
     QItemSelection ranges;
@@ -198,10 +201,19 @@ void FileTableView::syncSelectionFromNavigator()
     m_syncingSelection = false;
 }
 
+std::optional<int> FileTableView::rowOf(const QString &id) const
+{
+    // The table's own current row is where an arrow key just put the cursor.
+    if (const FileItem *current = m_model->itemAt(currentIndex().row());
+        current && current->id() == id)
+        return currentIndex().row();
+    return m_model->rowOf(id);
+}
+
 void FileTableView::syncCursorFromNavigator()
 {
     const std::optional<QString> &cursor = m_navigator.storedSelectedItemID();
-    const std::optional<int> row = cursor ? m_model->rowOf(*cursor) : std::nullopt;
+    const std::optional<int> row = cursor ? rowOf(*cursor) : std::nullopt;
     if (!row) {
         // Without a cursor the first arrow press starts at the top.
         if (currentIndex().isValid()) {
@@ -231,6 +243,10 @@ void FileTableView::onTableSelectionChanged(const QItemSelection &selected,
     if (m_syncingSelection)
         return;
     QSet<QString> next = m_navigator.selectionIDs();
+    qsizetype added = 0;
+    for (const QItemSelectionRange &range : selected)
+        added += range.height();
+    next.reserve(next.size() + added);
     const auto each = [this](const QItemSelection &ranges, const auto &apply) {
         for (const QItemSelectionRange &range : ranges) {
             for (int row = range.top(); row <= range.bottom(); ++row) {
@@ -248,13 +264,13 @@ void FileTableView::onTableSelectionChanged(const QItemSelection &selected,
 void FileTableView::followCursor()
 {
     const std::optional<QString> &cursor = m_navigator.storedSelectedItemID();
-    if (!cursor || !m_scrollAnchor || !m_model->rowOf(*cursor))
+    if (!cursor || !m_scrollAnchor || !rowOf(*cursor))
         return;
     // After the update that moved the cursor: the rows may still change in
     // this turn, so the row is looked up again when the scroll happens.
     QTimer::singleShot(0, this, [this, id = *cursor] {
         QTableView *table = TableScrollAnchor::tableViewAround(m_scrollAnchor);
-        const std::optional<int> row = m_model->rowOf(id);
+        const std::optional<int> row = rowOf(id);
         if (!table || !row || !table->model() || *row >= table->model()->rowCount())
             return;
         table->scrollTo(table->model()->index(*row, 0), QAbstractItemView::EnsureVisible);
@@ -280,11 +296,7 @@ void FileTableView::primaryAction()
         return;
     }
     m_navigator.navigate(item->url);
-    QPointer<Navigator> navigator(&m_navigator);
-    QTimer::singleShot(0, &m_navigator, [navigator] {
-        if (navigator)
-            navigator->reload();
-    });
+    m_navigator.reloadInBackground();
 }
 
 // --- Load error ----------------------------------------------------------------

@@ -92,6 +92,9 @@ private:
     // The item row nearest `row`, looking first in the direction `step`.
     QModelIndex itemIndexNear(int row, int step, int column) const;
     void applyGroupSpans(const QList<int> &headerRows);
+    // The row of an item: the current row when it shows the item, else the
+    // model's.
+    std::optional<int> rowOf(const QString &id) const;
     void syncSelectionFromNavigator();
     void syncCursorFromNavigator();
     void onTableSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace {
 
@@ -125,7 +126,9 @@ Source source(const QString &symbol)
     return Source::none;
 }
 
-QPixmap pixmap(const QString &symbol, int size, const QColor &color, qreal devicePixelRatio)
+namespace {
+
+QPixmap render(const QString &symbol, int size, const QColor &color, qreal devicePixelRatio)
 {
     const int pixels = qRound(size * devicePixelRatio);
     QPixmap shape;
@@ -148,6 +151,26 @@ QPixmap pixmap(const QString &symbol, int size, const QColor &color, qreal devic
     }
     shape.setDevicePixelRatio(devicePixelRatio);
     return tinted(std::move(shape), color);
+}
+
+}  // namespace
+
+QPixmap pixmap(const QString &symbol, int size, const QColor &color, qreal devicePixelRatio)
+{
+    // Rows paint their symbols on every repaint: each is drawn once per size
+    // and colour.
+    const QString cacheKey = QStringLiteral("symbol:%1:%2:%3:%4:%5")
+                                 .arg(symbol, QIcon::themeName())
+                                 .arg(size)
+                                 .arg(color.rgba())
+                                 .arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(cacheKey, &cached))
+        return cached;
+    QPixmap drawn = render(symbol, size, color, devicePixelRatio);
+    if (!drawn.isNull())
+        QPixmapCache::insert(cacheKey, drawn);
+    return drawn;
 }
 
 QIcon icon(const QString &symbol, const QColor &color, int size)

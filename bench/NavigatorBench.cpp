@@ -7,95 +7,38 @@
 // Budgets: a reload within twice `ls -la`; a re-sort, a filter keystroke and a
 // cursor move each within one frame (16 ms).
 
+#include "BigFolder.h"
+#include "NullDesktop.h"
+
 #include "model/basics/UuidSource.h"
 #include "platform/files/LinuxFileOps.h"
 #include "platform/files/Trash.h"
 #include "services/desktop/Clipboard.h"
-#include "services/files/DefaultFileSystemService.h"
 #include "services/desktop/FileOpener.h"
+#include "services/files/DefaultFileSystemService.h"
 #include "services/stores/TagStore.h"
-#include "state/navigation/Navigator.h"
 #include "state/app/ViewOptionsStore.h"
+#include "state/navigation/Navigator.h"
 #include "support/FakePersistenceService.h"
 #include "support/ManualScheduler.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLocale>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
 #include <memory>
 
 namespace {
 
 constexpr int kFileCount = 100'000;
 
-class NoOpener final : public FileOpener {
-public:
-    void open(const QString &) override { }
-};
-
-class NoClipboard final : public Clipboard {
-public:
-    void copy(const QString &) override { }
-};
-
-// The folder, made once per run: names of several families (numbered
-// reports, camera images, accented and Cyrillic names, dotted versions),
-// sizes from empty to a few megabytes (sparse, so making them is quick) and
-// modification dates spread over ten years.
-class BigFolder {
-public:
-    BigFolder()
-    {
-        QRandomGenerator random(2024);
-        const std::array<const char *, 8> stems {"Report ",
-                                                 "IMG_",
-                                                 "notes-",
-                                                 "data_",
-                                                 "Draft v",
-                                                 "r\u00e9sum\u00e9 ",
-                                                 "\u0444\u0430\u0439\u043b",
-                                                 "archive."};
-        const std::array<const char *, 10> extensions {".txt", ".md",    ".json",   ".png", ".JPG",
-                                                       ".pdf", ".swift", ".tar.gz", "",     ".c"};
-        const QByteArray root = QFile::encodeName(m_dir.path());
-        for (int i = 0; i < kFileCount; ++i) {
-            const QString name = QString::fromUtf8(stems[random.bounded(int(stems.size()))])
-                + QString::number(random.bounded(100'000)) + QLatin1Char('_') + QString::number(i)
-                + QString::fromUtf8(extensions[random.bounded(int(extensions.size()))]);
-            const QByteArray path = root + '/' + QFile::encodeName(name);
-            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-            if (fd < 0)
-                qFatal("cannot create %s", path.constData());
-            if (::ftruncate(fd, random.bounded(4'000'000)) != 0)
-                qFatal("cannot size %s", path.constData());
-            const timespec when {1'400'000'000 + random.bounded(315'000'000), 0};
-            const timespec times[2] {when, when};
-            ::futimens(fd, times);
-            ::close(fd);
-        }
-    }
-
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 const BigFolder &bigFolder()
 {
-    static const BigFolder folder;
+    static const BigFolder folder(kFileCount);
     return folder;
 }
 
@@ -106,8 +49,8 @@ struct Fixture {
     LinuxFileOps ops {*trash};
     RandomUuidSource uuids;
     DefaultFileSystemService fileSystem {ops, uuids};
-    NoOpener opener;
-    NoClipboard clipboard;
+    NullFileOpener opener;
+    NullClipboard clipboard;
     QTemporaryDir settingsDir;
     QSettings defaults {settingsDir.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat};
     ViewOptionsStore viewOptions {defaults};
@@ -245,6 +188,9 @@ void BM_CursorMove(benchmark::State &state)
         state.SkipWithError("the listing lost files");
     fixture.viewOptions.setOptions(
         {static_cast<GroupKey>(state.range(0)), SortKey::name, SortDirection::ascending, 1});
+    // The file table groups the list to show it, before any key is pressed;
+    // the steps walk that grouping.
+    fixture.navigator.visibleGroups(noTag, {});
     fixture.navigator.selectOnly(fixture.navigator.displayItems().at(kFileCount / 2).id());
     for (auto _ : state)
         fixture.navigator.selectNextVisible(noTag, {});

@@ -1,0 +1,410 @@
+// The browser pane on a folder of 100,000 files, measured to the widget: the
+// real ContentView and FileTableView (offscreen) over the real navigator,
+// file-system service and stores, beside `ls -la` on the same folder.
+//
+// Budgets: the load within twice `ls -la`; every interactive step (a filter
+// keystroke, a cursor key in every grouping, a re-sort, a regroup, marking
+// everything, scrolling to the end) within one frame, 16 ms; while another
+// program adds 100 files a second to the folder, every key press within a
+// frame and every new file on screen within a second.
+//
+// Prints one line per figure, "name<TAB>value", times in milliseconds.
+
+#include "BigFolder.h"
+#include "NullDesktop.h"
+
+#include "model/basics/Clock.h"
+#include "model/basics/UuidSource.h"
+#include "platform/files/LinuxFileOps.h"
+#include "platform/files/Trash.h"
+#include "platform/watching/DirectoryWatcher.h"
+#include "services/datafiles/DefaultPersistenceService.h"
+#include "services/desktop/FullDiskAccessCoordinator.h"
+#include "services/files/DefaultFileSystemService.h"
+#include "services/language/LanguageEnvironment.h"
+#include "services/scheduling/QtScheduler.h"
+#include "services/stores/AppSettingsStore.h"
+#include "services/stores/BookmarkStore.h"
+#include "services/stores/FolderSettingsStore.h"
+#include "services/stores/TagStore.h"
+#include "services/stores/VisitHistoryStore.h"
+#include "services/terminals/TerminalService.h"
+#include "services/watching/FolderWatcher.h"
+#include "state/app/AppState.h"
+#include "state/app/ViewOptionsStore.h"
+#include "state/palette/CommandPaletteStore.h"
+#include "views/browser/ContentView.h"
+#include "views/browser/FileTableModel.h"
+#include "views/browser/FileTableView.h"
+#include "views/common/AlertPresenter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kFileCount = 100'000;
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double worst(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+void print(const char *name, double value)
+{
+    std::printf("%s\t%.2f\n", name, value);
+    std::fflush(stdout);
+}
+
+// A step and the painting it causes: the time until the event loop has
+// nothing left to do for it.
+double timed(const std::function<void()> &step)
+{
+    const auto start = Clock::now();
+    step();
+    QCoreApplication::processEvents();
+    return msSince(start);
+}
+
+class NoTerminal final : public TerminalService {
+public:
+    void open(const QString &, TerminalApp, TerminalOpenMode) override { }
+    void openClaudeCode(const QString &) override { }
+    QList<TerminalApp> availableApps() const override { return {}; }
+};
+
+class NoAlerts final : public AlertPresenter {
+public:
+    void showWarning(QWidget *, const QString &) override { }
+};
+
+// The pane as the program builds it, on one tab at `folder`.
+struct Pane {
+    QTemporaryDir data;
+    SystemClock clock;
+    RandomUuidSource uuids;
+    DefaultPersistenceService persistence {data.path(), clock, uuids};
+    QtScheduler scheduler;
+    std::unique_ptr<Trash> trash = makeSystemTrash();
+    LinuxFileOps ops {*trash};
+    DefaultFileSystemService fileSystem {ops, uuids};
+    NullFileOpener opener;
+    NullClipboard clipboard;
+    AppSettingsStore settings {persistence, scheduler};
+    BookmarkStore bookmarks {persistence, scheduler, clock, uuids};
+    VisitHistoryStore visits {persistence, scheduler};
+    TagStore tags {persistence, scheduler};
+    FolderSettingsStore folderSettings {persistence, scheduler};
+    QSettings defaults {data.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat};
+    ViewOptionsStore viewOptions {defaults};
+    LanguageEnvironment language {LanguageBundle()};
+    FullDiskAccessCoordinator fullDiskAccess {settings};
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<CommandPaletteStore> palette;
+    NoTerminal terminal;
+    NoAlerts alerts;
+    std::unique_ptr<ContentView> pane;
+
+    explicit Pane(const QString &folder)
+    {
+        const auto makeNavigator = [this](const QString &at) {
+            return AppState::makeNavigator(at, fileSystem, opener, clipboard, folderSettings,
+                                           visits, viewOptions);
+        };
+        std::vector<std::unique_ptr<BrowserTab>> tabs;
+        tabs.push_back(std::make_unique<BrowserTab>(uuids.make(), makeNavigator(folder), false));
+        state = std::make_unique<AppState>(
+            std::move(tabs), 0, false, false, 280.0, makeNavigator, folder, fileSystem, uuids,
+            AppState::Stores {folderSettings, visits, tags, bookmarks, settings});
+        palette = std::make_unique<CommandPaletteStore>(bookmarks, *state, visits, language, uuids);
+        pane = std::make_unique<ContentView>(
+            navigator(), *state, settings, bookmarks, tags, viewOptions, terminal,
+            ViewEnvironment {language, fullDiskAccess, *palette, scheduler, alerts});
+        pane->resize(1000, 700);
+        pane->show();
+        pane->activateWindow();
+        if (!QTest::qWaitForWindowActive(pane.get()))
+            qFatal("the pane's window did not become active");
+        if (!QTest::qWaitFor([this] { return table().hasFocus(); }, 5000))
+            qFatal("the table did not take the keyboard");
+    }
+
+    Navigator &navigator() const { return state->activeTab()->navigator(); }
+    FileTableView &table() const { return pane->fileTable(); }
+    int rows() const { return table().fileModel().rowCount(); }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    void group(GroupKey key)
+    {
+        viewOptions.setOptions({key, SortKey::name, SortDirection::ascending, 1});
+        QCoreApplication::processEvents();
+    }
+};
+
+double lsMilliseconds(const QString &folder)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 3; ++i) {
+        QProcess ls;
+        ls.setStandardOutputFile(QProcess::nullDevice());
+        ls.setWorkingDirectory(folder);
+        const auto start = Clock::now();
+        ls.start(QStringLiteral("ls"), {QStringLiteral("-la")});
+        ls.waitForFinished(-1);
+        runs.push_back(msSince(start));
+        if (ls.exitCode() != 0)
+            qFatal("ls failed");
+    }
+    return median(runs);
+}
+
+// From entering the folder to its rows in the table, three times, listed
+// as the pane lists it.
+double loadMilliseconds(Pane &pane, const QString &folder, const QString &empty)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 3; ++i) {
+        pane.navigator().navigate(empty);
+        pane.navigator().reload();
+        QCoreApplication::processEvents();
+        runs.push_back(timed([&] {
+            pane.navigator().navigate(folder);
+            pane.navigator().reloadInBackground();
+            if (!QTest::qWaitFor([&] { return pane.rows() == kFileCount; }, 60'000))
+                qFatal("the table shows %d rows, not %d", pane.rows(), kFileCount);
+        }));
+    }
+    return median(runs);
+}
+
+// The worst of twenty Down presses (and the first after the grouping
+// changed) in each grouping; a line per grouping, and the worst of all.
+double cursorMilliseconds(Pane &pane)
+{
+    // One item in three tagged with one of the first two palette colours, as
+    // for a user who tags.
+    QStringList palette;
+    for (const TagPaletteEntry &entry : pane.settings.settings().tagPalette)
+        palette << entry.id;
+    QMap<QString, QString> tagged;
+    const QList<FileItem> &items = pane.navigator().items();
+    for (qsizetype i = 0; i < items.size(); i += 3)
+        tagged.insert(items.at(i).id(), palette.at(i % 2));
+    pane.tags.setAll(tagged);
+
+    double worstOfAll = 0;
+    for (const GroupKey group :
+         {GroupKey::none, GroupKey::kind, GroupKey::tag, GroupKey::directory}) {
+        pane.group(group);
+        const QList<FileItem> visible
+            = pane.navigator().visibleItems(Navigator::tagLookupOf(pane.tags), palette);
+        pane.navigator().select(visible.at(visible.size() / 2).id());
+        QCoreApplication::processEvents();
+        std::vector<double> steps;
+        for (int i = 0; i < 20; ++i)
+            steps.push_back(timed([&] { pane.key(Qt::Key_Down); }));
+        const QByteArray name = "cursor_key_ms_" + rawValue(group).toLatin1();
+        print(name.constData(), worst(steps));
+        worstOfAll = std::max(worstOfAll, worst(steps));
+    }
+    pane.tags.setAll({});
+    pane.group(GroupKey::none);
+    return worstOfAll;
+}
+
+struct Churn {
+    double worstKeyMs = 0;
+    double worstNewFileVisibleMs = 0;
+    int keys = 0;
+    int files = 0;
+};
+
+// The highest n of the "churn-n.txt" files in a listing; -1 for none.
+int lastChurnFile(const QList<FileItem> &items)
+{
+    int last = -1;
+    for (const FileItem &item : items) {
+        if (item.name.startsWith(QLatin1String("churn-")))
+            last = std::max(last, item.name.mid(6).section(QLatin1Char('.'), 0, 0).toInt());
+    }
+    return last;
+}
+
+// Another program adds 100 files a second for five seconds while the user
+// presses Down and Up every 50 ms; the folder watcher lists the folder
+// again as the program's window does.
+Churn churn(Pane &pane, const QString &folder)
+{
+    std::unique_ptr<DirectoryWatcher> watcher = makeSystemDirectoryWatcher();
+    FolderWatcher folderWatcher(*watcher, pane.scheduler);
+    folderWatcher.watch(folder, [&] { pane.navigator().reloadInBackground(); });
+
+    // Each table rebuild: when, and (worked out on another thread, so the
+    // measuring does not slow the window) the newest file it shows.
+    std::vector<std::future<std::pair<Clock::time_point, int>>> shown;
+    QObject::connect(
+        &pane.table().fileModel(), &QAbstractItemModel::modelReset, &pane.table(), [&] {
+            shown.push_back(std::async(std::launch::async,
+                                       [at = Clock::now(), items = pane.navigator().items()] {
+                                           return std::pair {at, lastChurnFile(items)};
+                                       }));
+        });
+
+    std::mutex mutex;
+    std::vector<Clock::time_point> created;
+    std::vector<double> keyLatencies;
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    std::thread writer([&] {
+        int n = 0;
+        for (auto next = Clock::now(); next < end; next += std::chrono::milliseconds(10)) {
+            std::this_thread::sleep_until(next);
+            QFile file(folder + QStringLiteral("/churn-%1.txt").arg(n++));
+            file.open(QIODevice::WriteOnly);
+            const std::lock_guard lock(mutex);
+            created.push_back(Clock::now());
+        }
+    });
+    std::thread presser([&] {
+        bool down = true;
+        for (auto next = Clock::now(); next < end; next += std::chrono::milliseconds(50)) {
+            std::this_thread::sleep_until(next);
+            const auto pressedAt = Clock::now();
+            // Handled when the GUI thread gets to it, as a real press is.
+            QMetaObject::invokeMethod(
+                &pane.table(),
+                [&, pressedAt, down] {
+                    pane.key(down ? Qt::Key_Down : Qt::Key_Up);
+                    QCoreApplication::processEvents();
+                    keyLatencies.push_back(msSince(pressedAt));
+                },
+                Qt::QueuedConnection);
+            down = !down;
+        }
+    });
+    pane.navigator().select(pane.navigator().displayItems().at(10).id());
+    while (Clock::now() < end + std::chrono::seconds(2))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    writer.join();
+    presser.join();
+    QCoreApplication::processEvents();
+
+    Churn result;
+    result.keys = int(keyLatencies.size());
+    result.files = int(created.size());
+    result.worstKeyMs = worst(keyLatencies);
+
+    std::vector<std::pair<Clock::time_point, int>> rebuilds;
+    for (auto &each : shown)
+        rebuilds.push_back(each.get());
+    // A file is on screen from the first rebuild that shows it, or a later file.
+    for (int n = 0; n < int(created.size()); ++n) {
+        const auto first = std::find_if(rebuilds.cbegin(), rebuilds.cend(),
+                                        [n](const auto &rebuild) { return rebuild.second >= n; });
+        const double visible = first == rebuilds.cend()
+            ? 1e9
+            : std::chrono::duration<double, std::milli>(first->first - created[size_t(n)]).count();
+        result.worstNewFileVisibleMs = std::max(result.worstNewFileVisibleMs, visible);
+    }
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    // Names sort as for a user with an English locale (the C locale has no
+    // numeric collation); the pane draws offscreen unless told otherwise.
+    qputenv("LANG", "en_US.UTF-8");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+
+    const BigFolder folder(kFileCount);
+    const QTemporaryDir empty;
+    print("ls_ms", lsMilliseconds(folder.path()));
+
+    Pane pane(empty.path());
+    print("load_ms", loadMilliseconds(pane, folder.path(), empty.path()));
+
+    std::vector<double> keystrokes;
+    for (const char *query : {"r", "re", "rep", "repo", "rep", "re", "r", ""})
+        keystrokes.push_back(
+            timed([&] { pane.navigator().setFilterQuery(QString::fromUtf8(query)); }));
+    print("filter_keystroke_ms", worst(keystrokes));
+
+    print("cursor_key_ms", cursorMilliseconds(pane));
+
+    std::vector<double> sorts;
+    for (const SortKey key : {SortKey::size, SortKey::dateModified, SortKey::kind, SortKey::name})
+        sorts.push_back(timed([&] { pane.viewOptions.selectSort(key); }));
+    print("resort_ms", worst(sorts));
+
+    std::vector<double> regroups;
+    for (int i = 0; i < 3; ++i) {
+        regroups.push_back(timed([&] { pane.group(GroupKey::kind); }));
+        pane.group(GroupKey::none);
+    }
+    print("regroup_ms", median(regroups));
+
+    const double markAll = timed([&] {
+        pane.key(Qt::Key_A, Qt::ControlModifier);
+        pane.key(Qt::Key_Space);
+    });
+    if (pane.navigator().markedItemIDs().size() != kFileCount)
+        qFatal("marked %lld items, not all", qlonglong(pane.navigator().markedItemIDs().size()));
+    print("mark_all_ms", markAll);
+    pane.navigator().clearMarks();
+
+    pane.table().scrollToTop();
+    QCoreApplication::processEvents();
+    QScrollBar *scrollBar = pane.table().verticalScrollBar();
+    print("scroll_end_ms", timed([&] { scrollBar->setValue(scrollBar->maximum()); }));
+    if (!pane.table().indexAt(pane.table().viewport()->rect().bottomLeft() - QPoint(0, 4)).isValid()
+        || pane.table().rowAt(pane.table().viewport()->height() - 4) != kFileCount - 1)
+        qFatal("the table did not reach the end");
+
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    print("peak_rss_mb", double(usage.ru_maxrss) / 1024.0);
+
+    const Churn result = churn(pane, folder.path());
+    if (result.keys < 50 || result.files < 400)
+        qFatal("the churn ran %d keys over %d files: too few to judge", result.keys, result.files);
+    print("churn_worst_key_ms", result.worstKeyMs);
+    print("churn_new_file_visible_ms", result.worstNewFileVisibleMs);
+    return 0;
+}

@@ -216,6 +216,8 @@ struct TagGroupedFixture : Fixture {
         for (qsizetype i = 0; i < navigator.items().size(); i += 3)
             tagged.insert(navigator.items().at(i).id(), palette.at(i % 2));
         tags.setAll(tagged);
+        // The file table groups the list to show it, before any key.
+        navigator.visibleGroups(Navigator::tagLookupOf(tags), palette);
         navigator.selectOnly(navigator.displayItems().at(kFileCount / 2).id());
         return true;
     }

@@ -44,6 +44,7 @@
 #include "search/store/IndexScopeSource.h"
 #include "services/scheduling/QtScheduler.h"
 #include "services/watching/RecursiveFSWatcher.h"
+#include "support/OneRootScope.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -480,22 +481,6 @@ bool runLoopUntil(std::chrono::milliseconds limit, Done done)
         loop.exec();
     return held;
 }
-
-// The program's scope reduced to one eager root: nothing deferred, no
-// exclusions of the user's (the store leaves the database's folder out).
-class OneRootScope final : public IndexScopeSource {
-public:
-    explicit OneRootScope(QString root)
-        : m_root(std::move(root))
-    { }
-    QStringList roots() override { return {m_root}; }
-    QStringList deferredRoots() override { return {}; }
-    QStringList protectedSubdirs() override { return {}; }
-    QList<NoiseExclusionMatcher::Rule> exclusionRules() override { return {}; }
-
-private:
-    QString m_root;
-};
 
 // Whether the index holds a live entry below `folder`.
 inline bool indexHoldsBelow(FileSearchStore &store, const QString &folder)

@@ -27,6 +27,7 @@
 #include "support/ManualScheduler.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"
+#include "support/TestTime.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -62,40 +63,6 @@ inline void PrintTo(const SearchHit &hit, std::ostream *out)
 {
     *out << hit.url.toStdString();
 }
-
-// The store's scheduler and clock in one: the clock reads the time of the
-// scheduler, also from the index's worker thread.
-class TestTime final
-    : public Scheduler
-    , public Clock {
-public:
-    Token schedule(std::chrono::milliseconds delay, std::function<void()> action) override
-    {
-        return m_scheduler.schedule(delay, [this, action = std::move(action)] {
-            m_uptime = m_scheduler.now();
-            action();
-        });
-    }
-    void cancel(Token token) override { m_scheduler.cancel(token); }
-
-    QDateTime now() const override
-    {
-        return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC)
-            .addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(uptime()).count());
-    }
-    std::chrono::nanoseconds uptime() const override { return m_uptime.load(); }
-
-    void advance(std::chrono::milliseconds by)
-    {
-        m_scheduler.advance(by);
-        m_uptime = m_scheduler.now();
-    }
-    std::size_t pendingCount() const { return m_scheduler.pendingCount(); }
-
-private:
-    ManualScheduler m_scheduler;
-    std::atomic<std::chrono::nanoseconds> m_uptime {std::chrono::nanoseconds(0)};
-};
 
 // Hands out, for each root, the batches a test prepared, leaving out the
 // entries that the rules exclude (as the real crawl does not enter an

@@ -1,5 +1,6 @@
 #include "views/popovers/CommandPaletteView.h"
 
+#include "model/keys/FuzzyMatcher.h"
 #include "services/language/LanguageEnvironment.h"
 #include "views/common/Style.h"
 #include "views/popovers/FieldKeyFilter.h"
@@ -27,10 +28,25 @@ QString symbolOf(const PaletteItemKind &kind)
     return QStringLiteral("bookmark.fill");
 }
 
-PopoverRow rowOf(const PaletteItem &item)
+// The title's matched characters. A folder whose full path outscored its
+// name carries the path's positions: lighting them in the name would light
+// the wrong characters, so such a row lights none.
+QList<TextRange> titleHighlight(const PaletteItem &item, const QString &query)
+{
+    if (item.matchPositions.isEmpty())
+        return {};
+    if (!std::holds_alternative<PaletteItemKind::Command>(item.kind.value)) {
+        const std::optional<FuzzyMatcher::Match> title = FuzzyMatcher::match(item.title, query);
+        if (!title || title->positions != item.matchPositions)
+            return {};
+    }
+    return graphemeHighlightRanges(item.title, item.matchPositions);
+}
+
+PopoverRow rowOf(const PaletteItem &item, const QString &query)
 {
     return {item.title, item.subtitle.value_or(QString()), symbolOf(item.kind),
-            graphemeHighlightRanges(item.title, item.matchPositions), QString(),
+            titleHighlight(item, query), QString(),
             // A command's caption is its key; a folder's is its path.
             !std::holds_alternative<PaletteItemKind::Command>(item.kind.value)};
 }
@@ -103,7 +119,9 @@ void CommandPaletteView::relabel()
 void CommandPaletteView::updateRows()
 {
     const QList<PaletteItem> items = m_store.items();
-    m_list->rows().reset(items.size(), [items](qsizetype row) { return rowOf(items.at(row)); });
+    m_list->rows().reset(items.size(), [items, query = m_store.query()](qsizetype row) {
+        return rowOf(items.at(row), query);
+    });
     m_noResults->setVisible(items.isEmpty());
     m_list->setVisible(!items.isEmpty());
     const int rowsHeight = int(std::min<qsizetype>(items.size(), 1000)) * PopoverList::rowHeight;

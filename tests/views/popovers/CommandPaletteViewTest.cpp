@@ -160,6 +160,19 @@ TEST_F(CommandPalette, MatchedCharactersAreLitByWholeCharacters)
     EXPECT_EQ(row.symbol, "bookmark.fill");
 }
 
+TEST_F(CommandPalette, AFolderFoundByItsPathLightsNothingInItsName)
+{
+    const QString name = QStringLiteral("long-folder-name-holding-many-letters-to-light-wrongly");
+    tree.addFolder(QStringLiteral("xqx/") + name);
+    bookmarks.add(tree.path(QStringLiteral("xqx/") + name));
+    open();
+    type("xqx");  // only the path holds it
+    const int row = int(rowTitles(*view().list()).indexOf(name));
+    ASSERT_GE(row, 0);
+    ASSERT_FALSE(palette->items().at(row).matchPositions.isEmpty());
+    EXPECT_TRUE(view().list()->rows().rowAt(row).titleHighlight.isEmpty());
+}
+
 TEST_F(CommandPalette, AGoneFolderIsReportedInAToastEachTime)
 {
     bookmarkFolders({"gone"});

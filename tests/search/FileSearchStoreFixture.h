@@ -26,6 +26,7 @@
 #include "services/watching/FreshnessWatching.h"
 #include "support/ManualScheduler.h"
 #include "support/RecordingSystemLog.h"
+#include "support/StoreTeardown.h"
 #include "support/TempTree.h"
 #include "support/TestTime.h"
 
@@ -228,18 +229,9 @@ protected:
         destroyStore();
     }
 
-    // Destroys the store and lets its flows end: they end after it, through
-    // answers that the index and the database hand back on this thread. None
-    // may stay suspended (a sanitized run reports its frames as leaked) or
-    // outlive the fixture's fakes. Every flow has let go once the index is
-    // freed.
     void destroyStore()
     {
-        if (!store)
-            return;
-        const std::weak_ptr<SearchIndexHandle::IndexActor> index = store->index().index();
-        store.reset();
-        EXPECT_TRUE(waitUntil([&index] { return index.expired(); }))
+        EXPECT_TRUE(destroyStoreAndLetFlowsEnd(store))
             << "a flow of the destroyed store never ended";
     }
 

@@ -15,6 +15,7 @@
 #include "state/app/SettingsTabStore.h"
 #include "support/OneRootScope.h"
 #include "support/RecordingSystemLog.h"
+#include "support/StoreTeardown.h"
 #include "support/TestTime.h"
 #include "views/popovers/FileSearchPopoverView.h"
 
@@ -61,7 +62,8 @@ protected:
         if (store)
             waitUntil([this] { return store->search().inFlight() == 0; });
         view.reset();
-        store.reset();
+        EXPECT_TRUE(destroyStoreAndLetFlowsEnd(store))
+            << "a flow of the destroyed store never ended";
     }
 
     // The tree holds these files (a name ending in "/" makes a folder); the

@@ -1,5 +1,9 @@
 #include "app/AppServices.h"
 
+#include "app/QuitCoordinator.h"
+#include "app/SearchHitRelay.h"
+#include "app/SessionRestore.h"
+
 #include "model/basics/Clock.h"
 #include "model/basics/UuidSource.h"
 #include "model/settings/AppSettings.h"
@@ -9,6 +13,12 @@
 #include "platform/files/LinuxFileOps.h"
 #include "platform/files/Trash.h"
 #include "platform/images/SymbolFont.h"
+#include "platform/watching/MountTableWatcher.h"
+#include "search/database/SearchIndexDatabase.h"
+#include "search/store/FileSearchStore.h"
+#include "search/store/FileSearchStoreWiring.h"
+#include "search/store/IndexScopeSource.h"
+#include "search/store/SearchIndexHandle.h"
 #include "services/datafiles/DefaultPersistenceService.h"
 #include "services/desktop/Clipboard.h"
 #include "services/desktop/DefaultFileOpener.h"
@@ -19,17 +29,22 @@
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/BookmarkStore.h"
 #include "services/stores/FolderSettingsStore.h"
+#include "services/stores/SessionStore.h"
 #include "services/stores/TagStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "services/terminals/DefaultTerminalService.h"
+#include "services/watching/FreshnessWatching.h"
 #include "state/app/AppState.h"
 #include "state/app/ViewOptionsStore.h"
 #include "state/palette/CommandPaletteStore.h"
 #include "views/common/AlertPresenter.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QLocale>
 
 AppServices::AppServices()
@@ -55,54 +70,111 @@ AppServices::AppServices()
     , m_visits(std::make_unique<VisitHistoryStore>(*m_persistence, *m_scheduler))
     , m_tags(std::make_unique<TagStore>(*m_persistence, *m_scheduler))
     , m_folderSettings(std::make_unique<FolderSettingsStore>(*m_persistence, *m_scheduler))
+    , m_sessionStore(std::make_unique<SessionStore>(*m_persistence, *m_scheduler))
     , m_viewOptions(std::make_unique<ViewOptionsStore>(m_userDefaults))
+    , m_language(std::make_unique<LanguageEnvironment>(
+          LanguageEnvironment::bundleForLanguage(std::nullopt, QLocale::system())))
     , m_alerts(makeMessageBoxAlertPresenter())
+    , m_quit(std::make_unique<QuitCoordinator>([] { QCoreApplication::quit(); }))
+    , m_searchHits(std::make_unique<SearchHitRelay>())
 {
-    registerSymbolFont();
-    loadDataFiles();
-    m_viewOptions->reload();
-    m_language = std::make_unique<LanguageEnvironment>(LanguageEnvironment::bundleForLanguage(
-        m_appSettings->settings().language, QLocale::system()));
-    m_fullDiskAccess = std::make_unique<FullDiskAccessCoordinator>(*m_appSettings);
-
-    const auto makeNavigator = [this](const QString &folder) {
-        return AppState::makeNavigator(folder, *m_fileSystem, *m_fileOpener, *m_clipboard,
-                                       *m_folderSettings, *m_visits, *m_viewOptions);
+    // A relaunch for the grant ends this process through the quit sequence,
+    // so the data files are written before the new process reads them.
+    auto environment = FullDiskAccessCoordinator::defaultEnvironment();
+    environment.relaunch = [this] {
+        return relaunchApplication(*m_launcher, QCoreApplication::applicationPid(),
+                                   QCoreApplication::applicationFilePath(),
+                                   [this] { m_quit->requestQuit(); });
     };
-    std::vector<std::unique_ptr<BrowserTab>> tabs;
-    tabs.push_back(
-        std::make_unique<BrowserTab>(m_uuids->make(), makeNavigator(QDir::homePath()), false));
-    m_appState = std::make_unique<AppState>(
-        std::move(tabs), 0, true, false, 280.0, makeNavigator, QDir::homePath(), *m_fileSystem,
-        *m_uuids,
-        AppState::Stores {*m_folderSettings, *m_visits, *m_tags, *m_bookmarks, *m_appSettings});
-    m_commandPalette = std::make_unique<CommandPaletteStore>(*m_bookmarks, *m_appState, *m_visits,
-                                                             *m_language, *m_uuids);
+    m_fullDiskAccess
+        = std::make_unique<FullDiskAccessCoordinator>(*m_appSettings, std::move(environment));
 }
 
-AppServices::~AppServices() = default;
+AppServices::~AppServices()
+{
+    destroyFileSearch();
+}
+
+void AppServices::bootstrap()
+{
+    if (isBootstrapped())
+        return;
+    registerSymbolFont();
+    m_viewOptions->reload();
+    m_persistence->migrateLegacyFiles();
+    loadDataFiles();
+    restoreSession();
+    m_quit->setStores({m_appState.get(), m_sessionStore.get(), m_folderSettings.get(),
+                       m_appSettings.get(), m_bookmarks.get(), m_visits.get(), m_tags.get()});
+    m_commandPalette = std::make_unique<CommandPaletteStore>(*m_bookmarks, *m_appState, *m_visits,
+                                                             *m_language, *m_uuids);
+    createFileSearch();
+    m_quit->setFileSearchStore(m_fileSearch.get());
+    m_fullDiskAccess->checkOnLaunch();
+}
 
 void AppServices::loadDataFiles()
 {
     // Loaded values are the stores' starting point: nothing is saved back
     // until something changes.
-    if (const auto settings = m_persistence->loadAppSettings())
+    if (const auto settings = m_persistence->loadAppSettings()) {
         m_appSettings->setSettings(*settings);
-    if (const auto bookmarks = m_persistence->loadBookmarks())
-        m_bookmarks->setBookmarks(*bookmarks);
-    if (const auto visits = m_persistence->loadVisitHistory())
-        m_visits->setEntries(*visits);
-    if (const auto tags = m_persistence->loadTags())
-        m_tags->setAll(*tags);
-    if (const auto folders = m_persistence->loadFolderSettings())
-        m_folderSettings->setAll(*folders);
+        m_language->setBundle(
+            LanguageEnvironment::bundleForLanguage(settings->language, QLocale::system()));
+    }
+    m_bookmarks->setBookmarks(m_persistence->loadBookmarks().value_or(QList<Bookmark> {}));
+    m_visits->setEntries(m_persistence->loadVisitHistory().value_or(QList<VisitHistoryEntry> {}));
+    m_tags->setAll(m_persistence->loadTags().value_or(QMap<QString, QString> {}));
 }
 
-void AppServices::saveAll()
+void AppServices::restoreSession()
 {
-    m_folderSettings->saveNow();
-    m_appSettings->saveNow();
-    m_bookmarks->saveNow();
-    m_visits->saveNow();
-    m_tags->saveNow();
+    m_folderSettings->setAll(
+        m_persistence->loadFolderSettings().value_or(QMap<QString, FolderSettings> {}));
+    const auto makeNavigator = [this](const QString &folder) {
+        return AppState::makeNavigator(folder, *m_fileSystem, *m_fileOpener, *m_clipboard,
+                                       *m_folderSettings, *m_visits, *m_viewOptions);
+    };
+    m_appState = SessionRestore::restore(
+        m_persistence->loadSession(),
+        {QDir::homePath(), makeNavigator, *m_fileSystem, *m_uuids,
+         AppState::Stores {*m_folderSettings, *m_visits, *m_tags, *m_bookmarks, *m_appSettings}});
+}
+
+void AppServices::createFileSearch()
+{
+    // An index database that cannot be opened leaves the store without one:
+    // the search then works from memory alone.
+    m_searchWiring = std::make_unique<FileSearchStoreWiring>(SearchIndexDatabase::defaultPath());
+    m_searchScope = m_searchWiring->programScope(*m_appSettings);
+    m_volumes = std::make_unique<MountTableWatcher>();
+    m_fileSearch = m_searchWiring->makeStore(*m_searchScope, *m_volumes, m_searchHits.get(),
+                                             *m_scheduler, *m_clock);
+}
+
+void AppServices::startFileSearch()
+{
+    if (!m_fileSearch || m_fileSearchStarted)
+        return;
+    m_fileSearchStarted = true;
+    m_fileSearch->start();
+}
+
+void AppServices::setSearchHitTarget(QObject *window, SearchHitOpening *opening)
+{
+    m_searchHits->setTarget(window, opening);
+}
+
+void AppServices::destroyFileSearch()
+{
+    if (!m_fileSearch)
+        return;
+    // The store's flows end after it, through answers its index and database
+    // hand back on this thread: let them arrive so none is left suspended.
+    const std::weak_ptr<SearchIndexHandle::IndexActor> index = m_fileSearch->index().index();
+    m_quit->setFileSearchStore(nullptr);
+    m_fileSearch.reset();
+    const QDeadlineTimer deadline(std::chrono::seconds(10));
+    while (!index.expired() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }

@@ -28,12 +28,20 @@ class Trash;
 class ViewOptionsStore;
 class VisitHistoryStore;
 class AlertPresenter;
+class FileSearchStore;
+class FileSearchStoreWiring;
+class IndexScopeSource;
+class QObject;
+class QuitCoordinator;
+class SearchHitOpening;
+class SearchHitRelay;
+class SessionStore;
+class VolumeEvents;
 
 // Every service and store of the running program over the real desktop and
-// data folder, with the data files loaded and the symbol font registered:
-// what the window is built over.
-// One tab at the home folder until the session is restored at start-up.
-// Lives on the GUI thread for the life of the program.
+// data folder: what the window is built over. Creating it reads nothing; the
+// start-up (bootstrap) loads the data files, restores the session and builds
+// the file search. Lives on the GUI thread for the life of the program.
 class AppServices {
 public:
     AppServices();
@@ -41,10 +49,34 @@ public:
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
-    // Writes every store's pending changes now (at quit).
-    void saveAll();
+    // The start-up, run once (later calls do nothing): registers the symbol
+    // font, copies the legacy data files, loads every data file into its
+    // store (app settings first, which also set the language), restores the
+    // session into the window state, creates the command palette and the
+    // file search, hands the stores to the quit sequence and checks the
+    // privacy probe. Nothing is saved before it has run.
+    void bootstrap();
+    bool isBootstrapped() const { return m_appState != nullptr; }
 
+    // Starts the file search (the saved index or a crawl, then following
+    // changes) once; called after the window shows. Needs the bootstrap.
+    void startFileSearch();
+
+    // The window that opens confirmed search hits (`window` is the QObject
+    // that is `opening`).
+    void setSearchHitTarget(QObject *window, SearchHitOpening *opening);
+
+    // The one way to end the program; see QuitCoordinator.
+    QuitCoordinator &quit() const { return *m_quit; }
+
+    // These three exist only once the bootstrap has run.
     AppState &appState() const { return *m_appState; }
+    CommandPaletteStore &commandPalette() const { return *m_commandPalette; }
+    FileSearchStore &fileSearch() const { return *m_fileSearch; }
+
+    SessionStore &sessionStore() const { return *m_sessionStore; }
+    FolderSettingsStore &folderSettings() const { return *m_folderSettings; }
+    VisitHistoryStore &visitHistory() const { return *m_visits; }
     AppSettingsStore &appSettings() const { return *m_appSettings; }
     BookmarkStore &bookmarks() const { return *m_bookmarks; }
     TagStore &tags() const { return *m_tags; }
@@ -52,12 +84,16 @@ public:
     TerminalService &terminal() const { return *m_terminal; }
     LanguageEnvironment &language() const { return *m_language; }
     FullDiskAccessCoordinator &fullDiskAccess() const { return *m_fullDiskAccess; }
-    CommandPaletteStore &commandPalette() const { return *m_commandPalette; }
     QtScheduler &scheduler() const { return *m_scheduler; }
     AlertPresenter &alerts() const { return *m_alerts; }
+    const SystemClock &clock() const { return *m_clock; }
+    FileOpener &fileOpener() const { return *m_fileOpener; }
 
 private:
     void loadDataFiles();
+    void restoreSession();
+    void createFileSearch();
+    void destroyFileSearch();
 
     std::unique_ptr<SystemClock> m_clock;
     std::unique_ptr<RandomUuidSource> m_uuids;
@@ -78,10 +114,18 @@ private:
     std::unique_ptr<VisitHistoryStore> m_visits;
     std::unique_ptr<TagStore> m_tags;
     std::unique_ptr<FolderSettingsStore> m_folderSettings;
+    std::unique_ptr<SessionStore> m_sessionStore;
     std::unique_ptr<ViewOptionsStore> m_viewOptions;
     std::unique_ptr<LanguageEnvironment> m_language;
     std::unique_ptr<FullDiskAccessCoordinator> m_fullDiskAccess;
     std::unique_ptr<AppState> m_appState;
     std::unique_ptr<CommandPaletteStore> m_commandPalette;
     std::unique_ptr<AlertPresenter> m_alerts;
+    std::unique_ptr<QuitCoordinator> m_quit;
+    std::unique_ptr<SearchHitRelay> m_searchHits;
+    std::unique_ptr<FileSearchStoreWiring> m_searchWiring;
+    std::unique_ptr<IndexScopeSource> m_searchScope;
+    std::unique_ptr<VolumeEvents> m_volumes;
+    std::unique_ptr<FileSearchStore> m_fileSearch;
+    bool m_fileSearchStarted = false;
 };

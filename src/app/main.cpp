@@ -1,10 +1,13 @@
 // Starts Marrowlight: the services and stores over the user's data folder,
-// then the window on the home folder.
+// the start-up that loads them, then the window on the restored session.
+// Every way of ending the program runs the one quit sequence.
 
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
+#include "app/QuitRequests.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -15,8 +18,15 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("marrowlight"));
 
     AppServices services;
+    QuitRequests quitRequests(services.quit());
+    quitRequests.watchSignals();
+    quitRequests.watchSessionManager(application);
+
+    services.bootstrap();
     MainWindow window(services);
-    QObject::connect(&application, &QApplication::aboutToQuit, [&services] { services.saveAll(); });
+    quitRequests.watchWindow(window);
     window.show();
+    // The search loads its index or crawls while the user already works.
+    QTimer::singleShot(0, &window, [&services] { services.startFileSearch(); });
     return QApplication::exec();
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class ProcessLauncher;
+
+// An installed application that can open files, as the desktop lists it.
+struct DesktopApplication {
+    QString id;  // the desktop id ("org.gnome.gedit.desktop"): its identity
+    QString name;  // what menus show (the entry's Name=)
+    QString exec;  // the entry's command line, field codes unexpanded
+    QString workingDirectory;  // the entry's Path=; empty for none
+
+    friend bool operator==(const DesktopApplication &, const DesktopApplication &) = default;
+};
+
+// The desktop's applications for a file: which one opens it by default,
+// which others can, and opening it with a chosen one. GUI thread only.
+class ApplicationRegistry {
+public:
+    virtual ~ApplicationRegistry() = default;
+
+    // The application the desktop opens `path` with; none when no installed
+    // application takes its type.
+    virtual std::optional<DesktopApplication> defaultApplication(const QString &path) const = 0;
+    // Every application that can open `path`, each once, in the desktop's
+    // order of preference (the default may be among them).
+    virtual QList<DesktopApplication> applications(const QString &path) const = 0;
+    // Starts `application` on `path`, which reaches it as one argument of its
+    // own whatever its name holds. Returns at once. Throws ProcessLaunchError
+    // when the application cannot be started or its command line is unusable.
+    virtual void open(const QString &path, const DesktopApplication &application) = 0;
+};
+
+// The freedesktop.org registry of this session (XdgApplicationRegistry over
+// the XDG folders of the environment), starting applications through
+// `launcher`, which must outlive it.
+std::unique_ptr<ApplicationRegistry> makeSystemApplicationRegistry(ProcessLauncher &launcher);

@@ -1,0 +1,32 @@
+#include "platform/desktop/DesktopEntry.h"
+
+#include "platform/desktop/KeyFile.h"
+
+namespace {
+
+bool isTrue(const std::optional<QString> &value)
+{
+    return value == QStringLiteral("true");
+}
+
+}  // namespace
+
+std::optional<DesktopEntry> parseDesktopEntry(const QByteArray &content)
+{
+    for (const KeyFileGroup &group : parseKeyFile(content)) {
+        if (group.name != QLatin1String("Desktop Entry"))
+            continue;
+        DesktopEntry entry;
+        entry.isApplication = group.value(QStringLiteral("Type")) == QStringLiteral("Application");
+        entry.name = unescapeKeyFileString(group.value(QStringLiteral("Name")).value_or(QString()));
+        entry.exec = unescapeKeyFileString(group.value(QStringLiteral("Exec")).value_or(QString()));
+        entry.workingDirectory
+            = unescapeKeyFileString(group.value(QStringLiteral("Path")).value_or(QString()));
+        entry.mimeTypes
+            = splitKeyFileList(group.value(QStringLiteral("MimeType")).value_or(QString()));
+        entry.hidden = isTrue(group.value(QStringLiteral("Hidden")));
+        entry.noDisplay = isTrue(group.value(QStringLiteral("NoDisplay")));
+        return entry;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the program reads of a freedesktop .desktop file: the [Desktop Entry]
+// group of an application. String values have their escapes resolved, except
+// Exec, whose quoting the command line's own rules read (ExecCommandLine).
+struct DesktopEntry {
+    bool isApplication = false;  // Type=Application
+    QString name;  // Name= (the unlocalised one)
+    QString exec;  // Exec=, with the string escapes resolved
+    QString workingDirectory;  // Path=
+    QStringList mimeTypes;  // MimeType=
+    bool hidden = false;  // Hidden=true: the entry counts as deleted
+    bool noDisplay = false;  // NoDisplay=true
+
+    friend bool operator==(const DesktopEntry &, const DesktopEntry &) = default;
+};
+
+// The entry of a .desktop file's content; none without a [Desktop Entry]
+// group.
+std::optional<DesktopEntry> parseDesktopEntry(const QByteArray &content);

@@ -95,6 +95,54 @@
         <source>Reorder</source>
         <translation>Reorder</translation>
     </message>
+    <message id="content.menu.copy">
+        <source>Copy To…</source>
+        <translation>Copy To…</translation>
+    </message>
+    <message id="content.menu.copyPath">
+        <source>Copy Path</source>
+        <translation>Copy Path</translation>
+    </message>
+    <message id="content.menu.move">
+        <source>Move To…</source>
+        <translation>Move To…</translation>
+    </message>
+    <message id="content.menu.moveToTrash">
+        <source>Move to Trash</source>
+        <translation>Move to Trash</translation>
+    </message>
+    <message id="content.menu.newFile">
+        <source>New File</source>
+        <translation>New File</translation>
+    </message>
+    <message id="content.menu.newFolder">
+        <source>New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+    <message id="content.menu.openAs">
+        <source>Open With</source>
+        <translation>Open With</translation>
+    </message>
+    <message id="content.menu.preview">
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message id="content.menu.removeTag">
+        <source>Remove Tag</source>
+        <translation>Remove Tag</translation>
+    </message>
+    <message id="content.menu.rename">
+        <source>Rename…</source>
+        <translation>Rename…</translation>
+    </message>
+    <message id="content.menu.sendToClaudeCode">
+        <source>Open in Claude Code</source>
+        <translation>Open in Claude Code</translation>
+    </message>
+    <message id="content.menu.tag">
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
     <message id="fda.action.openSettings">
         <source>Open Privacy Settings</source>
         <translation>Open Privacy Settings</translation>

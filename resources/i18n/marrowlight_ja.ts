@@ -95,6 +95,54 @@
         <source>Reorder</source>
         <translation>並べ替え</translation>
     </message>
+    <message id="content.menu.copy">
+        <source>Copy To…</source>
+        <translation>コピー…</translation>
+    </message>
+    <message id="content.menu.copyPath">
+        <source>Copy Path</source>
+        <translation>パスをコピー</translation>
+    </message>
+    <message id="content.menu.move">
+        <source>Move To…</source>
+        <translation>移動…</translation>
+    </message>
+    <message id="content.menu.moveToTrash">
+        <source>Move to Trash</source>
+        <translation>ゴミ箱に入れる</translation>
+    </message>
+    <message id="content.menu.newFile">
+        <source>New File</source>
+        <translation>新規ファイル</translation>
+    </message>
+    <message id="content.menu.newFolder">
+        <source>New Folder</source>
+        <translation>新規フォルダ</translation>
+    </message>
+    <message id="content.menu.openAs">
+        <source>Open With</source>
+        <translation>アプリケーションで開く</translation>
+    </message>
+    <message id="content.menu.preview">
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message id="content.menu.removeTag">
+        <source>Remove Tag</source>
+        <translation>タグを外す</translation>
+    </message>
+    <message id="content.menu.rename">
+        <source>Rename…</source>
+        <translation>名前を変更…</translation>
+    </message>
+    <message id="content.menu.sendToClaudeCode">
+        <source>Open in Claude Code</source>
+        <translation>Claude Code で開く</translation>
+    </message>
+    <message id="content.menu.tag">
+        <source>Tag</source>
+        <translation>タグ</translation>
+    </message>
     <message id="fda.action.openSettings">
         <source>Open Privacy Settings</source>
         <translation>プライバシー設定を開く</translation>

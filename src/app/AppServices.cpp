@@ -8,11 +8,13 @@
 #include "model/basics/UuidSource.h"
 #include "model/settings/AppSettings.h"
 #include "platform/desktop/ApplicationFinder.h"
+#include "platform/desktop/ApplicationRegistry.h"
 #include "platform/desktop/LinuxDesktop.h"
 #include "platform/desktop/ProcessLauncher.h"
 #include "platform/files/LinuxFileOps.h"
 #include "platform/files/Trash.h"
 #include "platform/images/SymbolFont.h"
+#include "platform/preview/PreviewWindow.h"
 #include "platform/watching/MountTableWatcher.h"
 #include "search/database/SearchIndexDatabase.h"
 #include "search/store/FileSearchStore.h"
@@ -77,6 +79,8 @@ AppServices::AppServices()
     , m_alerts(makeMessageBoxAlertPresenter())
     , m_quit(std::make_unique<QuitCoordinator>([] { QCoreApplication::quit(); }))
     , m_searchHits(std::make_unique<SearchHitRelay>())
+    , m_applications(makeSystemApplicationRegistry(*m_launcher))
+    , m_previewPanel(std::make_unique<PreviewWindow>())
 {
     // A relaunch for the grant ends this process through the quit sequence,
     // so the data files are written before the new process reads them.

@@ -7,6 +7,7 @@
 class AppSettingsStore;
 class AppState;
 class ApplicationFinder;
+class ApplicationRegistry;
 class BookmarkStore;
 class Clipboard;
 class CommandPaletteStore;
@@ -18,6 +19,7 @@ class FileOps;
 class FolderSettingsStore;
 class FullDiskAccessCoordinator;
 class LanguageEnvironment;
+class PreviewPanel;
 class ProcessLauncher;
 class QtScheduler;
 class RandomUuidSource;
@@ -88,6 +90,8 @@ public:
     AlertPresenter &alerts() const { return *m_alerts; }
     const SystemClock &clock() const { return *m_clock; }
     FileOpener &fileOpener() const { return *m_fileOpener; }
+    ApplicationRegistry &applications() const { return *m_applications; }
+    PreviewPanel &previewPanel() const { return *m_previewPanel; }
 
 private:
     void loadDataFiles();
@@ -128,4 +132,6 @@ private:
     std::unique_ptr<VolumeEvents> m_volumes;
     std::unique_ptr<FileSearchStore> m_fileSearch;
     bool m_fileSearchStarted = false;
+    std::unique_ptr<ApplicationRegistry> m_applications;
+    std::unique_ptr<PreviewPanel> m_previewPanel;
 };

@@ -12,7 +12,8 @@ MainWindow::MainWindow(AppServices &services, QWidget *parent)
           services.appState().activeTab()->navigator(), services.appState(), services.appSettings(),
           services.bookmarks(), services.tags(), services.viewOptions(), services.terminal(),
           ViewEnvironment {services.language(), services.fullDiskAccess(),
-                           services.commandPalette(), services.scheduler(), services.alerts()},
+                           services.commandPalette(), services.scheduler(), services.alerts(),
+                           &services.applications(), &services.previewPanel()},
           this))
 {
     setCentralWidget(m_pane);

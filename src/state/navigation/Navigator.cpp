@@ -445,15 +445,17 @@ void Navigator::openSelection()
 
 void Navigator::copyPath()
 {
-    QString text;
-    if (m_markedItemIDs.size() >= 2) {
-        text = idsOf(markedItems()).join(QLatin1Char('\n'));
-    } else if (const std::optional<FileItem> item = cursorItem()) {
-        text = item->url;
-    } else {
-        text = m_currentPath;
-    }
-    m_clipboard.copy(text);
+    if (m_markedItemIDs.size() >= 2)
+        copyMarkedPaths();
+    else if (const std::optional<FileItem> item = cursorItem())
+        m_clipboard.copy(item->url);
+    else
+        m_clipboard.copy(m_currentPath);
+}
+
+void Navigator::copyMarkedPaths()
+{
+    m_clipboard.copy(idsOf(markedItems()).join(QLatin1Char('\n')));
 }
 
 QString Navigator::terminalDirectory() const

@@ -168,6 +168,9 @@ public:
     // when two or more are marked; else the cursor item's path; else the
     // folder's.
     void copyPath();
+    // Puts the marked paths on the clipboard, in listing order, one per line
+    // (empty with nothing marked).
+    void copyMarkedPaths();
     // The cursor folder, else currentPath.
     QString terminalDirectory() const;
     // The cursor folder, the cursor file's folder, else currentPath.

@@ -17,7 +17,10 @@
 #include "state/app/ViewOptionsStore.h"
 #include "state/navigation/Navigator.h"
 #include "state/palette/CommandPaletteStore.h"
+#include "views/browser/FileTableContextMenu.h"
 #include "views/browser/FileTableView.h"
+#include "views/browser/PaneContextMenu.h"
+#include "views/browser/PreviewHost.h"
 #include "views/common/AlertPresenter.h"
 #include "views/common/TextEditing.h"
 
@@ -76,6 +79,15 @@ ContentView::ContentView(Navigator &navigator, AppState &appState, AppSettingsSt
     setMinimumWidth(560);
 
     m_table->setOnContextMenuCommand([this](const KeyCommand &command) { dispatch(command); });
+    m_contextMenu = new PaneContextMenu(*this, environment.applications, environment.language);
+    m_tableContextMenu = new FileTableContextMenu(*m_table, appSettings, environment.applications,
+                                                  environment.language);
+    // On the next turn: the command may come from the key handler, which must
+    // not run the menu inside itself.
+    connect(this, &ContentView::contextMenuRequested, m_contextMenu, &PaneContextMenu::open,
+            Qt::QueuedConnection);
+    if (environment.previewPanel)
+        new PreviewHost(*this, *environment.previewPanel);
     connect(this, &ContentView::showViewOptionsChanged, m_table,
             &FileTableView::setViewOptionsOpen);
     connect(this, &ContentView::isPreviewOpenChanged, m_table, &FileTableView::setPreviewOpen);

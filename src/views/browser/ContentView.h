@@ -14,9 +14,11 @@
 class AppSettingsStore;
 class AppState;
 class BookmarkStore;
+class FileTableContextMenu;
 class FileTableView;
 class KeyEventMonitor;
 class Navigator;
+class PaneContextMenu;
 class PreviewPanel;
 class QKeyEvent;
 class QuickLookPreviewControlling;
@@ -49,6 +51,10 @@ public:
 
     Navigator &navigator() const { return m_navigator; }
     FileTableView &fileTable() const { return *m_table; }
+    // The pane's menu at the cursor row (the openContextMenu command) and the
+    // table's right-click menu.
+    PaneContextMenu &contextMenu() const { return *m_contextMenu; }
+    FileTableContextMenu &tableContextMenu() const { return *m_tableContextMenu; }
 
     // Runs one command, whoever asks. Never throws, reports nothing: the
     // operations it starts show their own failures.
@@ -155,4 +161,7 @@ private:
     QuickLookPreviewControlling *m_previewController = nullptr;
     const PreviewPanel *m_previewPanel = nullptr;
     bool m_isPreviewOpen = false;
+
+    PaneContextMenu *m_contextMenu = nullptr;
+    FileTableContextMenu *m_tableContextMenu = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "views/browser/TableScrollAnchor.h"
 #include "views/common/EmptyStateWidget.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -358,6 +359,24 @@ void FileTableView::mousePressEvent(QMouseEvent *event)
         return;
     }
     QTableView::mousePressEvent(event);
+}
+
+void FileTableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The scroll area hands over the viewport's event: its position is the
+    // viewport's.
+    event->accept();
+    Q_EMIT contextMenuRequested(contextItemsAt(event->pos()), event->globalPos());
+}
+
+QSet<QString> FileTableView::contextItemsAt(const QPoint &position) const
+{
+    const QModelIndex index = indexAt(position);
+    const FileItem *item = index.isValid() ? m_model->itemAt(index.row()) : nullptr;
+    if (!item)
+        return {};
+    const QSet<QString> &selection = m_navigator.selectionIDs();
+    return selection.contains(item->id()) ? selection : QSet<QString> {item->id()};
 }
 
 void FileTableView::keyboardSearch(const QString &)

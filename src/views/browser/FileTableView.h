@@ -78,10 +78,21 @@ public:
     // The double click's action: the cursor item, entered or opened.
     void primaryAction();
 
+    // The items a right click at `position` (viewport coordinates) is for:
+    // the selection when the clicked row is selected, else the clicked row;
+    // none below the rows or on a group header.
+    QSet<QString> contextItemsAt(const QPoint &position) const;
+
+Q_SIGNALS:
+    // A right click asks for the table's context menu for `items` (see
+    // contextItemsAt) at `globalPosition`.
+    void contextMenuRequested(const QSet<QString> &items, const QPoint &globalPosition);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void keyboardSearch(const QString &search) override;
     void focusInEvent(QFocusEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

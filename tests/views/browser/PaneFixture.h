@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/ProcessLauncher.h"
 #include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/terminals/TerminalService.h"
@@ -20,20 +21,28 @@ public:
     QStringList opened;
     QStringList claudeCode;
     std::optional<TerminalServiceError> failure;
+    std::optional<ProcessLaunchError> launchFailure;
 
     void open(const QString &folder, TerminalApp, TerminalOpenMode) override
     {
-        if (failure)
-            throw *failure;
+        throwFailure();
         opened << folder;
     }
     void openClaudeCode(const QString &folder) override
     {
-        if (failure)
-            throw *failure;
+        throwFailure();
         claudeCode << folder;
     }
     QList<TerminalApp> availableApps() const override { return {}; }
+
+private:
+    void throwFailure() const
+    {
+        if (failure)
+            throw *failure;
+        if (launchFailure)
+            throw *launchFailure;
+    }
 };
 
 class RecordingAlerts final : public AlertPresenter {
@@ -77,6 +86,10 @@ public:
     std::unique_ptr<CommandPaletteStore> palette;
     RecordingTerminal terminal;
     RecordingAlerts alerts;
+    // What the pane's environment offers beyond the fixed services; set
+    // before showPane().
+    ApplicationRegistry *applications = nullptr;
+    PreviewPanel *previewPanel = nullptr;
     std::unique_ptr<ContentView> pane;
 
     void SetUp() override { makeTabs(); }
@@ -100,7 +113,8 @@ public:
     {
         pane = std::make_unique<ContentView>(
             navigator(), *state, settings, bookmarks, tags, viewOptions, terminal,
-            ViewEnvironment {language, fullDiskAccess, *palette, scheduler, alerts});
+            ViewEnvironment {language, fullDiskAccess, *palette, scheduler, alerts, applications,
+                             previewPanel});
         pane->resize(900, 500);
         pane->show();
         pane->activateWindow();

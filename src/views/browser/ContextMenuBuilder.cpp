@@ -1,0 +1,67 @@
+#include "views/browser/ContextMenuBuilder.h"
+
+#include "platform/desktop/ApplicationRegistry.h"
+#include "platform/desktop/ProcessLauncher.h"
+#include "services/language/LanguageEnvironment.h"
+#include "services/logging/Log.h"
+#include "views/browser/OpenAsList.h"
+
+#include <QMenu>
+
+namespace {
+
+// An "&" in an application's name is shown as written, not as a mnemonic.
+QString withoutMnemonic(QString title)
+{
+    return title.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+}  // namespace
+
+ContextMenuBuilder::ContextMenuBuilder(QMenu &menu, LanguageEnvironment &language)
+    : m_menu(menu)
+    , m_language(language)
+{ }
+
+QAction *ContextMenuBuilder::add(const QString &key, std::function<void()> action)
+{
+    return addUnder(m_menu, key, m_language.text(key), std::move(action));
+}
+
+QAction *ContextMenuBuilder::addUnder(QMenu &submenu, const QString &name, const QString &title,
+                                      std::function<void()> action)
+{
+    QAction *entry = submenu.addAction(withoutMnemonic(title));
+    entry->setObjectName(name);
+    QObject::connect(entry, &QAction::triggered, entry, [action = std::move(action)] { action(); });
+    return entry;
+}
+
+void ContextMenuBuilder::addSeparator()
+{
+    m_menu.addSeparator();
+}
+
+bool ContextMenuBuilder::addOpenAs(const QString &title, ApplicationRegistry *registry,
+                                   const QString &path)
+{
+    if (!registry)
+        return false;
+    const QList<DesktopApplication> applications = openAsList(*registry, path);
+    if (applications.isEmpty())
+        return false;
+    QMenu *submenu = m_menu.addMenu(withoutMnemonic(title));
+    submenu->menuAction()->setObjectName(QStringLiteral("content.menu.openAs"));
+    for (const DesktopApplication &application : applications) {
+        addUnder(*submenu, application.id, application.name, [registry, path, application] {
+            try {
+                registry->open(path, application);
+            } catch (const ProcessLaunchError &error) {
+                // As with any desktop open, a failure is not put to the user.
+                ML_LOG(LogCategory::ui, QStringLiteral("Open as failed: ") + error.userMessage(),
+                       LogLevel::warn);
+            }
+        });
+    }
+    return true;
+}

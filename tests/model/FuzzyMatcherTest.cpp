@@ -264,6 +264,33 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase {"blankQueryIsNotEmpty", {named("a b"), named("ab")}, " ", {"/f/a b"}}),
     rowName);
 
+struct NarrowsCase : LabeledRow {
+    QString query;
+    QString longer;
+    bool expected;
+};
+
+class Narrows : public testing::TestWithParam<NarrowsCase> { };
+
+TEST_P(Narrows, HoldsOnlyWhenTheLongerQueryExtendsTheShorter)
+{
+    const NarrowsCase &c = GetParam();
+    EXPECT_EQ(FuzzyMatcher::narrows(c.query, c.longer), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Narrows,
+    testing::Values(NarrowsCase {"emptyNarrowsEverything", "", "abc", true},
+                    NarrowsCase {"sameQuery", "rep", "rep", true},
+                    NarrowsCase {"oneMoreCharacter", "re", "rep", true},
+                    NarrowsCase {"caseIgnored", "Re", "rEPo", true},
+                    NarrowsCase {"shorterDoesNot", "rep", "re", false},
+                    NarrowsCase {"otherText", "ab", "ac", false},
+                    // "e" does not match "é", which "e" and a combining acute become.
+                    NarrowsCase {"combiningMarkJoinsLastCharacter", "e", "e\u0301", false},
+                    NarrowsCase {"newCharacterAfterCombinedOne", "e\u0301", "e\u0301x", true}),
+    rowName);
+
 // --- ranking bookmarks and visits ---------------------------------------------
 
 Bookmark bookmark(const QString &url)

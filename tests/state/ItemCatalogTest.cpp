@@ -140,6 +140,29 @@ TEST(ItemCatalog, LargeFolderOrdersLikeTheRulesForEveryKeyAndDirection)
     }
 }
 
+TEST(ItemCatalog, TypingAndDeletingFilterCharactersGivesWhatAFreshCatalogGives)
+{
+    // A longer query scores only the names a shorter one kept, and a query
+    // typed before comes back from memory; neither may change the result.
+    QRandomGenerator random(5);
+    const QStringList stems {"Report", "re_port", "r\u00e9sum\u00e9", "cafe\u0301", "caf\u00e9",
+                             "repo",   "x"};
+    QList<FileItem> items;
+    for (int i = 0; i < 20'000; ++i) {
+        items << item(f, stems.at(random.bounded(stems.size())) + QString::number(i) + ".txt",
+                      random.bounded(40), random.bounded(50), "Plain Text");
+    }
+    const ItemCatalog catalog(items);
+    for (const QString query : {"r", "re", "rep", "repo", "rep", "re", "r", "", "r", "rE", "c",
+                                "cafe", "cafe\u0301", "cafe", "e", "e\u0301"}) {
+        for (const SortKey key : {SortKey::name, SortKey::size}) {
+            EXPECT_EQ(catalog.displayList(query, key, SortDirection::ascending),
+                      referenceDisplayList(items, query, key, SortDirection::ascending))
+                << query.toStdString() << " " << rawValue(key).toStdString();
+        }
+    }
+}
+
 TEST(ItemCatalog, FilteredItemsOfEqualKindKeepTheMatchersOrder)
 {
     // "rep" scores 19 at the start of a name, 14 after "_", 9 inside a word.

@@ -5,17 +5,27 @@
 
 #include <algorithm>
 
-QList<FileGroup> FileGroup::groupedByTag(const QList<FileItem> &items, const TagLookup &tagOf,
-                                         const QStringList &paletteOrder)
+namespace {
+
+FileGroup::ItemAt itemsOf(const QList<FileItem> &items)
 {
-    QHash<QString, QList<FileItem>> buckets;  // keyed by NFC tag id
+    return [&items](qsizetype position) -> const FileItem & { return items.at(position); };
+}
+
+}  // namespace
+
+QList<FileGroup::Section> FileGroup::sectionsByTag(qsizetype count, const ItemAt &itemAt,
+                                                   const TagLookup &tagOf,
+                                                   const QStringList &paletteOrder)
+{
+    QHash<QString, std::vector<qsizetype>> buckets;  // keyed by NFC tag id
     QHash<QString, QString> spelling;  // NFC key -> the tag id as first seen
     QStringList firstSeen;
-    QList<FileItem> untagged;
-    for (const FileItem &item : items) {
-        const std::optional<QString> tag = tagOf(item.url);
+    std::vector<qsizetype> untagged;
+    for (qsizetype position = 0; position < count; ++position) {
+        const std::optional<QString> tag = tagOf(itemAt(position).url);
         if (!tag) {
-            untagged.append(item);
+            untagged.push_back(position);
             continue;
         }
         const QString key = nfc(*tag);
@@ -25,7 +35,7 @@ QList<FileGroup> FileGroup::groupedByTag(const QList<FileItem> &items, const Tag
             spelling.insert(key, *tag);
             firstSeen.append(key);
         }
-        bucket->append(item);
+        bucket->push_back(position);
     }
 
     QStringList order;
@@ -41,58 +51,99 @@ QList<FileGroup> FileGroup::groupedByTag(const QList<FileItem> &items, const Tag
     for (const QString &key : std::as_const(firstSeen))
         place(key);
 
-    QList<FileGroup> groups;
-    groups.reserve(order.size() + 1);
+    QList<Section> sections;
+    sections.reserve(order.size() + 1);
     for (const QString &key : std::as_const(order)) {
         const QString id = spelling.value(key);
-        groups.append(FileGroup {id, id, buckets.value(key)});
+        sections.append(Section {id, id, std::move(buckets[key])});
     }
-    if (!untagged.isEmpty()) {
-        groups.append(FileGroup {QStringLiteral("__untagged"),
-                                 QStringLiteral("viewOptions.group.untagged"), untagged});
+    if (!untagged.empty()) {
+        sections.append(Section {QStringLiteral("__untagged"),
+                                 QStringLiteral("viewOptions.group.untagged"),
+                                 std::move(untagged)});
     }
-    return groups;
+    return sections;
 }
 
-QList<FileGroup> FileGroup::groupedByKind(const QList<FileItem> &items)
+QList<FileGroup::Section> FileGroup::sectionsByKind(qsizetype count, const ItemAt &itemAt)
 {
-    QHash<QString, QList<FileItem>> buckets;  // keyed by NFC kind text
+    // Kinds are few: each item's text is compared with the last kind seen
+    // before it is normalised and hashed.
+    QHash<QString, std::vector<qsizetype>> buckets;  // keyed by NFC kind text
     QStringList kinds;  // as first seen
-    for (const FileItem &item : items) {
-        const QString key = nfc(item.kind);
-        auto bucket = buckets.find(key);
-        if (bucket == buckets.end()) {
-            bucket = buckets.insert(key, {});
-            kinds.append(item.kind);
+    QString lastKind;
+    std::vector<qsizetype> *lastBucket = nullptr;
+    for (qsizetype position = 0; position < count; ++position) {
+        const QString &kind = itemAt(position).kind;
+        if (!lastBucket || kind != lastKind) {
+            const QString key = nfc(kind);
+            auto bucket = buckets.find(key);
+            if (bucket == buckets.end()) {
+                bucket = buckets.insert(key, {});
+                kinds.append(kind);
+            }
+            lastKind = kind;
+            lastBucket = &*bucket;
         }
-        bucket->append(item);
+        lastBucket->push_back(position);
     }
     std::sort(kinds.begin(), kinds.end(), [](const QString &a, const QString &b) {
         return localizedStandardCompare(a, b) < 0;
     });
 
-    QList<FileGroup> groups;
-    groups.reserve(kinds.size());
+    QList<Section> sections;
+    sections.reserve(kinds.size());
     for (const QString &kind : std::as_const(kinds))
-        groups.append(FileGroup {kind, kind, buckets.value(nfc(kind))});
+        sections.append(Section {kind, kind, std::move(buckets[nfc(kind)])});
+    return sections;
+}
+
+QList<FileGroup::Section> FileGroup::sectionsByDirectory(qsizetype count, const ItemAt &itemAt)
+{
+    std::vector<qsizetype> folders;
+    std::vector<qsizetype> files;
+    for (qsizetype position = 0; position < count; ++position)
+        (itemAt(position).isDirectory ? folders : files).push_back(position);
+
+    QList<Section> sections;
+    if (!folders.empty()) {
+        sections.append(Section {QStringLiteral("folder"),
+                                 QStringLiteral("viewOptions.group.folders"), std::move(folders)});
+    }
+    if (!files.empty()) {
+        sections.append(Section {QStringLiteral("file"), QStringLiteral("viewOptions.group.files"),
+                                 std::move(files)});
+    }
+    return sections;
+}
+
+QList<FileGroup> FileGroup::fromSections(const QList<Section> &sections, const ItemAt &itemAt)
+{
+    QList<FileGroup> groups;
+    groups.reserve(sections.size());
+    for (const Section &section : sections) {
+        QList<FileItem> members;
+        members.reserve(qsizetype(section.members.size()));
+        for (const qsizetype position : section.members)
+            members.append(itemAt(position));
+        groups.append(FileGroup {section.id, section.title, std::move(members)});
+    }
     return groups;
+}
+
+QList<FileGroup> FileGroup::groupedByTag(const QList<FileItem> &items, const TagLookup &tagOf,
+                                         const QStringList &paletteOrder)
+{
+    return fromSections(sectionsByTag(items.size(), itemsOf(items), tagOf, paletteOrder),
+                        itemsOf(items));
+}
+
+QList<FileGroup> FileGroup::groupedByKind(const QList<FileItem> &items)
+{
+    return fromSections(sectionsByKind(items.size(), itemsOf(items)), itemsOf(items));
 }
 
 QList<FileGroup> FileGroup::groupedByDirectory(const QList<FileItem> &items)
 {
-    QList<FileItem> folders;
-    QList<FileItem> files;
-    for (const FileItem &item : items)
-        (item.isDirectory ? folders : files).append(item);
-
-    QList<FileGroup> groups;
-    if (!folders.isEmpty()) {
-        groups.append(FileGroup {QStringLiteral("folder"),
-                                 QStringLiteral("viewOptions.group.folders"), folders});
-    }
-    if (!files.isEmpty()) {
-        groups.append(
-            FileGroup {QStringLiteral("file"), QStringLiteral("viewOptions.group.files"), files});
-    }
-    return groups;
+    return fromSections(sectionsByDirectory(items.size(), itemsOf(items)), itemsOf(items));
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // One section of a grouped file list. Never empty when built here.
 struct FileGroup {
@@ -20,6 +21,26 @@ struct FileGroup {
     friend bool operator==(const FileGroup &, const FileGroup &) = default;
 
     using TagLookup = std::function<std::optional<QString>(const QString &url)>;
+
+    // A group as the positions of its items in the list grouped: grouping
+    // 100,000 items this way copies none of them.
+    struct Section {
+        QString id;
+        QString title;
+        std::vector<qsizetype> members;  // ascending
+
+        friend bool operator==(const Section &, const Section &) = default;
+    };
+    // The item at a position of the list grouped.
+    using ItemAt = std::function<const FileItem &(qsizetype position)>;
+
+    // The groups below, as sections of a list of `count` items.
+    static QList<Section> sectionsByTag(qsizetype count, const ItemAt &itemAt,
+                                        const TagLookup &tagOf, const QStringList &paletteOrder);
+    static QList<Section> sectionsByKind(qsizetype count, const ItemAt &itemAt);
+    static QList<Section> sectionsByDirectory(qsizetype count, const ItemAt &itemAt);
+    // The groups the sections stand for, their items copied.
+    static QList<FileGroup> fromSections(const QList<Section> &sections, const ItemAt &itemAt);
 
     // The grouping functions take items already filtered and sorted; every item
     // lands in exactly one group and keeps its relative order.

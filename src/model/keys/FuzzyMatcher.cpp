@@ -1,7 +1,7 @@
 #include "model/keys/FuzzyMatcher.h"
 
-#include "model/files/Paths.h"
 #include "model/basics/Text.h"
+#include "model/files/Paths.h"
 
 #include <QTextBoundaryFinder>
 #include <QVarLengthArray>
@@ -321,6 +321,21 @@ std::optional<qint64> Query::score(const QString &candidate) const
     if (!m_prepared)
         return 0;
     return walk(candidate, *m_prepared, nullptr);
+}
+
+bool narrows(const QString &query, const QString &longer)
+{
+    if (query.isEmpty())
+        return true;
+    const QString shortLower = query.toLower();
+    const QString longLower = longer.toLower();
+    if (!longLower.startsWith(shortLower))
+        return false;
+    if (longLower.size() == shortLower.size())
+        return true;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, longLower);
+    finder.setPosition(shortLower.size());
+    return finder.isAtBoundary();
 }
 
 std::optional<Match> match(const QString &candidate, const QString &query)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/lists/Bookmark.h"
 #include "model/files/FileItem.h"
+#include "model/lists/Bookmark.h"
 #include "model/lists/VisitHistoryEntry.h"
 
 #include <QList>
@@ -54,6 +54,12 @@ public:
 private:
     std::shared_ptr<const PreparedQuery> m_prepared;  // none for the empty query
 };
+
+// Whether every candidate `longer` matches is also matched by `query`: the
+// longer query starts with the shorter's characters, so a filter that grows
+// by a keystroke need only look at what the shorter one kept. False when the
+// added text would merge into the last character (a combining mark).
+bool narrows(const QString &query, const QString &longer);
 
 // The match of `query` in `candidate`, or none. The empty query matches
 // everything with score 0; the query is never trimmed.

@@ -121,9 +121,22 @@ ItemCatalog::ItemCatalog(QList<FileItem> items)
 void ItemCatalog::prepare() const
 {
     positionOf(QString());
+    idSet();
     firstPositionWithKey(QString());
     for (const SortKey key : {SortKey::name, SortKey::dateModified, SortKey::size, SortKey::kind})
         ascendingOrder(key);
+}
+
+const QSet<QString> &ItemCatalog::idSet() const
+{
+    if (!m_idSet) {
+        QSet<QString> ids;
+        ids.reserve(m_items.size());
+        for (const FileItem &item : m_items)
+            ids.insert(item.id());
+        m_idSet = std::move(ids);
+    }
+    return *m_idSet;
 }
 
 std::optional<qsizetype> ItemCatalog::positionOf(const QString &id) const
@@ -156,12 +169,19 @@ std::optional<qsizetype> ItemCatalog::firstPositionWithKey(const QString &key) c
     return *found;
 }
 
+DisplayList ItemCatalog::display(const QString &filterQuery, SortKey key,
+                                 SortDirection direction) const
+{
+    Order order = filterQuery.isEmpty() ? ascendingOrder(key) : filteredOrder(filterQuery, key);
+    if (direction == SortDirection::descending)
+        order = std::make_shared<const std::vector<qsizetype>>(order->rbegin(), order->rend());
+    return DisplayList(m_items, std::move(order));
+}
+
 QList<FileItem> ItemCatalog::displayList(const QString &filterQuery, SortKey key,
                                          SortDirection direction) const
 {
-    if (filterQuery.isEmpty())
-        return gather(ascendingOrder(key), direction);
-    return gather(filteredOrder(filterQuery, key), direction);
+    return display(filterQuery, key, direction).toList();
 }
 
 const std::vector<int> &ItemCatalog::ranks(SortKey key) const
@@ -172,75 +192,99 @@ const std::vector<int> &ItemCatalog::ranks(SortKey key) const
     return *slot;
 }
 
-const std::vector<qsizetype> &ItemCatalog::ascendingOrder(SortKey key) const
+const ItemCatalog::Order &ItemCatalog::ascendingOrder(SortKey key) const
 {
-    std::optional<std::vector<qsizetype>> &slot = m_ascendingOrders[static_cast<std::size_t>(key)];
+    Order &slot = m_ascendingOrders[static_cast<std::size_t>(key)];
     if (!slot) {
         const std::vector<int> &rank = ranks(key);
         std::vector<qsizetype> order(m_items.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),
                          [&rank](qsizetype a, qsizetype b) { return rank[a] < rank[b]; });
-        slot = std::move(order);
+        slot = std::make_shared<const std::vector<qsizetype>>(std::move(order));
     }
-    return *slot;
+    return slot;
 }
 
-std::vector<qsizetype> ItemCatalog::filteredOrder(const QString &query, SortKey key) const
+ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query) const
 {
+    constexpr std::size_t kKept = 8;
+    const auto kept
+        = std::find_if(m_filterResults.begin(), m_filterResults.end(),
+                       [&query](const FilterResult &each) { return each.query == query; });
+    if (kept != m_filterResults.end()) {
+        if (kept != m_filterResults.begin()) {
+            FilterResult found = std::move(*kept);
+            m_filterResults.erase(kept);
+            m_filterResults.push_front(std::move(found));
+        }
+        return m_filterResults.front();
+    }
+
+    // The candidates: the matches of the longest kept query this one
+    // narrows, else every item.
+    const FilterResult *narrower = nullptr;
+    for (const FilterResult &each : m_filterResults) {
+        if (FuzzyMatcher::narrows(each.query, query)
+            && (!narrower || each.query.size() > narrower->query.size()))
+            narrower = &each;
+    }
+    const qsizetype count = narrower ? qsizetype(narrower->hits.size()) : m_items.size();
+    const auto candidate = [narrower](qsizetype i) {
+        return narrower ? narrower->hits[std::size_t(i)].position : i;
+    };
+
     // Every name is matched on its own, so the matching is spread over the
     // worker threads; a keystroke in a folder of 100,000 names then stays
     // within a frame.
-    struct Hit {
-        qsizetype position = 0;
-        std::optional<qint64> score;
-        QString nameKey;  // the name in NFC, which breaks ties of score
-    };
     const FuzzyMatcher::Query prepared(query);
-    std::vector<Hit> hits(m_items.size());
-    forEachChunk(m_items.size(), [&](qsizetype begin, qsizetype end) {
+    std::vector<std::optional<FilterHit>> scored(static_cast<std::size_t>(count));
+    forEachChunk(count, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
-            Hit &hit = hits[i];
-            hit.position = i;
-            hit.score = prepared.score(m_items.at(i).name);
-            if (hit.score)
-                hit.nameKey = nfc(m_items.at(i).name);
+            const qsizetype position = candidate(i);
+            const QString &name = m_items.at(position).name;
+            if (const std::optional<qint64> score = prepared.score(name))
+                scored[std::size_t(i)] = FilterHit {position, *score, nfc(name)};
         }
     });
-    std::erase_if(hits, [](const Hit &hit) { return !hit.score; });
+    FilterResult result {query, {}, std::nullopt};
+    for (std::optional<FilterHit> &hit : scored) {
+        if (hit)
+            result.hits.push_back(std::move(*hit));
+    }
+    m_filterResults.push_front(std::move(result));
+    if (m_filterResults.size() > kKept)
+        m_filterResults.pop_back();
+    return m_filterResults.front();
+}
+
+ItemCatalog::Order ItemCatalog::filteredOrder(const QString &query, SortKey key) const
+{
+    FilterResult &result = filterResult(query);
+    if (result.ascending && result.ascending->first == key)
+        return result.ascending->second;
 
     // The matcher's order (score, then name, then listing order), then a
     // stable sort by the sort key: together one order over all four.
     const std::vector<int> &rank = ranks(key);
-    std::sort(hits.begin(), hits.end(), [&rank](const Hit &a, const Hit &b) {
-        if (rank[a.position] != rank[b.position])
-            return rank[a.position] < rank[b.position];
-        if (*a.score != *b.score)
-            return *a.score > *b.score;
-        if (const int byName = compareScalarValues(a.nameKey, b.nameKey); byName != 0)
+    std::vector<const FilterHit *> hits;
+    hits.reserve(result.hits.size());
+    for (const FilterHit &hit : result.hits)
+        hits.push_back(&hit);
+    std::sort(hits.begin(), hits.end(), [&rank](const FilterHit *a, const FilterHit *b) {
+        if (rank[a->position] != rank[b->position])
+            return rank[a->position] < rank[b->position];
+        if (a->score != b->score)
+            return a->score > b->score;
+        if (const int byName = compareScalarValues(a->nameKey, b->nameKey); byName != 0)
             return byName < 0;
-        return a.position < b.position;
+        return a->position < b->position;
     });
     std::vector<qsizetype> order;
     order.reserve(hits.size());
-    for (const Hit &hit : hits)
-        order.push_back(hit.position);
-    return order;
-}
-
-QList<FileItem> ItemCatalog::gather(const std::vector<qsizetype> &order,
-                                    SortDirection direction) const
-{
-    // Copying an item touches the reference counts of its texts, which lie
-    // in listing order across the heap: in sorted order nearly every copy
-    // misses the cache. Several threads wait for memory side by side.
-    const qsizetype count = qsizetype(order.size());
-    QList<FileItem> list(count);
-    FileItem *target = list.data();
-    const bool reversed = direction == SortDirection::descending;
-    forEachChunk(count, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
-            target[i] = m_items.at(order[reversed ? count - 1 - i : i]);
-    });
-    return list;
+    for (const FilterHit *hit : hits)
+        order.push_back(hit->position);
+    Order made = std::make_shared<const std::vector<qsizetype>>(std::move(order));
+    result.ascending = std::pair {key, made};
+    return made;
 }

@@ -2,12 +2,16 @@
 
 #include "model/files/FileItem.h"
 #include "model/files/SortKey.h"
+#include "state/navigation/DisplayList.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,7 +20,10 @@
 // (equal sort values share a rank) and the ascending order of the whole
 // listing. Each is built on first use and kept for the life of the listing,
 // so that re-sorting or filtering a folder of 100,000 items compares integers
-// instead of collating names again.
+// instead of collating names again. The matches of the last few filter
+// queries are kept too: a query that grows by a keystroke scores only the
+// names the shorter one matched, and going back (a deleted character) finds
+// its matches kept. GUI thread only once handed over.
 class ItemCatalog {
 public:
     ItemCatalog() = default;
@@ -29,6 +36,10 @@ public:
     // any way, when it is handed over.
     void prepare() const;
 
+    // The ids of every item, as one set: selecting everything in a folder of
+    // 100,000 items shares it instead of inserting each id.
+    const QSet<QString> &idSet() const;
+
     // The position of the first item whose id is exactly `id`.
     std::optional<qsizetype> positionOf(const QString &id) const;
     // The position of the first item whose id has the key `key` (itemKey).
@@ -39,20 +50,39 @@ public:
     // scores by name); then a stable sort by `key` ascending, so items with
     // equal sort values keep that order. Descending is exactly the ascending
     // result reversed, ties included.
+    DisplayList display(const QString &filterQuery, SortKey key, SortDirection direction) const;
+    // The same list, its items copied.
     QList<FileItem> displayList(const QString &filterQuery, SortKey key,
                                 SortDirection direction) const;
 
 private:
+    using Order = std::shared_ptr<const std::vector<qsizetype>>;
+    struct FilterHit {
+        qsizetype position = 0;
+        qint64 score = 0;
+        QString nameKey;  // the name in NFC, which breaks ties of score
+    };
+    // The matches of one query, in listing order, with the last order made
+    // of them.
+    struct FilterResult {
+        QString query;
+        std::vector<FilterHit> hits;
+        std::optional<std::pair<SortKey, Order>> ascending;
+    };
+
     const std::vector<int> &ranks(SortKey key) const;
-    const std::vector<qsizetype> &ascendingOrder(SortKey key) const;
-    std::vector<qsizetype> filteredOrder(const QString &query, SortKey key) const;
-    QList<FileItem> gather(const std::vector<qsizetype> &order, SortDirection direction) const;
+    const Order &ascendingOrder(SortKey key) const;
+    FilterResult &filterResult(const QString &query) const;
+    Order filteredOrder(const QString &query, SortKey key) const;
 
     QList<FileItem> m_items;
     mutable std::optional<QHash<QString, qsizetype>> m_positionById;
+    mutable std::optional<QSet<QString>> m_idSet;
     mutable std::optional<QHash<QString, qsizetype>> m_firstPositionByKey;
     mutable std::array<std::optional<std::vector<int>>, 4> m_ranks;
-    mutable std::array<std::optional<std::vector<qsizetype>>, 4> m_ascendingOrders;
+    mutable std::array<Order, 4> m_ascendingOrders;
+    // The most recent first.
+    mutable std::deque<FilterResult> m_filterResults;
 };
 
 // The comparison key of a path: its standardized form in NFC.

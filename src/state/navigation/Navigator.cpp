@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -35,38 +36,29 @@ QStringList idsOf(const QList<FileItem> &items)
     return ids;
 }
 
-QStringList idsOf(const QList<FileGroup> &groups)
+// The sections of `group` over the display list; one section of every item
+// when ungrouped, none for no items.
+QList<FileGroup::Section> sectionsOf(const DisplayList &display, GroupKey group,
+                                     const FileGroup::TagLookup &tagOf,
+                                     const QStringList &paletteTagIDs)
 {
-    QStringList ids;
-    qsizetype count = 0;
-    for (const FileGroup &group : groups)
-        count += group.items.size();
-    ids.reserve(count);
-    for (const FileGroup &group : groups) {
-        for (const FileItem &item : group.items)
-            ids.append(item.id());
-    }
-    return ids;
-}
-
-// The sections of `group`; one section of every item when ungrouped, none
-// for no items.
-QList<FileGroup> groupedList(const QList<FileItem> &items, GroupKey group,
-                             const FileGroup::TagLookup &tagOf, const QStringList &paletteTagIDs)
-{
+    const FileGroup::ItemAt itemAt
+        = [&display](qsizetype position) -> const FileItem & { return display.at(position); };
     switch (group) {
     case GroupKey::none:
         break;
     case GroupKey::tag:
-        return FileGroup::groupedByTag(items, tagOf, paletteTagIDs);
+        return FileGroup::sectionsByTag(display.size(), itemAt, tagOf, paletteTagIDs);
     case GroupKey::kind:
-        return FileGroup::groupedByKind(items);
+        return FileGroup::sectionsByKind(display.size(), itemAt);
     case GroupKey::directory:
-        return FileGroup::groupedByDirectory(items);
+        return FileGroup::sectionsByDirectory(display.size(), itemAt);
     }
-    if (items.isEmpty())
+    if (display.isEmpty())
         return {};
-    return {FileGroup {QString(), QString(), items}};
+    std::vector<qsizetype> every(std::size_t(display.size()));
+    std::iota(every.begin(), every.end(), 0);
+    return {FileGroup::Section {QString(), QString(), std::move(every)}};
 }
 
 // A deleted path's nearest ancestor that was not deleted itself; the topmost
@@ -176,7 +168,7 @@ struct Navigator::Listing {
     quint64 comparedGeneration = 0;
     // The display list for the filter and sort of the key (its generation
     // is set when the listing is applied).
-    std::optional<std::pair<DisplayCacheKey, QList<FileItem>>> display;
+    std::optional<std::pair<DisplayCacheKey, DisplayList>> display;
 };
 
 namespace {
@@ -263,10 +255,10 @@ Navigator::Listing Navigator::makeListing(FileSystemService &fileSystem,
     listing.comparedGeneration = request.shownGeneration;
     listing.catalog = ItemCatalog(std::move(listed));
     listing.catalog.prepare();
-    listing.display = std::pair {request.display,
-                                 listing.catalog.displayList(request.display.filterQuery,
-                                                             request.display.sortKey,
-                                                             request.display.sortDirection)};
+    listing.display
+        = std::pair {request.display,
+                     listing.catalog.display(request.display.filterQuery, request.display.sortKey,
+                                             request.display.sortDirection)};
     listing.error = std::move(error);
     return listing;
 }
@@ -291,6 +283,8 @@ void Navigator::applyLoadResult(Listing listing)
         ? *listing.differs
         : listing.catalog.items() != m_catalog.items();
     ItemCatalog replaced = std::exchange(m_catalog, std::move(listing.catalog));
+    DisplayList replacedDisplay = std::exchange(m_displayCache, {});
+    m_displayCacheKey.reset();
     ++m_itemsGeneration;
     if (listing.display) {
         listing.display->first.itemsGeneration = m_itemsGeneration;
@@ -299,8 +293,8 @@ void Navigator::applyLoadResult(Listing listing)
     }
     if (m_lister) {
         // Freeing 100,000 items takes milliseconds the window can use.
-        m_lister->post([replaced = std::move(replaced), plain = std::move(m_plainGrouping),
-                        tagged = std::move(m_tagGrouping)] {});
+        m_lister->post([replaced = std::move(replaced), display = std::move(replacedDisplay),
+                        plain = std::move(m_plainGrouping), tagged = std::move(m_tagGrouping)] {});
         m_plainGrouping.reset();
         m_tagGrouping.reset();
     }
@@ -593,11 +587,32 @@ Navigator::DisplayCacheKey Navigator::currentDisplayKey() const
     return key;
 }
 
+const QSet<QString> &Navigator::displayedIDs() const
+{
+    const DisplayList &display = displayList();
+    if (m_displayCacheKey->filterQuery.isEmpty())
+        return m_catalog.idSet();
+    if (m_displayedIDsKey != m_displayCacheKey) {
+        QSet<QString> ids;
+        ids.reserve(display.size());
+        for (qsizetype i = 0; i < display.size(); ++i)
+            ids.insert(display.at(i).id());
+        m_displayedIDs = std::move(ids);
+        m_displayedIDsKey = m_displayCacheKey;
+    }
+    return m_displayedIDs;
+}
+
 QList<FileItem> Navigator::displayItems() const
+{
+    return displayList().toList();
+}
+
+const DisplayList &Navigator::displayList() const
 {
     DisplayCacheKey key = currentDisplayKey();
     if (m_displayCacheKey != key) {
-        m_displayCache = m_catalog.displayList(key.filterQuery, key.sortKey, key.sortDirection);
+        m_displayCache = m_catalog.display(key.filterQuery, key.sortKey, key.sortDirection);
         m_displayCacheKey = std::move(key);
     }
     return m_displayCache;
@@ -626,7 +641,15 @@ QList<FileGroup> Navigator::visibleGroups(const TagLookup &tagOf,
                                           const QStringList &paletteTagIDs) const
 {
     std::optional<Grouping> scratch;
-    return currentGrouping(tagOf, paletteTagIDs, scratch).groups;
+    return currentGrouping(tagOf, paletteTagIDs, scratch).groups();
+}
+
+Navigator::GroupedDisplay Navigator::visibleSections(const TagLookup &tagOf,
+                                                     const QStringList &paletteTagIDs) const
+{
+    std::optional<Grouping> scratch;
+    const Grouping &grouping = currentGrouping(tagOf, paletteTagIDs, scratch);
+    return {grouping.display, grouping.sections};
 }
 
 QStringList Navigator::untaggedVisibleIDs() const
@@ -650,17 +673,18 @@ const Navigator::Grouping &Navigator::currentGrouping(const TagLookup &tagOf,
         return plainGrouping(group);
     if (tagOf.generation)
         return tagGrouping(tagOf, paletteTagIDs);
-    scratch = Grouping {{}, groupedList(displayItems(), group, tagOf.lookup, paletteTagIDs), {}};
+    const DisplayList &display = displayList();
+    scratch = Grouping {{}, display, sectionsOf(display, group, tagOf.lookup, paletteTagIDs), {}};
     return *scratch;
 }
 
 const Navigator::Grouping &Navigator::plainGrouping(GroupKey group) const
 {
-    const QList<FileItem> display = displayItems();
+    const DisplayList &display = displayList();
     GroupingKey key {*m_displayCacheKey, group, {}, 0};
     if (!m_plainGrouping || m_plainGrouping->key != key) {
-        m_plainGrouping
-            = Grouping {std::move(key), groupedList(display, group, noTag, {}), std::nullopt};
+        m_plainGrouping = Grouping {std::move(key), display, sectionsOf(display, group, noTag, {}),
+                                    std::nullopt};
     }
     return *m_plainGrouping;
 }
@@ -668,11 +692,11 @@ const Navigator::Grouping &Navigator::plainGrouping(GroupKey group) const
 const Navigator::Grouping &Navigator::tagGrouping(const TagLookup &tagOf,
                                                   const QStringList &paletteTagIDs) const
 {
-    const QList<FileItem> display = displayItems();
+    const DisplayList &display = displayList();
     GroupingKey key {*m_displayCacheKey, GroupKey::tag, paletteTagIDs, *tagOf.generation};
     if (!m_tagGrouping || m_tagGrouping->key != key) {
-        m_tagGrouping = Grouping {std::move(key),
-                                  groupedList(display, GroupKey::tag, tagOf.lookup, paletteTagIDs),
+        m_tagGrouping = Grouping {std::move(key), display,
+                                  sectionsOf(display, GroupKey::tag, tagOf.lookup, paletteTagIDs),
                                   std::nullopt};
     }
     return *m_tagGrouping;
@@ -680,16 +704,29 @@ const Navigator::Grouping &Navigator::tagGrouping(const TagLookup &tagOf,
 
 const QStringList &Navigator::Grouping::visibleIDs() const
 {
-    if (!ids)
-        ids = idsOf(groups);
+    if (!ids) {
+        QStringList made;
+        made.reserve(display.size());
+        for (const FileGroup::Section &section : sections) {
+            for (const qsizetype position : section.members)
+                made.append(display.at(position).id());
+        }
+        ids = std::move(made);
+    }
     return *ids;
+}
+
+QList<FileGroup> Navigator::Grouping::groups() const
+{
+    return FileGroup::fromSections(
+        sections, [this](qsizetype position) -> const FileItem & { return display.at(position); });
 }
 
 bool Navigator::Grouping::contains(const QString &id) const
 {
-    for (const FileGroup &group : groups) {
-        for (const FileItem &item : group.items) {
-            if (item.id() == id)
+    for (const FileGroup::Section &section : sections) {
+        for (const qsizetype position : section.members) {
+            if (display.at(position).id() == id)
                 return true;
         }
     }
@@ -698,12 +735,12 @@ bool Navigator::Grouping::contains(const QString &id) const
 
 const FileItem *Navigator::Grouping::first() const
 {
-    return groups.isEmpty() ? nullptr : &groups.first().items.first();
+    return sections.isEmpty() ? nullptr : &display.at(sections.first().members.front());
 }
 
 const FileItem *Navigator::Grouping::last() const
 {
-    return groups.isEmpty() ? nullptr : &groups.last().items.last();
+    return sections.isEmpty() ? nullptr : &display.at(sections.last().members.back());
 }
 
 // --- Selection, cursor and marks ------------------------------------------------
@@ -743,10 +780,13 @@ void Navigator::setSelection(const QSet<QString> &selection, const TagLookup &ta
                              const QStringList &paletteTagIDs)
 {
     // A selection of one item needs no visible order (nor the grouping it
-    // may take to make one).
+    // may take to make one). A selection of everything shown (sharing the
+    // set, the comparison takes no time) needs no lookup of each id.
+    const bool everything = selection.size() == displayList().size() && selection == displayedIDs();
     const SelectionFocus focus = SelectionFocus::resolve(
         m_selectionIDs, selection, {m_storedSelectedItemID, m_anchorItemID},
-        selection.size() <= 1 ? QStringList() : visibleIDs(tagOf, paletteTagIDs));
+        selection.size() <= 1 ? QStringList() : visibleIDs(tagOf, paletteTagIDs),
+        everything ? SelectionFocus::Coverage::everyVisibleItem : SelectionFocus::Coverage::some);
     assignSelectionAnchorCursor(selection, focus.anchor, focus.cursor);
 }
 

@@ -194,6 +194,12 @@ public:
     // force (the view options', else localSettings'); computed once per change
     // of the listing, filter or sort settings.
     QList<FileItem> displayItems() const;
+    // The same list as positions into the listing, not copied.
+    const DisplayList &displayList() const;
+    // The ids of the display list as one set, made once per display list (the
+    // listing's own set when nothing is filtered out): a selection of every
+    // item shares it.
+    const QSet<QString> &displayedIDs() const;
     // The display list in the order of the view options' groups (ungrouped
     // without a view-options store).
     QList<FileItem> visibleItems(const TagLookup &tagOf, const QStringList &paletteTagIDs) const;
@@ -206,6 +212,12 @@ public:
     // cursor step does not group again. A tag lookup without a generation is
     // grouped afresh on every call (see TagLookup).
     QList<FileGroup> visibleGroups(const TagLookup &tagOf, const QStringList &paletteTagIDs) const;
+    // The same groups as positions into the display list, not copied.
+    struct GroupedDisplay {
+        DisplayList display;
+        QList<FileGroup::Section> sections;
+    };
+    GroupedDisplay visibleSections(const TagLookup &tagOf, const QStringList &paletteTagIDs) const;
     // The ids of visibleItems() with no tags and an empty palette.
     QStringList untaggedVisibleIDs() const;
 
@@ -285,12 +297,15 @@ private:
 
     struct Grouping {
         GroupingKey key;
-        QList<FileGroup> groups;
+        // The display list, and its groups as positions into it.
+        DisplayList display;
+        QList<FileGroup::Section> sections;
         // The items' ids, groups flattened; made when first asked for, as a
         // single cursor step or a one-item selection needs none of them.
         mutable std::optional<QStringList> ids;
 
         const QStringList &visibleIDs() const;
+        QList<FileGroup> groups() const;
         // Whether `id` is shown, and the first and last item shown.
         bool contains(const QString &id) const;
         const FileItem *first() const;
@@ -365,7 +380,10 @@ private:
     // The thread of reloadInBackground, made on its first use; it also frees
     // replaced listings, which would take the GUI thread milliseconds.
     std::unique_ptr<SerialExecutor> m_lister;
-    mutable QList<FileItem> m_displayCache;
+    mutable DisplayList m_displayCache;
+    // displayedIDs() of a filtered display list, and the key it was made for.
+    mutable QSet<QString> m_displayedIDs;
+    mutable std::optional<DisplayCacheKey> m_displayedIDsKey;
     mutable std::optional<DisplayCacheKey> m_displayCacheKey;
     // The display list grouped without tags, and grouped by tag for a lookup
     // with a generation. Every cursor step walks the visible order; grouping

@@ -40,7 +40,7 @@ qsizetype pickByDistance(const std::vector<qsizetype> &candidates, qsizetype ref
 SelectionFocus SelectionFocus::resolve(const QSet<QString> &previousSelection,
                                        const QSet<QString> &newSelection,
                                        const SelectionFocus &previousFocus,
-                                       const QStringList &visibleOrder)
+                                       const QStringList &visibleOrder, Coverage coverage)
 {
     if (newSelection.isEmpty())
         return empty;
@@ -62,7 +62,7 @@ SelectionFocus SelectionFocus::resolve(const QSet<QString> &previousSelection,
             anchorPosition = i;
         if (previousFocus.cursor && id == *previousFocus.cursor)
             cursorPosition = i;
-        if (newSelection.contains(id))
+        if (coverage == Coverage::everyVisibleItem || newSelection.contains(id))
             hits.push_back(i);
     }
     if (qsizetype(hits.size()) > newSelection.size()) {

@@ -27,8 +27,12 @@ struct SelectionFocus {
     // to where it was, or to the first selected item that can be seen. For a
     // non-empty new selection both fields are present. Linear in the sizes of
     // the visible order and the new selection.
+    // `coverage` everyVisibleItem: the caller knows the new selection holds
+    // every id of the visible order, which is then not looked up id by id.
+    enum class Coverage { some, everyVisibleItem };
     static SelectionFocus resolve(const QSet<QString> &previousSelection,
                                   const QSet<QString> &newSelection,
                                   const SelectionFocus &previousFocus,
-                                  const QStringList &visibleOrder);
+                                  const QStringList &visibleOrder,
+                                  Coverage coverage = Coverage::some);
 };

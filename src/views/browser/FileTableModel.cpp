@@ -119,25 +119,27 @@ void FileTableModel::rebuild()
     // The rows replaced are freed on a pool thread: 100,000 items would hold
     // up the window for milliseconds.
     QThreadPool::globalInstance()->start(
-        [items = std::exchange(m_items, {}), groups = std::exchange(m_groups, {})] {});
+        [display = std::exchange(m_display, {}), sections = std::exchange(m_sections, {})] {});
     const GroupKey group = m_viewOptions ? m_viewOptions->options().groupKey : GroupKey::none;
     m_groupKey = group;
     m_grouped = group != GroupKey::none;
     m_rows.clear();
     m_rowById.reset();
     if (!m_grouped) {
-        m_items = m_navigator.displayItems();
+        m_display = m_navigator.displayList();
     } else {
         // The navigator keeps this grouping for the cursor steps that follow.
-        m_groups = m_navigator.visibleGroups(Navigator::tagLookupOf(m_tags),
-                                             paletteIdsOf(m_appSettings.settings()));
-        qsizetype count = 0;
-        for (const FileGroup &each : std::as_const(m_groups))
-            count += each.items.size() + 1;
-        m_rows.reserve(size_t(count));
-        for (qint32 g = 0; g < qint32(m_groups.size()); ++g) {
+        Navigator::GroupedDisplay grouped = m_navigator.visibleSections(
+            Navigator::tagLookupOf(m_tags), paletteIdsOf(m_appSettings.settings()));
+        m_display = std::move(grouped.display);
+        m_sections = std::move(grouped.sections);
+        std::size_t count = 0;
+        for (const FileGroup::Section &each : std::as_const(m_sections))
+            count += each.members.size() + 1;
+        m_rows.reserve(count);
+        for (qint32 g = 0; g < qint32(m_sections.size()); ++g) {
             m_rows.push_back({g, -1});
-            for (qint32 i = 0; i < qint32(m_groups.at(g).items.size()); ++i)
+            for (qint32 i = 0; i < qint32(m_sections.at(g).members.size()); ++i)
                 m_rows.push_back({g, i});
         }
     }
@@ -161,7 +163,7 @@ int FileTableModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return int(m_grouped ? qsizetype(m_rows.size()) : m_items.size());
+    return int(m_grouped ? qsizetype(m_rows.size()) : m_display.size());
 }
 
 int FileTableModel::columnCount(const QModelIndex &parent) const
@@ -174,9 +176,11 @@ const FileItem *FileTableModel::itemAt(int row) const
     if (row < 0 || row >= rowCount())
         return nullptr;
     if (!m_grouped)
-        return &m_items.at(row);
+        return &m_display.at(row);
     const Row &entry = m_rows[size_t(row)];
-    return entry.item < 0 ? nullptr : &m_groups.at(entry.group).items.at(entry.item);
+    if (entry.item < 0)
+        return nullptr;
+    return &m_display.at(m_sections.at(entry.group).members[size_t(entry.item)]);
 }
 
 std::optional<int> FileTableModel::rowOf(const QString &id) const
@@ -228,30 +232,30 @@ QList<int> FileTableModel::headerRows() const
 QStringList FileTableModel::groupHeaders() const
 {
     QStringList headers;
-    for (const FileGroup &group : m_groups)
-        headers.append(groupHeaderText(group));
+    for (const FileGroup::Section &section : m_sections)
+        headers.append(groupHeaderText(section.id, section.title));
     return headers;
 }
 
-QString FileTableModel::groupHeaderText(const FileGroup &group) const
+QString FileTableModel::groupHeaderText(const QString &id, const QString &title) const
 {
     switch (m_groupKey) {
     case GroupKey::tag:
-        if (group.id == u"__untagged"_s)
-            return m_language.text(group.title);
+        if (id == u"__untagged"_s)
+            return m_language.text(title);
         for (const TagPaletteEntry &entry : m_appSettings.settings().tagPalette) {
-            if (entry.id == group.id)
+            if (entry.id == id)
                 return entry.name;
         }
-        return group.title;
+        return title;
     case GroupKey::kind:
-        return group.title;
+        return title;
     case GroupKey::directory:
-        return m_language.text(group.title);
+        return m_language.text(title);
     case GroupKey::none:
         break;
     }
-    return group.title;
+    return title;
 }
 
 Qt::ItemFlags FileTableModel::flags(const QModelIndex &index) const
@@ -269,13 +273,14 @@ QVariant FileTableModel::data(const QModelIndex &index, int role) const
     if (!item) {
         if (index.row() < 0 || index.row() >= rowCount())
             return {};
-        const FileGroup &group = m_groups.at(m_rows[size_t(index.row())].group);
+        const FileGroup::Section &section = m_sections.at(m_rows[size_t(index.row())].group);
         switch (role) {
         case GroupHeaderRole:
             return true;
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return index.column() == nameColumn ? groupHeaderText(group) : QString();
+            return index.column() == nameColumn ? groupHeaderText(section.id, section.title)
+                                                : QString();
         case Qt::FontRole:
             return fonts().groupHeader;
         case Qt::ForegroundRole:

@@ -3,6 +3,7 @@
 #include "model/files/FileGroup.h"
 #include "model/files/FileItem.h"
 #include "model/files/SortKey.h"
+#include "state/navigation/DisplayList.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -87,7 +88,7 @@ private:
     void rebuild();
     void rowsLookChanged();
     void groupHeadersLookChanged();
-    QString groupHeaderText(const FileGroup &group) const;
+    QString groupHeaderText(const QString &id, const QString &title) const;
     QVariant nameData(const FileItem &item, int role) const;
     QVariant detailData(const FileItem &item, int column, int role) const;
 
@@ -108,12 +109,14 @@ private:
 
     bool m_grouped = false;
     GroupKey m_groupKey = GroupKey::none;
-    QList<FileGroup> m_groups;
-    // Flat mode: the rows' items.
-    QList<FileItem> m_items;
-    // Grouped mode: per row, its group and the item's position in the group,
-    // -1 for the group's header row. The items stay in the navigator's
-    // groups: copying 100,000 of them on every regroup would take frames.
+    // The navigator's display list: the rows' items when flat. Positions
+    // into the listing, shared: copying 100,000 items on every filter, sort
+    // or regroup would take frames.
+    DisplayList m_display;
+    // Grouped mode: the groups as positions into the display list, and per
+    // row its group and the item's place in the group, -1 for the group's
+    // header row.
+    QList<FileGroup::Section> m_sections;
     struct Row {
         qint32 group;
         qint32 item;

@@ -243,10 +243,18 @@ void FileTableView::onTableSelectionChanged(const QItemSelection &selected,
 {
     if (m_syncingSelection)
         return;
-    QSet<QString> next = m_navigator.selectionIDs();
     qsizetype added = 0;
     for (const QItemSelectionRange &range : selected)
         added += range.height();
+    if (added > 1 && selectsEveryItem()) {
+        // Select all: the navigator's set of every id shown, shared, instead
+        // of 100,000 ids inserted one by one.
+        m_shownSelection = m_navigator.displayedIDs();
+        m_navigator.setSelection(m_shownSelection, Navigator::tagLookupOf(m_tags),
+                                 paletteIdsOf(m_appSettings));
+        return;
+    }
+    QSet<QString> next = m_navigator.selectionIDs();
     next.reserve(next.size() + added);
     const auto each = [this](const QItemSelection &ranges, const auto &apply) {
         for (const QItemSelectionRange &range : ranges) {
@@ -260,6 +268,28 @@ void FileTableView::onTableSelectionChanged(const QItemSelection &selected,
     each(selected, [&next](const QString &id) { next.insert(id); });
     m_shownSelection = next;
     m_navigator.setSelection(next, Navigator::tagLookupOf(m_tags), paletteIdsOf(m_appSettings));
+}
+
+bool FileTableView::selectsEveryItem() const
+{
+    // The selected rows as merged intervals; every item row must lie in one.
+    std::vector<std::pair<int, int>> ranges;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        ranges.emplace_back(range.top(), range.bottom());
+    std::sort(ranges.begin(), ranges.end());
+    int covered = -1;  // every row up to here is selected
+    for (const auto &[top, bottom] : ranges) {
+        for (int row = covered + 1; row < top; ++row) {
+            if (m_model->itemAt(row))
+                return false;
+        }
+        covered = std::max(covered, bottom);
+    }
+    for (int row = covered + 1; row < m_model->rowCount(); ++row) {
+        if (m_model->itemAt(row))
+            return false;
+    }
+    return m_model->rowCount() > 0;
 }
 
 void FileTableView::followCursor()

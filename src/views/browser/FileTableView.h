@@ -109,6 +109,8 @@ private:
     void syncSelectionFromNavigator();
     void syncCursorFromNavigator();
     void onTableSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    // Whether the table's selection holds every item row.
+    bool selectsEveryItem() const;
     void followCursor();
     void focusOnNextTurn();
     void onViewOptionsChanged();

@@ -1,5 +1,7 @@
 #include "PaneFixture.h"
 
+#include "support/LabeledRow.h"
+
 #include "views/browser/TableScrollAnchor.h"
 #include "views/common/EmptyStateWidget.h"
 
@@ -184,6 +186,59 @@ TEST_F(FileTableViewTest, ClicksInTheTableSelectInTheNavigator)
     EXPECT_EQ(navigator().selectionIDs(),
               (QSet<QString> {path(QStringLiteral("alpha")), path(QStringLiteral("c.txt"))}));
     EXPECT_EQ(cursor(), path(QStringLiteral("c.txt")));
+}
+
+struct GroupingCase : LabeledRow {
+    GroupKey group;
+};
+
+class SelectAllTest
+    : public FileTableViewTest
+    , public testing::WithParamInterface<GroupingCase> { };
+
+TEST_P(SelectAllTest, CtrlAThenSpaceMarksEveryItemAndASortKeepsThem)
+{
+    groupBy(GetParam().group);
+    putCursorOn(QStringLiteral("b.md"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    const QSet<QString> every {path(QStringLiteral("a.txt")), path(QStringLiteral("alpha")),
+                               path(QStringLiteral("b.md")), path(QStringLiteral("beta")),
+                               path(QStringLiteral("c.txt"))};
+    EXPECT_EQ(navigator().selectionIDs(), every);
+    EXPECT_TRUE(cursor() && every.contains(*cursor()));
+    press(Qt::Key_Space);
+    EXPECT_EQ(navigator().markedItemIDs(), every);
+
+    viewOptions.selectSort(SortKey::size);
+    EXPECT_EQ(navigator().markedItemIDs(), every);
+    EXPECT_EQ(selectedNames().size(), 5);
+    for (int row = 0; row < model().rowCount(); ++row) {
+        if (model().itemAt(row)) {
+            EXPECT_TRUE(model().index(row, 0).data(FileTableModel::MarkedRole).toBool()) << row;
+        }
+    }
+
+    // Space again unmarks them all; one row fewer selected is not everything.
+    press(Qt::Key_Space);
+    EXPECT_TRUE(navigator().markedItemIDs().isEmpty());
+    QTest::mouseClick(table().viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      centreOf(QStringLiteral("beta")));
+    EXPECT_EQ(navigator().selectionIDs(), every - QSet<QString> {path(QStringLiteral("beta"))});
+}
+
+INSTANTIATE_TEST_SUITE_P(Groupings, SelectAllTest,
+                         testing::Values(GroupingCase {"none", GroupKey::none},
+                                         GroupingCase {"kind", GroupKey::kind},
+                                         GroupingCase {"directory", GroupKey::directory}),
+                         rowName);
+
+TEST_F(FileTableViewTest, SelectingEveryFilteredItemSelectsOnlyThose)
+{
+    navigator().setFilterQuery(QStringLiteral("t"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(navigator().selectionIDs(),
+              (QSet<QString> {path(QStringLiteral("a.txt")), path(QStringLiteral("beta")),
+                              path(QStringLiteral("c.txt"))}));
 }
 
 TEST_F(FileTableViewTest, ARightPressDoesNotSelect)

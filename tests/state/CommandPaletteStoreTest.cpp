@@ -7,6 +7,7 @@
 #include "state/palette/CommandPaletteStoreKeywords.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace {
 
@@ -147,6 +148,25 @@ TEST_F(Palette, TheEmptyQueryListsRecentCommandsTenFoldersAndAllBookmarks)
     EXPECT_EQ(lastBookmark.kind,
               (PaletteItemKind {PaletteItemKind::Bookmark {bookmarkId(2), tree.path("b2"), "b2"}}));
     EXPECT_EQ(lastBookmark.subtitle, tree.path("b2"));
+}
+
+TEST_F(Palette, EveryRowOfEveryRebuildHasAnIdOfItsOwn)
+{
+    bookmarks.setBookmarks(
+        {{bookmarkId(1), tree.path("b1"), kAdded}, {bookmarkId(2), tree.path("b2"), kAdded}});
+    QSet<QUuid> ids;
+    qsizetype rows = 0;
+    for (const QString &query : {QString(), QString("b"), QString("b")}) {
+        palette().setQuery(query);
+        for (const PaletteItem &row : palette().items()) {
+            ids.insert(row.id);
+            EXPECT_EQ(row.id.version(), QUuid::Random);
+            EXPECT_EQ(row.id.variant(), QUuid::DCE);
+        }
+        rows += palette().items().size();
+    }
+    EXPECT_GT(rows, 6);
+    EXPECT_EQ(ids.size(), rows);
 }
 
 TEST_F(Palette, EnglishKeywordsFindACommandWithoutHighlighting)

@@ -270,43 +270,60 @@ std::optional<qint64> walk(const QString &candidate, const PreparedQuery &query,
     return characterWalk(candidate, query, positions);
 }
 
+// A candidate that matched: its score, its place in the input, its name in
+// NFC for equal scores and, for a folder, the positions of the text that won.
+struct Kept {
+    qint64 score;
+    qsizetype index;
+    QString sortKey;
+    QList<qint64> positions;
+};
+
+// Best score first, equal scores by name, then in input order (a stable
+// order): the candidates are sorted by these small records, never moved
+// themselves, which over 30,000 bookmarks saved a tenth of a keystroke.
+void sortKept(std::vector<Kept> &kept)
+{
+    std::sort(kept.begin(), kept.end(), [](const Kept &a, const Kept &b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        if (const int byName = compareScalarValues(a.sortKey, b.sortKey); byName != 0)
+            return byName < 0;
+        return a.index < b.index;
+    });
+}
+
 template<typename Item>
 QList<FuzzyHit<Item>> rankByFolder(const QList<Item> &items, const QString &query)
 {
     QList<FuzzyHit<Item>> hits;
-    hits.reserve(items.size());
     if (query.isEmpty()) {
+        hits.reserve(items.size());
         for (const Item &item : items)
             hits.append({item, 0, {}});
         return hits;
     }
     const PreparedQuery prepared(query);
-    struct Ranked {
-        FuzzyHit<Item> hit;
-        QString sortKey;  // the folder name, NFC
-    };
-    std::vector<Ranked> ranked;
-    for (const Item &item : items) {
-        const QString name = urlLastPathComponent(item.url);
+    std::vector<Kept> kept;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString path = urlPath(items[i].url);
+        const QString name = path == QLatin1String("/") ? path : lastPathComponent(path);
         QList<qint64> namePositions;
         QList<qint64> pathPositions;
         const std::optional<qint64> nameScore = walk(name, prepared, &namePositions);
-        const std::optional<qint64> pathScore = walk(urlPath(item.url), prepared, &pathPositions);
+        const std::optional<qint64> pathScore = walk(path, prepared, &pathPositions);
         if (!nameScore && !pathScore)
             continue;
         // On a tie the name wins.
         if (pathScore && (!nameScore || *pathScore > *nameScore))
-            ranked.push_back({{item, *pathScore, std::move(pathPositions)}, nfc(name)});
+            kept.push_back({*pathScore, i, nfc(name), std::move(pathPositions)});
         else
-            ranked.push_back({{item, *nameScore, std::move(namePositions)}, nfc(name)});
+            kept.push_back({*nameScore, i, nfc(name), std::move(namePositions)});
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
-        if (a.hit.score != b.hit.score)
-            return a.hit.score > b.hit.score;
-        return compareScalarValues(a.sortKey, b.sortKey) < 0;
-    });
-    for (Ranked &r : ranked)
-        hits.append(std::move(r.hit));
+    sortKept(kept);
+    hits.reserve(qsizetype(kept.size()));
+    for (Kept &k : kept)
+        hits.append({items[k.index], k.score, std::move(k.positions)});
     return hits;
 }
 
@@ -357,21 +374,12 @@ QList<FileItem> filter(const QList<FileItem> &items, const QString &query)
     if (query.isEmpty())
         return items;
     const PreparedQuery prepared(query);
-    struct Kept {
-        qint64 score;
-        qsizetype index;
-        QString sortKey;  // the name, NFC
-    };
     std::vector<Kept> kept;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (const std::optional<qint64> score = walk(items[i].name, prepared, nullptr))
-            kept.push_back({*score, i, nfc(items[i].name)});
+            kept.push_back({*score, i, nfc(items[i].name), {}});
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const Kept &a, const Kept &b) {
-        if (a.score != b.score)
-            return a.score > b.score;
-        return compareScalarValues(a.sortKey, b.sortKey) < 0;
-    });
+    sortKept(kept);
     QList<FileItem> result;
     result.reserve(static_cast<qsizetype>(kept.size()));
     for (const Kept &k : kept)

@@ -12,12 +12,41 @@
 #include "state/app/AppState.h"
 #include "state/palette/CommandPaletteStoreKeywords.h"
 
+#include <QByteArray>
+#include <QUuid>
+
 #include <algorithm>
 
 namespace {
 
 constexpr qsizetype kMaxRecentCommands = 5;
 constexpr qsizetype kMaxRecentFolders = 10;
+
+// The ids of one rebuild of the rows: one fresh UUID drawn from the store's
+// source, then, for each row, that UUID with the row's number folded into
+// its last six bytes (which hold no version or variant bits). Every row
+// still gets an id no other row and no earlier rebuild has, but the source
+// is asked once per keystroke instead of once per row: over 30,000 rows the
+// system's random source alone took a quarter of a keystroke.
+class RowIds final : public UuidSource {
+public:
+    explicit RowIds(UuidSource &source)
+        : m_base(source.make().toRfc4122())
+    { }
+
+    QUuid make() override
+    {
+        QByteArray bytes = m_base;
+        const quint64 row = m_rows++;
+        for (int i = 0; i < 6; ++i)
+            bytes[15 - i] = char(bytes[15 - i] ^ char((row >> (8 * i)) & 0xff));
+        return QUuid::fromRfc4122(bytes);
+    }
+
+private:
+    QByteArray m_base;
+    quint64 m_rows = 0;
+};
 
 }  // namespace
 
@@ -101,6 +130,7 @@ QList<CommandPaletteStore::CatalogCommand> CommandPaletteStore::catalogCommands(
 
 QList<PaletteItem> CommandPaletteStore::queriedItems() const
 {
+    RowIds ids(m_uuids);
     QList<PaletteItem> result;
     for (const CatalogCommand &c : catalogCommands()) {
         const std::optional<FuzzyMatcher::Match> title = FuzzyMatcher::match(c.title, m_query);
@@ -111,17 +141,16 @@ QList<PaletteItem> CommandPaletteStore::queriedItems() const
         if (title) {
             const qint64 score = std::max(title->score, words ? words->score : title->score);
             result.append(
-                PaletteItem::command(m_uuids, c.command, c.title, c.hint, title->positions, score));
+                PaletteItem::command(ids, c.command, c.title, c.hint, title->positions, score));
         } else if (words) {
-            result.append(
-                PaletteItem::command(m_uuids, c.command, c.title, c.hint, {}, words->score));
+            result.append(PaletteItem::command(ids, c.command, c.title, c.hint, {}, words->score));
         }
     }
     for (const auto &hit : FuzzyMatcher::rankVisits(m_visitHistoryStore.entries(), m_query))
-        result.append(PaletteItem::recentFolder(m_uuids, hit.item.url, hit.positions, hit.score));
+        result.append(PaletteItem::recentFolder(ids, hit.item.url, hit.positions, hit.score));
     for (const auto &hit : FuzzyMatcher::rankBookmarks(m_bookmarkStore.bookmarks(), m_query))
         result.append(
-            PaletteItem::bookmark(m_uuids, hit.item.id, hit.item.url, hit.positions, hit.score));
+            PaletteItem::bookmark(ids, hit.item.id, hit.item.url, hit.positions, hit.score));
     // Stable: at equal scores commands stay before folders, folders before
     // bookmarks.
     std::stable_sort(result.begin(), result.end(),
@@ -131,6 +160,7 @@ QList<PaletteItem> CommandPaletteStore::queriedItems() const
 
 QList<PaletteItem> CommandPaletteStore::unqueriedItems() const
 {
+    RowIds ids(m_uuids);
     QList<PaletteItem> result;
     const QList<CatalogCommand> commands = catalogCommands();
     const qsizetype recentCount = std::min(kMaxRecentCommands, m_recentCommandKeys.size());
@@ -144,17 +174,16 @@ QList<PaletteItem> CommandPaletteStore::unqueriedItems() const
         // only a safe fallback.
         const QString title = found != commands.cend() ? found->title : rawValue(command.kind());
         const QString hint = found != commands.cend() ? found->hint : QString();
-        result.append(PaletteItem::command(m_uuids, command, title, hint, {}, score));
+        result.append(PaletteItem::command(ids, command, title, hint, {}, score));
     }
     const QList<VisitHistoryEntry> &visits = m_visitHistoryStore.entries();
     for (qsizetype i = 0; i < std::min(kMaxRecentFolders, visits.size()); ++i)
-        result.append(
-            PaletteItem::recentFolder(m_uuids, visits.at(i).url, {}, kMaxRecentFolders - i));
+        result.append(PaletteItem::recentFolder(ids, visits.at(i).url, {}, kMaxRecentFolders - i));
     const QList<Bookmark> &bookmarks = m_bookmarkStore.bookmarks();
     for (qsizetype i = 0; i < bookmarks.size(); ++i) {
         const Bookmark &bookmark = bookmarks.at(i);
         result.append(
-            PaletteItem::bookmark(m_uuids, bookmark.id, bookmark.url, {}, bookmarks.size() - i));
+            PaletteItem::bookmark(ids, bookmark.id, bookmark.url, {}, bookmarks.size() - i));
     }
     return result;
 }

@@ -11,28 +11,13 @@
 // Prints one line per figure, "name<TAB>value", times in milliseconds.
 
 #include "BigFolder.h"
-#include "NullDesktop.h"
+#include "BrowserBenchState.h"
+#include "WidgetTiming.h"
 
-#include "model/basics/Clock.h"
-#include "model/basics/UuidSource.h"
-#include "platform/files/LinuxFileOps.h"
-#include "platform/files/Trash.h"
 #include "platform/watching/DirectoryWatcher.h"
-#include "services/datafiles/DefaultPersistenceService.h"
 #include "services/desktop/FullDiskAccessCoordinator.h"
-#include "services/files/DefaultFileSystemService.h"
-#include "services/language/LanguageEnvironment.h"
-#include "services/scheduling/QtScheduler.h"
-#include "services/stores/AppSettingsStore.h"
-#include "services/stores/BookmarkStore.h"
-#include "services/stores/FolderSettingsStore.h"
-#include "services/stores/TagStore.h"
-#include "services/stores/VisitHistoryStore.h"
 #include "services/terminals/TerminalService.h"
 #include "services/watching/FolderWatcher.h"
-#include "state/app/AppState.h"
-#include "state/app/ViewOptionsStore.h"
-#include "state/palette/CommandPaletteStore.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableModel.h"
 #include "views/browser/FileTableView.h"
@@ -42,8 +27,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScrollBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
@@ -61,39 +44,7 @@ namespace {
 
 constexpr int kFileCount = 100'000;
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double worst(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-void print(const char *name, double value)
-{
-    std::printf("%s\t%.2f\n", name, value);
-    std::fflush(stdout);
-}
-
-// A step and the painting it causes: the time until the event loop has
-// nothing left to do for it.
-double timed(const std::function<void()> &step)
-{
-    const auto start = Clock::now();
-    step();
-    QCoreApplication::processEvents();
-    return msSince(start);
-}
+using namespace widgetTiming;
 
 class NoTerminal final : public TerminalService {
 public:
@@ -108,44 +59,15 @@ public:
 };
 
 // The pane as the program builds it, on one tab at `folder`.
-struct Pane {
-    QTemporaryDir data;
-    SystemClock clock;
-    RandomUuidSource uuids;
-    DefaultPersistenceService persistence {data.path(), clock, uuids};
-    QtScheduler scheduler;
-    std::unique_ptr<Trash> trash = makeSystemTrash();
-    LinuxFileOps ops {*trash};
-    DefaultFileSystemService fileSystem {ops, uuids};
-    NullFileOpener opener;
-    NullClipboard clipboard;
-    AppSettingsStore settings {persistence, scheduler};
-    BookmarkStore bookmarks {persistence, scheduler, clock, uuids};
-    VisitHistoryStore visits {persistence, scheduler};
-    TagStore tags {persistence, scheduler};
-    FolderSettingsStore folderSettings {persistence, scheduler};
-    QSettings defaults {data.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat};
-    ViewOptionsStore viewOptions {defaults};
-    LanguageEnvironment language {LanguageBundle()};
+struct Pane : BrowserBenchState {
     FullDiskAccessCoordinator fullDiskAccess {settings};
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<CommandPaletteStore> palette;
     NoTerminal terminal;
     NoAlerts alerts;
     std::unique_ptr<ContentView> pane;
 
     explicit Pane(const QString &folder)
+        : BrowserBenchState(folder)
     {
-        const auto makeNavigator = [this](const QString &at) {
-            return AppState::makeNavigator(at, fileSystem, opener, clipboard, folderSettings,
-                                           visits, viewOptions);
-        };
-        std::vector<std::unique_ptr<BrowserTab>> tabs;
-        tabs.push_back(std::make_unique<BrowserTab>(uuids.make(), makeNavigator(folder), false));
-        state = std::make_unique<AppState>(
-            std::move(tabs), 0, false, false, 280.0, makeNavigator, folder, fileSystem, uuids,
-            AppState::Stores {folderSettings, visits, tags, bookmarks, settings});
-        palette = std::make_unique<CommandPaletteStore>(bookmarks, *state, visits, language, uuids);
         pane = std::make_unique<ContentView>(
             navigator(), *state, settings, bookmarks, tags, viewOptions, terminal,
             ViewEnvironment {language, fullDiskAccess, *palette, scheduler, alerts});
@@ -158,7 +80,6 @@ struct Pane {
             qFatal("the table did not take the keyboard");
     }
 
-    Navigator &navigator() const { return state->activeTab()->navigator(); }
     FileTableView &table() const { return pane->fileTable(); }
     int rows() const { return table().fileModel().rowCount(); }
 
@@ -181,7 +102,7 @@ double lsMilliseconds(const QString &folder)
         QProcess ls;
         ls.setStandardOutputFile(QProcess::nullDevice());
         ls.setWorkingDirectory(folder);
-        const auto start = Clock::now();
+        const auto start = SteadyClock::now();
         ls.start(QStringLiteral("ls"), {QStringLiteral("-la")});
         ls.waitForFinished(-1);
         runs.push_back(msSince(start));
@@ -274,34 +195,34 @@ Churn churn(Pane &pane, const QString &folder)
 
     // Each table rebuild: when, and (worked out on another thread, so the
     // measuring does not slow the window) the newest file it shows.
-    std::vector<std::future<std::pair<Clock::time_point, int>>> shown;
+    std::vector<std::future<std::pair<SteadyClock::time_point, int>>> shown;
     QObject::connect(
         &pane.table().fileModel(), &QAbstractItemModel::modelReset, &pane.table(), [&] {
             shown.push_back(std::async(std::launch::async,
-                                       [at = Clock::now(), items = pane.navigator().items()] {
+                                       [at = SteadyClock::now(), items = pane.navigator().items()] {
                                            return std::pair {at, lastChurnFile(items)};
                                        }));
         });
 
     std::mutex mutex;
-    std::vector<Clock::time_point> created;
+    std::vector<SteadyClock::time_point> created;
     std::vector<double> keyLatencies;
-    const auto end = Clock::now() + std::chrono::seconds(5);
+    const auto end = SteadyClock::now() + std::chrono::seconds(5);
     std::thread writer([&] {
         int n = 0;
-        for (auto next = Clock::now(); next < end; next += std::chrono::milliseconds(10)) {
+        for (auto next = SteadyClock::now(); next < end; next += std::chrono::milliseconds(10)) {
             std::this_thread::sleep_until(next);
             QFile file(folder + QStringLiteral("/churn-%1.txt").arg(n++));
             file.open(QIODevice::WriteOnly);
             const std::lock_guard lock(mutex);
-            created.push_back(Clock::now());
+            created.push_back(SteadyClock::now());
         }
     });
     std::thread presser([&] {
         bool down = true;
-        for (auto next = Clock::now(); next < end; next += std::chrono::milliseconds(50)) {
+        for (auto next = SteadyClock::now(); next < end; next += std::chrono::milliseconds(50)) {
             std::this_thread::sleep_until(next);
-            const auto pressedAt = Clock::now();
+            const auto pressedAt = SteadyClock::now();
             // Handled when the GUI thread gets to it, as a real press is.
             QMetaObject::invokeMethod(
                 &pane.table(),
@@ -315,7 +236,7 @@ Churn churn(Pane &pane, const QString &folder)
         }
     });
     pane.navigator().select(pane.navigator().displayItems().at(10).id());
-    while (Clock::now() < end + std::chrono::seconds(2))
+    while (SteadyClock::now() < end + std::chrono::seconds(2))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     writer.join();
     presser.join();
@@ -326,7 +247,7 @@ Churn churn(Pane &pane, const QString &folder)
     result.files = int(created.size());
     result.worstKeyMs = worst(keyLatencies);
 
-    std::vector<std::pair<Clock::time_point, int>> rebuilds;
+    std::vector<std::pair<SteadyClock::time_point, int>> rebuilds;
     for (auto &each : shown)
         rebuilds.push_back(each.get());
     // A file is on screen from the first rebuild that shows it, or a later file.

@@ -1,0 +1,57 @@
+#pragma once
+
+// Timing a window's steps for the benchmarks that drive widgets: a step and
+// the painting it causes, and the figures printed as "name<TAB>value".
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace widgetTiming {
+
+using SteadyClock = std::chrono::steady_clock;
+
+inline double msSince(SteadyClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+// The upper of the two middle values of an even count.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+inline double worst(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+inline void print(const char *name, double value)
+{
+    std::printf("%s\t%.2f\n", name, value);
+    std::fflush(stdout);
+}
+
+inline void printCount(const char *name, long long count)
+{
+    std::printf("%s\t%lld\n", name, count);
+    std::fflush(stdout);
+}
+
+// A step and the painting it causes: the time until the event loop has
+// nothing left to do for it.
+inline double timed(const std::function<void()> &step)
+{
+    const auto start = SteadyClock::now();
+    step();
+    QCoreApplication::processEvents();
+    return msSince(start);
+}
+
+}  // namespace widgetTiming

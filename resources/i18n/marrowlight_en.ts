@@ -867,5 +867,25 @@
         <source>Undo</source>
         <translation>Undo</translation>
     </message>
+    <message id="settings.language.restartTitle">
+        <source>Restart Marrowlight?</source>
+        <translation>Restart Marrowlight?</translation>
+    </message>
+    <message id="settings.language.restartMessage">
+        <source>The new language is used everywhere after a restart.</source>
+        <translation>The new language is used everywhere after a restart.</translation>
+    </message>
+    <message id="settings.language.restartConfirm">
+        <source>Restart Now</source>
+        <translation>Restart Now</translation>
+    </message>
+    <message id="settings.language.restartLater">
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message id="common.ok">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 </TS>

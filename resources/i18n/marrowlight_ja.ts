@@ -867,5 +867,25 @@
         <source>Undo</source>
         <translation>元に戻す</translation>
     </message>
+    <message id="settings.language.restartTitle">
+        <source>Restart Marrowlight?</source>
+        <translation>Marrowlight を再起動しますか？</translation>
+    </message>
+    <message id="settings.language.restartMessage">
+        <source>The new language is used everywhere after a restart.</source>
+        <translation>新しい言語は再起動後にすべての画面で使われます。</translation>
+    </message>
+    <message id="settings.language.restartConfirm">
+        <source>Restart Now</source>
+        <translation>今すぐ再起動</translation>
+    </message>
+    <message id="settings.language.restartLater">
+        <source>Later</source>
+        <translation>あとで</translation>
+    </message>
+    <message id="common.ok">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 </TS>

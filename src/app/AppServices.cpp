@@ -1,7 +1,9 @@
 #include "app/AppServices.h"
 
+#include "app/AppAlerts.h"
+#include "app/AppStateSearchHits.h"
+#include "app/QuestionPresenter.h"
 #include "app/QuitCoordinator.h"
-#include "app/SearchHitRelay.h"
 #include "app/SessionRestore.h"
 
 #include "model/basics/Clock.h"
@@ -78,18 +80,14 @@ AppServices::AppServices()
           LanguageEnvironment::bundleForLanguage(std::nullopt, QLocale::system())))
     , m_alerts(makeMessageBoxAlertPresenter())
     , m_quit(std::make_unique<QuitCoordinator>([] { QCoreApplication::quit(); }))
-    , m_searchHits(std::make_unique<SearchHitRelay>())
+    , m_questions(makeMessageBoxQuestionPresenter())
     , m_applications(makeSystemApplicationRegistry(*m_launcher))
     , m_previewPanel(std::make_unique<PreviewWindow>())
 {
     // A relaunch for the grant ends this process through the quit sequence,
     // so the data files are written before the new process reads them.
     auto environment = FullDiskAccessCoordinator::defaultEnvironment();
-    environment.relaunch = [this] {
-        return relaunchApplication(*m_launcher, QCoreApplication::applicationPid(),
-                                   QCoreApplication::applicationFilePath(),
-                                   [this] { m_quit->requestQuit(); });
-    };
+    environment.relaunch = [this] { return relaunch(); };
     m_fullDiskAccess
         = std::make_unique<FullDiskAccessCoordinator>(*m_appSettings, std::move(environment));
 }
@@ -114,7 +112,18 @@ void AppServices::bootstrap()
                                                              *m_language, *m_uuids);
     createFileSearch();
     m_quit->setFileSearchStore(m_fileSearch.get());
+    m_appAlerts = std::make_unique<AppAlerts>(
+        *m_language, *m_appSettings, *m_fullDiskAccess, *m_questions,
+        AppAlerts::Environment {m_userDefaults, [] { return QLocale::system().uiLanguages(); },
+                                [this] { relaunch(); }});
     m_fullDiskAccess->checkOnLaunch();
+}
+
+bool AppServices::relaunch()
+{
+    return relaunchApplication(*m_launcher, QCoreApplication::applicationPid(),
+                               QCoreApplication::applicationFilePath(),
+                               [this] { m_quit->requestQuit(); });
 }
 
 void AppServices::loadDataFiles()
@@ -152,6 +161,7 @@ void AppServices::createFileSearch()
     m_searchWiring = std::make_unique<FileSearchStoreWiring>(SearchIndexDatabase::defaultPath());
     m_searchScope = m_searchWiring->programScope(*m_appSettings);
     m_volumes = std::make_unique<MountTableWatcher>();
+    m_searchHits = std::make_unique<AppStateSearchHits>(*m_appState);
     m_fileSearch = m_searchWiring->makeStore(*m_searchScope, *m_volumes, m_searchHits.get(),
                                              *m_scheduler, *m_clock);
 }
@@ -162,11 +172,6 @@ void AppServices::startFileSearch()
         return;
     m_fileSearchStarted = true;
     m_fileSearch->start();
-}
-
-void AppServices::setSearchHitTarget(QObject *window, SearchHitOpening *opening)
-{
-    m_searchHits->setTarget(window, opening);
 }
 
 void AppServices::destroyFileSearch()

@@ -30,13 +30,13 @@ class Trash;
 class ViewOptionsStore;
 class VisitHistoryStore;
 class AlertPresenter;
+class AppAlerts;
+class QuestionPresenter;
 class FileSearchStore;
 class FileSearchStoreWiring;
 class IndexScopeSource;
-class QObject;
 class QuitCoordinator;
 class SearchHitOpening;
-class SearchHitRelay;
 class SessionStore;
 class VolumeEvents;
 
@@ -63,10 +63,6 @@ public:
     // Starts the file search (the saved index or a crawl, then following
     // changes) once; called after the window shows. Needs the bootstrap.
     void startFileSearch();
-
-    // The window that opens confirmed search hits (`window` is the QObject
-    // that is `opening`).
-    void setSearchHitTarget(QObject *window, SearchHitOpening *opening);
 
     // The one way to end the program; see QuitCoordinator.
     QuitCoordinator &quit() const { return *m_quit; }
@@ -98,6 +94,9 @@ private:
     void restoreSession();
     void createFileSearch();
     void destroyFileSearch();
+    // Starts the relauncher and ends this process through the quit
+    // sequence; false when it could not be started.
+    bool relaunch();
 
     std::unique_ptr<SystemClock> m_clock;
     std::unique_ptr<RandomUuidSource> m_uuids;
@@ -126,10 +125,12 @@ private:
     std::unique_ptr<CommandPaletteStore> m_commandPalette;
     std::unique_ptr<AlertPresenter> m_alerts;
     std::unique_ptr<QuitCoordinator> m_quit;
-    std::unique_ptr<SearchHitRelay> m_searchHits;
+    std::unique_ptr<QuestionPresenter> m_questions;
+    std::unique_ptr<AppAlerts> m_appAlerts;
     std::unique_ptr<FileSearchStoreWiring> m_searchWiring;
     std::unique_ptr<IndexScopeSource> m_searchScope;
     std::unique_ptr<VolumeEvents> m_volumes;
+    std::unique_ptr<SearchHitOpening> m_searchHits;
     std::unique_ptr<FileSearchStore> m_fileSearch;
     bool m_fileSearchStarted = false;
     std::unique_ptr<ApplicationRegistry> m_applications;

@@ -1,0 +1,44 @@
+// Every way of ending the program reaches the one quit sequence.
+
+#include "app/QuitRequests.h"
+#include "app/QuitCoordinator.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+class QuitRequestsTest : public testing::Test {
+protected:
+    int quits = 0;
+    QuitCoordinator coordinator {[this] { ++quits; }};
+    QuitRequests requests {coordinator};
+};
+
+TEST_F(QuitRequestsTest, ClosingTheWindowQuitsThroughTheFlushAndKeepsItUntilThen)
+{
+    QWidget window;
+    requests.watchWindow(window);
+    window.show();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return quits == 1; }, 5000));
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+TEST_F(QuitRequestsTest, ATerminationSignalQuitsOnce)
+{
+    requests.watchSignals();
+    std::raise(SIGTERM);
+    std::raise(SIGHUP);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return quits == 1; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quits, 1);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "state/navigation/Navigator.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/ContextMenuBuilder.h"
+#include "views/browser/FileTableModel.h"
 #include "views/browser/FileTableView.h"
 #include "views/common/TextKey.h"
 
@@ -92,10 +93,13 @@ void PaneContextMenu::open()
 
 QPoint PaneContextMenu::location() const
 {
+    // The row of the item the menu is for, as the navigator has it: the
+    // table's current index may rest on a row the cursor has left.
     const FileTableView &table = m_pane.fileTable();
-    const QModelIndex cursorRow = table.currentIndex();
-    if (m_pane.isActiveWindow() && cursorRow.isValid()) {
-        const QPoint rowTopLeft(0, table.rowViewportPosition(cursorRow.row()));
+    const std::optional<QString> &cursor = m_pane.navigator().storedSelectedItemID();
+    const std::optional<int> row = cursor ? table.fileModel().rowOf(*cursor) : std::nullopt;
+    if (m_pane.isVisible() && row) {
+        const QPoint rowTopLeft(0, table.rowViewportPosition(*row));
         return table.viewport()->mapToGlobal(rowTopLeft) + QPoint(8, 0);
     }
     return QCursor::pos();

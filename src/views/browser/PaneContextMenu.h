@@ -43,8 +43,8 @@ public:
     QMenu *menu() const { return m_menu; }
 
     // Where the menu opens, in screen coordinates: 8 pixels right of the top
-    // left corner of the table's cursor row while the pane's window is
-    // active and the table has a cursor row, else at the mouse.
+    // left corner of the cursor's row while the pane is shown and the table
+    // shows the cursor item, else at the mouse.
     QPoint location() const;
 
 private:

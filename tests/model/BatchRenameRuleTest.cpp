@@ -263,59 +263,50 @@ INSTANTIATE_TEST_SUITE_P(
                      {"a", "b"},
                      {},
                      {{"a", Validity::duplicateInBatch}, {"a", Validity::duplicateInBatch}}},
-        // The rename goes through temporary names, so names the batch gives
-        // up are free for its other items.
-        PreviewCase {"exchangeOfTwoNames",
-                     numbered,
-                     {"2.txt", "1.txt"},
-                     {"3.txt"},
-                     {{"1.txt", Validity::ok}, {"2.txt", Validity::ok}}},
+        // Every name of the folder is taken, the batch's own included: an
+        // exchange or a chain of names is refused.
+        PreviewCase {
+            "exchangeOfTwoNames",
+            numbered,
+            {"2.txt", "1.txt"},
+            {"3.txt"},
+            {{"1.txt", Validity::collidesExisting}, {"2.txt", Validity::collidesExisting}}},
         PreviewCase {"chainOntoTheNextName",
                      Rule::sequential("", 2, 0),
                      {"1", "2"},
                      {},
-                     {{"2", Validity::ok}, {"3", Validity::ok}}},
+                     {{"2", Validity::collidesExisting}, {"3", Validity::ok}}},
         PreviewCase {"cycleOfThree",
                      numbered,
                      {"3", "1", "2"},
                      {},
-                     {{"1", Validity::ok}, {"2", Validity::ok}, {"3", Validity::ok}}},
-        // Only the batch's own spelling is freed; an equivalent spelling
-        // outside the batch stays taken.
+                     {{"1", Validity::collidesExisting},
+                      {"2", Validity::collidesExisting},
+                      {"3", Validity::collidesExisting}}},
         PreviewCase {
-            "freedNameWithAnEquivalentTwinOutside",
+            "nameOfAnotherItemCanonicallyEqual",
             Rule::sequential(composedE, 0, 0),
-            {composedE + "1", "x"},
-            {decomposedE + "1"},
+            {decomposedE + "1", "x"},
+            {},
             {{composedE + "0", Validity::ok}, {composedE + "1", Validity::collidesExisting}}},
-        PreviewCase {"freedNameWithoutATwin",
-                     Rule::sequential(composedE, 0, 0),
-                     {composedE + "1", "x"},
-                     {},
-                     {{composedE + "0", Validity::ok}, {composedE + "1", Validity::ok}}},
-        // A name that is not one entry of the folder would move the item.
+        // A "/" makes the new name a path below the item's folder.
         PreviewCase {"slashInTheNewName",
                      Rule::replace("-", "/"),
                      {"a-b", "c"},
                      {},
-                     {{"a/b", Validity::invalidName}, {"c", Validity::ok}}},
-        PreviewCase {"parentFolderPrefix",
-                     Rule::affix("../", ""),
-                     {"a"},
-                     {},
-                     {{"../a", Validity::invalidName}}},
-        PreviewCase {"dot", Rule::regex(".+", "."), {"a"}, {}, {{".", Validity::invalidName}}},
-        PreviewCase {"dotDot", Rule::regex(".+", ".."), {"a"}, {}, {{"..", Validity::invalidName}}},
+                     {{"a/b", Validity::ok}, {"c", Validity::ok}}},
+        PreviewCase {
+            "parentFolderPrefix", Rule::affix("../", ""), {"a"}, {}, {{"../a", Validity::ok}}},
         PreviewCase {"nul",
                      Rule::replace("-", nul),
                      {"a-b"},
                      {},
                      {{"a" + nul + "b", Validity::invalidName}}},
         PreviewCase {"invalidNameBeforeDuplicate",
-                     Rule::regex(".+", ".."),
+                     Rule::regex(".+", nul),
                      {"a", "b"},
                      {},
-                     {{"..", Validity::invalidName}, {"..", Validity::invalidName}}},
+                     {{nul, Validity::invalidName}, {nul, Validity::invalidName}}},
         PreviewCase {"colonIsAnOrdinaryCharacter",
                      Rule::replace("-", ":"),
                      {"a-b"},
@@ -332,6 +323,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {{"a", Validity::numberOutOfRange}}}),
     rowName);
+
+TEST(Preview, GivesUpWithNoRowsOnceAskedToStop)
+{
+    int asked = 0;
+    const auto stopAtTheSecondItem = [&asked] { return ++asked > 1; };
+    EXPECT_TRUE(numbered.preview(itemsIn({"a", "b", "c"}), {}, stopAtTheSecondItem).isEmpty());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(numbered.preview(itemsIn({"a", "b"}), {}, [] { return false; }).size(), 2);
+}
 
 TEST(Plan, EmptyBatchGivesAnEmptyPlan)
 {
@@ -361,21 +361,27 @@ TEST_P(Plan, MapsEachItemIntoItsOwnFolder)
     EXPECT_EQ(c.rule.plan(c.items, c.existing), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, Plan,
-    testing::Values(
-        PlanCase {"exchangeOfTwoNames",
-                  numbered,
-                  itemsIn({"2.txt", "1.txt"}),
-                  {"1.txt", "2.txt"},
-                  {{"/d/2.txt", "/d/1.txt"}, {"/d/1.txt", "/d/2.txt"}}},
-        PlanCase {"standardizedPaths",
-                  Rule::affix("x-", ""),
-                  {fileAt("/d/./sub/../a.txt")},
-                  {"a.txt"},
-                  {{"/d/a.txt", "/d/x-a.txt"}}},
-        PlanCase {
-            "itemInTheRootFolder", Rule::affix("x-", ""), {fileAt("/a")}, {"a"}, {{"/a", "/x-a"}}}),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Rules, Plan,
+                         testing::Values(PlanCase {"slashMovesBelowTheFolder",
+                                                   Rule::affix("sub/", ""),
+                                                   itemsIn({"a.txt"}),
+                                                   {"a.txt", "sub"},
+                                                   {{"/d/a.txt", "/d/sub/a.txt"}}},
+                                         PlanCase {"parentFolderIsStandardized",
+                                                   Rule::affix("../x/../", ""),
+                                                   itemsIn({"a.txt"}),
+                                                   {"a.txt"},
+                                                   {{"/d/a.txt", "/a.txt"}}},
+                                         PlanCase {"standardizedPaths",
+                                                   Rule::affix("x-", ""),
+                                                   {fileAt("/d/./sub/../a.txt")},
+                                                   {"a.txt"},
+                                                   {{"/d/a.txt", "/d/x-a.txt"}}},
+                                         PlanCase {"itemInTheRootFolder",
+                                                   Rule::affix("x-", ""),
+                                                   {fileAt("/a")},
+                                                   {"a"},
+                                                   {{"/a", "/x-a"}}}),
+                         rowName);
 
 }  // namespace

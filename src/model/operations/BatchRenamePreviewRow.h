@@ -13,9 +13,8 @@ struct BatchRenamePreviewRow {
         duplicateInBatch,
         collidesExisting,
         invalidRegex,
-        // The new name is not one entry of the item's folder: it contains "/"
-        // or NUL, or is "." or "..". Renaming to it would move the item into
-        // another folder or fail.
+        // The new name contains NUL, which no file name can hold. (A "/" is
+        // allowed: it moves the item below its folder.)
         invalidName,
         // The sequence number start + position leaves the 64-bit range, or
         // the zero padding is wider than any file name may be. Refused rather

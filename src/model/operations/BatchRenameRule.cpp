@@ -1,7 +1,6 @@
 #include "model/operations/BatchRenameRule.h"
 
 #include "model/files/FileNameParts.h"
-#include "model/files/NewNameValidity.h"
 #include "model/files/Paths.h"
 
 #include <QTextBoundaryFinder>
@@ -120,23 +119,12 @@ std::optional<qint64> captureNumber(QStringView run)
     return number;
 }
 
-// The names in the folder that stay taken while the batch runs: every
-// existing name, less one occurrence for each item of the batch. The count
-// keeps a second entry whose name is only canonically equal to an item's
-// name (on Linux both spellings can exist side by side).
-NameCounts occupiedNames(const QSet<QString> &existingNames, const QList<FileItem> &items)
+// Every name of the folder, counted by its canonical form.
+NameCounts occupiedNames(const QSet<QString> &existingNames)
 {
     NameCounts occupied;
     for (const QString &name : existingNames)
         ++occupied[nfc(name)];
-    QSet<QString> freed;
-    for (const FileItem &item : items) {
-        if (!existingNames.contains(item.name) || freed.contains(item.name))
-            continue;
-        freed.insert(item.name);
-        if (--occupied[nfc(item.name)] == 0)
-            occupied.remove(nfc(item.name));
-    }
     return occupied;
 }
 
@@ -170,9 +158,11 @@ BatchRenameRule::newName(const QString &currentName, qsizetype position,
     return regexName(rule, currentName, *pattern);
 }
 
-QList<BatchRenamePreviewRow> BatchRenameRule::preview(const QList<FileItem> &items,
-                                                      const QSet<QString> &existingNames) const
+QList<BatchRenamePreviewRow>
+BatchRenameRule::preview(const QList<FileItem> &items, const QSet<QString> &existingNames,
+                         const std::function<bool()> &stopRequested) const
 {
+    const auto stopped = [&stopRequested] { return stopRequested && stopRequested(); };
     QList<BatchRenamePreviewRow> rows;
     rows.reserve(items.size());
 
@@ -190,12 +180,14 @@ QList<BatchRenamePreviewRow> BatchRenameRule::preview(const QList<FileItem> &ite
     names.reserve(items.size());
     NameCounts batchCounts;
     for (qsizetype i = 0; i < items.size(); ++i) {
+        if (stopped())
+            return {};
         names.append(newName(items[i].name, i, pattern));
         if (names.back())
             ++batchCounts[nfc(*names.back())];
     }
 
-    const NameCounts occupied = occupiedNames(existingNames, items);
+    const NameCounts occupied = occupiedNames(existingNames);
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (!names[i])
             rows.append({items[i].url, items[i].name, Validity::numberOutOfRange});
@@ -214,7 +206,7 @@ std::optional<QList<PathMapping>> BatchRenameRule::plan(const QList<FileItem> &i
             return std::nullopt;
         const QString from = standardizedPath(row.source);
         const QString folder = parentPath(from).value_or(QStringLiteral("/"));
-        mappings.append({from, appendingPathComponent(folder, row.newName)});
+        mappings.append({from, standardizedPath(appendingPathComponent(folder, row.newName))});
     }
     return mappings;
 }
@@ -228,7 +220,7 @@ BatchRenamePreviewRow batchRenameValidity(const FileItem &item, const QString &n
     };
     if (newName.isEmpty())
         return row(Validity::empty);
-    if (!isSingleComponentName(newName))
+    if (newName.contains(QChar(u'\0')))
         return row(Validity::invalidName);
     const QString key = nfc(newName);
     if (batchCounts.value(key) > 1)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/operations/BatchRenamePreviewRow.h"
 #include "model/files/FileItem.h"
 #include "model/files/PathMapping.h"
+#include "model/operations/BatchRenamePreviewRow.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -78,16 +79,22 @@ struct BatchRenameRule {
     // invalidRegex. `existingNames` are all names in the items' folder, the
     // items' own names among them.
     //
-    // The items' own names do not count as taken: the rename runs in two
-    // phases through temporary names, so an exchange (a -> b, b -> a) or a
-    // chain (a -> b, b -> c) is carried out safely and is ok here. Only names
-    // of entries outside the batch make a row collidesExisting; two items
-    // ending on one name are duplicateInBatch.
+    // Every existing name counts as taken, the items' own included: giving
+    // an item the current name of another item of the batch (an exchange, a
+    // chain onto the next name) is collidesExisting. A "/" in a new name
+    // makes it a path below the item's folder ("sub/a", "../a"): the rename
+    // then moves the item there, and fails and is undone when the folders on
+    // the way do not exist.
+    //
+    // `stopRequested`, when given, is asked between items; once it answers
+    // true the preview gives up and returns no rows (a newer preview replaces
+    // this one).
     QList<BatchRenamePreviewRow> preview(const QList<FileItem> &items,
-                                         const QSet<QString> &existingNames) const;
+                                         const QSet<QString> &existingNames,
+                                         const std::function<bool()> &stopRequested = {}) const;
 
-    // The mappings to carry out, one per item in order: none when any row is
-    // not ok, an empty list for no items.
+    // The mappings to carry out, one per item in order, the new paths
+    // standardized: none when any row is not ok, an empty list for no items.
     std::optional<QList<PathMapping>> plan(const QList<FileItem> &items,
                                            const QSet<QString> &existingNames) const;
 
@@ -104,7 +111,7 @@ struct BatchRenameRule {
 // The row of `item` with `newName`, the first rule that holds deciding:
 // empty, invalidName, duplicateInBatch (counted in `batchCounts`),
 // collidesExisting (a name other than the item's own that is in
-// `occupiedNames`, the names that stay taken while the batch runs), ok.
+// `occupiedNames`, every name of the folder), ok.
 BatchRenamePreviewRow batchRenameValidity(const FileItem &item, const QString &newName,
                                           const NameCounts &batchCounts,
                                           const NameCounts &occupiedNames);

@@ -74,3 +74,14 @@ QStringList conflictingSources(const QStringList &sources, const QSet<QString> &
     }
     return clashing;
 }
+
+std::optional<QString> sourceHoldingDestination(const QStringList &sources,
+                                                const QString &destinationFolder)
+{
+    const QString destination = standardizedPath(destinationFolder);
+    for (const QString &source : sources) {
+        if (isPathUnder(destination, standardizedPath(source), PathComparison::exact))
+            return source;
+    }
+    return std::nullopt;
+}

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "model/operations/ConflictResolution.h"
 #include "model/files/PathMapping.h"
+#include "model/operations/ConflictResolution.h"
 #include "model/operations/TransferOperation.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What a move or copy into one folder will do: one operation per source that
 // goes ahead, and at the same position the mapping of its old path to its new
@@ -38,3 +40,9 @@ TransferPlan planTransfer(const QStringList &sources, const QString &destination
 
 // The sources whose names are among `existingNames`, in source order.
 QStringList conflictingSources(const QStringList &sources, const QSet<QString> &existingNames);
+
+// The first of `sources` that `destinationFolder` is, or lies inside: moving
+// or copying it there would put a folder into its own subtree (a recursive
+// copy would never end). Standardized paths, compared exactly.
+std::optional<QString> sourceHoldingDestination(const QStringList &sources,
+                                                const QString &destinationFolder);

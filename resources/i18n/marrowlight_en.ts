@@ -835,6 +835,126 @@
         <source>Continue</source>
         <translation>Continue</translation>
     </message>
+    <message id="content.panel.moveMessage">
+        <source>Choose the folder to move the marked items to.</source>
+        <translation>Choose the folder to move the marked items to.</translation>
+    </message>
+    <message id="content.panel.movePrompt">
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message id="content.panel.copyMessage">
+        <source>Choose the folder to copy the marked items to.</source>
+        <translation>Choose the folder to copy the marked items to.</translation>
+    </message>
+    <message id="content.panel.copyPrompt">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="content.error.sameFolderMove">
+        <source>The items are already in this folder. Choose another folder.</source>
+        <translation>The items are already in this folder. Choose another folder.</translation>
+    </message>
+    <message id="content.error.intoOwnSubfolder">
+        <source>“%1” can’t be moved or copied into itself or into a folder inside it.</source>
+        <translation>“%1” can’t be moved or copied into itself or into a folder inside it.</translation>
+    </message>
+    <message id="batchRename.title">
+        <source>Rename Items</source>
+        <translation>Rename Items</translation>
+    </message>
+    <message id="batchRename.count">
+        <source>%1 items</source>
+        <translation>%1 items</translation>
+    </message>
+    <message id="batchRename.rule">
+        <source>Rule</source>
+        <translation>Rule</translation>
+    </message>
+    <message id="batchRename.mode.sequential">
+        <source>Numbering</source>
+        <translation>Numbering</translation>
+    </message>
+    <message id="batchRename.mode.replace">
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message id="batchRename.mode.affix">
+        <source>Prefix &amp; Suffix</source>
+        <translation>Prefix &amp; Suffix</translation>
+    </message>
+    <message id="batchRename.mode.regex">
+        <source>Regular Expression</source>
+        <translation>Regular Expression</translation>
+    </message>
+    <message id="batchRename.field.baseName">
+        <source>Base name</source>
+        <translation>Base name</translation>
+    </message>
+    <message id="batchRename.field.startNumber">
+        <source>Start number</source>
+        <translation>Start number</translation>
+    </message>
+    <message id="batchRename.field.digits">
+        <source>Digits</source>
+        <translation>Digits</translation>
+    </message>
+    <message id="batchRename.field.findString">
+        <source>Find</source>
+        <translation>Find</translation>
+    </message>
+    <message id="batchRename.field.replaceWith">
+        <source>Replace with</source>
+        <translation>Replace with</translation>
+    </message>
+    <message id="batchRename.field.prefix">
+        <source>Prefix</source>
+        <translation>Prefix</translation>
+    </message>
+    <message id="batchRename.field.suffix">
+        <source>Suffix</source>
+        <translation>Suffix</translation>
+    </message>
+    <message id="batchRename.field.regexPattern">
+        <source>Pattern</source>
+        <translation>Pattern</translation>
+    </message>
+    <message id="batchRename.field.regexTemplate">
+        <source>Replacement ($1, $2 …)</source>
+        <translation>Replacement ($1, $2 …)</translation>
+    </message>
+    <message id="batchRename.error.emptyName">
+        <source>Empty name</source>
+        <translation>Empty name</translation>
+    </message>
+    <message id="batchRename.error.duplicate">
+        <source>Same new name twice</source>
+        <translation>Same new name twice</translation>
+    </message>
+    <message id="batchRename.error.conflict">
+        <source>Name already in use</source>
+        <translation>Name already in use</translation>
+    </message>
+    <message id="batchRename.error.invalidRegex">
+        <source>Invalid pattern</source>
+        <translation>Invalid pattern</translation>
+    </message>
+    <message id="batchRename.error.invalidName">
+        <source>Name can’t contain a NUL character</source>
+        <translation>Name can’t contain a NUL character</translation>
+    </message>
+    <message id="batchRename.error.numberOutOfRange">
+        <source>Number out of range</source>
+        <translation>Number out of range</translation>
+    </message>
+    <message id="batchRename.button.cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="batchRename.button.rename">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
     <message id="visitHistory.deleted">
         <source>Removed “%1” from the history</source>
         <translation>Removed “%1” from the history</translation>

@@ -835,6 +835,126 @@
         <source>Continue</source>
         <translation>続ける</translation>
     </message>
+    <message id="content.panel.moveMessage">
+        <source>Choose the folder to move the marked items to.</source>
+        <translation>マークした項目の移動先フォルダを選んでください。</translation>
+    </message>
+    <message id="content.panel.movePrompt">
+        <source>Move</source>
+        <translation>移動</translation>
+    </message>
+    <message id="content.panel.copyMessage">
+        <source>Choose the folder to copy the marked items to.</source>
+        <translation>マークした項目のコピー先フォルダを選んでください。</translation>
+    </message>
+    <message id="content.panel.copyPrompt">
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message id="content.error.sameFolderMove">
+        <source>The items are already in this folder. Choose another folder.</source>
+        <translation>項目はすでにこのフォルダにあります。別のフォルダを選んでください。</translation>
+    </message>
+    <message id="content.error.intoOwnSubfolder">
+        <source>“%1” can’t be moved or copied into itself or into a folder inside it.</source>
+        <translation>「%1」を、それ自身やその中のフォルダへ移動・コピーすることはできません。</translation>
+    </message>
+    <message id="batchRename.title">
+        <source>Rename Items</source>
+        <translation>項目の名前を一括変更</translation>
+    </message>
+    <message id="batchRename.count">
+        <source>%1 items</source>
+        <translation>%1 個の項目</translation>
+    </message>
+    <message id="batchRename.rule">
+        <source>Rule</source>
+        <translation>ルール</translation>
+    </message>
+    <message id="batchRename.mode.sequential">
+        <source>Numbering</source>
+        <translation>連番</translation>
+    </message>
+    <message id="batchRename.mode.replace">
+        <source>Replace</source>
+        <translation>置換</translation>
+    </message>
+    <message id="batchRename.mode.affix">
+        <source>Prefix &amp; Suffix</source>
+        <translation>前後に追加</translation>
+    </message>
+    <message id="batchRename.mode.regex">
+        <source>Regular Expression</source>
+        <translation>正規表現</translation>
+    </message>
+    <message id="batchRename.field.baseName">
+        <source>Base name</source>
+        <translation>ベース名</translation>
+    </message>
+    <message id="batchRename.field.startNumber">
+        <source>Start number</source>
+        <translation>開始番号</translation>
+    </message>
+    <message id="batchRename.field.digits">
+        <source>Digits</source>
+        <translation>桁数</translation>
+    </message>
+    <message id="batchRename.field.findString">
+        <source>Find</source>
+        <translation>検索する文字列</translation>
+    </message>
+    <message id="batchRename.field.replaceWith">
+        <source>Replace with</source>
+        <translation>置換後の文字列</translation>
+    </message>
+    <message id="batchRename.field.prefix">
+        <source>Prefix</source>
+        <translation>前に付ける文字列</translation>
+    </message>
+    <message id="batchRename.field.suffix">
+        <source>Suffix</source>
+        <translation>後ろに付ける文字列</translation>
+    </message>
+    <message id="batchRename.field.regexPattern">
+        <source>Pattern</source>
+        <translation>パターン</translation>
+    </message>
+    <message id="batchRename.field.regexTemplate">
+        <source>Replacement ($1, $2 …)</source>
+        <translation>置換後の文字列（$1、$2 …）</translation>
+    </message>
+    <message id="batchRename.error.emptyName">
+        <source>Empty name</source>
+        <translation>名前が空です</translation>
+    </message>
+    <message id="batchRename.error.duplicate">
+        <source>Same new name twice</source>
+        <translation>新しい名前が重複しています</translation>
+    </message>
+    <message id="batchRename.error.conflict">
+        <source>Name already in use</source>
+        <translation>同じ名前の項目があります</translation>
+    </message>
+    <message id="batchRename.error.invalidRegex">
+        <source>Invalid pattern</source>
+        <translation>パターンが正しくありません</translation>
+    </message>
+    <message id="batchRename.error.invalidName">
+        <source>Name can’t contain a NUL character</source>
+        <translation>名前にNUL文字は使えません</translation>
+    </message>
+    <message id="batchRename.error.numberOutOfRange">
+        <source>Number out of range</source>
+        <translation>番号が範囲外です</translation>
+    </message>
+    <message id="batchRename.button.cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="batchRename.button.rename">
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
     <message id="visitHistory.deleted">
         <source>Removed “%1” from the history</source>
         <translation>「%1」を履歴から削除しました</translation>

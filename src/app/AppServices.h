@@ -88,6 +88,7 @@ public:
     FileOpener &fileOpener() const { return *m_fileOpener; }
     ApplicationRegistry &applications() const { return *m_applications; }
     PreviewPanel &previewPanel() const { return *m_previewPanel; }
+    Desktop &desktop() const { return *m_desktop; }
 
 private:
     void loadDataFiles();

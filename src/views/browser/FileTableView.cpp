@@ -424,8 +424,13 @@ void FileTableView::focusInEvent(QFocusEvent *event)
 
 QModelIndex FileTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    const bool upward
-        = action == MoveUp || action == MovePageUp || action == MoveHome || action == MovePrevious;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    // Home and End go to the first and last item, not along the row.
+    if (action == MoveHome)
+        return itemIndexNear(0, +1, column);
+    if (action == MoveEnd)
+        return itemIndexNear(m_model->rowCount() - 1, -1, column);
+    const bool upward = action == MoveUp || action == MovePageUp || action == MovePrevious;
     if (!currentIndex().isValid())
         return itemIndexNear(upward ? m_model->rowCount() - 1 : 0, upward ? -1 : +1, 0);
     // The table steps over header rows between items, but not at the ends.
@@ -454,7 +459,9 @@ void FileTableView::setUpHeader()
     header->setSectionsMovable(true);
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
-    header->setStretchLastSection(false);
+    // The last column shown reaches the window's edge; its stored width is
+    // what it falls back to when the window is narrower.
+    header->setStretchLastSection(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setMinimumSectionSize(ColumnLayout::minimumWidth(QStringLiteral("size")));
     header->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -562,6 +569,18 @@ void FileTableView::applyColumnLayout(const ColumnLayout &layout)
     m_applyingLayout = false;
 }
 
+bool FileTableView::isLastShownSection(int visual) const
+{
+    const QHeaderView *header = horizontalHeader();
+    if (header->isSectionHidden(header->logicalIndex(visual)))
+        return false;
+    for (int later = visual + 1; later < header->count(); ++later) {
+        if (!header->isSectionHidden(header->logicalIndex(later)))
+            return false;
+    }
+    return true;
+}
+
 ColumnLayout FileTableView::layoutFromHeader() const
 {
     const QHeaderView *header = horizontalHeader();
@@ -571,8 +590,9 @@ ColumnLayout FileTableView::layoutFromHeader() const
         const QString id = FileTableModel::columnId(logical);
         const bool hidden = header->isSectionHidden(logical);
         int width = header->sectionSize(logical);
-        if (hidden) {
-            // A hidden section has no size: it keeps the width it had.
+        if (hidden || isLastShownSection(visual)) {
+            // A hidden section has no size, and the last one is as wide as
+            // the window lets it be: each keeps the width it had.
             for (const ColumnLayout::Column &column : m_columnCustomization.columns) {
                 if (column.id == id)
                     width = column.width;

@@ -122,6 +122,7 @@ private:
     void saveColumnLayout();
     void applyColumnLayout(const ColumnLayout &layout);
     ColumnLayout layoutFromHeader() const;
+    bool isLastShownSection(int visual) const;
     void showHeaderMenu(const QPoint &position);
 
     Navigator &m_navigator;

@@ -178,6 +178,25 @@ TEST_F(ColumnLayoutPerFolder, ResizingTheWindowOrReloadingIsNoUserChange)
     EXPECT_EQ(written.size(), 0);
 }
 
+TEST_F(ColumnLayoutPerFolder, TheLastColumnShownReachesTheWindowsEdge)
+{
+    QHeaderView *header = table().horizontalHeader();
+    const auto rightEdgeOf = [header](const QString &id) {
+        const int logical = *FileTableModel::columnOf(id);
+        return header->sectionViewportPosition(logical) + header->sectionSize(logical);
+    };
+    EXPECT_EQ(rightEdgeOf(QStringLiteral("kind")), header->viewport()->width());
+    pane->resize(1300, 500);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rightEdgeOf(QStringLiteral("kind")) == header->viewport()->width(); }, 5000));
+    table().setColumnVisible(QStringLiteral("kind"), false);
+    EXPECT_EQ(rightEdgeOf(QStringLiteral("size")), header->viewport()->width());
+    // What is stored is the column's own width, not the stretch.
+    const ColumnLayout stored = *ColumnLayout::decoded(*storedFor(tree.root()));
+    EXPECT_EQ(stored.columns.at(2).width, ColumnLayout::defaults().columns.at(2).width);
+    EXPECT_EQ(stored.columns.at(3).width, ColumnLayout::defaults().columns.at(3).width);
+}
+
 TEST_F(ColumnLayoutPerFolder, ADragOnTheHeaderIsTheUsersAndKeepsTheMinimum)
 {
     QHeaderView *header = table().horizontalHeader();
@@ -193,6 +212,9 @@ TEST_F(ColumnLayoutPerFolder, ADragOnTheHeaderIsTheUsersAndKeepsTheMinimum)
     ASSERT_TRUE(QTest::qWaitFor([this] { return storedFor(tree.root()).has_value(); }, 5000));
     EXPECT_EQ(shownWidth(QStringLiteral("name")), 200);
     EXPECT_EQ(ColumnLayout::decoded(*storedFor(tree.root()))->columns.at(0).width, 200);
+    // The last column, stretched to the edge, keeps its own width.
+    EXPECT_EQ(ColumnLayout::decoded(*storedFor(tree.root()))->columns.at(3).width,
+              ColumnLayout::defaults().columns.at(3).width);
 }
 
 }  // namespace

@@ -378,6 +378,23 @@ TEST_F(FileTableScrollTest, TheCursorRowIsScrolledIntoViewOnTheNextTurn)
     EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(250); }, 5000));
 }
 
+TEST_F(FileTableScrollTest, HomeAndEndGoToTheFirstAndLastItemAndScrollThere)
+{
+    tree.addFolder(QStringLiteral("d1"));
+    navigator().reload();
+    viewOptions.setOptions({GroupKey::directory, SortKey::name, SortDirection::ascending, 1});
+    ASSERT_NO_FATAL_FAILURE(showPane());
+    putCursorOn(QStringLiteral("file100.txt"));
+    press(Qt::Key_End);
+    EXPECT_EQ(cursor(), path(QStringLiteral("file299.txt")));
+    EXPECT_EQ(navigator().selectionIDs(), QSet<QString> {path(QStringLiteral("file299.txt"))});
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(model().rowCount() - 1); }, 5000));
+    // The first row is the folders' header: Home stops on the first item.
+    press(Qt::Key_Home);
+    EXPECT_EQ(cursor(), path(QStringLiteral("d1")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(1); }, 5000));
+}
+
 TEST_F(FileTableScrollTest, GroupedRowsCountTheirHeaders)
 {
     tree.addFolder(QStringLiteral("d1"));

@@ -13,6 +13,8 @@ packages=(
     fonts-noto-cjk
     # The desktop's Trash tools: the tests check our Trash against them.
     trash-cli
+    # The end-to-end test runs the program on a virtual display.
+    xvfb xauth xdotool
 )
 
 missing=()

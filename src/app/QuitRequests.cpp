@@ -34,7 +34,9 @@ void QuitRequests::watchSessionManager(QGuiApplication &application)
 
 bool QuitRequests::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Close && watched->isWidgetType()) {
+    // Once the quit has been called it closes the windows itself: those
+    // closes go through, or the quit would be cancelled.
+    if (event->type() == QEvent::Close && watched->isWidgetType() && !m_quit.hasQuit()) {
         // The window stays until the files are written; the quit then ends
         // the event loop and the program takes the window down.
         event->ignore();

@@ -165,6 +165,7 @@ TEST_F(AppServicesTest, AQuitBeforeTheStartUpWritesNothingAndAfterItWritesEveryF
     EXPECT_FALSE(QDir(data).exists());
 
     services.bootstrap();
+    services.startFileSearch();
     services.quit().requestFlush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.quit().isFlushing(); }, 10'000));
     for (const QString &name : kDataFiles) {

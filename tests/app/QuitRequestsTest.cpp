@@ -26,7 +26,10 @@ TEST_F(QuitRequestsTest, ClosingTheWindowQuitsThroughTheFlushAndKeepsItUntilThen
     window.show();
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return quits == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return quits == 1; }, 5000));
+    // The quit closes the windows itself: refusing would cancel it.
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(quits, 1);
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
     QGuiApplication::setQuitOnLastWindowClosed(true);
 }

@@ -6,12 +6,15 @@
 // keystroke, a cursor key in every grouping, a re-sort, a regroup, marking
 // everything, scrolling to the end) within one frame, 16 ms; while another
 // program adds 100 files a second to the folder, every key press within a
-// frame and every new file on screen within a second.
+// frame and every new file on screen within a second. Twenty quick cursor
+// moves over large photographs start exactly one thumbnail read, and the GUI
+// thread never stalls longer than a frame while it runs.
 //
 // Prints one line per figure, "name<TAB>value", times in milliseconds.
 
 #include "BigFolder.h"
 #include "BrowserBenchState.h"
+#include "ThumbnailSettle.h"
 #include "WidgetTiming.h"
 
 #include "platform/watching/DirectoryWatcher.h"
@@ -327,5 +330,13 @@ int main(int argc, char **argv)
         qFatal("the churn ran %d keys over %d files: too few to judge", result.keys, result.files);
     print("churn_worst_key_ms", result.worstKeyMs);
     print("churn_new_file_visible_ms", result.worstNewFileVisibleMs);
+
+    const QTemporaryDir photoFolder;
+    const QStringList photos = writeLargePhotos(photoFolder.path());
+    pane.navigator().navigate(photoFolder.path());
+    pane.navigator().reload();
+    const ThumbnailSettleFigures thumbnails = thumbnailSettle(pane.navigator(), photos);
+    std::printf("thumbnail_loads\t%d\n", thumbnails.loads);
+    print("thumbnail_max_stall_ms", thumbnails.maxStallMs);
     return 0;
 }

@@ -1007,5 +1007,117 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message id="content.toast.pathCopied">
+        <source>Path copied</source>
+        <translation>Path copied</translation>
+    </message>
+    <message id="content.toast.bookmarkAdded">
+        <source>Bookmark added</source>
+        <translation>Bookmark added</translation>
+    </message>
+    <message id="addressbar.filterPlaceholder">
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message id="addressbar.markedCount">
+        <source>%1 marked</source>
+        <translation>%1 marked</translation>
+    </message>
+    <message id="viewOptions.title">
+        <source>View Options</source>
+        <translation>View Options</translation>
+    </message>
+    <message id="viewOptions.section.group">
+        <source>Group By</source>
+        <translation>Group By</translation>
+    </message>
+    <message id="viewOptions.section.sort">
+        <source>Sort By</source>
+        <translation>Sort By</translation>
+    </message>
+    <message id="viewOptions.section.direction">
+        <source>Order</source>
+        <translation>Order</translation>
+    </message>
+    <message id="viewOptions.section.panels">
+        <source>Panels</source>
+        <translation>Panels</translation>
+    </message>
+    <message id="viewOptions.group.none">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="viewOptions.group.tag">
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message id="viewOptions.group.kind">
+        <source>Kind</source>
+        <translation>Kind</translation>
+    </message>
+    <message id="viewOptions.group.directory">
+        <source>Folders / Files</source>
+        <translation>Folders / Files</translation>
+    </message>
+    <message id="viewOptions.sort.name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="viewOptions.sort.dateModified">
+        <source>Date Modified</source>
+        <translation>Date Modified</translation>
+    </message>
+    <message id="viewOptions.sort.size">
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message id="viewOptions.sort.kind">
+        <source>Kind</source>
+        <translation>Kind</translation>
+    </message>
+    <message id="viewOptions.sort.ascending">
+        <source>Ascending</source>
+        <translation>Ascending</translation>
+    </message>
+    <message id="viewOptions.sort.descending">
+        <source>Descending</source>
+        <translation>Descending</translation>
+    </message>
+    <message id="viewOptions.panel.thumbnail">
+        <source>Thumbnail Panel</source>
+        <translation>Thumbnail Panel</translation>
+    </message>
+    <message id="viewOptions.hint.move">
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message id="viewOptions.hint.apply">
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message id="viewOptions.hint.close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="thumbnailPanel.empty">
+        <source>No Selection</source>
+        <translation>No Selection</translation>
+    </message>
+    <message id="thumbnailPanel.multiple">
+        <source>%1 items selected</source>
+        <translation>%1 items selected</translation>
+    </message>
+    <message id="thumbnailPanel.kind">
+        <source>Kind</source>
+        <translation>Kind</translation>
+    </message>
+    <message id="thumbnailPanel.size">
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message id="thumbnailPanel.modified">
+        <source>Modified</source>
+        <translation>Modified</translation>
+    </message>
 </context>
 </TS>

@@ -1007,5 +1007,117 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message id="content.toast.pathCopied">
+        <source>Path copied</source>
+        <translation>パスをコピーしました</translation>
+    </message>
+    <message id="content.toast.bookmarkAdded">
+        <source>Bookmark added</source>
+        <translation>ブックマークに追加しました</translation>
+    </message>
+    <message id="addressbar.filterPlaceholder">
+        <source>Filter</source>
+        <translation>絞り込み</translation>
+    </message>
+    <message id="addressbar.markedCount">
+        <source>%1 marked</source>
+        <translation>%1 件マーク中</translation>
+    </message>
+    <message id="viewOptions.title">
+        <source>View Options</source>
+        <translation>表示オプション</translation>
+    </message>
+    <message id="viewOptions.section.group">
+        <source>Group By</source>
+        <translation>グループ分け</translation>
+    </message>
+    <message id="viewOptions.section.sort">
+        <source>Sort By</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message id="viewOptions.section.direction">
+        <source>Order</source>
+        <translation>順序</translation>
+    </message>
+    <message id="viewOptions.section.panels">
+        <source>Panels</source>
+        <translation>パネル</translation>
+    </message>
+    <message id="viewOptions.group.none">
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message id="viewOptions.group.tag">
+        <source>Tag</source>
+        <translation>タグ</translation>
+    </message>
+    <message id="viewOptions.group.kind">
+        <source>Kind</source>
+        <translation>種類</translation>
+    </message>
+    <message id="viewOptions.group.directory">
+        <source>Folders / Files</source>
+        <translation>フォルダ / ファイル</translation>
+    </message>
+    <message id="viewOptions.sort.name">
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message id="viewOptions.sort.dateModified">
+        <source>Date Modified</source>
+        <translation>変更日</translation>
+    </message>
+    <message id="viewOptions.sort.size">
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message id="viewOptions.sort.kind">
+        <source>Kind</source>
+        <translation>種類</translation>
+    </message>
+    <message id="viewOptions.sort.ascending">
+        <source>Ascending</source>
+        <translation>昇順</translation>
+    </message>
+    <message id="viewOptions.sort.descending">
+        <source>Descending</source>
+        <translation>降順</translation>
+    </message>
+    <message id="viewOptions.panel.thumbnail">
+        <source>Thumbnail Panel</source>
+        <translation>サムネイルパネル</translation>
+    </message>
+    <message id="viewOptions.hint.move">
+        <source>Move</source>
+        <translation>移動</translation>
+    </message>
+    <message id="viewOptions.hint.apply">
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message id="viewOptions.hint.close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="thumbnailPanel.empty">
+        <source>No Selection</source>
+        <translation>選択項目なし</translation>
+    </message>
+    <message id="thumbnailPanel.multiple">
+        <source>%1 items selected</source>
+        <translation>%1 項目を選択中</translation>
+    </message>
+    <message id="thumbnailPanel.kind">
+        <source>Kind</source>
+        <translation>種類</translation>
+    </message>
+    <message id="thumbnailPanel.size">
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message id="thumbnailPanel.modified">
+        <source>Modified</source>
+        <translation>変更日</translation>
+    </message>
 </context>
 </TS>

@@ -38,3 +38,11 @@ bool isDarkColorHex(const QString &colorHex)
     const double b = (value & 0xFF) / 255.0;
     return 0.299 * r + 0.587 * g + 0.114 * b < 0.6;
 }
+
+QStringList paletteTagIDs(const QList<TagPaletteEntry> &palette)
+{
+    QStringList ids;
+    for (const TagPaletteEntry &entry : palette)
+        ids.append(entry.id);
+    return ids;
+}

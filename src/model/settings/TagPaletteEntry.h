@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,6 +24,10 @@ struct TagPaletteEntry {
 
 // The seven colours a new installation starts with, red to gray.
 QList<TagPaletteEntry> defaultTagPalette();
+
+// The palette's tag ids in palette order: the tag order of grouping and of
+// the cursor's steps through a list grouped by tag.
+QStringList paletteTagIDs(const QList<TagPaletteEntry> &palette);
 
 // The colour of the first palette entry with the id; none without an id or
 // when no entry carries it.

@@ -119,6 +119,9 @@ public:
     // Set by the owning tab while it is pinned: the folder cannot change
     // through navigation, but still follows renames and deletions.
     bool isNavigationLocked() const { return m_isNavigationLocked; }
+    // The clipboard this navigator copies paths to; the pane's other copy
+    // commands (a breadcrumb's path) use the same one.
+    Clipboard &clipboard() const { return m_clipboard; }
     void setNavigationLocked(bool locked);
     // Moves by one each time a listing result (success or failure) is applied.
     quint64 itemsGeneration() const { return m_itemsGeneration; }

@@ -17,16 +17,22 @@
 #include "state/app/ViewOptionsStore.h"
 #include "state/navigation/Navigator.h"
 #include "state/palette/CommandPaletteStore.h"
+#include "views/browser/AddressBarView.h"
 #include "views/browser/FileTableContextMenu.h"
 #include "views/browser/FileTableView.h"
 #include "views/browser/PaneContextMenu.h"
+#include "views/browser/PaneToasts.h"
+#include "views/browser/PaneToolbar.h"
 #include "views/browser/PreviewHost.h"
 #include "views/common/AlertPresenter.h"
 #include "views/common/TextEditing.h"
+#include "views/popovers/PopoverLayout.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -69,14 +75,28 @@ ContentView::ContentView(Navigator &navigator, AppState &appState, AppSettingsSt
     , m_viewOptions(viewOptions)
     , m_terminal(terminal)
     , m_environment(environment)
+    , m_toolbar(new PaneToolbar(navigator, appState, appSettings, viewOptions, environment.language,
+                                this))
     , m_table(new FileTableView(navigator, appSettings, tags, &viewOptions, environment.language,
                                 environment.fullDiskAccess, this))
+    , m_addressBar(new AddressBarView(navigator, appState, bookmarks, appSettings, tags,
+                                      environment.language, this))
+    , m_toasts(new PaneToasts(*this, environment.language, environment.scheduler))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_table);
+    layout->addWidget(m_toolbar);
+    layout->addWidget(makeDivider(this));
+    layout->addWidget(m_table, 1);
+    layout->addWidget(makeDivider(this));
+    layout->addWidget(m_addressBar);
     setMinimumWidth(560);
+
+    connect(m_toolbar, &PaneToolbar::commandTriggered, this, &ContentView::runToolbarCommand);
+    connect(this, &ContentView::showViewOptionsChanged, this, &ContentView::presentViewOptions);
+    connect(&m_navigator, &Navigator::currentPathChanged, this, &ContentView::updateTitle);
+    updateTitle();
 
     m_table->setOnContextMenuCommand([this](const KeyCommand &command) { dispatch(command); });
     m_contextMenu = new PaneContextMenu(*this, environment.applications, environment.language);
@@ -100,7 +120,15 @@ ContentView::ContentView(Navigator &navigator, AppState &appState, AppSettingsSt
         });
 }
 
-ContentView::~ContentView() = default;
+ContentView::~ContentView()
+{
+    // Before the pane is half gone: a popover hidden while it is deleted
+    // would call back into it.
+    if (m_viewOptionsPopover) {
+        m_viewOptionsPopover->forgetOwner();
+        delete m_viewOptionsPopover;
+    }
+}
 
 // --- Keys ----------------------------------------------------------------------------
 
@@ -273,6 +301,11 @@ void ContentView::dispatch(const KeyCommand &command)
     }
 }
 
+void ContentView::runToolbarCommand(const KeyCommand &command)
+{
+    dispatch(command);
+}
+
 void ContentView::reloadLater()
 {
     // Listed on a worker: a large folder never holds up the keys.
@@ -281,10 +314,7 @@ void ContentView::reloadLater()
 
 QStringList ContentView::paletteTagIDs() const
 {
-    QStringList ids;
-    for (const TagPaletteEntry &entry : m_appSettings.settings().tagPalette)
-        ids.append(entry.id);
-    return ids;
+    return ::paletteTagIDs(m_appSettings.settings().tagPalette);
 }
 
 QSet<QString> ContentView::existingNames() const
@@ -428,12 +458,48 @@ void ContentView::setPreviewOpen(bool open)
     Q_EMIT isPreviewOpenChanged(open);
 }
 
+// --- Title and popover ----------------------------------------------------------------
+
+QString ContentView::navigationTitle() const
+{
+    const QString name = QFileInfo(m_navigator.currentPath()).fileName();
+    return name.isEmpty() ? QStringLiteral("/") : name;
+}
+
+void ContentView::updateTitle()
+{
+    setWindowTitle(navigationTitle());
+    // The window's title follows the pane while the pane is shown.
+    if (isVisible() && window() != this)
+        window()->setWindowTitle(windowTitle());
+}
+
+void ContentView::presentViewOptions(bool show)
+{
+    if (!show) {
+        // Deletes itself once closed (also when a click elsewhere hid it).
+        if (m_viewOptionsPopover)
+            m_viewOptionsPopover->close();
+        m_viewOptionsPopover = nullptr;
+        return;
+    }
+    // Built afresh each time: it shows the thumbnail panel's visibility of
+    // the moment it opens.
+    m_viewOptionsPopover = new ViewOptionsPopover(
+        m_viewOptions, m_environment.language, [this] { setShowViewOptions(false); },
+        m_appState.isThumbnailPanelVisible(),
+        [this] { dispatch(KeyCommand::Case::toggleThumbnailPanel); }, this);
+    m_viewOptionsPopover->setAttribute(Qt::WA_DeleteOnClose);
+    m_viewOptionsPopover->showUnder(m_toolbar->button(KeyCommand::Case::openViewOptions));
+}
+
 // --- On screen ------------------------------------------------------------------------
 
 void ContentView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     installPaletteDispatch();
+    updateTitle();
     m_keyMonitor->install();
     reloadLater();
 }

@@ -4,6 +4,7 @@
 #include "views/browser/SheetRequests.h"
 #include "views/common/ViewEnvironment.h"
 #include "views/popovers/CreateItemKind.h"
+#include "views/popovers/ViewOptionsPopover.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class AddressBarView;
 class AppSettingsStore;
 class AppState;
 class BookmarkStore;
@@ -19,6 +21,8 @@ class FileTableView;
 class KeyEventMonitor;
 class Navigator;
 class PaneContextMenu;
+class PaneToasts;
+class PaneToolbar;
 class PreviewPanel;
 class QKeyEvent;
 class QuickLookPreviewControlling;
@@ -55,10 +59,21 @@ public:
     // table's right-click menu.
     PaneContextMenu &contextMenu() const { return *m_contextMenu; }
     FileTableContextMenu &tableContextMenu() const { return *m_tableContextMenu; }
+    PaneToolbar &toolbar() const { return *m_toolbar; }
+    AddressBarView &addressBar() const { return *m_addressBar; }
+    PaneToasts &toasts() const { return *m_toasts; }
+    // The view-options popover while it is shown; null otherwise.
+    ViewOptionsPopover *viewOptionsPopover() const { return m_viewOptionsPopover; }
+
+    // The window's title while this pane is shown: the current folder's
+    // name, "/" at the root.
+    QString navigationTitle() const;
 
     // Runs one command, whoever asks. Never throws, reports nothing: the
     // operations it starts show their own failures.
     void dispatch(const KeyCommand &command);
+    // What a toolbar button does: its command, through dispatch.
+    void runToolbarCommand(const KeyCommand &command);
 
     // The key handler: true when the press was used up, false when it goes on
     // to the window (the table, a text field, the menus' shortcuts).
@@ -136,6 +151,9 @@ private:
     // command that changed the folder has returned.
     void reloadLater();
     QStringList paletteTagIDs() const;
+    void updateTitle();
+    // Opens the popover under its button, or closes it, as showViewOptions says.
+    void presentViewOptions(bool show);
 
     Navigator &m_navigator;
     AppState &m_appState;
@@ -146,7 +164,11 @@ private:
     TerminalService &m_terminal;
     ViewEnvironment m_environment;
 
+    PaneToolbar *m_toolbar;
     FileTableView *m_table;
+    AddressBarView *m_addressBar;
+    PaneToasts *m_toasts;
+    QPointer<ViewOptionsPopover> m_viewOptionsPopover;
     std::unique_ptr<KeyEventMonitor> m_keyMonitor;
 
     std::optional<RenameTarget> m_renameTarget;

@@ -55,6 +55,7 @@ const QHash<QString, QStringList> &themeNames()
         {QStringLiteral("questionmark.circle"), {QStringLiteral("help-about-symbolic")}},
         {QStringLiteral("questionmark.circle.fill"), {QStringLiteral("help-about-symbolic")}},
         {QStringLiteral("slider.horizontal.3"), {QStringLiteral("preferences-system-symbolic")}},
+        {QStringLiteral("square.stack"), {QStringLiteral("view-paged-symbolic")}},
         {QStringLiteral("tag"), {QStringLiteral("tag-symbolic")}},
         {QStringLiteral("terminal"), {QStringLiteral("utilities-terminal-symbolic")}},
         {QStringLiteral("trash"), {QStringLiteral("user-trash-symbolic")}},

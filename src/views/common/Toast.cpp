@@ -52,6 +52,12 @@ QString Toast::text() const
     return m_label->text();
 }
 
+void Toast::setText(const QString &text)
+{
+    m_label->setText(text);
+    adjustSize();
+}
+
 void Toast::dismiss()
 {
     cancelTimer();

@@ -24,6 +24,8 @@ public:
     // after this call, whatever earlier showings asked.
     void showMessage(const QString &text);
     QString text() const;
+    // Replaces the text shown (a new interface language) and keeps the timer.
+    void setText(const QString &text);
     // Hides it at once; the pending timer goes.
     void dismiss();
 

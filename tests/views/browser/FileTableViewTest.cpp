@@ -339,10 +339,9 @@ TEST_F(FileTableViewTest, TheTableTakesTheFocusBackWhenTheFilterEnds)
 
 TEST_F(FileTableViewTest, WithTheViewOptionsOpenAGroupChangeLeavesTheFocusThere)
 {
-    auto *popover = new QLineEdit(pane.get());
-    popover->show();
     pane->setShowViewOptions(true);
-    popover->setFocus();
+    QWidget *popover = pane->viewOptionsPopover();
+    ASSERT_TRUE(popover);
     ASSERT_TRUE(QTest::qWaitFor([popover] { return popover->hasFocus(); }, 5000));
     groupBy(GroupKey::directory);
     QTest::qWait(20);

@@ -1,0 +1,87 @@
+#include "views/browser/PaneToasts.h"
+
+#include "services/language/LanguageEnvironment.h"
+#include "views/browser/ContentView.h"
+#include "views/common/Toast.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kBottomInset = 48;
+constexpr int kSpacing = 8;
+
+}  // namespace
+
+PaneToasts::PaneToasts(ContentView &pane, LanguageEnvironment &language, Scheduler &scheduler)
+    : QWidget(&pane)
+    , m_pane(pane)
+    , m_language(language)
+    , m_pathCopied(new Toast(scheduler, this))
+    , m_bookmarkAdded(new Toast(scheduler, this))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(kSpacing);
+    stack->addWidget(m_pathCopied, 0, Qt::AlignHCenter);
+    stack->addWidget(m_bookmarkAdded, 0, Qt::AlignHCenter);
+
+    follow(m_pathCopied, "content.toast.pathCopied", &ContentView::pathCopiedTokenChanged,
+           &ContentView::showPathCopiedChanged, &ContentView::setShowPathCopied);
+    follow(m_bookmarkAdded, "content.toast.bookmarkAdded", &ContentView::bookmarkAddedTokenChanged,
+           &ContentView::showBookmarkAddedChanged, &ContentView::setShowBookmarkAdded);
+
+    pane.installEventFilter(this);
+    hide();
+}
+
+void PaneToasts::follow(Toast *toast, const char *textKey, void (ContentView::*tokenChanged)(int),
+                        void (ContentView::*showChanged)(bool), void (ContentView::*setShow)(bool))
+{
+    const QString key = QString::fromLatin1(textKey);
+    const auto showAgain = [this, toast, key] {
+        toast->showMessage(m_language.text(key));
+        place();
+    };
+    // The token rises before the flag is set: a toast already on screen
+    // restarts its timer, so only the newest showing hides it.
+    connect(&m_pane, tokenChanged, this, showAgain);
+    connect(&m_pane, showChanged, this, [this, toast, showAgain](bool show) {
+        if (show && !toast->isVisible())
+            showAgain();
+        else if (!show) {
+            toast->dismiss();
+            place();
+        }
+    });
+    connect(toast, &Toast::expired, this, [this, setShow] {
+        (m_pane.*setShow)(false);
+        place();
+    });
+    connect(&m_language, &LanguageEnvironment::bundleChanged, this, [this, toast, key] {
+        toast->setText(m_language.text(key));
+        place();
+    });
+}
+
+bool PaneToasts::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_pane && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PaneToasts::place()
+{
+    const bool any = m_pathCopied->isVisibleTo(this) || m_bookmarkAdded->isVisibleTo(this);
+    setVisible(any);
+    if (!any)
+        return;
+    layout()->activate();
+    adjustSize();
+    move((m_pane.width() - width()) / 2, m_pane.height() - kBottomInset - height());
+    raise();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class ContentView;
+class LanguageEnvironment;
+class Scheduler;
+class Toast;
+
+// The two confirmations floating over the bottom of the pane, path copied
+// above bookmark added, 48 pixels above its bottom edge. They follow the
+// pane's flags and tokens: a raised token shows its toast again and restarts
+// its 1.5 s timer, so only the newest showing hides it; when that timer runs
+// out the toast clears the pane's flag. The two timers are independent.
+class PaneToasts final : public QWidget {
+    Q_OBJECT
+public:
+    // A child of `pane`, kept in place as the pane resizes.
+    PaneToasts(ContentView &pane, LanguageEnvironment &language, Scheduler &scheduler);
+
+    Toast &pathCopied() const { return *m_pathCopied; }
+    Toast &bookmarkAdded() const { return *m_bookmarkAdded; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Makes `toast` follow one flag of the pane.
+    void follow(Toast *toast, const char *textKey, void (ContentView::*tokenChanged)(int),
+                void (ContentView::*showChanged)(bool), void (ContentView::*setShow)(bool));
+    void place();
+
+    ContentView &m_pane;
+    LanguageEnvironment &m_language;
+    Toast *m_pathCopied;
+    Toast *m_bookmarkAdded;
+};

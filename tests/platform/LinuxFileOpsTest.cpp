@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -226,6 +227,35 @@ TEST_F(LinuxFileOpsTest, ListFolderReadsTypesAndLinkTargets)
     EXPECT_TRUE(byName["toFolder"].leadsToDirectory);
     EXPECT_EQ(byName["broken"].status.type, FileType::symlink);
     EXPECT_FALSE(byName["broken"].leadsToDirectory);
+}
+
+TEST_F(LinuxFileOpsTest, ALargeFolderIsListedWholeWithEachEntrysOwnStatus)
+{
+    // Enough entries to be looked at on several threads.
+    TempTree tree;
+    const QByteArray root = native(tree.root());
+    constexpr int kCount = 20'000;
+    for (int i = 0; i < kCount; ++i) {
+        const QByteArray path = root + "/f" + QByteArray::number(i);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, i % 97), 0);
+        ::close(fd);
+    }
+    ::symlink(".", QByteArray(root + "/here").constData());
+
+    const QList<DirectoryEntry> entries = ops.listFolder(tree.root());
+    ASSERT_EQ(entries.size(), kCount + 1);
+    QSet<QString> seen;
+    for (const DirectoryEntry &entry : entries) {
+        seen.insert(entry.name);
+        if (entry.name == QLatin1String("here")) {
+            EXPECT_TRUE(entry.leadsToDirectory);
+            continue;
+        }
+        ASSERT_EQ(entry.status.size, entry.name.mid(1).toInt() % 97) << entry.name.toStdString();
+    }
+    EXPECT_EQ(seen.size(), kCount + 1);
 }
 
 TEST_F(LinuxFileOpsTest, ListingAMissingFolderThrows)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -32,6 +33,31 @@ const QCollator &sharedCollator()
         return c;
     }();
     return collator;
+}
+
+// The collator's sort key of every text. Making a key is most of the work
+// of ranking 100,000 names, and each text's is made on its own: a long list
+// is split over a few threads, each with its own collator.
+std::vector<QCollatorSortKey> sortKeys(const QStringList &texts)
+{
+    const QCollatorSortKey none = sharedCollator().sortKey(QString());
+    std::vector<QCollatorSortKey> keys(std::size_t(texts.size()), none);
+    const auto make = [&texts, &keys](qsizetype begin, qsizetype end) {
+        const QCollator &collator = sharedCollator();
+        for (qsizetype i = begin; i < end; ++i)
+            keys[std::size_t(i)] = collator.sortKey(texts.at(i));
+    };
+    constexpr qsizetype kPerThread = 8192;
+    const qsizetype threads
+        = std::clamp<qsizetype>(texts.size() / kPerThread, 1,
+                                std::min(4U, std::max(1U, std::thread::hardware_concurrency())));
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < threads; ++t)
+        helpers.emplace_back(make, texts.size() * t / threads, texts.size() * (t + 1) / threads);
+    make(0, texts.size() / threads);
+    for (std::thread &helper : helpers)
+        helper.join();
+    return keys;
 }
 
 }  // namespace
@@ -113,11 +139,7 @@ std::vector<int> localizedStandardRanks(const QStringList &texts)
     std::vector<qsizetype> order(count);
     std::iota(order.begin(), order.end(), 0);
     {
-        const QCollator &collator = sharedCollator();
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(count);
-        for (const QString &text : texts)
-            keys.push_back(collator.sortKey(text));
+        const std::vector<QCollatorSortKey> keys = sortKeys(texts);
         std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
             const int byKey = keys[a].compare(keys[b]);
             if (byKey != 0)

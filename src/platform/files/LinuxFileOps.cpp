@@ -11,11 +11,14 @@
 #include <QFile>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -201,22 +204,49 @@ QList<DirectoryEntry> LinuxFileOps::listFolder(const QString &folder)
     if (!opened.isOpen())
         fail(opened.error(), QStringLiteral("open"), folder);
     const int fd = opened.descriptor();
-    QList<DirectoryEntry> listed;
+    std::vector<QByteArray> names;
     FolderEntries entries(opened);
-    while (entries.next()) {
-        const char *name = entries.name().data();
-        struct stat own { };
-        if (::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        DirectoryEntry item {QString::fromUtf8(name), fileStatusOf(own), false};
-        if (S_ISLNK(own.st_mode)) {
-            struct stat target { };
-            item.leadsToDirectory = ::fstatat(fd, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
-        }
-        listed.append(std::move(item));
-    }
+    while (entries.next())
+        names.emplace_back(entries.name().toByteArray());
     if (entries.error() != 0)
         fail(entries.error(), QStringLiteral("readdir"), folder);
+
+    // Each entry is looked at on its own: a folder of 100,000 entries is
+    // looked at by a few threads side by side, which waits a fraction of
+    // the time for the file system.
+    std::vector<std::optional<DirectoryEntry>> looked(names.size());
+    const auto lookAt = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const char *name = names[i].constData();
+            struct stat own { };
+            if (::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;  // gone since it was read
+            DirectoryEntry item {QString::fromUtf8(names[i]), fileStatusOf(own), false};
+            if (S_ISLNK(own.st_mode)) {
+                struct stat target { };
+                item.leadsToDirectory
+                    = ::fstatat(fd, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+            }
+            looked[i] = std::move(item);
+        }
+    };
+    constexpr std::size_t kPerThread = 8192;
+    const std::size_t threads
+        = std::clamp<std::size_t>(names.size() / kPerThread, 1,
+                                  std::max(1U, std::min(4U, std::thread::hardware_concurrency())));
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(lookAt, names.size() * t / threads, names.size() * (t + 1) / threads);
+    lookAt(0, names.size() / threads);
+    for (std::thread &helper : helpers)
+        helper.join();
+
+    QList<DirectoryEntry> listed;
+    listed.reserve(qsizetype(names.size()));
+    for (std::optional<DirectoryEntry> &item : looked) {
+        if (item)
+            listed.append(std::move(*item));
+    }
     return listed;
 }
 

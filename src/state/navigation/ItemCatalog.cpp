@@ -267,19 +267,41 @@ ItemCatalog::Order ItemCatalog::filteredOrder(const QString &query, SortKey key)
     // The matcher's order (score, then name, then listing order), then a
     // stable sort by the sort key: together one order over all four.
     const std::vector<int> &rank = ranks(key);
-    std::vector<const FilterHit *> hits;
-    hits.reserve(result.hits.size());
-    for (const FilterHit &hit : result.hits)
-        hits.push_back(&hit);
-    std::sort(hits.begin(), hits.end(), [&rank](const FilterHit *a, const FilterHit *b) {
-        if (rank[a->position] != rank[b->position])
-            return rank[a->position] < rank[b->position];
+    const auto byMatch = [](const FilterHit *a, const FilterHit *b) {
         if (a->score != b->score)
             return a->score > b->score;
         if (const int byName = compareScalarValues(a->nameKey, b->nameKey); byName != 0)
             return byName < 0;
         return a->position < b->position;
-    });
+    };
+    std::vector<const FilterHit *> hits;
+    hits.reserve(result.hits.size());
+    if (qsizetype(result.hits.size()) > m_items.size() / 16) {
+        // Many matches: the whole listing's order, kept for the key, gives
+        // them by rank in one walk; only items of equal rank need sorting.
+        std::vector<const FilterHit *> atPosition(std::size_t(m_items.size()), nullptr);
+        for (const FilterHit &hit : result.hits)
+            atPosition[std::size_t(hit.position)] = &hit;
+        for (const qsizetype position : *ascendingOrder(key)) {
+            if (const FilterHit *hit = atPosition[std::size_t(position)])
+                hits.push_back(hit);
+        }
+        for (auto run = hits.begin(); run != hits.end();) {
+            const auto end = std::find_if(run, hits.end(), [&](const FilterHit *hit) {
+                return rank[hit->position] != rank[(*run)->position];
+            });
+            std::sort(run, end, byMatch);
+            run = end;
+        }
+    } else {
+        for (const FilterHit &hit : result.hits)
+            hits.push_back(&hit);
+        std::sort(hits.begin(), hits.end(), [&](const FilterHit *a, const FilterHit *b) {
+            if (rank[a->position] != rank[b->position])
+                return rank[a->position] < rank[b->position];
+            return byMatch(a, b);
+        });
+    }
     std::vector<qsizetype> order;
     order.reserve(hits.size());
     for (const FilterHit *hit : hits)

@@ -243,31 +243,50 @@ void FileTableView::onTableSelectionChanged(const QItemSelection &selected,
 {
     if (m_syncingSelection)
         return;
-    qsizetype added = 0;
-    for (const QItemSelectionRange &range : selected)
-        added += range.height();
+    const auto rowsIn = [](const QItemSelection &ranges) {
+        qsizetype rows = 0;
+        for (const QItemSelectionRange &range : ranges)
+            rows += range.height();
+        return rows;
+    };
+    const qsizetype added = rowsIn(selected);
+    QSet<QString> next;
     if (added > 1 && selectsEveryItem()) {
         // Select all: the navigator's set of every id shown, shared, instead
         // of 100,000 ids inserted one by one.
-        m_shownSelection = m_navigator.displayedIDs();
-        m_navigator.setSelection(m_shownSelection, Navigator::tagLookupOf(m_tags),
-                                 paletteIdsOf(m_appSettings));
-        return;
+        next = m_navigator.displayedIDs();
+    } else if (2 * rowsIn(deselected) >= m_navigator.selectionIDs().size()
+               && m_navigator.selectionIDs().size() > 64) {
+        // Most of a large selection let go (an arrow key after select all):
+        // what stays is the table's selection, read afresh, rather than a
+        // copy of 100,000 ids edited one by one.
+        next = idsOf(selectionModel()->selection());
+    } else {
+        next = m_navigator.selectionIDs();
+        next.reserve(next.size() + added);
+        forEachItemId(deselected, [&next](const QString &id) { next.remove(id); });
+        forEachItemId(selected, [&next](const QString &id) { next.insert(id); });
     }
-    QSet<QString> next = m_navigator.selectionIDs();
-    next.reserve(next.size() + added);
-    const auto each = [this](const QItemSelection &ranges, const auto &apply) {
-        for (const QItemSelectionRange &range : ranges) {
-            for (int row = range.top(); row <= range.bottom(); ++row) {
-                if (const FileItem *item = m_model->itemAt(row))
-                    apply(item->id());
-            }
-        }
-    };
-    each(deselected, [&next](const QString &id) { next.remove(id); });
-    each(selected, [&next](const QString &id) { next.insert(id); });
     m_shownSelection = next;
     m_navigator.setSelection(next, Navigator::tagLookupOf(m_tags), paletteIdsOf(m_appSettings));
+}
+
+void FileTableView::forEachItemId(const QItemSelection &ranges,
+                                  const std::function<void(const QString &)> &apply) const
+{
+    for (const QItemSelectionRange &range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (const FileItem *item = m_model->itemAt(row))
+                apply(item->id());
+        }
+    }
+}
+
+QSet<QString> FileTableView::idsOf(const QItemSelection &ranges) const
+{
+    QSet<QString> ids;
+    forEachItemId(ranges, [&ids](const QString &id) { ids.insert(id); });
+    return ids;
 }
 
 bool FileTableView::selectsEveryItem() const

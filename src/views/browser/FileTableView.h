@@ -109,6 +109,10 @@ private:
     void syncSelectionFromNavigator();
     void syncCursorFromNavigator();
     void onTableSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    // The ids of the item rows in `ranges`.
+    void forEachItemId(const QItemSelection &ranges,
+                       const std::function<void(const QString &)> &apply) const;
+    QSet<QString> idsOf(const QItemSelection &ranges) const;
     // Whether the table's selection holds every item row.
     bool selectsEveryItem() const;
     void followCursor();

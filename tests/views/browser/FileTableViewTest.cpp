@@ -218,6 +218,13 @@ TEST_P(SelectAllTest, CtrlAThenSpaceMarksEveryItemAndASortKeepsThem)
         }
     }
 
+    // An arrow key after selecting all leaves one item selected.
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Up);
+    EXPECT_EQ(navigator().selectionIDs().size(), 1);
+    EXPECT_EQ(selectedNames().size(), 1);
+    press(Qt::Key_A, Qt::ControlModifier);
+
     // Space again unmarks them all; one row fewer selected is not everything.
     press(Qt::Key_Space);
     EXPECT_TRUE(navigator().markedItemIDs().isEmpty());

@@ -7,6 +7,7 @@
 #include "app/QuitRequests.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 int main(int argc, char **argv)
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Marrowlight"));
     QApplication::setApplicationDisplayName(QStringLiteral("Marrowlight"));
     QApplication::setDesktopFileName(QStringLiteral("marrowlight"));
+    // The icon the install step puts into the icon theme.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("marrowlight")));
 
     AppServices services;
     QuitRequests quitRequests(services.quit());

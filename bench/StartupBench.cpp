@@ -1,0 +1,134 @@
+// Start-up of the whole program over a home whose search database holds a
+// large index (2,000,000 entries unless the first argument says otherwise):
+// how soon the window shows the home folder's rows, how long the warm load
+// of the index takes, how long a keystroke in the file search waits for its
+// answer while that load runs, how long the quit flush takes, and the
+// resident memory once the index is loaded.
+//
+// Prints name<TAB>value lines: entries, shell_rows_ms, warm_load_ms,
+// typing_during_load_worst_ms, quit_flush_ms, rss_mb.
+
+#include "IndexBenchSupport.h"
+#include "app/AppServices.h"
+#include "app/MainWindow.h"
+#include "app/QuitCoordinator.h"
+#include "search/store/FileSearchStore.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+// Synthetic entries under the home folder: folders of 100 files each, the
+// names varied enough that a query matches a small share of them.
+void fillDatabase(const QString &home, qint64 count)
+{
+    const QString file = home + "/.config/marrowlight/search-index.sqlite";
+    QDir().mkpath(QFileInfo(file).path());
+    SearchIndexDatabase db(file);
+    db.storeScopeVersion();
+    QList<RawEntry> batch;
+    constexpr qsizetype batchSize = 20'000;
+    for (qint64 i = 0; i < count; ++i) {
+        const QString folder
+            = QString("%1/corpus/set%2/box%3").arg(home).arg(i / 10'000).arg(i / 100);
+        if (i % 100 == 0)
+            batch.append({folder, folder.section('/', -1), true});
+        const QString name = QString("item-%1-%2.txt").arg(i % 7919).arg(i);
+        batch.append({folder + "/" + name, name, false});
+        if (batch.size() >= batchSize) {
+            db.upsertEntries(batch);
+            batch.clear();
+        }
+    }
+    db.upsertEntries(batch);
+    db.setComplete(true);
+}
+
+bool showsRows(const QWidget &window)
+{
+    for (const QTableView *table : window.findChildren<QTableView *>()) {
+        if (table->isVisible() && table->model() && table->model()->rowCount() > 0)
+            return true;
+    }
+    return false;
+}
+
+void print(const char *name, double value)
+{
+    std::printf("%s\t%.1f\n", name, value);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const qint64 entries = argc > 1 ? QByteArray(argv[1]).toLongLong() : 2'000'000;
+    QTemporaryDir home;
+    if (!home.isValid() || entries <= 0)
+        return 2;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toLocal8Bit());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (const char *folder : {"Documents", "Music", "Pictures", "projects"})
+        QDir(home.path()).mkpath(folder);
+    fillDatabase(home.path(), entries);
+
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication application(argc, argv);
+    AppServices services;
+    services.bootstrap();
+    MainWindow window(services);
+    window.show();
+    services.startFileSearch();
+    if (!QTest::qWaitFor([&] { return showsRows(window); }, 60'000))
+        return 1;
+    const double shellRowsMs = double(sinceStart.nsecsElapsed()) / 1e6;
+
+    // One keystroke at a time while the load runs; each waits for the
+    // results that answer it.
+    FileSearchStore &search = services.fileSearch();
+    const auto ready
+        = [&] { return search.buildState().kind == FileSearchStore::BuildState::Kind::ready; };
+    const QString typed = "item-42";
+    double worstAnswerMs = 0;
+    for (int i = 0; !ready() && i < 1000; ++i) {
+        QElapsedTimer answer;
+        answer.start();
+        search.setQuery(typed.left(i % typed.size() + 1));
+        const auto keystroke = search.lastKeystrokeStamp();
+        if (!QTest::qWaitFor([&] { return search.resultsKeystrokeStamp() == keystroke; }, 60'000))
+            return 1;
+        worstAnswerMs = std::max(worstAnswerMs, double(answer.nsecsElapsed()) / 1e6);
+    }
+    if (!QTest::qWaitFor(ready, 600'000))
+        return 1;
+    const double warmLoadMs = double(sinceStart.nsecsElapsed()) / 1e6;
+    const double rssMb = double(residentBytes()) / (1024.0 * 1024.0);
+
+    QElapsedTimer flush;
+    flush.start();
+    services.quit().requestFlush();
+    if (!QTest::qWaitFor([&] { return !services.quit().isFlushing(); }, 60'000))
+        return 1;
+    const double quitFlushMs = double(flush.nsecsElapsed()) / 1e6;
+
+    std::printf("entries\t%lld\n", static_cast<long long>(entries));
+    print("shell_rows_ms", shellRowsMs);
+    print("warm_load_ms", warmLoadMs);
+    print("typing_during_load_worst_ms", worstAnswerMs);
+    print("quit_flush_ms", quitFlushMs);
+    print("rss_mb", rssMb);
+    return 0;
+}

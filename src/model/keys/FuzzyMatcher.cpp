@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace FuzzyMatcher {
@@ -118,11 +119,15 @@ private:
 
 namespace {
 
+// Positions are gathered on the stack and copied out once, for the one text
+// that wins: most queries are short.
+using Positions = QVarLengthArray<qint64, 32>;
+
 // The score of one greedy walk; the two walks below differ only in how they
 // find characters.
 class Scorer {
 public:
-    Scorer(const PreparedQuery &query, QList<qint64> *positions)
+    Scorer(const PreparedQuery &query, Positions *positions)
         : m_query(query)
         , m_positions(positions)
     { }
@@ -156,7 +161,7 @@ public:
 
 private:
     const PreparedQuery &m_query;
-    QList<qint64> *m_positions;
+    Positions *m_positions;
     qsizetype m_found = 0;
     qsizetype m_previous = -1;
     qint64 m_score = 0;
@@ -174,7 +179,7 @@ bool isSimpleText(QStringView text)
 }
 
 std::optional<qint64> simpleWalk(QStringView candidate, const PreparedQuery &query,
-                                 QList<qint64> *positions)
+                                 Positions *positions)
 {
     // A character longer than one unit in the query cannot equal one here.
     if (!query.singleUnits() || query.size() > candidate.size())
@@ -226,7 +231,7 @@ private:
 };
 
 std::optional<qint64> characterWalk(const QString &candidate, const PreparedQuery &query,
-                                    QList<qint64> *positions)
+                                    Positions *positions)
 {
     const QString lower = candidate.toLower();  // shares the text when nothing changes
     const QStringView lowerView(lower);
@@ -263,20 +268,19 @@ std::optional<qint64> characterWalk(const QString &candidate, const PreparedQuer
 }
 
 std::optional<qint64> walk(const QString &candidate, const PreparedQuery &query,
-                           QList<qint64> *positions)
+                           Positions *positions)
 {
     if (isSimpleText(candidate))
         return simpleWalk(candidate, query, positions);
     return characterWalk(candidate, query, positions);
 }
 
-// A candidate that matched: its score, its place in the input, its name in
-// NFC for equal scores and, for a folder, the positions of the text that won.
+// A candidate that matched: its score, its place in the input and its name
+// in NFC for equal scores.
 struct Kept {
     qint64 score;
     qsizetype index;
     QString sortKey;
-    QList<qint64> positions;
 };
 
 // Best score first, equal scores by name, then in input order (a stable
@@ -293,6 +297,14 @@ void sortKept(std::vector<Kept> &kept)
     });
 }
 
+// Best score first, equal scores by the names' order, then in input order.
+struct FolderKept {
+    qint64 score;
+    qsizetype index;
+    qsizetype nameOrder;
+    QList<qint64> positions;
+};
+
 template<typename Item>
 QList<FuzzyHit<Item>> rankByFolder(const QList<Item> &items, const QString &query)
 {
@@ -303,27 +315,14 @@ QList<FuzzyHit<Item>> rankByFolder(const QList<Item> &items, const QString &quer
             hits.append({item, 0, {}});
         return hits;
     }
-    const PreparedQuery prepared(query);
-    std::vector<Kept> kept;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString path = urlPath(items[i].url);
-        const QString name = path == QLatin1String("/") ? path : lastPathComponent(path);
-        QList<qint64> namePositions;
-        QList<qint64> pathPositions;
-        const std::optional<qint64> nameScore = walk(name, prepared, &namePositions);
-        const std::optional<qint64> pathScore = walk(path, prepared, &pathPositions);
-        if (!nameScore && !pathScore)
-            continue;
-        // On a tie the name wins.
-        if (pathScore && (!nameScore || *pathScore > *nameScore))
-            kept.push_back({*pathScore, i, nfc(name), std::move(pathPositions)});
-        else
-            kept.push_back({*nameScore, i, nfc(name), std::move(namePositions)});
-    }
-    sortKept(kept);
-    hits.reserve(qsizetype(kept.size()));
-    for (Kept &k : kept)
-        hits.append({items[k.index], k.score, std::move(k.positions)});
+    QList<QString> urls;
+    urls.reserve(items.size());
+    for (const Item &item : items)
+        urls.append(item.url);
+    std::vector<FolderRank> ranked = rankFolders(prepareFolders(urls), query);
+    hits.reserve(qsizetype(ranked.size()));
+    for (FolderRank &r : ranked)
+        hits.append({items[r.index], r.score, std::move(r.positions)});
     return hits;
 }
 
@@ -360,13 +359,11 @@ std::optional<Match> match(const QString &candidate, const QString &query)
     if (query.isEmpty())
         return Match {};
     const PreparedQuery prepared(query);
-    Match result;
-    result.positions.reserve(prepared.size());
-    const std::optional<qint64> score = walk(candidate, prepared, &result.positions);
+    Positions positions;
+    const std::optional<qint64> score = walk(candidate, prepared, &positions);
     if (!score)
         return std::nullopt;
-    result.score = *score;
-    return result;
+    return Match {*score, QList<qint64>(positions.cbegin(), positions.cend())};
 }
 
 QList<FileItem> filter(const QList<FileItem> &items, const QString &query)
@@ -377,7 +374,7 @@ QList<FileItem> filter(const QList<FileItem> &items, const QString &query)
     std::vector<Kept> kept;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (const std::optional<qint64> score = walk(items[i].name, prepared, nullptr))
-            kept.push_back({*score, i, nfc(items[i].name), {}});
+            kept.push_back({*score, i, nfc(items[i].name)});
     }
     sortKept(kept);
     QList<FileItem> result;
@@ -396,6 +393,84 @@ QList<FuzzyHit<VisitHistoryEntry>> rankVisits(const QList<VisitHistoryEntry> &en
                                               const QString &query)
 {
     return rankByFolder(entries, query);
+}
+
+std::vector<FolderCandidate> prepareFolders(const QList<QString> &urls)
+{
+    std::vector<FolderCandidate> folders;
+    folders.reserve(urls.size());
+    std::vector<QString> sortKeys;
+    sortKeys.reserve(urls.size());
+    for (const QString &url : urls) {
+        QString path = urlPath(url);
+        QString name = path == QLatin1String("/") ? path : lastPathComponent(path);
+        sortKeys.push_back(nfc(name));
+        folders.push_back({std::move(name), std::move(path), 0});
+    }
+    // Names are compared once here instead of on every tie of every query.
+    std::vector<qsizetype> byName(folders.size());
+    std::iota(byName.begin(), byName.end(), 0);
+    std::stable_sort(byName.begin(), byName.end(), [&](qsizetype a, qsizetype b) {
+        return compareScalarValues(sortKeys[a], sortKeys[b]) < 0;
+    });
+    qsizetype order = 0;
+    for (size_t i = 0; i < byName.size(); ++i) {
+        if (i > 0 && compareScalarValues(sortKeys[byName[i - 1]], sortKeys[byName[i]]) != 0)
+            ++order;
+        folders[byName[i]].nameOrder = order;
+    }
+    return folders;
+}
+
+std::vector<FolderRank> rankFolders(const std::vector<FolderCandidate> &folders,
+                                    const QString &query, const std::vector<qsizetype> *within)
+{
+    std::vector<FolderKept> kept;
+    const auto consider = [&](const PreparedQuery *prepared, qsizetype i) {
+        const FolderCandidate &folder = folders[i];
+        if (!prepared) {
+            kept.push_back({0, i, 0, {}});
+            return;
+        }
+        Positions namePositions;
+        Positions pathPositions;
+        const std::optional<qint64> nameScore = walk(folder.name, *prepared, &namePositions);
+        const std::optional<qint64> pathScore = walk(folder.path, *prepared, &pathPositions);
+        if (!nameScore && !pathScore)
+            return;
+        // On a tie the name wins.
+        const bool pathWins = pathScore && (!nameScore || *pathScore > *nameScore);
+        const Positions &won = pathWins ? pathPositions : namePositions;
+        kept.push_back({pathWins ? *pathScore : *nameScore, i, folder.nameOrder,
+                        QList<qint64>(won.cbegin(), won.cend())});
+    };
+    // The empty query keeps every folder with score 0, in order.
+    const std::optional<PreparedQuery> prepared
+        = query.isEmpty() ? std::nullopt : std::optional<PreparedQuery>(query);
+    const PreparedQuery *preparedQuery = prepared ? &*prepared : nullptr;
+    if (within) {
+        kept.reserve(within->size());
+        for (const qsizetype i : *within)
+            consider(preparedQuery, i);
+    } else {
+        kept.reserve(folders.size());
+        for (qsizetype i = 0; i < qsizetype(folders.size()); ++i)
+            consider(preparedQuery, i);
+    }
+    if (preparedQuery) {
+        std::sort(kept.begin(), kept.end(), [](const FolderKept &a, const FolderKept &b) {
+            if (a.score != b.score)
+                return a.score > b.score;
+            if (a.nameOrder != b.nameOrder)
+                return a.nameOrder < b.nameOrder;
+            return a.index < b.index;
+        });
+    }
+    std::vector<FolderRank> ranked;
+    ranked.reserve(kept.size());
+    for (FolderKept &k : kept)
+        ranked.push_back({k.index, k.score, std::move(k.positions)});
+    return ranked;
 }
 
 }  // namespace FuzzyMatcher

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The one case-insensitive subsequence matcher: a query matches a text when
 // its characters occur in the text in order, not necessarily next to each
@@ -76,5 +77,32 @@ QList<FileItem> filter(const QList<FileItem> &items, const QString &query);
 QList<FuzzyHit<Bookmark>> rankBookmarks(const QList<Bookmark> &bookmarks, const QString &query);
 QList<FuzzyHit<VisitHistoryEntry>> rankVisits(const QList<VisitHistoryEntry> &entries,
                                               const QString &query);
+
+// A folder (a bookmark or a visited folder) prepared once for ranking it
+// against many queries: the texts matched and the place of its name among
+// the names of its list, which orders equal scores.
+struct FolderCandidate {
+    QString name;  // the last path component, "/" for the root
+    QString path;
+    qsizetype nameOrder = 0;  // by NFC scalar order; equal for canonically equal names
+};
+
+// The folders of `urls`, in the same order.
+std::vector<FolderCandidate> prepareFolders(const QList<QString> &urls);
+
+struct FolderRank {
+    qsizetype index = 0;  // into the prepared folders
+    qint64 score = 0;
+    QList<qint64> positions;  // into whichever text won (name or path)
+
+    friend bool operator==(const FolderRank &, const FolderRank &) = default;
+};
+
+// The folders matching `query`, ranked as `rankBookmarks` ranks them. When
+// `within` is given (ascending indices) only those folders are looked at:
+// the matches of a query that `narrows` to this one.
+std::vector<FolderRank> rankFolders(const std::vector<FolderCandidate> &folders,
+                                    const QString &query,
+                                    const std::vector<qsizetype> *within = nullptr);
 
 }  // namespace FuzzyMatcher

@@ -12,10 +12,11 @@
 #include "state/app/AppState.h"
 #include "state/palette/CommandPaletteStoreKeywords.h"
 
-#include <QByteArray>
 #include <QUuid>
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -31,22 +32,70 @@ constexpr qsizetype kMaxRecentFolders = 10;
 class RowIds final : public UuidSource {
 public:
     explicit RowIds(UuidSource &source)
-        : m_base(source.make().toRfc4122())
+        : m_base(source.make())
     { }
 
     QUuid make() override
     {
-        QByteArray bytes = m_base;
+        // The last six bytes of the RFC 4122 form are data4[2..7].
+        QUuid id = m_base;
         const quint64 row = m_rows++;
         for (int i = 0; i < 6; ++i)
-            bytes[15 - i] = char(bytes[15 - i] ^ char((row >> (8 * i)) & 0xff));
-        return QUuid::fromRfc4122(bytes);
+            id.data4[7 - i] ^= uchar((row >> (8 * i)) & 0xff);
+        return id;
     }
 
 private:
-    QByteArray m_base;
+    QUuid m_base;
     quint64 m_rows = 0;
 };
+
+// Folder rows are prepared without ids: each showing draws fresh ones.
+class NoIds final : public UuidSource {
+public:
+    QUuid make() override { return {}; }
+};
+
+PaletteItem visitRow(const VisitHistoryEntry &entry)
+{
+    NoIds none;
+    return PaletteItem::recentFolder(none, entry.url, {}, 0);
+}
+
+PaletteItem bookmarkRow(const Bookmark &bookmark)
+{
+    NoIds none;
+    return PaletteItem::bookmark(none, bookmark.id, bookmark.url, {}, 0);
+}
+
+// Lists each ranked best first, merged into one best first; at equal scores
+// an earlier list's rows come first. The same order as a stable sort of the
+// lists laid end to end, without moving every row through a sort.
+QList<PaletteItem> mergedByScore(std::initializer_list<QList<PaletteItem> *> lists)
+{
+    struct Source {
+        QList<PaletteItem> *rows;
+        qsizetype next = 0;
+    };
+    std::vector<Source> sources;
+    qsizetype total = 0;
+    for (QList<PaletteItem> *list : lists) {
+        sources.push_back({list});
+        total += list->size();
+    }
+    QList<PaletteItem> merged;
+    merged.reserve(total);
+    while (merged.size() < total) {
+        Source *best = nullptr;
+        for (Source &source : sources) {
+            if (source.next < source.rows->size()
+                && (!best || source.rows->at(source.next).score > best->rows->at(best->next).score))
+                best = &source;
+        }
+        merged.append(std::move((*best->rows)[best->next++]));
+    }
+    return merged;
+}
 
 }  // namespace
 
@@ -60,6 +109,8 @@ CommandPaletteStore::CommandPaletteStore(BookmarkStore &bookmarkStore, AppState 
     , m_visitHistoryStore(visitHistoryStore)
     , m_languageEnvironment(languageEnvironment)
     , m_uuids(uuids)
+    , m_visitRows(visitRow)
+    , m_bookmarkRows(bookmarkRow)
 {
     // Queued and tied to this object: a language switch re-labels the rows
     // once the switch is over, and never reaches a destroyed store.
@@ -128,7 +179,7 @@ QList<CommandPaletteStore::CatalogCommand> CommandPaletteStore::catalogCommands(
     return commands;
 }
 
-QList<PaletteItem> CommandPaletteStore::queriedItems() const
+QList<PaletteItem> CommandPaletteStore::queriedItems()
 {
     RowIds ids(m_uuids);
     QList<PaletteItem> result;
@@ -146,19 +197,16 @@ QList<PaletteItem> CommandPaletteStore::queriedItems() const
             result.append(PaletteItem::command(ids, c.command, c.title, c.hint, {}, words->score));
         }
     }
-    for (const auto &hit : FuzzyMatcher::rankVisits(m_visitHistoryStore.entries(), m_query))
-        result.append(PaletteItem::recentFolder(ids, hit.item.url, hit.positions, hit.score));
-    for (const auto &hit : FuzzyMatcher::rankBookmarks(m_bookmarkStore.bookmarks(), m_query))
-        result.append(
-            PaletteItem::bookmark(ids, hit.item.id, hit.item.url, hit.positions, hit.score));
-    // Stable: at equal scores commands stay before folders, folders before
-    // bookmarks.
     std::stable_sort(result.begin(), result.end(),
                      [](const PaletteItem &a, const PaletteItem &b) { return a.score > b.score; });
-    return result;
+    QList<PaletteItem> visits = m_visitRows.ranked(m_visitHistoryStore.entries(), m_query, ids);
+    QList<PaletteItem> bookmarks = m_bookmarkRows.ranked(m_bookmarkStore.bookmarks(), m_query, ids);
+    // At equal scores commands stay before folders, folders before
+    // bookmarks.
+    return mergedByScore({&result, &visits, &bookmarks});
 }
 
-QList<PaletteItem> CommandPaletteStore::unqueriedItems() const
+QList<PaletteItem> CommandPaletteStore::unqueriedItems()
 {
     RowIds ids(m_uuids);
     QList<PaletteItem> result;
@@ -178,13 +226,11 @@ QList<PaletteItem> CommandPaletteStore::unqueriedItems() const
     }
     const QList<VisitHistoryEntry> &visits = m_visitHistoryStore.entries();
     for (qsizetype i = 0; i < std::min(kMaxRecentFolders, visits.size()); ++i)
-        result.append(PaletteItem::recentFolder(ids, visits.at(i).url, {}, kMaxRecentFolders - i));
+        result.append(m_visitRows.row(visits, i, ids, kMaxRecentFolders - i));
     const QList<Bookmark> &bookmarks = m_bookmarkStore.bookmarks();
-    for (qsizetype i = 0; i < bookmarks.size(); ++i) {
-        const Bookmark &bookmark = bookmarks.at(i);
-        result.append(
-            PaletteItem::bookmark(ids, bookmark.id, bookmark.url, {}, bookmarks.size() - i));
-    }
+    result.reserve(result.size() + bookmarks.size());
+    for (qsizetype i = 0; i < bookmarks.size(); ++i)
+        result.append(m_bookmarkRows.row(bookmarks, i, ids, bookmarks.size() - i));
     return result;
 }
 

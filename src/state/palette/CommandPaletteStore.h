@@ -2,6 +2,9 @@
 
 #include "model/keys/KeyCommand.h"
 #include "model/keys/PaletteItem.h"
+#include "model/lists/Bookmark.h"
+#include "model/lists/VisitHistoryEntry.h"
+#include "state/palette/PaletteFolderRows.h"
 
 #include <QList>
 #include <QObject>
@@ -88,8 +91,8 @@ private:
     };
     QList<CatalogCommand> catalogCommands() const;
     void refresh();
-    QList<PaletteItem> queriedItems() const;
-    QList<PaletteItem> unqueriedItems() const;
+    QList<PaletteItem> queriedItems();
+    QList<PaletteItem> unqueriedItems();
     void recordRecentCommand(const KeyCommand &command);
     void navigateToFolder(const QString &url);
     void setItems(QList<PaletteItem> items);
@@ -108,4 +111,6 @@ private:
     std::optional<QString> m_navigationErrorMessage;
     std::optional<Dispatch> m_keyCommandDispatch;
     QList<KeyCommand> m_recentCommandKeys;
+    PaletteFolderRows<VisitHistoryEntry> m_visitRows;
+    PaletteFolderRows<Bookmark> m_bookmarkRows;
 };

@@ -12,8 +12,8 @@
 //
 // Prints one line per figure, "name<TAB>value", times in milliseconds.
 
+#include "BenchPane.h"
 #include "BigFolder.h"
-#include "BrowserBenchState.h"
 #include "ThumbnailSettle.h"
 #include "WidgetTiming.h"
 
@@ -48,55 +48,6 @@ namespace {
 constexpr int kFileCount = 100'000;
 
 using namespace widgetTiming;
-
-class NoTerminal final : public TerminalService {
-public:
-    void open(const QString &, TerminalApp, TerminalOpenMode) override { }
-    void openClaudeCode(const QString &) override { }
-    QList<TerminalApp> availableApps() const override { return {}; }
-};
-
-class NoAlerts final : public AlertPresenter {
-public:
-    void showWarning(QWidget *, const QString &) override { }
-};
-
-// The pane as the program builds it, on one tab at `folder`.
-struct Pane : BrowserBenchState {
-    FullDiskAccessCoordinator fullDiskAccess {settings};
-    NoTerminal terminal;
-    NoAlerts alerts;
-    std::unique_ptr<ContentView> pane;
-
-    explicit Pane(const QString &folder)
-        : BrowserBenchState(folder)
-    {
-        pane = std::make_unique<ContentView>(
-            navigator(), *state, settings, bookmarks, tags, viewOptions, terminal,
-            ViewEnvironment {language, fullDiskAccess, *palette, scheduler, alerts});
-        pane->resize(1000, 700);
-        pane->show();
-        pane->activateWindow();
-        if (!QTest::qWaitForWindowActive(pane.get()))
-            qFatal("the pane's window did not become active");
-        if (!QTest::qWaitFor([this] { return table().hasFocus(); }, 5000))
-            qFatal("the table did not take the keyboard");
-    }
-
-    FileTableView &table() const { return pane->fileTable(); }
-    int rows() const { return table().fileModel().rowCount(); }
-
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
-
-    void group(GroupKey key)
-    {
-        viewOptions.setOptions({key, SortKey::name, SortDirection::ascending, 1});
-        QCoreApplication::processEvents();
-    }
-};
 
 double lsMilliseconds(const QString &folder)
 {

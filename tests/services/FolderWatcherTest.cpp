@@ -1,48 +1,13 @@
 #include "services/watching/FolderWatcher.h"
 
-#include "platform/watching/DirectoryWatcher.h"
-
+#include "support/FakeDirectoryWatcher.h"
 #include "support/ManualScheduler.h"
-
-#include <QHash>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Hands out watches the test can fire, and knows which are still open.
-class FakeDirectoryWatcher final : public DirectoryWatcher {
-public:
-    QStringList missing;  // folders that cannot be opened
-    QHash<QString, std::function<void()>> open;  // folder -> its callback, while watched
-
-    std::unique_ptr<DirectoryWatch> watch(const QString &folder,
-                                          std::function<void()> onChange) override
-    {
-        if (missing.contains(folder))
-            return nullptr;
-        open.insert(folder, std::move(onChange));
-        return std::make_unique<Watch>(*this, folder);
-    }
-
-    void fire(const QString &folder) const { open.value(folder)(); }
-
-private:
-    class Watch final : public DirectoryWatch {
-    public:
-        Watch(FakeDirectoryWatcher &owner, QString folder)
-            : m_owner(owner)
-            , m_folder(std::move(folder))
-        { }
-        ~Watch() override { m_owner.open.remove(m_folder); }
-
-    private:
-        FakeDirectoryWatcher &m_owner;
-        QString m_folder;
-    };
-};
 
 class FolderWatcherTest : public testing::Test {
 protected:
@@ -122,6 +87,23 @@ TEST_F(FolderWatcherTest, EndingTheWatcherClosesTheWatchAndDropsAPendingCall)
     EXPECT_EQ(scheduler.pendingCount(), 0u);
     scheduler.advance(1s);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(FolderWatcherTest, StoppingClosesTheWatchAndDropsAPendingCallUntilTheNextWatch)
+{
+    FolderWatcher watcher(directories, scheduler);
+    watcher.watch("/a", count);
+    directories.fire("/a");
+    watcher.stop();
+    EXPECT_FALSE(watcher.isWatching());
+    EXPECT_TRUE(directories.open.isEmpty());
+    scheduler.advance(1s);
+    EXPECT_EQ(calls, 0);
+
+    watcher.watch("/a", count);
+    directories.fire("/a");
+    scheduler.advance(1s);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

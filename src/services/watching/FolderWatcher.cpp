@@ -9,11 +9,22 @@ FolderWatcher::FolderWatcher(DirectoryWatcher &watcher, Scheduler &scheduler)
 
 FolderWatcher::~FolderWatcher()
 {
+    stop();
+}
+
+void FolderWatcher::stop()
+{
     m_current.reset();
-    if (m_pending != 0)
-        m_scheduler.cancel(m_pending);
-    if (m_deadline != 0)
-        m_scheduler.cancel(m_deadline);
+    cancelTimers();
+}
+
+void FolderWatcher::cancelTimers()
+{
+    for (Scheduler::Token *timer : {&m_pending, &m_deadline}) {
+        if (*timer != 0)
+            m_scheduler.cancel(*timer);
+        *timer = 0;
+    }
 }
 
 void FolderWatcher::watch(const QString &folder, std::function<void()> callback)
@@ -36,10 +47,6 @@ void FolderWatcher::changed(const std::function<void()> &callback)
 
 void FolderWatcher::report(const std::function<void()> &callback)
 {
-    for (Scheduler::Token *timer : {&m_pending, &m_deadline}) {
-        if (*timer != 0)
-            m_scheduler.cancel(*timer);
-        *timer = 0;
-    }
+    cancelTimers();
     callback();
 }

@@ -36,9 +36,14 @@ public:
     // cannot be watched leaves the watcher idle, and nothing is reported.
     void watch(const QString &folder, std::function<void()> callback);
 
+    // Ends the current watch (closing its descriptor) and drops a pending
+    // call; the watcher stays idle until the next watch().
+    void stop();
+
     bool isWatching() const { return m_current != nullptr; }
 
 private:
+    void cancelTimers();
     void changed(const std::function<void()> &callback);
     void report(const std::function<void()> &callback);
 

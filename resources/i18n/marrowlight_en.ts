@@ -31,6 +31,10 @@
         <source>Quit Marrowlight</source>
         <translation>Quit Marrowlight</translation>
     </message>
+    <message id="app.menu.settings">
+        <source>Settings…</source>
+        <translation>Settings…</translation>
+    </message>
     <message id="app.menu.tab">
         <source>Tab</source>
         <translation>Tab</translation>

@@ -31,6 +31,10 @@
         <source>Quit Marrowlight</source>
         <translation>Marrowlight を終了</translation>
     </message>
+    <message id="app.menu.settings">
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
     <message id="app.menu.tab">
         <source>Tab</source>
         <translation>タブ</translation>

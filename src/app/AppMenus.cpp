@@ -53,6 +53,9 @@ void AppMenus::install(QMenuBar &bar)
                     state->closeTab(state->activeTabIndex());
             });
     m_file->addSeparator();
+    connect(add(m_file, "app.menu.settings", QKeySequence(Qt::CTRL | Qt::Key_Comma)),
+            &QAction::triggered, this, &AppMenus::settingsRequested);
+    m_file->addSeparator();
     connect(add(m_file, "app.menu.quit", QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered,
             this, &AppMenus::quitRequested);
 

@@ -15,10 +15,11 @@ class QMenuBar;
 class VisitHistoryStore;
 
 // The menu bar's commands: new and close tab, the tabs 1 to 9, bookmarks,
-// visit history, command palette, thumbnail panel, file search and Quit,
-// with their Ctrl shortcuts. They act on the shared objects directly. Until
-// the start-up has handed over its state only bookmarks, visit history and
-// Quit act; every item stays enabled. Titles follow the language.
+// visit history, command palette, thumbnail panel, file search, settings and
+// Quit, with their Ctrl shortcuts. They act on the shared objects directly.
+// Until the start-up has handed over its state only bookmarks, visit
+// history, settings and Quit act; every item stays enabled. Titles follow
+// the language.
 class AppMenus final : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +41,8 @@ public:
 
 Q_SIGNALS:
     void quitRequested();
+    // Ctrl+, : the settings window, at any time.
+    void settingsRequested();
 
 private:
     QAction *add(QMenu *menu, const char *key, const QKeySequence &shortcut);

@@ -13,10 +13,12 @@
 #include "platform/desktop/ApplicationRegistry.h"
 #include "platform/desktop/LinuxDesktop.h"
 #include "platform/desktop/ProcessLauncher.h"
+#include "platform/desktop/Updater.h"
 #include "platform/files/LinuxFileOps.h"
 #include "platform/files/Trash.h"
 #include "platform/images/SymbolFont.h"
 #include "platform/preview/PreviewWindow.h"
+#include "platform/watching/DirectoryWatcher.h"
 #include "platform/watching/MountTableWatcher.h"
 #include "search/database/SearchIndexDatabase.h"
 #include "search/store/FileSearchStore.h"
@@ -26,6 +28,7 @@
 #include "services/datafiles/DefaultPersistenceService.h"
 #include "services/desktop/Clipboard.h"
 #include "services/desktop/DefaultFileOpener.h"
+#include "services/desktop/DefaultFinderHandoff.h"
 #include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/files/DefaultFileSystemService.h"
 #include "services/language/LanguageEnvironment.h"
@@ -39,9 +42,13 @@
 #include "services/terminals/DefaultTerminalService.h"
 #include "services/watching/FreshnessWatching.h"
 #include "state/app/AppState.h"
+#include "state/app/SettingsTabStore.h"
 #include "state/app/ViewOptionsStore.h"
 #include "state/palette/CommandPaletteStore.h"
 #include "views/common/AlertPresenter.h"
+#include "views/common/Beeper.h"
+#include "views/common/DestinationChooser.h"
+#include "views/settings/SharedColorPanel.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -79,10 +86,21 @@ AppServices::AppServices()
     , m_language(std::make_unique<LanguageEnvironment>(
           LanguageEnvironment::bundleForLanguage(std::nullopt, QLocale::system())))
     , m_alerts(makeMessageBoxAlertPresenter())
-    , m_quit(std::make_unique<QuitCoordinator>([] { QCoreApplication::quit(); }))
+    , m_quit(std::make_unique<QuitCoordinator>([this] {
+        // Everything is written: the colour panel goes last, then the process.
+        m_colorPanel->close();
+        QCoreApplication::quit();
+    }))
     , m_questions(makeMessageBoxQuestionPresenter())
     , m_applications(makeSystemApplicationRegistry(*m_launcher))
     , m_previewPanel(std::make_unique<PreviewWindow>())
+    , m_beeper(makeSystemBeeper())
+    , m_chooser(makeFileDialogDestinationChooser())
+    , m_finder(std::make_unique<DefaultFinderHandoff>(*m_desktop))
+    , m_directoryWatcher(makeSystemDirectoryWatcher())
+    , m_updater(std::make_unique<Updater>(m_userDefaults))
+    , m_settingsTabs(std::make_unique<SettingsTabStore>(m_userDefaults))
+    , m_colorPanel(std::make_unique<SharedColorPanel>())
 {
     // A relaunch for the grant ends this process through the quit sequence,
     // so the data files are written before the new process reads them.

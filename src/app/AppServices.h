@@ -39,6 +39,13 @@ class QuitCoordinator;
 class SearchHitOpening;
 class SessionStore;
 class VolumeEvents;
+class Beeper;
+class DestinationChooser;
+class FinderHandoff;
+class DirectoryWatcher;
+class SettingsTabStore;
+class SharedColorPanel;
+class Updater;
 
 // Every service and store of the running program over the real desktop and
 // data folder: what the window is built over. Creating it reads nothing; the
@@ -89,6 +96,17 @@ public:
     ApplicationRegistry &applications() const { return *m_applications; }
     PreviewPanel &previewPanel() const { return *m_previewPanel; }
     Desktop &desktop() const { return *m_desktop; }
+    Beeper &beeper() const { return *m_beeper; }
+    // The folder chooser of a move or copy, and the file manager's reveal.
+    DestinationChooser &destinationChooser() const { return *m_chooser; }
+    FinderHandoff &finderHandoff() const { return *m_finder; }
+    DirectoryWatcher &directoryWatcher() const { return *m_directoryWatcher; }
+    // What the settings window works with: the updater, the selected tab
+    // (shared with the file search's settings button) and the colour panel
+    // (closed at quit).
+    Updater &updater() const { return *m_updater; }
+    SettingsTabStore &settingsTabs() const { return *m_settingsTabs; }
+    SharedColorPanel &colorPanel() const { return *m_colorPanel; }
 
 private:
     void loadDataFiles();
@@ -136,4 +154,11 @@ private:
     bool m_fileSearchStarted = false;
     std::unique_ptr<ApplicationRegistry> m_applications;
     std::unique_ptr<PreviewPanel> m_previewPanel;
+    std::unique_ptr<Beeper> m_beeper;
+    std::unique_ptr<DestinationChooser> m_chooser;
+    std::unique_ptr<FinderHandoff> m_finder;
+    std::unique_ptr<DirectoryWatcher> m_directoryWatcher;
+    std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<SettingsTabStore> m_settingsTabs;
+    std::unique_ptr<SharedColorPanel> m_colorPanel;
 };

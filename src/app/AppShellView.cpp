@@ -1,0 +1,210 @@
+#include "app/AppShellView.h"
+
+#include "app/ActiveFolderWatch.h"
+#include "app/HelpPanelView.h"
+#include "app/SessionAutosave.h"
+#include "app/SessionRestore.h"
+#include "app/SidebarTabView.h"
+#include "model/settings/AppSettings.h"
+#include "search/store/FileSearchStore.h"
+#include "services/desktop/FullDiskAccessCoordinator.h"
+#include "services/language/LanguageEnvironment.h"
+#include "services/stores/AppSettingsStore.h"
+#include "state/app/AppState.h"
+#include "state/app/BrowserTab.h"
+#include "state/navigation/Navigator.h"
+#include "views/browser/ContentView.h"
+#include "views/browser/FileTableView.h"
+#include "views/popovers/CommandPalettePresenter.h"
+#include "views/popovers/CommandPaletteView.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <cmath>
+
+namespace {
+
+QFrame *makeDivider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedWidth(1);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+}  // namespace
+
+AppShellView::AppShellView(const Inputs &inputs, QWidget *parent)
+    : QWidget(parent)
+    , m_inputs(inputs)
+    , m_sidebar(new SidebarTabView(inputs.appState, inputs.environment.language, this))
+    , m_paneArea(new QWidget(this))
+    , m_noTab(new QLabel(m_paneArea))
+    , m_thumbnailDivider(makeDivider(this))
+    , m_thumbnailSlot(new QWidget(this))
+    , m_helpDivider(makeDivider(this))
+    , m_help(new HelpPanelView(inputs.environment.language,
+                               KeyBindingMap {inputs.appSettings.settings().keyBindings}, this))
+    , m_palette(new CommandPalettePresenter(this, inputs.environment.commandPalette,
+                                            inputs.environment.language,
+                                            inputs.environment.scheduler, this))
+    , m_folderWatch(new ActiveFolderWatch(inputs.appState, inputs.directories,
+                                          inputs.environment.scheduler, {}, this))
+    , m_autosave(new SessionAutosave(inputs.appState, inputs.sessionStore, this))
+    , m_exclusions(inputs.appSettings.settings().noiseExclusions)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_sidebar);
+    row->addWidget(m_paneArea, 1);
+    row->addWidget(m_thumbnailDivider);
+    row->addWidget(m_thumbnailSlot);
+    row->addWidget(m_helpDivider);
+    row->addWidget(m_help);
+
+    auto *paneLayout = new QVBoxLayout(m_paneArea);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->setSpacing(0);
+    paneLayout->addWidget(m_noTab);
+    m_noTab->setAlignment(Qt::AlignCenter);
+    m_noTab->setAutoFillBackground(true);
+    m_noTab->setBackgroundRole(QPalette::Window);
+    m_paneArea->installEventFilter(this);
+
+    AppState &state = m_inputs.appState;
+    connect(&state, &AppState::activeTabIndexChanged, this, &AppShellView::showActivePane);
+    connect(&state, &AppState::tabsChanged, this, &AppShellView::showActivePane);
+    connect(&state, &AppState::helpPanelVisibleChanged, this, &AppShellView::updatePanels);
+    connect(&state, &AppState::thumbnailPanelVisibleChanged, this, &AppShellView::updatePanels);
+    connect(&state, &AppState::thumbnailPanelWidthChanged, this, &AppShellView::updatePanels);
+    connect(&m_inputs.appSettings, &AppSettingsStore::settingsChanged, this,
+            [this](const AppSettings &settings) {
+                m_help->setBindings(KeyBindingMap {settings.keyBindings});
+                exclusionsMaybeChanged();
+            });
+    connect(&m_inputs.environment.language, &LanguageEnvironment::bundleChanged, this,
+            &AppShellView::relabel);
+
+    relabel();
+    updatePanels();
+    showActivePane();
+    m_folderWatch->restart();
+}
+
+AppShellView::~AppShellView() = default;
+
+QSize AppShellView::minimumContentSize(bool helpVisible, bool thumbnailVisible,
+                                       double thumbnailWidth)
+{
+    int width = helpVisible ? kMinimumWidth + 1 + HelpPanelView::kWidth : kMinimumWidth;
+    if (thumbnailVisible)
+        width += int(std::lround(thumbnailWidth)) + 1;
+    return {width, kMinimumHeight};
+}
+
+ContentView *AppShellView::pane() const
+{
+    return m_pane;
+}
+
+QString AppShellView::title() const
+{
+    const BrowserTab *tab = m_inputs.appState.activeTab();
+    return tab ? tab->title() : QStringLiteral("Marrowlight");
+}
+
+void AppShellView::resizeThumbnailPanel(double width)
+{
+    m_inputs.appState.setThumbnailPanelWidth(SessionRestore::clampedThumbnailWidth(width));
+}
+
+void AppShellView::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive) {
+        // Three independent reactions: none relies on the others' order.
+        m_folderWatch->activated();
+        m_inputs.environment.fullDiskAccess.recheck();
+    } else {
+        m_folderWatch->stop();
+    }
+}
+
+void AppShellView::showActivePane()
+{
+    BrowserTab *tab = m_inputs.appState.activeTab();
+    const std::optional<QUuid> id = tab ? std::optional(tab->id()) : std::nullopt;
+    if (id != m_paneTabID) {
+        m_paneTabID = id;
+        if (m_pane) {
+            // The old pane may be running the very command that switched the
+            // tab: it goes on the next turn, off screen and deaf to keys now.
+            m_pane->hide();
+            m_paneArea->layout()->removeWidget(m_pane);
+            m_pane->deleteLater();
+            m_pane = nullptr;
+        }
+        if (tab) {
+            // Shown, the pane lists its folder and becomes the palette's
+            // dispatcher.
+            m_pane = new ContentView(tab->navigator(), m_inputs.appState, m_inputs.appSettings,
+                                     m_inputs.bookmarks, m_inputs.tags, m_inputs.viewOptions,
+                                     m_inputs.terminal, m_inputs.environment, m_paneArea);
+            if (m_inputs.attachToPane)
+                m_inputs.attachToPane(*m_pane);
+            m_paneArea->layout()->addWidget(m_pane);
+            m_pane->show();
+            m_pane->fileTable().setFocus();
+        }
+        m_noTab->setVisible(!tab);
+        followActiveTitle();
+    }
+}
+
+void AppShellView::followActiveTitle()
+{
+    disconnect(m_titleConnection);
+    if (BrowserTab *tab = m_inputs.appState.activeTab())
+        m_titleConnection = connect(&tab->navigator(), &Navigator::currentPathChanged, this,
+                                    [this] { Q_EMIT titleChanged(title()); });
+    Q_EMIT titleChanged(title());
+}
+
+void AppShellView::updatePanels()
+{
+    const AppState &state = m_inputs.appState;
+    m_thumbnailDivider->setVisible(state.isThumbnailPanelVisible());
+    m_thumbnailSlot->setVisible(state.isThumbnailPanelVisible());
+    m_thumbnailSlot->setFixedWidth(int(std::lround(state.thumbnailPanelWidth())));
+    m_helpDivider->setVisible(state.isHelpPanelVisible());
+    m_help->setVisible(state.isHelpPanelVisible());
+    setMinimumSize(minimumContentSize(state.isHelpPanelVisible(), state.isThumbnailPanelVisible(),
+                                      state.thumbnailPanelWidth()));
+}
+
+void AppShellView::relabel()
+{
+    m_noTab->setText(m_inputs.environment.language.text(QStringLiteral("appshell.noTab")));
+}
+
+void AppShellView::exclusionsMaybeChanged()
+{
+    const QStringList &exclusions = m_inputs.appSettings.settings().noiseExclusions;
+    if (exclusions == m_exclusions)
+        return;
+    m_exclusions = exclusions;
+    if (m_inputs.fileSearch)
+        m_inputs.fileSearch->reindex(exclusions);
+}
+
+bool AppShellView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_paneArea && event->type() == QEvent::Resize)
+        m_listWidth = m_paneArea->width();
+    return QWidget::eventFilter(watched, event);
+}

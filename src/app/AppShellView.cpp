@@ -13,8 +13,10 @@
 #include "state/app/AppState.h"
 #include "state/app/BrowserTab.h"
 #include "state/navigation/Navigator.h"
+#include "state/thumbnails/ThumbnailLoading.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableView.h"
+#include "views/browser/ThumbnailPanelView.h"
 #include "views/popovers/CommandPalettePresenter.h"
 #include "views/popovers/CommandPaletteView.h"
 
@@ -46,7 +48,9 @@ AppShellView::AppShellView(const Inputs &inputs, QWidget *parent)
     , m_paneArea(new QWidget(this))
     , m_noTab(new QLabel(m_paneArea))
     , m_thumbnailDivider(makeDivider(this))
-    , m_thumbnailSlot(new QWidget(this))
+    , m_thumbnails(
+          new ThumbnailPanelView(inputs.environment.language, inputs.environment.scheduler,
+                                 inputs.thumbnailLoader ? inputs.thumbnailLoader() : nullptr, this))
     , m_helpDivider(makeDivider(this))
     , m_help(new HelpPanelView(inputs.environment.language,
                                KeyBindingMap {inputs.appSettings.settings().keyBindings}, this))
@@ -64,7 +68,8 @@ AppShellView::AppShellView(const Inputs &inputs, QWidget *parent)
     row->addWidget(m_sidebar);
     row->addWidget(m_paneArea, 1);
     row->addWidget(m_thumbnailDivider);
-    row->addWidget(m_thumbnailSlot);
+    row->addWidget(m_thumbnails);
+    m_thumbnails->setOnResize([this](double width) { resizeThumbnailPanel(width); });
     row->addWidget(m_helpDivider);
     row->addWidget(m_help);
 
@@ -162,6 +167,7 @@ void AppShellView::showActivePane()
             m_pane->fileTable().setFocus();
         }
         m_noTab->setVisible(!tab);
+        m_thumbnails->setNavigator(tab ? &tab->navigator() : nullptr);
         followActiveTitle();
     }
 }
@@ -179,8 +185,8 @@ void AppShellView::updatePanels()
 {
     const AppState &state = m_inputs.appState;
     m_thumbnailDivider->setVisible(state.isThumbnailPanelVisible());
-    m_thumbnailSlot->setVisible(state.isThumbnailPanelVisible());
-    m_thumbnailSlot->setFixedWidth(int(std::lround(state.thumbnailPanelWidth())));
+    m_thumbnails->setVisible(state.isThumbnailPanelVisible());
+    m_thumbnails->setWidth(state.thumbnailPanelWidth());
     m_helpDivider->setVisible(state.isHelpPanelVisible());
     m_help->setVisible(state.isHelpPanelVisible());
     setMinimumSize(minimumContentSize(state.isHelpPanelVisible(), state.isThumbnailPanelVisible(),
@@ -204,7 +210,9 @@ void AppShellView::exclusionsMaybeChanged()
 
 bool AppShellView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_paneArea && event->type() == QEvent::Resize)
+    if (watched == m_paneArea && event->type() == QEvent::Resize) {
         m_listWidth = m_paneArea->width();
+        m_thumbnails->setListSlack(listSlack());
+    }
     return QWidget::eventFilter(watched, event);
 }

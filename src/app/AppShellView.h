@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ActiveFolderWatch;
@@ -26,6 +27,8 @@ class SessionStore;
 class SidebarTabView;
 class TagStore;
 class TerminalService;
+class ThumbnailLoading;
+class ThumbnailPanelView;
 class ViewOptionsStore;
 
 // The window's content once the start-up has built the state: one row of
@@ -61,6 +64,8 @@ public:
         ViewEnvironment environment;
         // Runs for each new pane (the file operations that hang on it).
         std::function<void(ContentView &)> attachToPane = {};
+        // The thumbnail panel's reader; none: the panel shows no pictures.
+        std::function<std::unique_ptr<ThumbnailLoading>()> thumbnailLoader = {};
     };
 
     explicit AppShellView(const Inputs &inputs, QWidget *parent = nullptr);
@@ -88,8 +93,8 @@ public:
     QLabel *noTabPlaceholder() const { return m_noTab; }
     SidebarTabView &sidebar() const { return *m_sidebar; }
     HelpPanelView &helpPanel() const { return *m_help; }
-    // Where the thumbnail panel stands, shown while its flag is set.
-    QWidget &thumbnailSlot() const { return *m_thumbnailSlot; }
+    // Shown while its flag is set, over the active tab's navigator.
+    ThumbnailPanelView &thumbnailPanel() const { return *m_thumbnails; }
     CommandPalettePresenter &palettePresenter() const { return *m_palette; }
     ActiveFolderWatch &folderWatch() const { return *m_folderWatch; }
 
@@ -111,7 +116,7 @@ private:
     QWidget *m_paneArea;
     QLabel *m_noTab;
     QFrame *m_thumbnailDivider;
-    QWidget *m_thumbnailSlot;
+    ThumbnailPanelView *m_thumbnails;
     QFrame *m_helpDivider;
     HelpPanelView *m_help;
     CommandPalettePresenter *m_palette;

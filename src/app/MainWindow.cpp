@@ -11,6 +11,7 @@
 #include "services/stores/BookmarkStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppState.h"
+#include "state/thumbnails/QuickLookThumbnailLoader.h"
 #include "views/browser/FileOperationFlows.h"
 #include "views/popovers/BookmarkPopoverView.h"
 #include "views/popovers/FileSearchPopoverView.h"
@@ -89,7 +90,12 @@ MainWindow::Services MainWindow::servicesOf(AppServices &services)
             services.beeper(),
             services.updater(),
             services.settingsTabs(),
-            services.colorPanel()};
+            services.colorPanel(),
+            &services.applications(),
+            &services.previewPanel(),
+            &services.destinationChooser(),
+            &services.finderHandoff(),
+            [] { return std::make_unique<QuickLookThumbnailLoader>(); }};
 }
 
 void MainWindow::showShell(const Started &started)
@@ -105,7 +111,7 @@ void MainWindow::showShell(const Started &started)
          ViewEnvironment {m_services.language, m_services.fullDiskAccess, started.commandPalette,
                           m_services.scheduler, m_services.alerts, m_services.applications,
                           m_services.previewPanel},
-         [this](ContentView &pane) { attachToPane(pane); }},
+         [this](ContentView &pane) { attachToPane(pane); }, m_services.thumbnailLoader},
         this);
     setCentralWidget(m_shell);
     setWindowTitle(m_shell->title());

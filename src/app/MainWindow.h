@@ -3,6 +3,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
+
 class AlertPresenter;
 class AppMenus;
 class AppServices;
@@ -31,6 +34,7 @@ class SharedColorPanel;
 class SheetPresenter;
 class TagStore;
 class TerminalService;
+class ThumbnailLoading;
 class Updater;
 class ViewOptionsStore;
 class VisitHistoryStore;
@@ -76,6 +80,8 @@ public:
         // sheets, the move and copy flow).
         DestinationChooser *chooser = nullptr;
         FinderHandoff *finder = nullptr;
+        // The thumbnail panel's reader; none: the panel shows no pictures.
+        std::function<std::unique_ptr<ThumbnailLoading>()> thumbnailLoader = {};
     };
     // What the start-up builds.
     struct Started {

@@ -9,6 +9,7 @@
 #include "model/lists/Session.h"
 #include "state/app/BrowserTab.h"
 #include "support/LabeledRow.h"
+#include "views/browser/ThumbnailPanelView.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -43,7 +44,7 @@ TEST_P(ShellMinimumSizeTest, LeavesThePaneItsWidthBesideThePanelsShown)
     state->setThumbnailPanelVisible(c.thumbnail);
     EXPECT_EQ(shell->minimumSize(), QSize(c.width, 480));
     EXPECT_EQ(shell->helpPanel().isVisibleTo(shell.get()), c.help);
-    EXPECT_EQ(shell->thumbnailSlot().isVisibleTo(shell.get()), c.thumbnail);
+    EXPECT_EQ(shell->thumbnailPanel().isVisibleTo(shell.get()), c.thumbnail);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, ShellMinimumSizeTest,
@@ -105,6 +106,17 @@ TEST_F(ShellTest, EachActiveTabGetsAPaneOfItsOwnAndTheTitleFollowsItsFolder)
     state->activeTab()->navigator().navigate(path(QString()));
     EXPECT_EQ(titles.last().at(0).toString(), QDir(path(QString())).dirName());
     EXPECT_FALSE(shell->noTabPlaceholder()->isVisibleTo(shell.get()));
+}
+
+TEST_F(ShellTest, TheThumbnailPanelShowsTheActiveTabAtTheStoredWidth)
+{
+    makeShell({QStringLiteral("alpha"), QStringLiteral("beta")});
+    EXPECT_EQ(shell->thumbnailPanel().navigator(), &state->tab(0).navigator());
+    state->selectTab(1);
+    EXPECT_EQ(shell->thumbnailPanel().navigator(), &state->tab(1).navigator());
+    state->setThumbnailPanelVisible(true);
+    state->setThumbnailPanelWidth(320);
+    EXPECT_EQ(shell->thumbnailPanel().width(), 320);
 }
 
 TEST_F(ShellTest, TheWatchFollowsTheActiveTabAndItsFolder)

@@ -284,9 +284,12 @@ int main(int argc, char **argv)
 
     const QTemporaryDir photoFolder;
     const QStringList photos = writeLargePhotos(photoFolder.path());
-    pane.navigator().navigate(photoFolder.path());
-    pane.navigator().reload();
-    const ThumbnailSettleFigures thumbnails = thumbnailSettle(pane.navigator(), photos);
+    // A navigator of its own: the pane's table is not what is measured here.
+    const std::unique_ptr<Navigator> photoNavigator
+        = AppState::makeNavigator(photoFolder.path(), pane.fileSystem, pane.opener, pane.clipboard,
+                                  pane.folderSettings, pane.visits, pane.viewOptions);
+    photoNavigator->reload();
+    const ThumbnailSettleFigures thumbnails = thumbnailSettle(*photoNavigator, photos);
     std::printf("thumbnail_loads\t%d\n", thumbnails.loads);
     print("thumbnail_max_stall_ms", thumbnails.maxStallMs);
     return 0;

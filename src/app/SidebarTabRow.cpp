@@ -29,6 +29,7 @@ SidebarTabRow::SidebarTabRow(SidebarTabView &sidebar, QWidget *parent)
     layout->addWidget(m_icon);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title->installEventFilter(this);
     layout->addWidget(m_title, 1);
     m_close->setAutoRaise(true);
     m_close->setFocusPolicy(Qt::NoFocus);
@@ -53,17 +54,18 @@ void SidebarTabRow::show(const QUuid &id, qsizetype index, const QString &title,
         : folder == QLatin1String("/") ? QStringLiteral("externaldrive")
                                        : QStringLiteral("folder.fill");
     m_icon->setPixmap(SymbolIcons::pixmap(m_symbol, 12, tint, devicePixelRatioF()));
-    QFont font = Style::caption();
-    font.setPointSizeF(12);
+    // One step under the body text, as the desktop sizes it: a fixed point
+    // size is a third larger on Linux than where it was chosen and cuts the
+    // bold title of the active tab.
+    QFont font = Style::callout();
     font.setWeight(active ? QFont::DemiBold : QFont::Normal);
     m_title->setFont(font);
     QPalette titleColors = m_title->palette();
     titleColors.setColor(QPalette::WindowText,
                          active ? colors.color(QPalette::WindowText) : Style::secondary(colors));
     m_title->setPalette(titleColors);
-    m_title->setText(
-        QFontMetrics(font).elidedText(title, Qt::ElideMiddle, qMax(20, m_title->width())));
-    m_title->setProperty("fullTitle", title);
+    m_fullTitle = title;
+    elideTitle();
     setToolTip(folder);
     m_close->setIcon(SymbolIcons::icon(QStringLiteral("xmark"), Style::secondary(colors), 9));
     m_close->setVisible(closeVisible);
@@ -72,7 +74,20 @@ void SidebarTabRow::show(const QUuid &id, qsizetype index, const QString &title,
 
 QString SidebarTabRow::title() const
 {
-    return m_title->property("fullTitle").toString();
+    return m_fullTitle;
+}
+
+void SidebarTabRow::elideTitle()
+{
+    m_title->setText(QFontMetrics(m_title->font())
+                         .elidedText(m_fullTitle, Qt::ElideMiddle, qMax(20, m_title->width())));
+}
+
+bool SidebarTabRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_title && event->type() == QEvent::Resize)
+        elideTitle();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SidebarTabRow::mousePressEvent(QMouseEvent *event)

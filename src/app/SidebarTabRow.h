@@ -41,8 +41,13 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Fits the full title into the label's current width; again whenever
+    // the label is resized, since rows are laid out after they are filled.
+    void elideTitle();
+
     SidebarTabView &m_sidebar;
     QUuid m_id;
     qsizetype m_index = 0;
@@ -51,6 +56,7 @@ private:
     bool m_hovered = false;
     bool m_dropLine = false;
     QString m_symbol;
+    QString m_fullTitle;
     QLabel *m_icon;
     QLabel *m_title;
     QToolButton *m_close;

@@ -5,8 +5,10 @@
 #include "services/language/LanguageEnvironment.h"
 #include "state/AppStateFixture.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -150,3 +152,30 @@ TEST_F(SidebarTabViewTest, RowsFollowTheTabsAndTheRootFolderShowsTheDriveIcon)
 }
 
 }  // namespace
+
+// A row is filled before the sidebar lays it out; once it has its width the
+// whole title shows, bold (the active row) or not, nothing cut from it.
+class SidebarTitleTest : public SidebarTabViewTest {
+protected:
+    void SetUp() override
+    {
+        tree.add({{"Documents/", ""}, {"Downloads/", ""}});
+        makeState({"Documents", "Downloads"});
+        sidebar = std::make_unique<SidebarTabView>(*state, language);
+    }
+};
+
+TEST_F(SidebarTitleTest, ShowsWholeTitlesOnceLaidOut)
+{
+    ASSERT_EQ(titles(), (QStringList {QStringLiteral("Documents"), QStringLiteral("Downloads")}));
+    sidebar->resize(220, 400);
+    sidebar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sidebar.get()));
+    for (const SidebarTabRow *row : sidebar->rows()) {
+        QStringList shown;
+        for (const QLabel *label : row->findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                shown << label->text();
+        EXPECT_EQ(shown, QStringList {row->title()});
+    }
+}

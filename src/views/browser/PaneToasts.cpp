@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 constexpr int kBottomInset = 48;
@@ -57,8 +59,9 @@ void PaneToasts::follow(Toast *toast, const char *textKey, void (ContentView::*t
             place();
         }
     });
-    connect(toast, &Toast::expired, this, [this, setShow] {
-        (m_pane.*setShow)(false);
+    ContentView *pane = &m_pane;
+    connect(toast, &Toast::expired, this, [this, pane, setShow] {
+        std::invoke(setShow, pane, false);
         place();
     });
     connect(&m_language, &LanguageEnvironment::bundleChanged, this, [this, toast, key] {

@@ -215,8 +215,10 @@ TEST_F(FileSheets, ADeletionThatFailsStaysOpenWithRevealAndKeepsTheItems)
     press(Qt::Key_Return);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return button(sheet.data(), "delete.button.close")->isVisible(); }));
-    EXPECT_EQ(shownMessages(sheet.data()).size(), 2) << shownMessages(sheet.data()).join("|").toStdString();
-    ASSERT_TRUE(button(sheet.data(), "delete.button.revealInFinder")->isVisible()) << shownMessages(sheet.data()).join("|").toStdString();
+    EXPECT_EQ(shownMessages(sheet.data()).size(), 2)
+        << shownMessages(sheet.data()).join("|").toStdString();
+    ASSERT_TRUE(button(sheet.data(), "delete.button.revealInFinder")->isVisible())
+        << shownMessages(sheet.data()).join("|").toStdString();
     EXPECT_TRUE(tree.exists("a.txt"));
     EXPECT_FALSE(button(sheet.data(), "delete.button.delete")->isVisible());
     EXPECT_TRUE(button(sheet.data(), "delete.button.close")->isVisible());

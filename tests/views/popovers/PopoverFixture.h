@@ -7,8 +7,8 @@
 
 #include "services/language/LanguageEnvironment.h"
 #include "state/AppStateFixture.h"
-#include "views/common/Beeper.h"
 #include "support/LabeledRow.h"
+#include "views/common/Beeper.h"
 #include "views/common/KeyHintBarView.h"
 #include "views/popovers/PopoverLayout.h"
 #include "views/popovers/PopoverList.h"

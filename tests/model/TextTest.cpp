@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include <thread>
+#include <vector>
+
 namespace {
 
 const QString composed = QStringLiteral("caf\u00e9");
@@ -33,6 +38,26 @@ TEST(Text, LocalizedCompareIgnoresCaseOrdersDigitRunsAndIsTotal)
     // Equal to the collator, so the scalar order breaks the tie.
     EXPECT_LT(localizedStandardCompare(QStringLiteral("A"), QStringLiteral("a")), 0);
     EXPECT_GT(localizedStandardCompare(QStringLiteral("a"), QStringLiteral("A")), 0);
+}
+
+TEST(Text, LocalizedCompareKeepsItsTraitsUnderTheCLocale)
+{
+    // Each thread makes its collator on first use from the default locale, so
+    // a fresh thread sees the C locale that containers often run under.
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    int digits = 0, letterCase = 0;
+    std::vector<int> ranks;
+    std::thread([&] {
+        digits = localizedStandardCompare(QStringLiteral("file2"), QStringLiteral("file10"));
+        letterCase = localizedStandardCompare(QStringLiteral("apple"), QStringLiteral("Banana"));
+        ranks = localizedStandardRanks({QStringLiteral("file10"), QStringLiteral("file2")});
+    }).join();
+    QLocale::setDefault(previous);
+
+    EXPECT_LT(digits, 0);
+    EXPECT_LT(letterCase, 0);
+    EXPECT_EQ(ranks, (std::vector<int> {1, 0}));
 }
 
 TEST(Text, GraphemesCountUserPerceivedCharacters)

@@ -21,12 +21,24 @@ bool isTriviallyNfc(const QString &text)
     return true;
 }
 
+// The C and POSIX locales (the default of containers and of many minimal
+// systems) make QCollator fall back to plain code-unit order, which ignores
+// both letter case and numeric mode, so "file10" would sort before "file2".
+// Their names are then collated as the root collation does, which US English
+// shares.
+QLocale collationLocale(const QLocale &locale)
+{
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
 const QCollator &sharedCollator()
 {
     // QCollator is not safe to share between threads, and sorting may run on
     // worker threads; each thread keeps one configured instance.
     thread_local const QCollator collator = [] {
-        QCollator c {QLocale()};
+        QCollator c {collationLocale(QLocale())};
         c.setNumericMode(true);
         c.setCaseSensitivity(Qt::CaseInsensitive);
         c.setIgnorePunctuation(false);

@@ -92,6 +92,12 @@ public:
     // The last successful listing, in the listing's order; empty after a
     // failure.
     const QList<FileItem> &items() const { return m_catalog.items(); }
+    // The position in items() of the item whose id is exactly `id`; a lookup
+    // in an index made with the listing.
+    std::optional<qsizetype> positionOf(const QString &id) const
+    {
+        return m_catalog.positionOf(id);
+    }
     const std::optional<NavigatorLoadError> &loadError() const { return m_loadError; }
     const QSet<QString> &selectionIDs() const { return m_selectionIDs; }
     const std::optional<QString> &anchorItemID() const { return m_anchorItemID; }

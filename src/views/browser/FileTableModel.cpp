@@ -124,7 +124,7 @@ void FileTableModel::rebuild()
     m_groupKey = group;
     m_grouped = group != GroupKey::none;
     m_rows.clear();
-    m_rowById.reset();
+    m_rowAtPosition.reset();
     if (!m_grouped) {
         m_display = m_navigator.displayList();
     } else {
@@ -173,48 +173,58 @@ int FileTableModel::columnCount(const QModelIndex &parent) const
 
 const FileItem *FileTableModel::itemAt(int row) const
 {
+    const std::optional<qsizetype> position = positionAt(row);
+    return position ? &m_display.listing().at(*position) : nullptr;
+}
+
+std::optional<qsizetype> FileTableModel::positionAt(int row) const
+{
     if (row < 0 || row >= rowCount())
-        return nullptr;
+        return std::nullopt;
     if (!m_grouped)
-        return &m_display.at(row);
+        return m_display.positionAt(row);
     const Row &entry = m_rows[size_t(row)];
     if (entry.item < 0)
-        return nullptr;
-    return &m_display.at(m_sections.at(entry.group).members[size_t(entry.item)]);
+        return std::nullopt;
+    return m_display.positionAt(m_sections.at(entry.group).members[size_t(entry.item)]);
 }
 
 std::optional<int> FileTableModel::rowOf(const QString &id) const
 {
-    if (m_rowById) {
-        const auto found = m_rowById->constFind(id);
-        return found == m_rowById->cend() ? std::nullopt : std::optional<int>(*found);
+    const QList<FileItem> &listing = m_display.listing();
+    if (rowCount() == 0)
+        return std::nullopt;
+    if (listing.constData() != m_navigator.items().constData()) {
+        // Rows of a listing the navigator no longer holds (until the reset
+        // its change brings): walked.
+        for (int row = 0; row < rowCount(); ++row) {
+            if (const FileItem *item = itemAt(row); item && item->id() == id)
+                return row;
+        }
+        return std::nullopt;
     }
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        const FileItem *item = itemAt(row);
-        if (item && item->id() == id)
-            return row;
+    const std::optional<qsizetype> position = m_navigator.positionOf(id);
+    if (!position)
+        return std::nullopt;
+    if (!m_rowAtPosition) {
+        std::vector<qint32> rows(std::size_t(listing.size()), -1);
+        for (int row = rowCount() - 1; row >= 0; --row) {
+            if (const std::optional<qsizetype> at = positionAt(row))
+                rows[std::size_t(*at)] = row;  // going up, the first row wins
+        }
+        m_rowAtPosition = std::move(rows);
     }
-    return std::nullopt;
+    const qint32 row = (*m_rowAtPosition)[std::size_t(*position)];
+    return row < 0 ? std::nullopt : std::optional<int>(row);
 }
 
 std::vector<int> FileTableModel::rowsOf(const QSet<QString> &ids) const
 {
-    if (!m_rowById) {
-        QHash<QString, int> rows;
-        rows.reserve(rowCount());
-        for (int row = rowCount() - 1; row >= 0; --row) {
-            if (const FileItem *item = itemAt(row))
-                rows.insert(item->id(), row);  // going up, the first row wins
-        }
-        m_rowById = std::move(rows);
-    }
     std::vector<int> rows;
     rows.reserve(size_t(ids.size()));
     for (const QString &id : ids) {
-        const auto found = m_rowById->constFind(id);
-        if (found != m_rowById->cend())
-            rows.push_back(*found);
+        if (const std::optional<int> row = rowOf(id))
+            rows.push_back(*row);
     }
     return rows;
 }

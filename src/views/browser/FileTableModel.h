@@ -7,7 +7,6 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
-#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -67,11 +66,12 @@ public:
     // Grouped when the view options group by anything but none.
     bool isGrouped() const { return m_grouped; }
     // The row showing the item with this id (header rows counted); none when
-    // the display list does not hold it. A scan: one lookup costs far less
-    // than indexing every row would.
+    // the display list does not hold it. The navigator's index of its listing
+    // finds the item, and a table of the rows by listing position (integers,
+    // made on first use after each reset) its row: a cursor on the last of
+    // 100,000 rows is found without walking them.
     std::optional<int> rowOf(const QString &id) const;
-    // The rows of many ids at once (a selection), through an index of every
-    // row built on first use after each reset; ids not shown are left out.
+    // The rows of many ids at once (a selection); ids not shown are left out.
     std::vector<int> rowsOf(const QSet<QString> &ids) const;
     // The item of a row; none for a header row or a row outside the table.
     const FileItem *itemAt(int row) const;
@@ -86,6 +86,9 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    // The position in the listing of the item a row shows; none for a
+    // header row or a row outside the table.
+    std::optional<qsizetype> positionAt(int row) const;
     void rowsLookChanged();
     void groupHeadersLookChanged();
     QString groupHeaderText(const QString &id, const QString &title) const;
@@ -122,5 +125,6 @@ private:
         qint32 item;
     };
     std::vector<Row> m_rows;
-    mutable std::optional<QHash<QString, int>> m_rowById;
+    // Per position in the listing, the row showing it; -1 for none.
+    mutable std::optional<std::vector<qint32>> m_rowAtPosition;
 };

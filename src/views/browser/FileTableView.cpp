@@ -61,6 +61,12 @@ FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings
     , m_columnCustomization(ColumnLayout::defaults())
 {
     setModel(m_model);
+    // The header highlights no column and selects none (its sections are not
+    // clickable), yet on every paint it asks whether each column is selected
+    // entirely, a walk over every row: with 100,000 rows selected that took
+    // several milliseconds a frame. A selection model of its own, always
+    // empty, answers at once.
+    horizontalHeader()->setSelectionModel(new QItemSelectionModel(m_model, horizontalHeader()));
     setItemDelegateForColumn(FileTableModel::nameColumn, new FileNameDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

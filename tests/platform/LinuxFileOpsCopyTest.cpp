@@ -5,6 +5,7 @@
 #include "platform/files/LinuxTrash.h"
 
 #include "support/AttributeSnapshot.h"
+#include "support/LabeledRow.h"
 #include "support/OtherFileSystem.h"
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"
@@ -17,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -112,5 +114,62 @@ TEST_P(LinuxFileOpsCopy, KeepsOwnersTimesAndExtendedAttributesAsCpDoes)
 INSTANTIATE_TEST_SUITE_P(Destinations, LinuxFileOpsCopy, testing::Bool(), [](const auto &info) {
     return std::string(info.param ? "otherFileSystem" : "sameFileSystem");
 });
+
+struct ModeCase : LabeledRow {
+    mode_t mode;
+    mode_t umask;
+};
+
+class LinuxFileOpsCopyModes : public testing::TestWithParam<ModeCase> {
+protected:
+    void SetUp() override { m_umask = ::umask(GetParam().umask); }
+    void TearDown() override { ::umask(m_umask); }
+
+    TempTree tree {{"src/inner/file", "inside"}, {"single", "alone"}};
+    LinuxTrash trash;
+    LinuxFileOps ops {trash};
+
+private:
+    mode_t m_umask = 0;
+};
+
+// A file inside a copied folder starts with its own permissions (nothing else
+// can reach it there), a file copied alone starts private; both end with the
+// source's mode, attributes and times whatever the umask.
+TEST_P(LinuxFileOpsCopyModes, KeepsModeAttributesAndTimesInsideAFolderAndAlone)
+{
+    const timespec past[2] = {{1'000'000'000, 5}, {1'200'000'000, 987'654'321}};
+    for (const char *name : {"src/inner/file", "single"}) {
+        const QByteArray path = tree.path(name).toUtf8();
+        ASSERT_EQ(::chmod(path.constData(), GetParam().mode), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), past, 0), 0);
+        if (::setxattr(path.constData(), "user.kept", "yes", 3, 0) != 0)
+            GTEST_SKIP() << "the temporary folder keeps no extended attributes";
+    }
+    ops.copyTree(tree.path("src"), tree.path("dst"));
+    ops.copyTree(tree.path("single"), tree.path("single copy"));
+
+    for (const char *name : {"dst/inner/file", "single copy"}) {
+        const struct stat copied = statOf(tree.path(name));
+        EXPECT_EQ(copied.st_mode & 07777, GetParam().mode) << name;
+        EXPECT_EQ(copied.st_mtim.tv_sec, 1'200'000'000) << name;
+        EXPECT_EQ(copied.st_mtim.tv_nsec, 987'654'321) << name;
+        char value[8] {};
+        EXPECT_EQ(::getxattr(tree.path(name).toUtf8().constData(), "user.kept", value, 8), 3)
+            << name;
+        EXPECT_STREQ(value, "yes") << name;
+    }
+    EXPECT_EQ(tree.read("dst/inner/file"), "inside");
+    EXPECT_EQ(tree.read("single copy"), "alone");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LinuxFileOpsCopyModes,
+                         testing::Values(ModeCase {{"readOnly"}, 0444, 022},
+                                         ModeCase {{"executable"}, 0755, 022},
+                                         ModeCase {{"groupWritableUnderUmask"}, 0664, 022},
+                                         ModeCase {{"private"}, 0600, 022},
+                                         ModeCase {{"setUserId"}, 04755, 022},
+                                         ModeCase {{"strictUmask"}, 0644, 077}),
+                         rowName);
 
 }  // namespace

@@ -33,11 +33,17 @@ struct Entry {
     const OpenFolder &folder;
     QByteArray name;
     QByteArray path;
+    // Whether `folder` is one this copy made and has not finished: private
+    // to this process (mode 0700) until its own mode is set after its
+    // entries, as are all folders above it up to the copy's own. Nothing
+    // else can open an item in it meanwhile.
+    bool inPrivateFolder = false;
 
     int at() const { return folder.descriptor(); }
-    Entry child(const OpenFolder &opened, const QByteArray &childName) const
+    Entry child(const OpenFolder &opened, const QByteArray &childName,
+                bool privateFolder = false) const
     {
-        return {opened, childName, path + '/' + childName};
+        return {opened, childName, path + '/' + childName, privateFolder};
     }
     // The item by a path the kernel takes, for the calls that have no form
     // relative to a folder (the attributes of a link): its own path while
@@ -71,18 +77,24 @@ std::pair<OpenFolder, QByteArray> parentAndName(const QByteArray &path)
     return {std::move(folder), path.mid(slash + 1)};
 }
 
-// The names in a folder, without "." and "..". Read in full before the
+// An entry of a folder listing.
+struct Listed {
+    QByteArray name;
+    bool isFile = false;  // as the listing says; false where it says nothing
+};
+
+// The entries of a folder, without "." and "..". Read in full before the
 // caller recurses, so what the recursion adds or removes cannot disturb
 // the listing.
-QList<QByteArray> entryNames(const OpenFolder &folder, const QByteArray &path)
+QList<Listed> entriesOf(const OpenFolder &folder, const QByteArray &path)
 {
-    QList<QByteArray> names;
+    QList<Listed> listed;
     FolderEntries entries(folder);
     while (entries.next())
-        names.append(entries.name().toByteArray());
+        listed.append({entries.name().toByteArray(), entries.isListedAsFile()});
     if (entries.error() != 0)
         fail(entries.error(), "readdir", path);
-    return names;
+    return listed;
 }
 
 struct stat statusOf(const Entry &entry)
@@ -107,14 +119,21 @@ void keepOwnership(const std::function<int(uid_t, gid_t)> &change, const struct 
         change(uid_t(-1), status.st_gid);
 }
 
-// Sets the mode, attributes and times of `status` on the open copy `to`
-// of the open item `from`.
+// Gives the open copy `to` of the open item `from` the owner, mode,
+// attributes and times of `status`, changing only what differs from what
+// the copy was made with (`made`).
 void finishCopy(int from, int to, const struct stat &status, const Entry &target,
                 const QByteArray &source)
 {
-    keepOwnership([to](uid_t user, gid_t group) { return ::fchown(to, user, group); }, status);
+    struct stat made { };
+    if (::fstat(to, &made) != 0)
+        fail(errno, "stat", target.path);
+    const bool newOwner = made.st_uid != status.st_uid || made.st_gid != status.st_gid;
+    if (newOwner)
+        keepOwnership([to](uid_t user, gid_t group) { return ::fchown(to, user, group); }, status);
     // After the owner: a change of owner clears the set-user-ID bit.
-    if (::fchmod(to, status.st_mode & 07777) != 0)
+    if ((newOwner || (made.st_mode & 07777) != (status.st_mode & 07777))
+        && ::fchmod(to, status.st_mode & 07777) != 0)
         fail(errno, "chmod", target.path);
     copyExtendedAttributes(from, to, source);
     const auto times = timesOf(status);
@@ -122,7 +141,7 @@ void finishCopy(int from, int to, const struct stat &status, const Entry &target
         fail(errno, "utimens", target.path);
 }
 
-void copyFile(const Entry &from, const Entry &to)
+void copyFile(const Entry &from, const Entry &to, FileDataCopier &data)
 {
     // Not blocking: a pipe swapped in since the caller looked must not hang the copy.
     Descriptor source(
@@ -135,11 +154,15 @@ void copyFile(const Entry &from, const Entry &to)
     if (!S_ISREG(status.st_mode))
         throw SysError(EAGAIN, QStringLiteral("copy"), QFile::decodeName(from.path),
                        QStringLiteral("The item changed while it was being copied"));
+    // Private while it is being filled, unless nothing else can reach it
+    // anyway: then it starts with its final permissions, which spares a
+    // change of mode per file. The special bits come after the owner.
+    const mode_t mode = to.inPrivateFolder ? status.st_mode & 0777 : 0600;
     Descriptor target(::openat(to.at(), to.name.constData(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (target.get() < 0)
         fail(errno, "create", to.path);
-    copyFileData(source.get(), target.get(), status.st_size, from.path);
+    data.copy(source.get(), target.get(), status, from.path);
     finishCopy(source.get(), target.get(), status, to, from.path);
     if (target.close() != 0)
         fail(errno, "close", to.path);
@@ -174,9 +197,9 @@ void copyLink(const Entry &from, const Entry &to, const struct stat &status)
         fail(errno, "utimens", to.path);
 }
 
-void copyEntry(const Entry &from, const Entry &to);
+void copyEntry(const Entry &from, const Entry &to, FileDataCopier &data);
 
-void copyFolder(const Entry &from, const Entry &to, const struct stat &status)
+void copyFolder(const Entry &from, const Entry &to, const struct stat &status, FileDataCopier &data)
 {
     const OpenFolder source = openChild(from);
     // Private while it is being filled; its own mode and times are set last,
@@ -184,21 +207,28 @@ void copyFolder(const Entry &from, const Entry &to, const struct stat &status)
     if (::mkdirat(to.at(), to.name.constData(), 0700) != 0)
         fail(errno, "mkdir", to.path);
     const OpenFolder target = openChild(to);
-    for (const QByteArray &name : entryNames(source, from.path))
-        copyEntry(from.child(source, name), to.child(target, name));
+    for (const Listed &entry : entriesOf(source, from.path)) {
+        const Entry fromChild = from.child(source, entry.name);
+        const Entry toChild = to.child(target, entry.name, true);
+        // A file as listed needs no look of its own: copyFile checks what it opened.
+        if (entry.isFile)
+            copyFile(fromChild, toChild, data);
+        else
+            copyEntry(fromChild, toChild, data);
+    }
     finishCopy(source.descriptor(), target.descriptor(), status, to, from.path);
 }
 
-void copyEntry(const Entry &from, const Entry &to)
+void copyEntry(const Entry &from, const Entry &to, FileDataCopier &data)
 {
     const struct stat status = statusOf(from);
     switch (status.st_mode & S_IFMT) {
     case S_IFREG:
-        return copyFile(from, to);
+        return copyFile(from, to, data);
     case S_IFLNK:
         return copyLink(from, to, status);
     case S_IFDIR:
-        return copyFolder(from, to, status);
+        return copyFolder(from, to, status, data);
     case S_IFIFO:
         if (::mkfifoat(to.at(), to.name.constData(), status.st_mode & 07777) != 0)
             fail(errno, "mkfifo", to.path);
@@ -218,8 +248,8 @@ void removeEntry(const Entry &entry)
     }
     {
         const OpenFolder folder = openChild(entry);
-        for (const QByteArray &name : entryNames(folder, entry.path))
-            removeEntry(entry.child(folder, name));
+        for (const Listed &listed : entriesOf(folder, entry.path))
+            removeEntry(entry.child(folder, listed.name));
     }
     if (::unlinkat(entry.at(), entry.name.constData(), AT_REMOVEDIR) != 0)
         fail(errno, "rmdir", entry.path);
@@ -231,7 +261,8 @@ void copyItemTree(const QByteArray &from, const QByteArray &to)
 {
     const auto [source, sourceName] = parentAndName(from);
     const auto [target, targetName] = parentAndName(to);
-    copyEntry({source, sourceName, from}, {target, targetName, to});
+    FileDataCopier data;
+    copyEntry({source, sourceName, from}, {target, targetName, to}, data);
 }
 
 void removeItemTree(const QByteArray &path)

@@ -72,3 +72,8 @@ bool FolderEntries::isFolder() const
     return ::fstatat(m_fd, m_name.data(), &status, AT_SYMLINK_NOFOLLOW) == 0
         && S_ISDIR(status.st_mode);
 }
+
+bool FolderEntries::isListedAsFile() const
+{
+    return m_type == DT_REG;
+}

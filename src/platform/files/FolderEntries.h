@@ -36,6 +36,9 @@ public:
     QByteArrayView name() const { return m_name; }
     // Whether the current entry is a folder; a symbolic link to one is not.
     bool isFolder() const;
+    // Whether the listing says the current entry is a regular file; false
+    // where the file system leaves the type out. Asks nothing more.
+    bool isListedAsFile() const;
     // The errno value that ended the listing early, 0 otherwise.
     int error() const { return m_error; }
 

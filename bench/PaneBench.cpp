@@ -139,24 +139,36 @@ int lastChurnFile(const QList<FileItem> &items)
 }
 
 // Another program adds 100 files a second for five seconds while the user
-// presses Down and Up every 50 ms; the folder watcher lists the folder
-// again as the program's window does.
+// presses Down and Up every 50 ms; the folder watcher reports the changes to
+// the navigator as the program's window does.
 Churn churn(Pane &pane, const QString &folder)
 {
     std::unique_ptr<DirectoryWatcher> watcher = makeSystemDirectoryWatcher();
     FolderWatcher folderWatcher(*watcher, pane.scheduler);
-    folderWatcher.watch(folder, [&] { pane.navigator().reloadInBackground(); });
+    folderWatcher.watch(folder, [&](const DirectoryChange &change) {
+        pane.navigator().reloadInBackground(change);
+    });
 
-    // Each table rebuild: when, and (worked out on another thread, so the
-    // measuring does not slow the window) the newest file it shows.
+    // Each change of the table's rows: when, and (worked out on another
+    // thread, so the measuring does not slow the window) the newest file it
+    // shows. The connections end with this function: a listing still on its
+    // way must not record into the gone list.
     std::vector<std::future<std::pair<SteadyClock::time_point, int>>> shown;
-    QObject::connect(
-        &pane.table().fileModel(), &QAbstractItemModel::modelReset, &pane.table(), [&] {
-            shown.push_back(std::async(std::launch::async,
-                                       [at = SteadyClock::now(), items = pane.navigator().items()] {
-                                           return std::pair {at, lastChurnFile(items)};
-                                       }));
-        });
+    QObject context;
+    const auto rowsChanged = [&] {
+        shown.push_back(std::async(std::launch::async,
+                                   [at = SteadyClock::now(), items = pane.navigator().items()] {
+                                       return std::pair {at, lastChurnFile(items)};
+                                   }));
+    };
+    const QAbstractItemModel *model = &pane.table().fileModel();
+    QObject::connect(model, &QAbstractItemModel::modelReset, &context, rowsChanged);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &context, rowsChanged);
+
+    // The cursor is placed before the clock starts: the first press must
+    // not wait for the setting up.
+    pane.navigator().select(pane.navigator().displayList().at(10).id());
+    QCoreApplication::processEvents();
 
     std::mutex mutex;
     std::vector<SteadyClock::time_point> created;
@@ -189,7 +201,6 @@ Churn churn(Pane &pane, const QString &folder)
             down = !down;
         }
     });
-    pane.navigator().select(pane.navigator().displayItems().at(10).id());
     while (SteadyClock::now() < end + std::chrono::seconds(2))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     writer.join();

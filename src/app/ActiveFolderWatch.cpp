@@ -55,9 +55,9 @@ void ActiveFolderWatch::restart()
     const QString folder = navigator.currentPath();
     if (m_itemExists(folder)) {
         QPointer<Navigator> watched(&navigator);
-        m_watcher->watch(folder, [watched] {
+        m_watcher->watch(folder, [watched](const DirectoryChange &change) {
             if (watched)
-                watched->reloadInBackground();
+                watched->reloadInBackground(change);
         });
         m_folder = m_watcher->isWatching() ? std::optional(folder) : std::nullopt;
         return;

@@ -16,7 +16,8 @@ class FolderWatcher;
 class Scheduler;
 
 // Keeps the active tab's folder under a folder watch and reloads the tab
-// when the folder changes (after the watcher's tenth of a second of quiet).
+// when the folder changes (after the watcher's tenth of a second of quiet):
+// the entries the change names, or the whole folder.
 // The watch follows the active tab and its folder. A folder found missing
 // when the watch moves sends its tab to the parent folder, and the watch
 // follows there with the next folder change. While the application is in

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +26,7 @@ TEST(InotifyDirectoryWatcher, ReportsEntriesCreatedRenamedAndDeleted)
     TempTree tree {{"old.txt", "x"}};
     InotifyDirectoryWatcher watcher;
     int changes = 0;
-    const auto watch = watcher.watch(tree.root(), [&] { ++changes; });
+    const auto watch = watcher.watch(tree.root(), [&](const DirectoryChange &) { ++changes; });
     ASSERT_NE(watch, nullptr);
 
     tree.addFile("new.txt", "y");
@@ -40,8 +43,9 @@ TEST(InotifyDirectoryWatcher, AMissingFolderCannotBeWatched)
 {
     TempTree tree {{"file.txt", "x"}};
     InotifyDirectoryWatcher watcher;
-    EXPECT_EQ(watcher.watch(tree.path("missing"), [] {}), nullptr);
-    EXPECT_EQ(watcher.watch(tree.path("file.txt"), [] {}), nullptr);  // not a folder
+    EXPECT_EQ(watcher.watch(tree.path("missing"), [](const DirectoryChange &) {}), nullptr);
+    EXPECT_EQ(watcher.watch(tree.path("file.txt"), [](const DirectoryChange &) {}),
+              nullptr);  // not a folder
 }
 
 TEST(InotifyDirectoryWatcher, EndingAWatchClosesItsDescriptor)
@@ -49,7 +53,7 @@ TEST(InotifyDirectoryWatcher, EndingAWatchClosesItsDescriptor)
     TempTree tree;
     InotifyDirectoryWatcher watcher;
     const qsizetype before = openDescriptors();
-    auto watch = watcher.watch(tree.root(), [] {});
+    auto watch = watcher.watch(tree.root(), [](const DirectoryChange &) {});
     ASSERT_NE(watch, nullptr);
     EXPECT_EQ(openDescriptors(), before + 1);
     watch.reset();
@@ -62,13 +66,64 @@ TEST(InotifyDirectoryWatcher, TheCallbackMayEndItsOwnWatch)
     InotifyDirectoryWatcher watcher;
     std::unique_ptr<DirectoryWatch> watch;
     bool called = false;
-    watch = watcher.watch(tree.root(), [&] {
+    watch = watcher.watch(tree.root(), [&](const DirectoryChange &) {
         called = true;
         watch.reset();
     });
     tree.addFile("a.txt", "x");
     EXPECT_TRUE(QTest::qWaitFor([&] { return called; }, 5000));
     EXPECT_EQ(watch, nullptr);
+}
+
+// The names of one change, gathered over the batches that report it.
+struct Gathered {
+    DirectoryChange change;
+    DirectoryWatcher::OnChange onChange()
+    {
+        return [this](const DirectoryChange &batch) { change.merge(batch); };
+    }
+};
+
+TEST(InotifyDirectoryWatcher, NamesTheEntriesCreatedRenamedAndDeleted)
+{
+    TempTree tree {{"old.txt", "x"}, {"gone.txt", "x"}};
+    InotifyDirectoryWatcher watcher;
+    Gathered gathered;
+    const auto watch = watcher.watch(tree.root(), gathered.onChange());
+    ASSERT_NE(watch, nullptr);
+
+    tree.addFile("new.txt", "y");
+    QFile::rename(tree.path("old.txt"), tree.path("renamed.txt"));
+    QFile::remove(tree.path("gone.txt"));
+    const QStringList expected {"new.txt", "old.txt", "renamed.txt", "gone.txt"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gathered.change.names.size() >= 4; }, 5000));
+    EXPECT_EQ(gathered.change.names, expected);
+    EXPECT_FALSE(gathered.change.wholeFolder);
+}
+
+TEST(InotifyDirectoryWatcher, TheFolderItselfGoingChangesTheWholeFolder)
+{
+    TempTree tree {{"folder/file.txt", "x"}};
+    InotifyDirectoryWatcher watcher;
+    Gathered gathered;
+    const auto watch = watcher.watch(tree.path("folder"), gathered.onChange());
+    ASSERT_NE(watch, nullptr);
+    QFile::rename(tree.path("folder"), tree.path("moved"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gathered.change.wholeFolder; }, 5000));
+}
+
+TEST(InotifyDirectoryWatcher, ANameThatIsNotUtf8ChangesTheWholeFolder)
+{
+    TempTree tree;
+    InotifyDirectoryWatcher watcher;
+    Gathered gathered;
+    const auto watch = watcher.watch(tree.root(), gathered.onChange());
+    ASSERT_NE(watch, nullptr);
+    const QByteArray path = QFile::encodeName(tree.root()) + "/bad-\xff.txt";
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gathered.change.wholeFolder; }, 5000));
 }
 
 }  // namespace

@@ -115,6 +115,36 @@ TEST_F(FileSystemServiceTest, ListingErrorsArriveUnchanged)
     }
 }
 
+// Looking at single entries gives each exactly as the whole listing does.
+TEST_F(FileSystemServiceTest, NamedEntriesComeAsTheListingGivesThem)
+{
+    TempTree tree {{"notes.txt", "12345"}, {"photos/", ""}, {".env", "x"}, {"real/in.txt", "x"}};
+    makeLink("photos", tree.path("toPhotos"));
+    makeLink("nowhere", tree.path("broken"));
+    makeLink("real", tree.path("toReal"));
+    const QStringList names {"toPhotos", "missing", "notes.txt", "broken", ".env",
+                             "photos",   "..",      "a/b",       ""};
+    const auto listed = listByName(tree.root(), false);
+    QList<FileItem> expected;
+    for (const QString name : {"toPhotos", "notes.txt", "broken", "photos"})
+        expected << listed.at(name);
+    EXPECT_EQ(service.listEntries(tree.root(), names, false), expected);
+    expected.insert(3, listByName(tree.root(), true).at(".env"));
+    EXPECT_EQ(service.listEntries(tree.root(), names, true), expected);
+
+    // Through a link to a folder, paths lie under the real folder.
+    const QList<FileItem> inside = service.listEntries(tree.path("toReal"), {"in.txt"}, false);
+    ASSERT_EQ(inside.size(), 1);
+    EXPECT_EQ(inside.first().url, tree.path("real/in.txt"));
+
+    try {
+        service.listEntries(tree.path("missing"), {"x"}, false);
+        FAIL() << "looking into a missing folder succeeded";
+    } catch (const SysError &error) {
+        EXPECT_EQ(error.code, ENOENT);
+    }
+}
+
 TEST_F(FileSystemServiceTest, UndecodableNamesAreListedAndRefusedClearly)
 {
     TempTree tree;

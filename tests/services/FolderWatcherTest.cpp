@@ -14,7 +14,11 @@ protected:
     FakeDirectoryWatcher directories;
     ManualScheduler scheduler;
     int calls = 0;
-    std::function<void()> count = [this] { ++calls; };
+    QList<DirectoryChange> reported;
+    FolderWatcher::Callback count = [this](const DirectoryChange &change) {
+        ++calls;
+        reported.append(change);
+    };
 };
 
 TEST_F(FolderWatcherTest, ABurstOfChangesCallsBackOnceAfterTheLast)
@@ -104,6 +108,58 @@ TEST_F(FolderWatcherTest, StoppingClosesTheWatchAndDropsAPendingCallUntilTheNext
     directories.fire("/a");
     scheduler.advance(1s);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(FolderWatcherTest, ReportsTheNamesOfEveryChangeSinceTheLastCallOnce)
+{
+    FolderWatcher watcher(directories, scheduler);
+    watcher.watch("/a", count);
+    directories.fire("/a", {{"x.txt", "y.txt"}, false});
+    scheduler.advance(50ms);
+    directories.fire("/a", {{"y.txt", "z.txt"}, false});
+    scheduler.advance(100ms);
+    directories.fire("/a", {{"w.txt"}, false});
+    scheduler.advance(100ms);
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_EQ(reported.at(0), (DirectoryChange {{"x.txt", "y.txt", "z.txt"}, false}));
+    EXPECT_EQ(reported.at(1), (DirectoryChange {{"w.txt"}, false}));
+}
+
+TEST_F(FolderWatcherTest, AChangeOfTheWholeFolderOrTooManyNamesIsReportedAsTheWholeFolder)
+{
+    FolderWatcher watcher(directories, scheduler);
+    watcher.watch("/a", count);
+    directories.fire("/a", {{"x.txt"}, false});
+    directories.fire("/a");  // the folder itself, or events lost
+    directories.fire("/a", {{"y.txt"}, false});
+    scheduler.advance(100ms);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.at(0).wholeFolder);
+
+    QStringList many;
+    for (int i = 0; i <= FolderWatcher::mostNames; ++i)
+        many << QStringLiteral("file-%1").arg(i);
+    directories.fire("/a", {many, false});
+    scheduler.advance(100ms);
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_TRUE(reported.at(1).wholeFolder);
+}
+
+TEST_F(FolderWatcherTest, AChangeWaitingWhenAnotherFolderIsWatchedGoesToItsOwnCallbackAtOnce)
+{
+    FolderWatcher watcher(directories, scheduler);
+    QList<DirectoryChange> toB;
+    watcher.watch("/a", count);
+    directories.fire("/a", {{"x.txt"}, false});
+    watcher.watch("/b", [&](const DirectoryChange &change) { toB.append(change); });
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.at(0), (DirectoryChange {{"x.txt"}, false}));
+
+    directories.fire("/b", {{"y.txt"}, false});
+    scheduler.advance(1s);
+    EXPECT_EQ(reported.size(), 1);
+    ASSERT_EQ(toB.size(), 1);
+    EXPECT_EQ(toB.at(0), (DirectoryChange {{"y.txt"}, false}));
 }
 
 }  // namespace

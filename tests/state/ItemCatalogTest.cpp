@@ -140,6 +140,72 @@ TEST(ItemCatalog, LargeFolderOrdersLikeTheRulesForEveryKeyAndDirection)
     }
 }
 
+// A patched catalog orders, filters and finds exactly as a catalog made
+// afresh from its items would: the kept items in listing order, then the
+// added ones. Many ties in every key, added items equal to kept ones, and
+// replaced items (removed and added again under their id, changed).
+TEST(ItemCatalog, APatchedCatalogGivesWhatAFreshCatalogOfItsItemsGives)
+{
+    QRandomGenerator random(23);
+    const QStringList stems {"Report", "report", "IMG_", "r\u00e9sum\u00e9", "cafe\u0301", "x"};
+    const QStringList kinds {"Plain Text", "PDF", "Folder", "JSON"};
+    const auto randomItem = [&](const QString &name) {
+        std::optional<qint64> date;
+        if (random.bounded(5) != 0)
+            date = random.bounded(50);
+        return item(f, name, random.bounded(40), date, kinds.at(random.bounded(kinds.size())));
+    };
+    QList<FileItem> items;
+    for (int i = 0; i < 3000; ++i) {
+        items << randomItem(stems.at(random.bounded(stems.size())) + QString::number(i % 97)
+                            + QLatin1Char('_') + QString::number(i)
+                            + (random.bounded(10) == 0 ? "/" : ".txt"));
+    }
+    QSet<QString> removed;
+    QList<FileItem> added;
+    for (int i = 0; i < 150; ++i) {
+        const FileItem &gone = items.at(random.bounded(items.size()));
+        if (removed.contains(gone.id()))
+            continue;
+        removed.insert(gone.id());
+        if (i % 3 == 0)
+            added << randomItem(gone.name);  // replaced: the same name, other facts
+    }
+    for (int i = 0; i < 60; ++i)
+        added << randomItem(stems.at(random.bounded(stems.size()))
+                            + QString::number(random.bounded(97)) + "_new" + QString::number(i)
+                            + ".txt");
+    QList<FileItem> expected;
+    for (const FileItem &each : std::as_const(items)) {
+        if (!removed.contains(each.id()))
+            expected << each;
+    }
+    expected << added;
+    const ItemCatalog fresh(expected);
+
+    for (const bool prepared : {true, false}) {
+        const ItemCatalog base(items);
+        if (prepared)
+            base.prepare();
+        else
+            base.displayList({}, SortKey::size, SortDirection::ascending);  // only one order made
+        const ItemCatalog patched = base.sortingCopy().patched(removed, added);
+        EXPECT_EQ(patched.items(), expected);
+        for (const QString query : {"", "rep"}) {
+            for (const SortKey key : allCases<SortKey>()) {
+                for (const SortDirection direction : allCases<SortDirection>()) {
+                    EXPECT_EQ(namesOf(patched.displayList(query, key, direction)),
+                              namesOf(fresh.displayList(query, key, direction)))
+                        << prepared << " " << query.toStdString() << " "
+                        << rawValue(key).toStdString() << " " << rawValue(direction).toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(patched.positionOf(added.last().id()), expected.size() - 1);
+        EXPECT_EQ(patched.idSet().size(), expected.size());
+    }
+}
+
 TEST(ItemCatalog, TypingAndDeletingFilterCharactersGivesWhatAFreshCatalogGives)
 {
     // A longer query scores only the names a shorter one kept, and a query

@@ -1,29 +1,8 @@
-#include "NavigatorFixture.h"
-
-#include "model/basics/UuidSource.h"
-#include "platform/files/LinuxFileOps.h"
-#include "platform/files/Trash.h"
-#include "services/files/DefaultFileSystemService.h"
+#include "RealFolderFixture.h"
 
 #include <QTest>
 
 namespace {
-
-// The navigator over the real file-system service on a temporary tree.
-class RealFolder : public NavigatorTest {
-protected:
-    std::unique_ptr<Trash> trash = makeSystemTrash();
-    LinuxFileOps ops {*trash};
-    RandomUuidSource uuids;
-    DefaultFileSystemService service {ops, uuids};
-
-    std::unique_ptr<Navigator> navigatorAt(const QString &folder)
-    {
-        withStores = true;
-        return std::make_unique<Navigator>(folder, service, opener, clipboard, &folderSettings,
-                                           &visits, &viewOptions);
-    }
-};
 
 TEST_F(RealFolder, ListsSortsAndFollowsHiddenFiles)
 {

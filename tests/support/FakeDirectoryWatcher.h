@@ -9,10 +9,9 @@
 class FakeDirectoryWatcher final : public DirectoryWatcher {
 public:
     QStringList missing;  // folders that cannot be opened
-    QHash<QString, std::function<void()>> open;  // folder -> its callback, while watched
+    QHash<QString, OnChange> open;  // folder -> its callback, while watched
 
-    std::unique_ptr<DirectoryWatch> watch(const QString &folder,
-                                          std::function<void()> onChange) override
+    std::unique_ptr<DirectoryWatch> watch(const QString &folder, OnChange onChange) override
     {
         if (missing.contains(folder))
             return nullptr;
@@ -20,7 +19,11 @@ public:
         return std::make_unique<Watch>(*this, folder);
     }
 
-    void fire(const QString &folder) const { open.value(folder)(); }
+    // By default a change the names cannot describe: the whole folder.
+    void fire(const QString &folder, const DirectoryChange &change = {{}, true}) const
+    {
+        open.value(folder)(change);
+    }
 
 private:
     class Watch final : public DirectoryWatch {

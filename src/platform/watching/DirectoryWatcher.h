@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/watching/DirectoryChange.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,13 +18,14 @@ public:
 // in it, or the folder itself deleted or renamed.
 class DirectoryWatcher {
 public:
+    using OnChange = std::function<void(const DirectoryChange &)>;
+
     virtual ~DirectoryWatcher() = default;
     // Starts watching `folder`. `onChange` runs on the calling thread's event
-    // loop, once for each batch of events read together. Returns null when the
-    // folder cannot be watched (missing, unreadable, not a folder).
-    virtual std::unique_ptr<DirectoryWatch> watch(const QString &folder,
-                                                  std::function<void()> onChange)
-        = 0;
+    // loop, once for each batch of events read together, with what they
+    // changed. Returns null when the folder cannot be watched (missing,
+    // unreadable, not a folder).
+    virtual std::unique_ptr<DirectoryWatch> watch(const QString &folder, OnChange onChange) = 0;
 };
 
 std::unique_ptr<DirectoryWatcher> makeSystemDirectoryWatcher();

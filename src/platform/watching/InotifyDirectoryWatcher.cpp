@@ -1,9 +1,11 @@
 #include "platform/watching/InotifyDirectoryWatcher.h"
 
 #include "platform/files/Descriptor.h"
+#include "platform/files/Utf8.h"
 #include "platform/watching/Inotify.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSocketNotifier>
 
 #include <array>
@@ -15,7 +17,7 @@ namespace {
 
 class InotifyWatch final : public DirectoryWatch {
 public:
-    InotifyWatch(Descriptor fd, std::function<void()> onChange)
+    InotifyWatch(Descriptor fd, DirectoryWatcher::OnChange onChange)
         : m_fd(std::move(fd))
         , m_onChange(std::move(onChange))
         , m_notifier(new QSocketNotifier(m_fd.get(), QSocketNotifier::Read))
@@ -37,10 +39,15 @@ private:
     {
         alignas(inotify_event) std::array<char, 4096> buffer;
         bool any = false;
+        DirectoryChange change;
+        QSet<QString> seen;
         for (;;) {
             const ssize_t got = ::read(m_fd.get(), buffer.data(), buffer.size());
             if (got > 0) {
                 any = true;
+                for (const InotifyRecord &record :
+                     parseInotifyRecords(QByteArrayView(buffer.data(), got)))
+                    add(record, change, seen);
                 continue;
             }
             if (got < 0 && errno == EINTR)
@@ -50,12 +57,30 @@ private:
         if (!any)
             return;
         // The callback may end this watch; it runs on a copy, last.
-        const std::function<void()> onChange = m_onChange;
-        onChange();
+        const DirectoryWatcher::OnChange onChange = m_onChange;
+        onChange(change);
+    }
+
+    static void add(const InotifyRecord &record, DirectoryChange &change, QSet<QString> &seen)
+    {
+        if (record.mask & IN_IGNORED)
+            return;  // the watch ended: the folder's own event came before
+        // A lost queue or the folder itself going: the names cannot say what
+        // changed. A name that is not UTF-8 cannot be looked up by its text.
+        const std::optional<QString> name
+            = record.name.isEmpty() ? std::nullopt : decodeUtf8Strictly(record.name);
+        if (record.mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT) || !name) {
+            change.wholeFolder = true;
+            return;
+        }
+        if (!seen.contains(*name)) {
+            seen.insert(*name);
+            change.names.append(*name);
+        }
     }
 
     Descriptor m_fd;
-    std::function<void()> m_onChange;
+    DirectoryWatcher::OnChange m_onChange;
     QSocketNotifier *m_notifier;
 };
 
@@ -67,7 +92,7 @@ std::unique_ptr<DirectoryWatcher> makeSystemDirectoryWatcher()
 }
 
 std::unique_ptr<DirectoryWatch> InotifyDirectoryWatcher::watch(const QString &folder,
-                                                               std::function<void()> onChange)
+                                                               OnChange onChange)
 {
     Descriptor fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     if (!fd.isOpen()

@@ -6,6 +6,5 @@
 // a QSocketNotifier on the thread that started the watch.
 class InotifyDirectoryWatcher final : public DirectoryWatcher {
 public:
-    std::unique_ptr<DirectoryWatch> watch(const QString &folder,
-                                          std::function<void()> onChange) override;
+    std::unique_ptr<DirectoryWatch> watch(const QString &folder, OnChange onChange) override;
 };

@@ -125,22 +125,56 @@ DefaultFileSystemService::DefaultFileSystemService(FileOps &ops, UuidSource &uui
     , m_mover(ops, uuids)
 { }
 
-QList<FileItem> DefaultFileSystemService::listDirectory(const QString &folder, bool showHidden)
+QString DefaultFileSystemService::listedFolder(const QString &folder) const
 {
     // A link to a folder lists the target, so the items' paths lie under the
     // real folder.
-    QString listed = folder;
     if (const auto status = m_ops.status(folder); status && status->type == FileType::symlink) {
         try {
-            listed = m_ops.resolvedPath(folder);
+            return m_ops.resolvedPath(folder);
         } catch (const SysError &) {
-            // A broken link: listing it below reports the error.
+            // A broken link: listing it reports the error.
         }
     }
+    return folder;
+}
+
+QList<FileItem> DefaultFileSystemService::listDirectory(const QString &folder, bool showHidden)
+{
+    const QString listed = listedFolder(folder);
     QList<FileItem> items;
     for (const DirectoryEntry &entry : m_ops.listFolder(listed)) {
         if (!showHidden && entry.name.startsWith(QLatin1Char('.')))
             continue;
+        items.append(makeFileItem(listed, entry));
+    }
+    return items;
+}
+
+QList<FileItem> DefaultFileSystemService::listEntries(const QString &folder,
+                                                      const QStringList &names, bool showHidden)
+{
+    const QString listed = listedFolder(folder);
+    const std::optional<FileStatus> folderStatus = m_ops.status(listed);
+    if (!folderStatus || folderStatus->type != FileType::directory)
+        return listDirectory(folder, showHidden);  // fails as a listing would
+    QList<FileItem> items;
+    for (const QString &name : names) {
+        if (!isSingleComponentName(name) || (!showHidden && name.startsWith(QLatin1Char('.'))))
+            continue;
+        const QString path = appendingPathComponent(listed, name);
+        const std::optional<FileStatus> status = m_ops.status(path);
+        if (!status)
+            continue;
+        DirectoryEntry entry {name, *status, false};
+        if (status->type == FileType::symlink) {
+            try {
+                const std::optional<FileStatus> target = m_ops.status(m_ops.resolvedPath(path));
+                entry.leadsToDirectory = target && target->type == FileType::directory;
+            } catch (const SysError &) {
+                // A broken link leads nowhere.
+            }
+        }
         items.append(makeFileItem(listed, entry));
     }
     return items;

@@ -16,6 +16,8 @@ public:
     DefaultFileSystemService(FileOps &ops, UuidSource &uuids);
 
     QList<FileItem> listDirectory(const QString &folder, bool showHidden) override;
+    QList<FileItem> listEntries(const QString &folder, const QStringList &names,
+                                bool showHidden) override;
     QString rename(const QString &item, const QString &newName) override;
     void moveToTrash(const QStringList &paths) override;
     QList<PathMapping> move(const QList<TransferOperation> &operations) override;
@@ -32,6 +34,8 @@ public:
 
 private:
     FileItem makeFileItem(const QString &folder, const DirectoryEntry &entry) const;
+    // The folder whose entries `folder` shows: a link's target.
+    QString listedFolder(const QString &folder) const;
     QString caseOnlyRename(const QString &item, const QString &destination, const QString &folder,
                            const QString &newName);
     bool isCaseOnlyTwin(const QString &item, const QString &destination) const;

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "model/operations/BatchRenameError.h"
-#include "model/operations/DeleteError.h"
 #include "model/files/FileItem.h"
 #include "model/files/PathMapping.h"
+#include "model/operations/BatchRenameError.h"
+#include "model/operations/DeleteError.h"
 #include "model/operations/RenameError.h"
 #include "model/operations/TransferError.h"
 #include "model/operations/TransferOperation.h"
 #include "platform/files/SysError.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,24 @@ public:
     // The folder's entries in the file system's order; hidden ones (names
     // starting with ".") only with `showHidden`. Throws SysError.
     virtual QList<FileItem> listDirectory(const QString &folder, bool showHidden) = 0;
+    // The entries of `folder` with these names as listDirectory gives them,
+    // in the order of `names`; a name with nothing under it (any longer) is
+    // left out, a hidden one too unless `showHidden`. Throws SysError when
+    // the folder cannot be read. This default lists the whole folder; a
+    // service that can look at single entries should.
+    virtual QList<FileItem> listEntries(const QString &folder, const QStringList &names,
+                                        bool showHidden)
+    {
+        QHash<QString, FileItem> byName;
+        for (FileItem &item : listDirectory(folder, showHidden))
+            byName.insert(item.name, std::move(item));
+        QList<FileItem> found;
+        for (const QString &name : names) {
+            if (const auto item = byName.constFind(name); item != byName.cend())
+                found.append(*item);
+        }
+        return found;
+    }
     // Gives one item a new name in its folder, never replacing another item;
     // returns its new path. Throws RenameError.
     virtual QString rename(const QString &item, const QString &newName) = 0;

@@ -107,6 +107,28 @@ std::vector<int> computeRanks(const QList<FileItem> &items, SortKey key)
     return std::vector<int>(items.size(), 0);
 }
 
+// <0, 0 or >0 as `a` sorts before, with or after `b` by `key`: the order
+// of computeRanks.
+int compareBy(SortKey key, const FileItem &a, const FileItem &b)
+{
+    const auto compareNumbers = [](qint64 x, qint64 y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    const auto dateOf = [](const FileItem &item) {
+        return item.modificationDate ? item.modificationDate->toMSecsSinceEpoch()
+                                     : std::numeric_limits<qint64>::min();
+    };
+    switch (key) {
+    case SortKey::name:
+        return localizedStandardCompare(a.name, b.name);
+    case SortKey::kind:
+        return localizedStandardCompare(a.kind, b.kind);
+    case SortKey::dateModified:
+        return compareNumbers(dateOf(a), dateOf(b));
+    case SortKey::size:
+        return compareNumbers(a.size.value_or(0), b.size.value_or(0));
+    }
+    return 0;
+}
+
 }  // namespace
 
 QString itemKey(const QString &path)
@@ -125,6 +147,90 @@ void ItemCatalog::prepare() const
     firstPositionWithKey(QString());
     for (const SortKey key : {SortKey::name, SortKey::dateModified, SortKey::size, SortKey::kind})
         ascendingOrder(key);
+}
+
+ItemCatalog ItemCatalog::sortingCopy() const
+{
+    ItemCatalog copy(m_items);
+    copy.m_ranks = m_ranks;
+    copy.m_ascendingOrders = m_ascendingOrders;
+    return copy;
+}
+
+ItemCatalog ItemCatalog::patched(const QSet<QString> &removedIds,
+                                 const QList<FileItem> &added) const
+{
+    // The kept items stay in listing order, the added ones follow.
+    std::vector<qsizetype> newPosition(std::size_t(m_items.size()), -1);
+    std::vector<qsizetype> oldPosition;
+    oldPosition.reserve(std::size_t(m_items.size()));
+    QList<FileItem> items;
+    items.reserve(m_items.size() + added.size());
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (removedIds.contains(m_items.at(i).id()))
+            continue;
+        newPosition[std::size_t(i)] = items.size();
+        oldPosition.push_back(i);
+        items.append(m_items.at(i));
+    }
+    const qsizetype kept = items.size();
+    items.append(added);
+    ItemCatalog result(items);
+
+    for (const SortKey key : {SortKey::name, SortKey::dateModified, SortKey::size, SortKey::kind}) {
+        const std::size_t slot = static_cast<std::size_t>(key);
+        if (!m_ranks[slot] || !m_ascendingOrders[slot])
+            continue;
+        const std::vector<int> &oldRanks = *m_ranks[slot];
+        const auto before = [&](qsizetype a, qsizetype b) {
+            return compareBy(key, items.at(a), items.at(b)) < 0;
+        };
+        // The kept items in their old order, which still holds among them.
+        std::vector<qsizetype> keptOrder;
+        keptOrder.reserve(std::size_t(kept));
+        for (const qsizetype position : *m_ascendingOrders[slot]) {
+            if (newPosition[std::size_t(position)] >= 0)
+                keptOrder.push_back(newPosition[std::size_t(position)]);
+        }
+        // The added items sorted (equal ones in listing order), each after
+        // the kept items it equals: a stable sort of the whole listing
+        // would put them there, as they come later in it.
+        std::vector<qsizetype> addedOrder(std::size_t(items.size() - kept));
+        std::iota(addedOrder.begin(), addedOrder.end(), kept);
+        std::stable_sort(addedOrder.begin(), addedOrder.end(), before);
+        std::vector<qsizetype> order;
+        order.reserve(std::size_t(items.size()));
+        auto next = keptOrder.cbegin();
+        for (const qsizetype position : addedOrder) {
+            const auto at = std::upper_bound(next, keptOrder.cend(), position, before);
+            order.insert(order.end(), next, at);
+            order.push_back(position);
+            next = at;
+        }
+        order.insert(order.end(), next, keptOrder.cend());
+
+        // Dense ranks along the new order: two kept neighbours differ as
+        // their old ranks do; only an added item is compared.
+        std::vector<int> ranks(std::size_t(items.size()));
+        int rank = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i > 0) {
+                const qsizetype a = order[i - 1];
+                const qsizetype b = order[i];
+                const bool differ = a < kept && b < kept
+                    ? oldRanks[std::size_t(oldPosition[std::size_t(a)])]
+                        != oldRanks[std::size_t(oldPosition[std::size_t(b)])]
+                    : compareBy(key, items.at(a), items.at(b)) != 0;
+                if (differ)
+                    ++rank;
+            }
+            ranks[std::size_t(order[i])] = rank;
+        }
+        result.m_ranks[slot] = std::move(ranks);
+        result.m_ascendingOrders[slot]
+            = std::make_shared<const std::vector<qsizetype>>(std::move(order));
+    }
+    return result;
 }
 
 const QSet<QString> &ItemCatalog::idSet() const

@@ -45,6 +45,17 @@ public:
     // The position of the first item whose id has the key `key` (itemKey).
     std::optional<qsizetype> firstPositionWithKey(const QString &key) const;
 
+    // What a patched catalog can be made from on another thread: the items
+    // and the sort orders made so far. Cheap: the items and orders are
+    // shared, the ranks copied whole.
+    ItemCatalog sortingCopy() const;
+    // This listing with the items whose ids are in `removedIds` left out and
+    // `added` appended, as a new catalog. The sort orders this catalog has
+    // are carried over, the added items placed into them, so the new
+    // catalog's orders come without collating the whole listing again; the
+    // rest is built when first used, as in any catalog.
+    ItemCatalog patched(const QSet<QString> &removedIds, const QList<FileItem> &added) const;
+
     // The display list: every item for an empty query, else the items whose
     // names the fuzzy matcher matches, in its order (best score first, equal
     // scores by name); then a stable sort by `key` ascending, so items with

@@ -157,6 +157,10 @@ struct Navigator::ListingRequest {
     DisplayCacheKey display;
     QList<FileItem> shown;  // the items shown when the listing started
     quint64 shownGeneration = 0;
+    // For a look at single entries: their names, and the listing shown (at
+    // shownGeneration) to patch.
+    QStringList entryNames;
+    std::optional<ItemCatalog> base;
 };
 
 // A listing, with what could be made of it away from the GUI thread.
@@ -169,6 +173,9 @@ struct Navigator::Listing {
     // The display list for the filter and sort of the key (its generation
     // is set when the listing is applied).
     std::optional<std::pair<DisplayCacheKey, DisplayList>> display;
+    // A patch of the listing shown at comparedGeneration, made for these
+    // entry names: it fits no other listing.
+    std::optional<QStringList> patchedNames;
 };
 
 namespace {
@@ -204,46 +211,91 @@ void Navigator::reload()
     if (ticket != m_loadTicket || folder != m_currentPath)
         return;
     m_appliedTicket = ticket;
-    applyLoadResult(Listing {ItemCatalog(std::move(listed)), std::move(error), {}, 0, {}});
+    applyLoadResult(Listing {ItemCatalog(std::move(listed)), std::move(error), {}, 0, {}, {}});
 }
 
 void Navigator::reloadInBackground()
+{
+    postListing({});
+}
+
+void Navigator::reloadInBackground(const DirectoryChange &change)
+{
+    if (change.wholeFolder || m_itemsGeneration == 0 || m_loadError) {
+        reloadInBackground();
+        return;
+    }
+    if (change.names.isEmpty())
+        return;
+    ListingRequest request;
+    request.entryNames = change.names;
+    request.base = m_catalog.sortingCopy();
+    postListing(std::move(request));
+}
+
+void Navigator::postListing(ListingRequest request)
 {
     if (!m_lister) {
         m_lister = std::make_unique<SerialExecutor>();
         m_latestTicket = std::make_shared<std::atomic<quint64>>(m_loadTicket);
     }
-    const quint64 ticket = ++m_loadTicket;
-    m_latestTicket->store(ticket);
-    ListingRequest request {ticket,
-                            m_latestTicket,
-                            m_currentPath,
-                            dotFilesVisible(),
-                            currentDisplayKey(),
-                            m_catalog.items(),
-                            m_itemsGeneration};
+    const bool patch = request.base.has_value();
+    request.ticket = ++m_loadTicket;
+    if (!patch)
+        m_latestTicket->store(request.ticket);
+    request.latestTicket = m_latestTicket;
+    request.folder = m_currentPath;
+    request.showHidden = dotFilesVisible();
+    request.display = currentDisplayKey();
+    request.shown = m_catalog.items();
+    request.shownGeneration = m_itemsGeneration;
     FileSystemService *fileSystem = &m_fileSystem;
-    m_lister->post([this, fileSystem, request = std::move(request)] {
-        if (request.latestTicket->load() != request.ticket)
-            return;  // a later listing is queued behind this one
-        auto listing = std::make_shared<Listing>(makeListing(*fileSystem, request));
+    m_lister->post([this, fileSystem, patch, request = std::move(request)] {
+        // A full listing queued behind this one makes it needless.
+        const quint64 latest = request.latestTicket->load();
+        if (patch ? latest > request.ticket : latest != request.ticket)
+            return;
+        auto listing = std::make_shared<Listing>(patch ? makePatchedListing(*fileSystem, request)
+                                                       : makeListing(*fileSystem, request));
         // `this` is only named here: the navigator waits for this thread
         // before it goes, and a call posted to it then is dropped with it.
         QMetaObject::invokeMethod(
             this,
             [this, listing, ticket = request.ticket, folder = request.folder] {
-                // A later listing already asked for is no reason to drop this
-                // one: while another program keeps writing into the folder,
-                // each listing would be overtaken and none ever shown.
-                if (ticket <= m_appliedTicket || folder != m_currentPath) {
-                    m_lister->post([listing] {});  // freed there, not here
-                    return;
-                }
-                m_appliedTicket = ticket;
-                applyLoadResult(std::move(*listing));
+                receiveListing(listing, ticket, folder);
             },
             Qt::QueuedConnection);
     });
+}
+
+void Navigator::receiveListing(std::shared_ptr<Listing> listing, quint64 ticket,
+                               const QString &folder)
+{
+    const auto drop = [this, &listing] {
+        m_lister->post([listing] {});  // freed there, not here
+    };
+    // A later listing already asked for is no reason to drop this one: while
+    // another program keeps writing into the folder, each listing would be
+    // overtaken and none ever shown.
+    if (ticket <= m_appliedTicket || folder != m_currentPath) {
+        drop();
+        return;
+    }
+    if (listing->patchedNames) {
+        if (listing->comparedGeneration != m_itemsGeneration) {
+            // Another listing came first: the entries are looked at again
+            // for the listing shown now.
+            reloadInBackground(DirectoryChange {*listing->patchedNames, false});
+            drop();
+            return;
+        }
+        if (!listing->differs.value_or(true)) {
+            drop();
+            return;
+        }
+    }
+    m_appliedTicket = ticket;
+    applyLoadResult(std::move(*listing));
 }
 
 Navigator::Listing Navigator::makeListing(FileSystemService &fileSystem,
@@ -260,6 +312,55 @@ Navigator::Listing Navigator::makeListing(FileSystemService &fileSystem,
                      listing.catalog.display(request.display.filterQuery, request.display.sortKey,
                                              request.display.sortDirection)};
     listing.error = std::move(error);
+    return listing;
+}
+
+Navigator::Listing Navigator::makePatchedListing(FileSystemService &fileSystem,
+                                                 const ListingRequest &request)
+{
+    QList<FileItem> found;
+    try {
+        found = fileSystem.listEntries(request.folder, request.entryNames, request.showHidden);
+    } catch (const std::exception &) {
+        // The folder cannot be read: a full listing says why.
+        return makeListing(fileSystem, request);
+    }
+    // What the named entries were, and what they are now; only those that
+    // differ are replaced.
+    const QSet<QString> names(request.entryNames.cbegin(), request.entryNames.cend());
+    QHash<QString, const FileItem *> shownByName;
+    for (const FileItem &item : request.base->items()) {
+        if (names.contains(item.name))
+            shownByName.insert(item.name, &item);
+    }
+    QHash<QString, const FileItem *> foundByName;
+    for (const FileItem &item : std::as_const(found))
+        foundByName.insert(item.name, &item);
+    QSet<QString> removed;
+    QList<FileItem> added;
+    for (const QString &name : request.entryNames) {
+        const FileItem *before = shownByName.value(name);
+        const FileItem *now = foundByName.value(name);
+        if (before && now && *before == *now)
+            continue;
+        if (before)
+            removed.insert(before->id());
+        if (now)
+            added.append(*now);
+    }
+
+    Listing listing;
+    listing.patchedNames = request.entryNames;
+    listing.comparedGeneration = request.shownGeneration;
+    listing.differs = !removed.isEmpty() || !added.isEmpty();
+    if (!*listing.differs)
+        return listing;
+    listing.catalog = request.base->patched(removed, added);
+    listing.catalog.prepare();
+    listing.display
+        = std::pair {request.display,
+                     listing.catalog.display(request.display.filterQuery, request.display.sortKey,
+                                             request.display.sortDirection)};
     return listing;
 }
 

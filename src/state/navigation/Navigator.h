@@ -5,6 +5,7 @@
 #include "model/files/PathMapping.h"
 #include "model/files/SortKey.h"
 #include "model/settings/FolderSettings.h"
+#include "platform/watching/DirectoryChange.h"
 #include "state/navigation/ItemCatalog.h"
 #include "state/navigation/NavigatorLoadError.h"
 
@@ -148,6 +149,14 @@ public:
     // queued behind a later one is skipped. Destroying the navigator waits
     // for a listing under way.
     void reloadInBackground();
+    // After a change in the folder: as reloadInBackground, but when the
+    // change names its entries, only those are looked at again on the worker
+    // and the listing shown is patched with what differs (items added,
+    // removed or replaced, placed into the sort orders it already has), so
+    // another program writing into a folder of 100,000 items costs little
+    // and shows soon. A change of the whole folder, a folder not listed yet
+    // or shown with a load error, lists it all again.
+    void reloadInBackground(const DirectoryChange &change);
     // Enters `folder`: the forward history is dropped and the folder appended.
     // Clears the search mode, filter, selection, marks and scroll offset, and
     // records the visit. Ignored while navigation is locked.
@@ -324,6 +333,9 @@ private:
     struct Listing;
     struct ListingRequest;
     static Listing makeListing(FileSystemService &fileSystem, const ListingRequest &request);
+    static Listing makePatchedListing(FileSystemService &fileSystem, const ListingRequest &request);
+    void postListing(ListingRequest request);
+    void receiveListing(std::shared_ptr<Listing> listing, quint64 ticket, const QString &folder);
     DisplayCacheKey currentDisplayKey() const;
     void applyLoadResult(Listing listing);
     void enterHistoryEntry(int index);
@@ -381,7 +393,8 @@ private:
     quint64 m_itemsGeneration = 0;
     // Counts listings started, so that a result that arrives after a newer
     // listing or a change of folder is dropped instead of shown. The worker
-    // reads the shared copy to skip a listing a later one overtook.
+    // reads the shared copy (the last full listing asked for) to skip a
+    // listing, or a look at single entries, a later full listing overtook.
     quint64 m_loadTicket = 0;
     // The listing shown now; an older one that arrives later is dropped.
     quint64 m_appliedTicket = 0;

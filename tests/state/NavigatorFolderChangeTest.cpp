@@ -1,0 +1,255 @@
+#include "RealFolderFixture.h"
+
+#include "support/LabeledRow.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// What another program does to the folder, and the names its watcher
+// reports for that.
+struct ChangeCase : LabeledRow {
+    std::function<void(const TempTree &)> change;
+    QStringList names;
+    // The view in force: a filter and a grouping.
+    QString filter;
+    GroupKey group = GroupKey::none;
+    // Where the cursor is (a selection of one), and the marks.
+    QString cursor;
+    QStringList marks;
+};
+
+class FolderChange
+    : public RealFolder
+    , public testing::WithParamInterface<ChangeCase> {
+protected:
+    TempTree tree {{"b10.txt", "0123456789"}, {"B2.txt", "x"},   {"a/", ""},   {"report1.txt", "r"},
+                   {"report2.md", "rr"},      {"notes.md", "n"}, {".env", "x"}};
+
+    // A navigator on the tree in the state the case asks for.
+    std::unique_ptr<Navigator> prepared(const ChangeCase &c)
+    {
+        auto navigator = navigatorAt(tree.root());
+        navigator->reload();
+        navigator->setFilterQuery(c.filter);
+        navigator->select(tree.path(c.cursor));
+        for (const QString &mark : c.marks)
+            navigator->toggleMark(tree.path(mark));
+        navigator->setScrollOffset(42);
+        return navigator;
+    }
+};
+
+// Only the named entries are looked at again, and the navigator ends as a
+// full listing of the changed folder would leave it: items, display list,
+// groups, cursor, selection, anchor, marks and scroll offset.
+TEST_P(FolderChange, PatchesTheListingAsAFullListingWouldLeaveIt)
+{
+    const ChangeCase &c = GetParam();
+    setViewOptions(c.group);
+    auto patched = prepared(c);
+    auto listed = prepared(c);
+    c.change(tree);
+    const int listings = counted.listings;
+    const quint64 generation = patched->itemsGeneration();
+
+    patched->reloadInBackground(DirectoryChange {c.names, false});
+    listed->reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return patched->itemsGeneration() > generation; }, 5000));
+    EXPECT_EQ(counted.listings, listings + 1) << "only the full listing lists the folder";
+
+    EXPECT_EQ(patched->items().size(), listed->items().size());
+    EXPECT_EQ(patched->displayItems(), listed->displayItems());
+    EXPECT_EQ(patched->visibleItems({}, {}), listed->visibleItems({}, {}));
+    EXPECT_EQ(patched->storedSelectedItemID(), listed->storedSelectedItemID());
+    EXPECT_EQ(patched->selectionIDs(), listed->selectionIDs());
+    EXPECT_EQ(patched->anchorItemID(), listed->anchorItemID());
+    EXPECT_EQ(patched->markedItemIDs(), listed->markedItemIDs());
+    EXPECT_EQ(patched->scrollOffset(), 42);
+    EXPECT_EQ(patched->filterQuery(), c.filter);
+}
+
+void addFiles(const TempTree &tree, int count)
+{
+    for (int i = 0; i < count; ++i)
+        tree.addFile(QStringLiteral("burst-%1.txt").arg(i), "b");
+}
+
+QStringList burstNames(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("burst-%1.txt").arg(i);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FolderChange,
+    testing::Values(ChangeCase {"added",
+                                [](const TempTree &tree) { tree.addFile("c.txt", "c"); },
+                                {"c.txt"},
+                                {},
+                                GroupKey::none,
+                                "b10.txt",
+                                {"B2.txt"}},
+                    // The cursor's item goes: the cursor moves on as after a listing.
+                    ChangeCase {"removed",
+                                [](const TempTree &tree) { QFile::remove(tree.path("b10.txt")); },
+                                {"b10.txt"},
+                                {},
+                                GroupKey::none,
+                                "b10.txt",
+                                {"b10.txt", "B2.txt"}},
+                    ChangeCase {"renamed",
+                                [](const TempTree &tree) {
+                                    QFile::rename(tree.path("B2.txt"), tree.path("zz.txt"));
+                                },
+                                {"B2.txt", "zz.txt"},
+                                {},
+                                GroupKey::none,
+                                "notes.md",
+                                {"B2.txt", "notes.md"}},
+                    // Written again: its size is new, and so its place by size.
+                    ChangeCase {
+                        "modified",
+                        [](const TempTree &tree) { tree.addFile("B2.txt", QByteArray(4096, 'x')); },
+                        {"B2.txt"},
+                        {},
+                        GroupKey::none,
+                        "B2.txt",
+                        {"B2.txt"}},
+                    ChangeCase {"burst",
+                                [](const TempTree &tree) {
+                                    addFiles(tree, 60);
+                                    QFile::remove(tree.path("notes.md"));
+                                },
+                                burstNames(60) << "notes.md",
+                                {},
+                                GroupKey::none,
+                                "report2.md",
+                                {}},
+                    // A hidden file stays hidden; a name of nothing changes nothing.
+                    ChangeCase {"hiddenAndMissing",
+                                [](const TempTree &tree) {
+                                    tree.addFile(".hidden", "h");
+                                    tree.addFile("d.txt", "d");
+                                },
+                                {".hidden", "never-there", "d.txt"},
+                                {},
+                                GroupKey::none,
+                                "a",
+                                {}},
+                    ChangeCase {"filteredAndGroupedByKind",
+                                [](const TempTree &tree) {
+                                    tree.addFile("report3.json", "{}");
+                                    tree.addFile("zebra.txt", "z");
+                                    QFile::remove(tree.path("report1.txt"));
+                                },
+                                {"report3.json", "zebra.txt", "report1.txt"},
+                                "rep",
+                                GroupKey::kind,
+                                "report2.md",
+                                {"report1.txt", "report2.md"}},
+                    ChangeCase {"groupedByDirectory",
+                                [](const TempTree &tree) {
+                                    tree.addFolder("new-folder");
+                                    QFile::remove(tree.path("B2.txt"));
+                                },
+                                {"new-folder", "B2.txt"},
+                                {},
+                                GroupKey::directory,
+                                "B2.txt",
+                                {}}),
+    rowName);
+
+TEST_F(RealFolder, NamedEntriesThatDidNotChangeChangeNothing)
+{
+    TempTree tree {{"a.txt", "a"}, {"b.txt", "b"}};
+    auto navigator = navigatorAt(tree.root());
+    navigator->reload();
+    QSignalSpy changed(navigator.get(), &Navigator::itemsChanged);
+    const quint64 generation = navigator->itemsGeneration();
+    navigator->reloadInBackground(DirectoryChange {{"a.txt", "gone.txt"}, false});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counted.entryLookups == 1; }, 5000));
+    // The answer is on its way back: a full listing after it shows when it
+    // has been handled.
+    navigator->reloadInBackground();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->itemsGeneration() > generation; }, 5000));
+    EXPECT_EQ(navigator->itemsGeneration(), generation + 1) << "only the full listing applied";
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+// When the names cannot say what changed (events lost, the folder itself
+// renamed), or there is nothing to patch, the whole folder is listed.
+TEST_F(RealFolder, AChangeOfTheWholeFolderOrAFolderNotListedYetListsItAll)
+{
+    TempTree tree {{"a.txt", "a"}};
+    auto navigator = navigatorAt(tree.root());
+    tree.addFile("b.txt", "b");
+    navigator->reloadInBackground(DirectoryChange {{"b.txt"}, false});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->items().size() == 2; }, 5000));
+    EXPECT_EQ(counted.listings, 1);
+    EXPECT_EQ(counted.entryLookups, 0);
+
+    tree.addFile("c.txt", "c");
+    tree.addFile("d.txt", "d");
+    navigator->reloadInBackground(DirectoryChange {{"c.txt"}, true});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->items().size() == 4; }, 5000));
+    EXPECT_EQ(counted.listings, 2);
+    EXPECT_EQ(counted.entryLookups, 0);
+}
+
+TEST_F(RealFolder, AFolderShownWithALoadErrorIsListedAgainWhole)
+{
+    TempTree tree;
+    auto navigator = navigatorAt(tree.path("later"));
+    navigator->reload();
+    ASSERT_TRUE(navigator->loadError());
+    tree.addFile("later/x.txt", "x");
+    navigator->reloadInBackground(DirectoryChange {{"x.txt"}, false});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !navigator->loadError(); }, 5000));
+    EXPECT_EQ(namesOf(navigator->items()), QStringList {"x.txt"});
+    EXPECT_EQ(counted.entryLookups, 0);
+}
+
+// A full listing that lands while the entries are being looked at makes
+// that look stale: the entries are looked at again for the new listing, and
+// nothing is lost or shown twice.
+TEST_F(RealFolder, EntriesLookedAtForAListingReplacedMeanwhileAreLookedAtAgain)
+{
+    TempTree tree {{"a.txt", "a"}};
+    auto navigator = navigatorAt(tree.root());
+    navigator->reload();
+    tree.addFile("b.txt", "b");
+    navigator->reloadInBackground();
+    tree.addFile("c.txt", "c");
+    navigator->reloadInBackground(DirectoryChange {{"c.txt"}, false});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return namesOf(navigator->displayItems()) == QStringList {"a.txt", "b.txt", "c.txt"};
+        },
+        5000));
+    EXPECT_EQ(counted.listings, 2);
+    EXPECT_GE(counted.entryLookups, 1);
+}
+
+TEST_F(RealFolder, EntriesOfAFolderLeftMeanwhileAreNotApplied)
+{
+    TempTree tree {{"a/x.txt", "x"}, {"b/y.txt", "y"}};
+    auto navigator = navigatorAt(tree.path("a"));
+    navigator->reload();
+    tree.addFile("a/new.txt", "n");
+    navigator->reloadInBackground(DirectoryChange {{"new.txt"}, false});
+    navigator->navigate(tree.path("b"));
+    navigator->reload();
+    // Whatever was on its way has arrived once a later listing has.
+    const quint64 generation = navigator->itemsGeneration();
+    navigator->reloadInBackground();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->itemsGeneration() > generation; }, 5000));
+    EXPECT_EQ(namesOf(navigator->items()), QStringList {"y.txt"});
+}
+
+}  // namespace

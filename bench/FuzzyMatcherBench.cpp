@@ -2,6 +2,9 @@
 // folder's items; a keystroke should cost well under a frame (16 ms) for
 // folders of tens of thousands of items.
 
+#include "SyntheticHome.h"
+
+#include "model/keys/FolderRanker.h"
 #include "model/keys/FuzzyMatcher.h"
 
 #include <benchmark/benchmark.h>
@@ -63,8 +66,41 @@ void BM_FilterJapaneseQuery(benchmark::State &state)
     filterBench(state, "\u8CC7\u6599", 2);  // the Japanese names only
 }
 
+// The palette's bookmarks: the first 30,000 folders of a synthetic home.
+QList<QString> syntheticFolders()
+{
+    constexpr qsizetype kFolders = 30'000;
+    const SyntheticHome home(600'000, /*seed=*/7);
+    QList<QString> urls;
+    for (const RawEntry &entry : home.entries()) {
+        if (entry.isDirectory && urls.size() < kFolders)
+            urls.append(entry.url);
+    }
+    return urls;
+}
+
+// A six-letter query typed into the palette a letter at a time, then
+// erased: one iteration ranks the folders for each of the six queries.
+void BM_RankFoldersTyping(benchmark::State &state)
+{
+    const QList<QString> urls = syntheticFolders();
+    FolderRanker ranker;
+    ranker.setFolders(urls);
+    const QString query = QStringLiteral("report");
+    size_t hits = 0;
+    for (auto _ : state) {
+        for (qsizetype letters = 1; letters <= query.size(); ++letters) {
+            hits = ranker.hits(query.left(letters)).size();
+            benchmark::DoNotOptimize(hits);
+        }
+    }
+    state.counters["folders"] = double(urls.size());
+    state.counters["hits"] = double(hits);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RankFoldersTyping)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterLatinQuery)->Arg(1'000)->Arg(30'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterJapaneseQuery)->Arg(1'000)->Arg(30'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

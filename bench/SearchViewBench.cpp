@@ -11,6 +11,8 @@
 // the worst within 50 ms beyond it; the palette within a frame, 16 ms.
 //
 // Prints one line per figure, "name<TAB>value", times in milliseconds.
+// With --palette-only only the palette's figures: the 2,000,000-entry index
+// takes most of a run, which slows down work on the palette alone.
 
 #include "BrowserBenchState.h"
 #include "SyntheticHome.h"
@@ -269,9 +271,13 @@ PaletteFigures paletteKeystroke(BrowserBenchState &browser, const QList<RawEntry
             bookmarks.append({browser.uuids.make(), entries.at(at).url, browser.clock.now()});
     }
     browser.bookmarks.replaceAll(bookmarks);
+    // Written now, as they were long before a user opens the palette: the
+    // store's pending save would otherwise encode 30,000 bookmarks in the
+    // middle of some keystroke.
+    browser.bookmarks.saveNow();
     browser.palette->present();
-    if (browser.palette->items().size() < kPaletteItems)
-        qFatal("the palette lists %lld items", qlonglong(browser.palette->items().size()));
+    if (browser.palette->itemCount() < kPaletteItems)
+        qFatal("the palette lists %lld items", qlonglong(browser.palette->itemCount()));
 
     CommandPaletteView palette(*browser.palette, {}, browser.language);
     palette.show();
@@ -289,7 +295,7 @@ PaletteFigures paletteKeystroke(BrowserBenchState &browser, const QList<RawEntry
                 timed([&] { QTest::keyClick(palette.queryField(), letter.toLatin1()); }));
             processorTimes.push_back(threadProcessorMs() - processorBefore);
         }
-        if (browser.palette->items().isEmpty())
+        if (browser.palette->itemCount() == 0)
             qFatal("the palette found nothing for \"%s\"", qPrintable(query));
         palette.queryField()->clear();
         browser.palette->setQuery(QString());
@@ -305,11 +311,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const bool paletteOnly = QCoreApplication::arguments().contains("--palette-only");
 
     const SyntheticHome home(kEntries, /*seed=*/7);
     const QTemporaryDir folder;
     BrowserBenchState browser(folder.path());
-    {
+    if (!paletteOnly) {
         SearchSheet sheet(browser, home.entries());
         printCount("entries", home.entries().size());
         print("debounce_ms", double(SearchFlow::debounce.count()));

@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase {"firstLetterChanges", {{"ab"}, {"cb"}, {"cba"}}},
         TypingCase {"combiningMarkJoinsTheLastLetter", {{"e"}, {"e\u0301"}, {"e\u0301c"}}},
         TypingCase {"clearedAndTypedAgain", {{"re"}, {""}, {"c"}, {"ca"}}},
+        TypingCase {"nothingThenSomething", {{"zq"}, {"zqx"}, {"z"}, {""}, {"r"}, {"re"}}},
         TypingCase {"bookmarksChangeBetweenKeystrokes",
                     {{"ab"},
                      {"abc", QStringList {"/n/abcd", "/g/abc/bca/cab"}},

@@ -123,17 +123,21 @@ namespace {
 // that wins: most queries are short.
 using Positions = QVarLengthArray<qint64, 32>;
 
-// The score of one greedy walk; the two walks below differ only in how they
-// find characters.
+// The score of one greedy walk, from its start or from where a shorter
+// query's walk got; the walks below differ only in how they find
+// characters.
 class Scorer {
 public:
-    Scorer(const PreparedQuery &query, Positions *positions)
+    Scorer(const PreparedQuery &query, Positions *positions, const WalkProgress &from = {})
         : m_query(query)
         , m_positions(positions)
+        , m_progress(from)
     { }
 
-    bool done() const { return m_found == m_query.size(); }
-    qsizetype next() const { return m_found; }
+    bool done() const { return m_progress.found == m_query.size(); }
+    qsizetype next() const { return m_progress.found; }
+    // Where the next character's search starts.
+    qsizetype after() const { return m_progress.last + 1; }
 
     // Query character `next()` found at `index`. `isUppercase` is asked only
     // when the bonus depends on it.
@@ -145,27 +149,38 @@ public:
             bonus = startBonus;
         else if (afterSeparator || isUppercase())
             bonus = wordStartBonus;
-        if (m_previous >= 0 && index == m_previous + 1)
+        if (m_progress.last >= 0 && index == m_progress.last + 1)
             bonus += runBonus;
-        m_score += bonus;
-        m_previous = index;
-        ++m_found;
+        m_progress.score += bonus;
+        m_progress.last = index;
+        ++m_progress.found;
         if (m_positions)
             m_positions->append(index);
     }
 
+    // The walk as it ended: failed unless every character was found.
+    WalkProgress progress() const
+    {
+        WalkProgress ended = m_progress;
+        ended.failed = !done();
+        return ended;
+    }
+
     std::optional<qint64> result() const
     {
-        return done() ? std::optional<qint64>(m_score) : std::nullopt;
+        return done() ? std::optional<qint64>(m_progress.score) : std::nullopt;
     }
 
 private:
     const PreparedQuery &m_query;
     Positions *m_positions;
-    qsizetype m_found = 0;
-    qsizetype m_previous = -1;
-    qint64 m_score = 0;
+    WalkProgress m_progress;
 };
+
+std::optional<qint64> resultOf(const WalkProgress &progress)
+{
+    return progress.failed ? std::nullopt : std::optional<qint64>(progress.score);
+}
 
 // Texts where every code unit is one character and lower-cases to one code
 // unit: below U+0300 nothing combines and only U+0130 lower-cases to two
@@ -230,49 +245,86 @@ private:
     qsizetype m_end = 0;
 };
 
-std::optional<qint64> characterWalk(const QString &candidate, const PreparedQuery &query,
-                                    Positions *positions)
-{
-    const QString lower = candidate.toLower();  // shares the text when nothing changes
-    const QStringView lowerView(lower);
-    QVarLengthArray<unsigned char, 256> buffer(lower.size() + 1);
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, lowerView, buffer.data(),
-                                   buffer.size());
-    // Capitals are read from the text before lower-casing, at the same
-    // index. Lower-casing keeps the number of characters (the one mapping
-    // that lengthens, U+0130, adds a combining mark), but should it ever
-    // not, an index past the end of the original is simply no capital.
-    std::optional<CharacterCursor> original;
-    if (lower != candidate)
-        original.emplace(QStringView(candidate));
+}  // namespace
 
-    Scorer scorer(query, positions);
-    qsizetype start = 0;
-    qsizetype previousStart = 0;
-    qsizetype index = 0;
-    for (qsizetype end = characters.toNextBoundary(); end != -1 && !scorer.done();
-         end = characters.toNextBoundary()) {
-        const QStringView character = lowerView.sliced(start, end - start);
-        if (query.matches(character, scorer.next())) {
-            const QStringView previous = lowerView.sliced(previousStart, start - previousStart);
+// Where each character of a prepared text ends in its lower-cased form, and
+// which characters are capitals.
+struct PreparedText::Characters {
+    std::vector<qsizetype> ends;
+    std::vector<bool> capitals;
+};
+
+// The walk over a prepared text: a text of single-unit characters is
+// searched a query character at a time for its lower-cased unit; any other
+// text steps through its characters.
+class TextWalk {
+public:
+    // Walks on from `from` (a walk of the start of `query`, not failed).
+    static WalkProgress walk(const PreparedText &text, const PreparedQuery &query,
+                             Positions *positions, const WalkProgress &from = {})
+    {
+        Scorer scorer(query, positions, from);
+        if (!text.m_characters)
+            unitWalk(text, query, scorer);
+        else
+            characterWalk(text, query, scorer);
+        return scorer.progress();
+    }
+
+private:
+    static void unitWalk(const PreparedText &text, const PreparedQuery &query, Scorer &scorer)
+    {
+        const auto *units = reinterpret_cast<const char16_t *>(text.m_lower.constData());
+        const qsizetype size = text.m_lower.size();
+        if (query.size() - scorer.next() > size - scorer.after())
+            return;
+        while (!scorer.done()) {
+            const QueryCharacter &wanted = query.at(scorer.next());
+            // A character longer than one unit cannot equal one here.
+            if (wanted.text.size() != 1)
+                return;
+            qsizetype i = scorer.after();
+            while (i < size && (units[i] & ~PreparedText::capitalBit) != wanted.unit)
+                ++i;
+            if (i == size)
+                return;
+            // Below U+0300 only a separator lower-cases to a separator.
+            const bool afterSeparator = i > 0 && isSeparator(units[i - 1]);
+            scorer.take(i, afterSeparator,
+                        [&] { return (units[i] & PreparedText::capitalBit) != 0; });
+        }
+    }
+
+    static void characterWalk(const PreparedText &text, const PreparedQuery &query, Scorer &scorer)
+    {
+        const QStringView lower(text.m_lower);
+        const std::vector<qsizetype> &ends = text.m_characters->ends;
+        const auto startOf = [&](qsizetype index) { return index > 0 ? ends[index - 1] : 0; };
+        for (qsizetype index = scorer.after(); index < qsizetype(ends.size()) && !scorer.done();
+             ++index) {
+            const qsizetype start = startOf(index);
+            // Both sides are in canonical composition, so equal characters
+            // are equal texts.
+            if (lower.sliced(start, ends[index] - start) != query.at(scorer.next()).text)
+                continue;
+            const qsizetype previousStart = index > 0 ? startOf(index - 1) : 0;
+            const QStringView previous = lower.sliced(previousStart, start - previousStart);
             const bool afterSeparator
                 = previous.size() == 1 && isSeparator(previous.front().unicode());
             scorer.take(index, afterSeparator,
-                        [&] { return isUppercase(original ? original->at(index) : character); });
+                        [&] { return bool(text.m_characters->capitals[index]); });
         }
-        previousStart = start;
-        start = end;
-        ++index;
     }
-    return scorer.result();
-}
+};
+
+namespace {
 
 std::optional<qint64> walk(const QString &candidate, const PreparedQuery &query,
                            Positions *positions)
 {
     if (isSimpleText(candidate))
         return simpleWalk(candidate, query, positions);
-    return characterWalk(candidate, query, positions);
+    return resultOf(TextWalk::walk(PreparedText(candidate), query, positions));
 }
 
 // A candidate that matched: its score, its place in the input and its name
@@ -297,14 +349,6 @@ void sortKept(std::vector<Kept> &kept)
     });
 }
 
-// Best score first, equal scores by the names' order, then in input order.
-struct FolderKept {
-    qint64 score;
-    qsizetype index;
-    qsizetype nameOrder;
-    QList<qint64> positions;
-};
-
 template<typename Item>
 QList<FuzzyHit<Item>> rankByFolder(const QList<Item> &items, const QString &query)
 {
@@ -327,6 +371,51 @@ QList<FuzzyHit<Item>> rankByFolder(const QList<Item> &items, const QString &quer
 }
 
 }  // namespace
+
+PreparedText::PreparedText(const QString &text)
+    : m_text(text.constData(), text.size())
+{
+    if (isSimpleText(m_text)) {
+        m_lower = m_text;  // shares the text until a unit changes
+        for (qsizetype i = 0; i < m_text.size(); ++i) {
+            const char16_t unit = m_text[i].unicode();
+            char16_t lower = char16_t(QChar::toLower(unit));
+            if (hasUppercaseProperty(unit))
+                lower |= capitalBit;
+            if (lower != unit)
+                m_lower[i] = QChar(lower);
+        }
+        return;
+    }
+    const QString lower = m_text.toLower();
+    const QStringView lowerView(lower);
+    QVarLengthArray<unsigned char, 256> buffer(lower.size() + 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, lowerView, buffer.data(),
+                               buffer.size());
+    // Capitals are read from the text before lower-casing, at the same
+    // index. Lower-casing keeps the number of characters (the one mapping
+    // that lengthens, U+0130, adds a combining mark), but should it ever
+    // not, an index past the end of the original is simply no capital.
+    std::optional<CharacterCursor> original;
+    if (lower != m_text)
+        original.emplace(QStringView(m_text));
+    auto characters = std::make_shared<Characters>();
+    m_lower.reserve(lower.size());
+    qsizetype start = 0;
+    qsizetype index = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1;
+         end = finder.toNextBoundary(), ++index) {
+        const QStringView character = lowerView.sliced(start, end - start);
+        if (isOnlySpelling(character))
+            m_lower.append(character);
+        else
+            m_lower.append(nfc(character.toString()));
+        characters->ends.push_back(m_lower.size());
+        characters->capitals.push_back(isUppercase(original ? original->at(index) : character));
+        start = end;
+    }
+    m_characters = std::move(characters);
+}
 
 Query::Query(const QString &text)
     : m_prepared(text.isEmpty() ? nullptr : std::make_shared<const PreparedQuery>(text))
@@ -395,81 +484,196 @@ QList<FuzzyHit<VisitHistoryEntry>> rankVisits(const QList<VisitHistoryEntry> &en
     return rankByFolder(entries, query);
 }
 
-std::vector<FolderCandidate> prepareFolders(const QList<QString> &urls)
+namespace {
+
+// The folders of `urls` in list order or in the order of equal scores.
+std::vector<FolderCandidate> preparedFolders(const QList<QString> &urls, bool byTies)
 {
-    std::vector<FolderCandidate> folders;
-    folders.reserve(urls.size());
+    std::vector<QString> names;
+    std::vector<QString> paths;
     std::vector<QString> sortKeys;
+    names.reserve(urls.size());
+    paths.reserve(urls.size());
     sortKeys.reserve(urls.size());
     for (const QString &url : urls) {
         QString path = urlPath(url);
         QString name = path == QLatin1String("/") ? path : lastPathComponent(path);
         sortKeys.push_back(nfc(name));
-        folders.push_back({std::move(name), std::move(path), 0});
+        names.push_back(std::move(name));
+        paths.push_back(std::move(path));
     }
     // Names are compared once here instead of on every tie of every query.
-    std::vector<qsizetype> byName(folders.size());
+    std::vector<qsizetype> byName(urls.size());
     std::iota(byName.begin(), byName.end(), 0);
     std::stable_sort(byName.begin(), byName.end(), [&](qsizetype a, qsizetype b) {
         return compareScalarValues(sortKeys[a], sortKeys[b]) < 0;
     });
+    std::vector<qsizetype> nameOrders(urls.size());
     qsizetype order = 0;
     for (size_t i = 0; i < byName.size(); ++i) {
         if (i > 0 && compareScalarValues(sortKeys[byName[i - 1]], sortKeys[byName[i]]) != 0)
             ++order;
-        folders[byName[i]].nameOrder = order;
+        nameOrders[byName[i]] = order;
+    }
+    std::vector<FolderCandidate> folders;
+    folders.reserve(urls.size());
+    for (qsizetype n = 0; n < urls.size(); ++n) {
+        const qsizetype i = byTies ? byName[n] : n;
+        folders.push_back({i, PreparedText(names[i]), PreparedText(paths[i]), nameOrders[i]});
     }
     return folders;
+}
+
+}  // namespace
+
+std::vector<FolderCandidate> prepareFolders(const QList<QString> &urls)
+{
+    return preparedFolders(urls, false);
+}
+
+std::vector<FolderCandidate> prepareFoldersByTies(const QList<QString> &urls)
+{
+    return preparedFolders(urls, true);
+}
+
+namespace {
+
+// The places in `folders` (all of them, or those of `within`) in the order
+// of equal scores: by name order, then by index.
+std::vector<qsizetype> tieOrder(const std::vector<FolderCandidate> &folders,
+                                const std::vector<qsizetype> *within)
+{
+    std::vector<qsizetype> order;
+    if (within) {
+        order = *within;
+    } else {
+        order.resize(folders.size());
+        std::iota(order.begin(), order.end(), 0);
+    }
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        if (folders[a].nameOrder != folders[b].nameOrder)
+            return folders[a].nameOrder < folders[b].nameOrder;
+        return folders[a].index < folders[b].index;
+    });
+    return order;
+}
+
+}  // namespace
+
+std::vector<FolderProgress> startFolders(const std::vector<qsizetype> &candidates)
+{
+    std::vector<FolderProgress> progress;
+    progress.reserve(candidates.size());
+    for (const qsizetype i : candidates)
+        progress.push_back({i, {}, {}});
+    return progress;
+}
+
+namespace {
+
+void advancePrepared(const std::vector<FolderCandidate> &folders,
+                     std::vector<FolderProgress> &progress, const PreparedQuery &query)
+{
+    const auto advance = [&](const PreparedText &text, WalkProgress &walk) {
+        if (!walk.failed)
+            walk = TextWalk::walk(text, query, nullptr, walk);
+    };
+    size_t kept = 0;
+    for (FolderProgress &folder : progress) {
+        advance(folders[folder.at].name, folder.name);
+        advance(folders[folder.at].path, folder.path);
+        if (!folder.name.failed || !folder.path.failed)
+            progress[kept++] = folder;
+    }
+    progress.resize(kept);
+}
+
+QList<qint64> preparedPositions(const FolderCandidate &folder, const FolderHit &hit,
+                                const PreparedQuery &query)
+{
+    Positions positions;
+    TextWalk::walk(hit.pathWins ? folder.path : folder.name, query, &positions);
+    return QList<qint64>(positions.cbegin(), positions.cend());
+}
+
+}  // namespace
+
+void advanceFolders(const std::vector<FolderCandidate> &folders,
+                    std::vector<FolderProgress> &progress, const QString &query)
+{
+    advancePrepared(folders, progress, PreparedQuery(query));
+}
+
+std::vector<FolderHit> hitsOf(const std::vector<FolderCandidate> &folders,
+                              const std::vector<FolderProgress> &progress)
+{
+    std::vector<FolderHit> hits;
+    hits.reserve(progress.size());
+    for (const FolderProgress &folder : progress) {
+        const std::optional<qint64> nameScore = resultOf(folder.name);
+        const std::optional<qint64> pathScore = resultOf(folder.path);
+        // On a tie the name wins.
+        const bool pathWins = pathScore && (!nameScore || *pathScore > *nameScore);
+        hits.push_back({folders[folder.at].index, pathWins ? *pathScore : *nameScore, pathWins});
+    }
+    return hits;
+}
+
+void sortByScore(std::vector<FolderHit> &hits)
+{
+    if (hits.size() < 2)
+        return;
+    const auto [lowest, highest] = std::minmax_element(
+        hits.cbegin(), hits.cend(),
+        [](const FolderHit &a, const FolderHit &b) { return a.score < b.score; });
+    const qint64 top = highest->score;
+    const qint64 range = top - lowest->score + 1;
+    // Scores grow by at most 14 a character; a wider range is no query a
+    // person typed, and is sorted the ordinary way.
+    if (range > qint64(hits.size()) * 16 + 4096) {
+        std::stable_sort(hits.begin(), hits.end(),
+                         [](const FolderHit &a, const FolderHit &b) { return a.score > b.score; });
+        return;
+    }
+    // Where each score's run starts, best score first.
+    std::vector<size_t> starts(size_t(range) + 1, 0);
+    for (const FolderHit &hit : hits)
+        ++starts[size_t(top - hit.score) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<FolderHit> sorted(hits.size());
+    for (const FolderHit &hit : hits)
+        sorted[starts[size_t(top - hit.score)]++] = hit;
+    hits.swap(sorted);
+}
+
+QList<qint64> positions(const FolderCandidate &folder, const FolderHit &hit, const QString &query)
+{
+    if (query.isEmpty())
+        return {};
+    return preparedPositions(folder, hit, PreparedQuery(query));
 }
 
 std::vector<FolderRank> rankFolders(const std::vector<FolderCandidate> &folders,
                                     const QString &query, const std::vector<qsizetype> *within)
 {
-    std::vector<FolderKept> kept;
-    const auto consider = [&](const PreparedQuery *prepared, qsizetype i) {
-        const FolderCandidate &folder = folders[i];
-        if (!prepared) {
-            kept.push_back({0, i, 0, {}});
-            return;
-        }
-        Positions namePositions;
-        Positions pathPositions;
-        const std::optional<qint64> nameScore = walk(folder.name, *prepared, &namePositions);
-        const std::optional<qint64> pathScore = walk(folder.path, *prepared, &pathPositions);
-        if (!nameScore && !pathScore)
-            return;
-        // On a tie the name wins.
-        const bool pathWins = pathScore && (!nameScore || *pathScore > *nameScore);
-        const Positions &won = pathWins ? pathPositions : namePositions;
-        kept.push_back({pathWins ? *pathScore : *nameScore, i, folder.nameOrder,
-                        QList<qint64>(won.cbegin(), won.cend())});
-    };
-    // The empty query keeps every folder with score 0, in order.
-    const std::optional<PreparedQuery> prepared
-        = query.isEmpty() ? std::nullopt : std::optional<PreparedQuery>(query);
-    const PreparedQuery *preparedQuery = prepared ? &*prepared : nullptr;
-    if (within) {
-        kept.reserve(within->size());
-        for (const qsizetype i : *within)
-            consider(preparedQuery, i);
-    } else {
-        kept.reserve(folders.size());
-        for (qsizetype i = 0; i < qsizetype(folders.size()); ++i)
-            consider(preparedQuery, i);
-    }
-    if (preparedQuery) {
-        std::sort(kept.begin(), kept.end(), [](const FolderKept &a, const FolderKept &b) {
-            if (a.score != b.score)
-                return a.score > b.score;
-            if (a.nameOrder != b.nameOrder)
-                return a.nameOrder < b.nameOrder;
-            return a.index < b.index;
-        });
-    }
     std::vector<FolderRank> ranked;
-    ranked.reserve(kept.size());
-    for (FolderKept &k : kept)
-        ranked.push_back({k.index, k.score, std::move(k.positions)});
+    // The empty query keeps every folder with score 0, in order.
+    if (query.isEmpty()) {
+        const qsizetype count = within ? qsizetype(within->size()) : qsizetype(folders.size());
+        ranked.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            ranked.push_back({within ? (*within)[i] : i, 0, {}});
+        return ranked;
+    }
+    const PreparedQuery prepared(query);
+    std::vector<FolderProgress> progress = startFolders(tieOrder(folders, within));
+    advancePrepared(folders, progress, prepared);
+    std::vector<FolderHit> hits = hitsOf(folders, progress);
+    sortByScore(hits);
+    ranked.reserve(hits.size());
+    for (const FolderHit &hit : hits)
+        ranked.push_back(
+            {hit.index, hit.score, preparedPositions(folders[hit.index], hit, prepared)});
     return ranked;
 }
 

@@ -78,17 +78,101 @@ QList<FuzzyHit<Bookmark>> rankBookmarks(const QList<Bookmark> &bookmarks, const 
 QList<FuzzyHit<VisitHistoryEntry>> rankVisits(const QList<VisitHistoryEntry> &entries,
                                               const QString &query);
 
+// A candidate text prepared once for matching it against query after query:
+// lower-cased and, unless each of its code units is a character of its own,
+// split into characters in their canonical composition, each marked when it
+// is a capital. Matching it gives what `match` gives for the text. The text
+// is copied, so that texts prepared one after the other lie side by side in
+// memory, where walking them in that order finds them quickly.
+class PreparedText {
+public:
+    PreparedText() = default;
+    explicit PreparedText(const QString &text);
+
+    const QString &text() const { return m_text; }
+
+private:
+    friend class TextWalk;
+    struct Characters;
+
+    // Marks a capital in `m_lower` of a text whose code units are its
+    // characters: they all lie below U+0300.
+    static constexpr char16_t capitalBit = 0x8000;
+
+    QString m_text;
+    // Lower-cased; shares the text when that changes nothing. In a text
+    // whose code units are its characters a capital's unit has
+    // `capitalBit` set; in any other text each character is in its
+    // canonical composition.
+    QString m_lower;
+    // None for a text whose code units are its characters.
+    std::shared_ptr<const Characters> m_characters;
+};
+
 // A folder (a bookmark or a visited folder) prepared once for ranking it
 // against many queries: the texts matched and the place of its name among
 // the names of its list, which orders equal scores.
 struct FolderCandidate {
-    QString name;  // the last path component, "/" for the root
-    QString path;
+    qsizetype index = 0;  // its place in the list
+    PreparedText name;  // the last path component, "/" for the root
+    PreparedText path;
     qsizetype nameOrder = 0;  // by NFC scalar order; equal for canonically equal names
 };
 
 // The folders of `urls`, in the same order.
 std::vector<FolderCandidate> prepareFolders(const QList<QString> &urls);
+// The same, in the order of equal scores (by name order, then by index):
+// the order a ranking walks them in.
+std::vector<FolderCandidate> prepareFoldersByTies(const QList<QString> &urls);
+
+// A folder that matched, without the positions of its match: they are found
+// again by `positions` for the few rows that are shown.
+struct FolderHit {
+    qsizetype index = 0;  // the folder's place in its list
+    qint64 score = 0;
+    bool pathWins = false;  // the full path outscored the name
+
+    friend bool operator==(const FolderHit &, const FolderHit &) = default;
+};
+
+// How far a query's walk through a prepared text got. The walk is greedy,
+// so a longer query that the walked one `narrows` to walks the same way as
+// far as that one went: its walk goes on from here instead of the start.
+struct WalkProgress {
+    qsizetype found = 0;  // query characters found
+    qsizetype last = -1;  // the position of the last one found
+    qint64 score = 0;  // of the characters found
+    bool failed = false;  // the next character is nowhere after `last`
+};
+
+// A folder's walks through its name and its path.
+struct FolderProgress {
+    qsizetype at = 0;  // its place among the prepared folders
+    WalkProgress name;
+    WalkProgress path;
+};
+
+// The folders at `candidates` (places among the prepared folders), nothing
+// walked yet.
+std::vector<FolderProgress> startFolders(const std::vector<qsizetype> &candidates);
+
+// Walks each folder of `progress` on through the characters of the
+// non-empty `query` past those it found (`narrows(walked, query)` must hold
+// for the query walked so far), and keeps, in order, those whose name or
+// path matches all of it.
+void advanceFolders(const std::vector<FolderCandidate> &folders,
+                    std::vector<FolderProgress> &progress, const QString &query);
+
+// The hits of folders advanced through a whole query, in the same order.
+std::vector<FolderHit> hitsOf(const std::vector<FolderCandidate> &folders,
+                              const std::vector<FolderProgress> &progress);
+
+// Best score first; equal scores keep their order. Scores span a narrow
+// range, so this counts instead of comparing.
+void sortByScore(std::vector<FolderHit> &hits);
+
+// The positions of `hit`'s match of `query` in the text that won.
+QList<qint64> positions(const FolderCandidate &folder, const FolderHit &hit, const QString &query);
 
 struct FolderRank {
     qsizetype index = 0;  // into the prepared folders

@@ -23,32 +23,20 @@ namespace {
 constexpr qsizetype kMaxRecentCommands = 5;
 constexpr qsizetype kMaxRecentFolders = 10;
 
-// The ids of one rebuild of the rows: one fresh UUID drawn from the store's
-// source, then, for each row, that UUID with the row's number folded into
-// its last six bytes (which hold no version or variant bits). Every row
-// still gets an id no other row and no earlier rebuild has, but the source
-// is asked once per keystroke instead of once per row: over 30,000 rows the
+// The id of row `row` of one rebuild of the rows: the rebuild's fresh UUID,
+// drawn once from the store's source, with the row's number folded into its
+// last six bytes (which hold no version or variant bits). Every row still
+// gets an id no other row and no earlier rebuild has, but the source is
+// asked once per keystroke instead of once per row: over 30,000 rows the
 // system's random source alone took a quarter of a keystroke.
-class RowIds final : public UuidSource {
-public:
-    explicit RowIds(UuidSource &source)
-        : m_base(source.make())
-    { }
-
-    QUuid make() override
-    {
-        // The last six bytes of the RFC 4122 form are data4[2..7].
-        QUuid id = m_base;
-        const quint64 row = m_rows++;
-        for (int i = 0; i < 6; ++i)
-            id.data4[7 - i] ^= uchar((row >> (8 * i)) & 0xff);
-        return id;
-    }
-
-private:
-    QUuid m_base;
-    quint64 m_rows = 0;
-};
+QUuid rowId(const QUuid &base, qsizetype row)
+{
+    // The last six bytes of the RFC 4122 form are data4[2..7].
+    QUuid id = base;
+    for (int i = 0; i < 6; ++i)
+        id.data4[7 - i] ^= uchar((quint64(row) >> (8 * i)) & 0xff);
+    return id;
+}
 
 // Folder rows are prepared without ids: each showing draws fresh ones.
 class NoIds final : public UuidSource {
@@ -70,29 +58,31 @@ PaletteItem bookmarkRow(const Bookmark &bookmark)
 
 // Lists each ranked best first, merged into one best first; at equal scores
 // an earlier list's rows come first. The same order as a stable sort of the
-// lists laid end to end, without moving every row through a sort.
-QList<PaletteItem> mergedByScore(std::initializer_list<QList<PaletteItem> *> lists)
+// lists laid end to end.
+template<typename Row>
+std::vector<Row> mergedByScore(std::initializer_list<const std::vector<Row> *> lists)
 {
     struct Source {
-        QList<PaletteItem> *rows;
-        qsizetype next = 0;
+        const std::vector<Row> *rows;
+        size_t next = 0;
     };
     std::vector<Source> sources;
-    qsizetype total = 0;
-    for (QList<PaletteItem> *list : lists) {
+    size_t total = 0;
+    for (const std::vector<Row> *list : lists) {
         sources.push_back({list});
         total += list->size();
     }
-    QList<PaletteItem> merged;
+    std::vector<Row> merged;
     merged.reserve(total);
     while (merged.size() < total) {
         Source *best = nullptr;
         for (Source &source : sources) {
             if (source.next < source.rows->size()
-                && (!best || source.rows->at(source.next).score > best->rows->at(best->next).score))
+                && (!best
+                    || (*source.rows)[source.next].hit.score > (*best->rows)[best->next].hit.score))
                 best = &source;
         }
-        merged.append(std::move((*best->rows)[best->next++]));
+        merged.push_back((*best->rows)[best->next++]);
     }
     return merged;
 }
@@ -158,14 +148,37 @@ void CommandPaletteStore::present()
 
 void CommandPaletteStore::selectNext()
 {
-    if (!m_items.isEmpty())
-        setSelectedIndex((m_selectedIndex + 1) % m_items.size());
+    if (itemCount() > 0)
+        setSelectedIndex((m_selectedIndex + 1) % itemCount());
 }
 
 void CommandPaletteStore::selectPrevious()
 {
-    if (!m_items.isEmpty())
-        setSelectedIndex((m_selectedIndex + m_items.size() - 1) % m_items.size());
+    if (itemCount() > 0)
+        setSelectedIndex((m_selectedIndex + itemCount() - 1) % itemCount());
+}
+
+PaletteItem CommandPaletteStore::itemAt(qsizetype row) const
+{
+    const RankedRow &ranked = m_rows.at(size_t(row));
+    PaletteItem item = ranked.source == RankedRow::Source::Command
+        ? m_commandRows.at(ranked.hit.index)
+        : ranked.source == RankedRow::Source::Visit ? m_visitRows.row(ranked.hit, m_query)
+                                                    : m_bookmarkRows.row(ranked.hit, m_query);
+    item.id = rowId(m_rowIdBase, row);
+    return item;
+}
+
+const QList<PaletteItem> &CommandPaletteStore::items() const
+{
+    if (!m_items) {
+        QList<PaletteItem> items;
+        items.reserve(itemCount());
+        for (qsizetype row = 0; row < itemCount(); ++row)
+            items.append(itemAt(row));
+        m_items = std::move(items);
+    }
+    return *m_items;
 }
 
 QList<CommandPaletteStore::CatalogCommand> CommandPaletteStore::catalogCommands() const
@@ -179,10 +192,9 @@ QList<CommandPaletteStore::CatalogCommand> CommandPaletteStore::catalogCommands(
     return commands;
 }
 
-QList<PaletteItem> CommandPaletteStore::queriedItems()
+std::vector<CommandPaletteStore::RankedRow> CommandPaletteStore::queriedRows()
 {
-    RowIds ids(m_uuids);
-    QList<PaletteItem> result;
+    NoIds none;
     for (const CatalogCommand &c : catalogCommands()) {
         const std::optional<FuzzyMatcher::Match> title = FuzzyMatcher::match(c.title, m_query);
         const std::optional<FuzzyMatcher::Match> words
@@ -191,27 +203,42 @@ QList<PaletteItem> CommandPaletteStore::queriedItems()
         // when the English keywords score better: those are never shown.
         if (title) {
             const qint64 score = std::max(title->score, words ? words->score : title->score);
-            result.append(
-                PaletteItem::command(ids, c.command, c.title, c.hint, title->positions, score));
+            m_commandRows.append(
+                PaletteItem::command(none, c.command, c.title, c.hint, title->positions, score));
         } else if (words) {
-            result.append(PaletteItem::command(ids, c.command, c.title, c.hint, {}, words->score));
+            m_commandRows.append(
+                PaletteItem::command(none, c.command, c.title, c.hint, {}, words->score));
         }
     }
-    std::stable_sort(result.begin(), result.end(),
+    std::stable_sort(m_commandRows.begin(), m_commandRows.end(),
                      [](const PaletteItem &a, const PaletteItem &b) { return a.score > b.score; });
-    QList<PaletteItem> visits = m_visitRows.ranked(m_visitHistoryStore.entries(), m_query, ids);
-    QList<PaletteItem> bookmarks = m_bookmarkRows.ranked(m_bookmarkStore.bookmarks(), m_query, ids);
+    std::vector<RankedRow> commands;
+    for (qsizetype i = 0; i < m_commandRows.size(); ++i)
+        commands.push_back({RankedRow::Source::Command, {i, m_commandRows.at(i).score, false}});
+    const auto folderRows = [this](auto &folders, RankedRow::Source source) {
+        std::vector<RankedRow> rows;
+        const std::vector<FuzzyMatcher::FolderHit> hits = folders.ranked(m_query);
+        rows.reserve(hits.size());
+        for (const FuzzyMatcher::FolderHit &hit : hits)
+            rows.push_back({source, hit});
+        return rows;
+    };
+    const std::vector<RankedRow> visits = folderRows(m_visitRows, RankedRow::Source::Visit);
+    const std::vector<RankedRow> bookmarks
+        = folderRows(m_bookmarkRows, RankedRow::Source::Bookmark);
     // At equal scores commands stay before folders, folders before
     // bookmarks.
-    return mergedByScore({&result, &visits, &bookmarks});
+    return mergedByScore({&commands, &visits, &bookmarks});
 }
 
-QList<PaletteItem> CommandPaletteStore::unqueriedItems()
+std::vector<CommandPaletteStore::RankedRow> CommandPaletteStore::unqueriedRows()
 {
-    RowIds ids(m_uuids);
-    QList<PaletteItem> result;
+    NoIds none;
     const QList<CatalogCommand> commands = catalogCommands();
     const qsizetype recentCount = std::min(kMaxRecentCommands, m_recentCommandKeys.size());
+    std::vector<RankedRow> rows;
+    rows.reserve(size_t(recentCount + std::min(kMaxRecentFolders, m_visitRows.size())
+                        + m_bookmarkRows.size()));
     for (qsizetype i = 0; i < recentCount; ++i) {
         const KeyCommand &command = m_recentCommandKeys.at(i);
         const qint64 score = m_recentCommandKeys.size() - i;
@@ -222,36 +249,41 @@ QList<PaletteItem> CommandPaletteStore::unqueriedItems()
         // only a safe fallback.
         const QString title = found != commands.cend() ? found->title : rawValue(command.kind());
         const QString hint = found != commands.cend() ? found->hint : QString();
-        result.append(PaletteItem::command(ids, command, title, hint, {}, score));
+        m_commandRows.append(PaletteItem::command(none, command, title, hint, {}, score));
+        rows.push_back({RankedRow::Source::Command, {i, score, false}});
     }
-    const QList<VisitHistoryEntry> &visits = m_visitHistoryStore.entries();
-    for (qsizetype i = 0; i < std::min(kMaxRecentFolders, visits.size()); ++i)
-        result.append(m_visitRows.row(visits, i, ids, kMaxRecentFolders - i));
-    const QList<Bookmark> &bookmarks = m_bookmarkStore.bookmarks();
-    result.reserve(result.size() + bookmarks.size());
-    for (qsizetype i = 0; i < bookmarks.size(); ++i)
-        result.append(m_bookmarkRows.row(bookmarks, i, ids, bookmarks.size() - i));
-    return result;
+    for (qsizetype i = 0; i < std::min(kMaxRecentFolders, m_visitRows.size()); ++i)
+        rows.push_back({RankedRow::Source::Visit, {i, kMaxRecentFolders - i, false}});
+    for (qsizetype i = 0; i < m_bookmarkRows.size(); ++i)
+        rows.push_back({RankedRow::Source::Bookmark, {i, m_bookmarkRows.size() - i, false}});
+    return rows;
 }
 
 void CommandPaletteStore::refresh()
 {
-    setItems(m_query.isEmpty() ? unqueriedItems() : queriedItems());
+    m_commandRows.clear();
+    m_visitRows.prepare(m_visitHistoryStore.entries());
+    m_bookmarkRows.prepare(m_bookmarkStore.bookmarks());
+    setRows(m_query.isEmpty() ? unqueriedRows() : queriedRows());
     setSelectedIndex(0);
 }
 
-void CommandPaletteStore::setItems(QList<PaletteItem> items)
+void CommandPaletteStore::setRows(std::vector<RankedRow> rows)
 {
-    if (items == m_items)
-        return;
-    m_items = std::move(items);
-    Q_EMIT itemsChanged(m_items);
+    const bool bothEmpty = rows.empty() && m_rows.empty();
+    m_rows = std::move(rows);
+    m_rowIdBase = m_uuids.make();
+    m_items.reset();
+    // Every rebuilt row has a fresh id: the rows differ unless both are
+    // empty.
+    if (!bothEmpty)
+        Q_EMIT itemsChanged();
 }
 
 void CommandPaletteStore::executeSelected(const Dispatch &dispatch)
 {
-    if (m_selectedIndex >= 0 && m_selectedIndex < m_items.size()) {
-        const PaletteItemKind kind = m_items.at(m_selectedIndex).kind;
+    if (m_selectedIndex >= 0 && m_selectedIndex < itemCount()) {
+        const PaletteItemKind kind = itemAt(m_selectedIndex).kind;
         if (const auto *command = std::get_if<PaletteItemKind::Command>(&kind.value)) {
             if (dispatch)
                 dispatch(command->command);

@@ -9,9 +9,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class AppState;
 class BookmarkStore;
@@ -26,6 +28,10 @@ class VisitHistoryStore;
 // Every property notifies only when its value changes, except the dispatcher,
 // which notifies on every assignment. A rebuilt list of rows always differs
 // from the old one (every row gets a fresh id) unless both are empty.
+//
+// A keystroke ranks the rows without building them: over tens of thousands
+// of bookmarks, building every row took most of a frame, while a list shows
+// a dozen. `itemAt` builds one row, `items` all of them.
 class CommandPaletteStore final : public QObject {
     Q_OBJECT
 public:
@@ -48,7 +54,12 @@ public:
     void setQuery(const QString &query);
     qint64 selectedIndex() const { return m_selectedIndex; }
     void setSelectedIndex(qint64 index);
-    const QList<PaletteItem> &items() const { return m_items; }
+    qsizetype itemCount() const { return qsizetype(m_rows.size()); }
+    // The row at `row` (0 <= row < itemCount()), built when asked.
+    PaletteItem itemAt(qsizetype row) const;
+    // Every row, built on the first call after the rows change: costly over
+    // many bookmarks, where a view asks `itemAt` for the rows it shows.
+    const QList<PaletteItem> &items() const;
     // Set when a chosen folder no longer exists; the view decides when it
     // goes away.
     const std::optional<QString> &navigationErrorMessage() const
@@ -78,7 +89,7 @@ Q_SIGNALS:
     void isPresentedChanged(bool presented);
     void queryChanged(const QString &query);
     void selectedIndexChanged(qint64 index);
-    void itemsChanged(const QList<PaletteItem> &items);
+    void itemsChanged();
     void navigationErrorMessageChanged(const std::optional<QString> &message);
     void keyCommandDispatchChanged();
     void recentCommandKeysChanged(const QList<KeyCommand> &commands);
@@ -89,13 +100,21 @@ private:
         QString title;
         QString hint;
     };
+    // A row of the current ranking: a command row built by the ranking, or
+    // a folder of the visits or bookmarks prepared for it.
+    struct RankedRow {
+        enum class Source : quint8 { Command, Visit, Bookmark };
+        Source source = Source::Command;
+        // Into m_commandRows, or the folder and its score.
+        FuzzyMatcher::FolderHit hit;
+    };
     QList<CatalogCommand> catalogCommands() const;
     void refresh();
-    QList<PaletteItem> queriedItems();
-    QList<PaletteItem> unqueriedItems();
+    std::vector<RankedRow> queriedRows();
+    std::vector<RankedRow> unqueriedRows();
     void recordRecentCommand(const KeyCommand &command);
     void navigateToFolder(const QString &url);
-    void setItems(QList<PaletteItem> items);
+    void setRows(std::vector<RankedRow> rows);
     void setNavigationErrorMessage(const QString &message);
 
     BookmarkStore &m_bookmarkStore;
@@ -107,7 +126,12 @@ private:
     bool m_isPresented = false;
     QString m_query;
     qint64 m_selectedIndex = 0;
-    QList<PaletteItem> m_items;
+    // The current ranking, the command rows it refers to and the id its
+    // rows' ids are drawn from.
+    std::vector<RankedRow> m_rows;
+    QList<PaletteItem> m_commandRows;
+    QUuid m_rowIdBase;
+    mutable std::optional<QList<PaletteItem>> m_items;  // built by items()
     std::optional<QString> m_navigationErrorMessage;
     std::optional<Dispatch> m_keyCommandDispatch;
     QList<KeyCommand> m_recentCommandKeys;

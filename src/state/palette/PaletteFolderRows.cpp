@@ -1,6 +1,5 @@
 #include "state/palette/PaletteFolderRows.h"
 
-#include "model/basics/UuidSource.h"
 #include "model/lists/Bookmark.h"
 #include "model/lists/VisitHistoryEntry.h"
 
@@ -22,30 +21,18 @@ void PaletteFolderRows<Item>::prepare(const QList<Item> &items)
 }
 
 template<typename Item>
-QList<PaletteItem> PaletteFolderRows<Item>::ranked(const QList<Item> &items, const QString &query,
-                                                   UuidSource &ids)
+std::vector<FuzzyMatcher::FolderHit> PaletteFolderRows<Item>::ranked(const QString &query)
 {
-    prepare(items);
-    std::vector<FuzzyMatcher::FolderRank> ranked = m_ranker.rank(query);
-    QList<PaletteItem> rows;
-    rows.reserve(qsizetype(ranked.size()));
-    for (FuzzyMatcher::FolderRank &hit : ranked) {
-        PaletteItem &row = rows.emplace_back(m_rows.at(hit.index));
-        row.id = ids.make();
-        row.matchPositions = std::move(hit.positions);
-        row.score = hit.score;
-    }
-    return rows;
+    return m_ranker.hits(query);
 }
 
 template<typename Item>
-PaletteItem PaletteFolderRows<Item>::row(const QList<Item> &items, qsizetype index, UuidSource &ids,
-                                         qint64 score)
+PaletteItem PaletteFolderRows<Item>::row(const FuzzyMatcher::FolderHit &hit,
+                                         const QString &query) const
 {
-    prepare(items);
-    PaletteItem row = m_rows.at(index);
-    row.id = ids.make();
-    row.score = score;
+    PaletteItem row = m_rows.at(hit.index);
+    row.score = hit.score;
+    row.matchPositions = m_ranker.positions(hit, query);
     return row;
 }
 

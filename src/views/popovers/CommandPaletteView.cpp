@@ -118,13 +118,15 @@ void CommandPaletteView::relabel()
 
 void CommandPaletteView::updateRows()
 {
-    const QList<PaletteItem> items = m_store.items();
-    m_list->rows().reset(items.size(), [items, query = m_store.query()](qsizetype row) {
-        return rowOf(items.at(row), query);
+    // Rows are built from the store as the list paints them: it has ranked
+    // them, but builds only the ones asked for.
+    const qsizetype count = m_store.itemCount();
+    m_list->rows().reset(count, [store = &m_store, query = m_store.query()](qsizetype row) {
+        return rowOf(store->itemAt(row), query);
     });
-    m_noResults->setVisible(items.isEmpty());
-    m_list->setVisible(!items.isEmpty());
-    const int rowsHeight = int(std::min<qsizetype>(items.size(), 1000)) * PopoverList::rowHeight;
+    m_noResults->setVisible(count == 0);
+    m_list->setVisible(count > 0);
+    const int rowsHeight = int(std::min<qsizetype>(count, 1000)) * PopoverList::rowHeight;
     m_list->setFixedHeight(std::min(rowsHeight, maximumListHeight));
     // The rows were rebuilt: highlight the selection where it now is,
     // scrolling only when the selection itself moves.

@@ -135,6 +135,26 @@ TEST_F(CommandPalette, AnEmptyListSaysSoAndReturnOnlyCloses)
     EXPECT_FALSE(palette->isPresented());
 }
 
+// The list builds its rows from the store as it shows them: after a query
+// that matched nothing, a backspace brings back the store's rows, in order.
+TEST_F(CommandPalette, AQueryMatchingNothingThenSomethingShowsItsRows)
+{
+    bookmarkFolders({"one", "two", "twofold"});
+    open();
+    type("two#");  // no temporary folder's name holds "#"
+    EXPECT_TRUE(view().noResultsLabel()->isVisible());
+    EXPECT_FALSE(view().list()->isVisible());
+    press(Qt::Key_Backspace);
+    EXPECT_FALSE(view().noResultsLabel()->isVisible());
+    EXPECT_TRUE(view().list()->isVisible());
+    QStringList titles;
+    for (const PaletteItem &item : palette->items())
+        titles << item.title;
+    EXPECT_EQ(rowTitles(*view().list()), titles);
+    EXPECT_TRUE(titles.contains("two"));
+    EXPECT_TRUE(titles.contains("twofold"));
+}
+
 TEST_F(CommandPalette, TypingMovesTheSelectionBackToTheFirstRow)
 {
     bookmarkFolders({"one", "two", "three"});

@@ -114,8 +114,11 @@ Outcome copyThroughTheFlow(Pane &pane, FixedChooser &chooser, const QString &nam
     clock.start();
     ticker.start();
     pane.key(Qt::Key_C);
+    // Sleeps between events as the program's own loop does (the ticker wakes
+    // it every millisecond); the overload with a time limit never waits, and
+    // its spinning would take a processor from the copy being measured.
     while (!started || pane.state->isFileWorkRunning())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     outcome.milliseconds = double(clock.nsecsElapsed()) / 1e6;
     ticker.stop();
     QObject::disconnect(running);

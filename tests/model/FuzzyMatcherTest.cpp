@@ -43,6 +43,8 @@ TEST_P(FuzzyMatch, ScoresAndPositions)
     const std::optional<qint64> score
         = c.expected ? std::optional<qint64>(c.expected->score) : std::nullopt;
     EXPECT_EQ(FuzzyMatcher::Query(c.query).score(c.candidate), score);
+    // And a candidate prepared once for many queries as the text itself.
+    EXPECT_EQ(FuzzyMatcher::Query(c.query).score(FuzzyMatcher::Candidate(c.candidate)), score);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,6 +207,29 @@ TEST(FuzzyMatch, FastAndGeneralPathsAgree)
         ASSERT_EQ(FuzzyMatcher::match(candidate, query),
                   FuzzyMatcher::match(candidate + QStringLiteral("\u3042"), query))
             << candidate.toStdString() << " / " << query.toStdString();
+    }
+}
+
+// A prepared candidate keeps its characters folded when each is one code
+// unit; whatever the text, its score must be the text's own.
+TEST(FuzzyMatch, PreparedCandidatesScoreAsTheirTexts)
+{
+    const QList<QString> alphabet {
+        "a",      "R",      "e",      "\u00e9", "\u00c9",     "e\u0301",
+        "\u0444", "\u0424", "\u03a3", "\u03c3", "\u03c2",     "\u0130",
+        "\u0131", "\u212A", "k",      "\u2160", "\u0958",     "\u0915",
+        "\u093C", "\u037E", ";",      "\u00DF", "\uFB01",     "\uD55C",
+        "\u1112", "\u1161", "\u0E33", "\u0E01", "\r",         "\n",
+        ".",      "_",      " ",      "/",      "\U00010400", QString(QChar(0xD800))};
+    QRandomGenerator random(1907);
+    const auto text = [&](int maxPieces) { return randomText(random, alphabet, maxPieces); };
+    for (int round = 0; round < 4000; ++round) {
+        const QString candidate = text(10);
+        const FuzzyMatcher::Candidate prepared(candidate);
+        for (int q = 0; q < 3; ++q) {
+            const FuzzyMatcher::Query query(text(3));
+            ASSERT_EQ(query.score(prepared), query.score(candidate)) << round;
+        }
     }
 }
 

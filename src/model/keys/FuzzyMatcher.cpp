@@ -319,6 +319,64 @@ private:
 
 namespace {
 
+// The walk over a text whose characters are one unit each, given as its
+// units lower-cased in NFC (`folded`) beside the text itself, which shows
+// the capitals.
+std::optional<qint64> foldedWalk(QStringView text, QStringView folded, const PreparedQuery &query)
+{
+    // A character longer than one unit in the query cannot equal one here.
+    if (!query.singleUnits() || query.size() > folded.size())
+        return std::nullopt;
+    Scorer scorer(query, nullptr);
+    for (qsizetype i = 0; i < folded.size() && !scorer.done(); ++i) {
+        if (folded[i].unicode() != query.at(scorer.next()).unit)
+            continue;
+        // Only a separator lower-cases to a separator.
+        const bool afterSeparator = i > 0 && isSeparator(folded[i - 1].unicode());
+        scorer.take(i, afterSeparator, [&] { return hasUppercaseProperty(text[i].unicode()); });
+    }
+    return scorer.result();
+}
+
+// Whether each character of `text` is a single code unit (not a surrogate).
+bool isUnitPerCharacter(QStringView text)
+{
+    QVarLengthArray<unsigned char, 256> buffer(text.size() + 1);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text, buffer.data(),
+                                   buffer.size());
+    qsizetype start = 0;
+    for (qsizetype end = characters.toNextBoundary(); end != -1;
+         end = characters.toNextBoundary()) {
+        if (end != start + 1 || text[start].isSurrogate())
+            return false;
+        start = end;
+    }
+    return true;
+}
+
+// `text` lower-cased and in NFC unit by unit, when each of its characters is
+// one code unit before and after; none otherwise.
+std::optional<QString> foldedUnits(const QString &text)
+{
+    QString lower = text.toLower();  // shares the text when nothing changes
+    if (isSimpleText(text))
+        return lower;  // below U+0300 every unit is a character in NFC
+    // The capitals are read from the text, the rest from its lower case:
+    // both must have their characters at the same units.
+    if (lower.size() != text.size() || !isUnitPerCharacter(lower)
+        || (lower != text && !isUnitPerCharacter(text)))
+        return std::nullopt;
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        if (isOnlySpelling(QStringView(lower).sliced(i, 1)))
+            continue;
+        const QString normalised = nfc(QString(lower.at(i)));
+        if (normalised.size() != 1)
+            return std::nullopt;
+        lower[i] = normalised.front();
+    }
+    return lower;
+}
+
 std::optional<qint64> walk(const QString &candidate, const PreparedQuery &query,
                            Positions *positions)
 {
@@ -426,6 +484,20 @@ std::optional<qint64> Query::score(const QString &candidate) const
     if (!m_prepared)
         return 0;
     return walk(candidate, *m_prepared, nullptr);
+}
+
+Candidate::Candidate(const QString &text)
+    : m_text(text)
+    , m_folded(foldedUnits(text))
+{ }
+
+std::optional<qint64> Query::score(const Candidate &candidate) const
+{
+    if (!m_prepared)
+        return 0;
+    if (candidate.m_folded)
+        return foldedWalk(candidate.m_text, *candidate.m_folded, *m_prepared);
+    return walk(candidate.m_text, *m_prepared, nullptr);
 }
 
 bool narrows(const QString &query, const QString &longer)

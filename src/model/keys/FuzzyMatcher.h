@@ -43,6 +43,27 @@ struct FuzzyHit {
 
 class PreparedQuery;
 
+// A text prepared once for being matched against many queries: a folder's
+// names, scored on every keystroke of its filter. When each code unit of the
+// text is a character of its own (most names), its characters are kept
+// lower-cased and normalised, one unit each, and a query walks them without
+// case-mapping or splitting the text again; other texts are walked as
+// `match` walks them.
+class Candidate {
+public:
+    Candidate() = default;
+    explicit Candidate(const QString &text);
+
+    const QString &text() const { return m_text; }
+
+private:
+    friend class Query;
+    QString m_text;
+    // Per code unit of m_text, its character lower-cased in NFC; set only
+    // when every character is one unit and stays one unit.
+    std::optional<QString> m_folded;
+};
+
 // A query split into its characters once, for matching it against many
 // candidates: the filter of a folder view scores every name per keystroke.
 class Query {
@@ -51,6 +72,8 @@ public:
 
     // The score `match` would give, or none when the query does not match.
     std::optional<qint64> score(const QString &candidate) const;
+    // The same score for a prepared text.
+    std::optional<qint64> score(const Candidate &candidate) const;
 
 private:
     std::shared_ptr<const PreparedQuery> m_prepared;  // none for the empty query

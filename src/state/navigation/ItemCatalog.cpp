@@ -2,7 +2,6 @@
 
 #include "model/basics/Text.h"
 #include "model/files/Paths.h"
-#include "model/keys/FuzzyMatcher.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -145,6 +144,7 @@ void ItemCatalog::prepare() const
     positionOf(QString());
     idSet();
     firstPositionWithKey(QString());
+    filterNames();
     for (const SortKey key : {SortKey::name, SortKey::dateModified, SortKey::size, SortKey::kind})
         ascendingOrder(key);
 }
@@ -290,6 +290,24 @@ QList<FileItem> ItemCatalog::displayList(const QString &filterQuery, SortKey key
     return display(filterQuery, key, direction).toList();
 }
 
+const std::vector<ItemCatalog::FilterName> &ItemCatalog::filterNames() const
+{
+    if (!m_filterNames) {
+        // Prepared once per listing (on the lister's thread when it
+        // prepares the catalog), so that a keystroke of the filter walks
+        // lower-cased names instead of case-mapping 100,000 names again.
+        std::vector<FilterName> names(std::size_t(m_items.size()));
+        forEachChunk(m_items.size(), [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                const QString &name = m_items.at(i).name;
+                names[std::size_t(i)] = {FuzzyMatcher::Candidate(name), nfc(name)};
+            }
+        });
+        m_filterNames = std::move(names);
+    }
+    return *m_filterNames;
+}
+
 const std::vector<int> &ItemCatalog::ranks(SortKey key) const
 {
     std::optional<std::vector<int>> &slot = m_ranks[static_cast<std::size_t>(key)];
@@ -344,19 +362,20 @@ ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query) const
     // worker threads; a keystroke in a folder of 100,000 names then stays
     // within a frame.
     const FuzzyMatcher::Query prepared(query);
-    std::vector<std::optional<FilterHit>> scored(static_cast<std::size_t>(count));
+    const std::vector<FilterName> &names = filterNames();
+    constexpr qint64 kNoMatch = std::numeric_limits<qint64>::min();
+    std::vector<qint64> scores(static_cast<std::size_t>(count));
     forEachChunk(count, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
-            const qsizetype position = candidate(i);
-            const QString &name = m_items.at(position).name;
-            if (const std::optional<qint64> score = prepared.score(name))
-                scored[std::size_t(i)] = FilterHit {position, *score, nfc(name)};
+            const std::optional<qint64> score
+                = prepared.score(names[std::size_t(candidate(i))].match);
+            scores[std::size_t(i)] = score.value_or(kNoMatch);
         }
     });
     FilterResult result {query, {}, std::nullopt};
-    for (std::optional<FilterHit> &hit : scored) {
-        if (hit)
-            result.hits.push_back(std::move(*hit));
+    for (qsizetype i = 0; i < count; ++i) {
+        if (scores[std::size_t(i)] != kNoMatch)
+            result.hits.push_back({candidate(i), scores[std::size_t(i)]});
     }
     m_filterResults.push_front(std::move(result));
     if (m_filterResults.size() > kKept)
@@ -373,10 +392,13 @@ ItemCatalog::Order ItemCatalog::filteredOrder(const QString &query, SortKey key)
     // The matcher's order (score, then name, then listing order), then a
     // stable sort by the sort key: together one order over all four.
     const std::vector<int> &rank = ranks(key);
-    const auto byMatch = [](const FilterHit *a, const FilterHit *b) {
+    const std::vector<FilterName> &names = filterNames();
+    const auto byMatch = [&names](const FilterHit *a, const FilterHit *b) {
         if (a->score != b->score)
             return a->score > b->score;
-        if (const int byName = compareScalarValues(a->nameKey, b->nameKey); byName != 0)
+        if (const int byName = compareScalarValues(names[std::size_t(a->position)].key,
+                                                   names[std::size_t(b->position)].key);
+            byName != 0)
             return byName < 0;
         return a->position < b->position;
     };

@@ -2,6 +2,7 @@
 
 #include "model/files/FileItem.h"
 #include "model/files/SortKey.h"
+#include "model/keys/FuzzyMatcher.h"
 #include "state/navigation/DisplayList.h"
 
 #include <QHash>
@@ -16,10 +17,10 @@
 #include <vector>
 
 // The items of one folder listing with what the navigator derives from them:
-// lookups by id and by NFC key, and per sort key a dense rank of every item
-// (equal sort values share a rank) and the ascending order of the whole
-// listing. Each is built on first use and kept for the life of the listing,
-// so that re-sorting or filtering a folder of 100,000 items compares integers
+// lookups by id and by NFC key, the names prepared for the filter's matcher,
+// and per sort key a dense rank of every item (equal sort values share a
+// rank) and the ascending order of the whole listing. Each is built on first use and kept for the
+// life of the listing, so that re-sorting or filtering a folder of 100,000 items compares integers
 // instead of collating names again. The matches of the last few filter
 // queries are kept too: a query that grows by a keystroke scores only the
 // names the shorter one matched, and going back (a deleted character) finds
@@ -31,9 +32,9 @@ public:
 
     const QList<FileItem> &items() const { return m_items; }
 
-    // Builds the lookups by id and by key, and the order of every sort key,
-    // now: a catalog made on a worker thread is then ready to use, sorted
-    // any way, when it is handed over.
+    // Builds the lookups by id and by key, the names for the matcher and the
+    // order of every sort key, now: a catalog made on a worker thread is then
+    // ready to use, filtered and sorted any way, when it is handed over.
     void prepare() const;
 
     // The ids of every item, as one set: selecting everything in a folder of
@@ -71,7 +72,12 @@ private:
     struct FilterHit {
         qsizetype position = 0;
         qint64 score = 0;
-        QString nameKey;  // the name in NFC, which breaks ties of score
+    };
+    // An item's name as the filter reads it: prepared for the matcher, and
+    // in NFC, which breaks ties of score.
+    struct FilterName {
+        FuzzyMatcher::Candidate match;
+        QString key;
     };
     // The matches of one query, in listing order, with the last order made
     // of them.
@@ -81,6 +87,8 @@ private:
         std::optional<std::pair<SortKey, Order>> ascending;
     };
 
+    // Every item's name as the filter reads it.
+    const std::vector<FilterName> &filterNames() const;
     const std::vector<int> &ranks(SortKey key) const;
     const Order &ascendingOrder(SortKey key) const;
     FilterResult &filterResult(const QString &query) const;
@@ -90,6 +98,7 @@ private:
     mutable std::optional<QHash<QString, qsizetype>> m_positionById;
     mutable std::optional<QSet<QString>> m_idSet;
     mutable std::optional<QHash<QString, qsizetype>> m_firstPositionByKey;
+    mutable std::optional<std::vector<FilterName>> m_filterNames;
     mutable std::array<std::optional<std::vector<int>>, 4> m_ranks;
     mutable std::array<Order, 4> m_ascendingOrders;
     // The most recent first.

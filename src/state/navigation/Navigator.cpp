@@ -155,6 +155,7 @@ struct Navigator::ListingRequest {
     QString folder;
     bool showHidden = false;
     DisplayCacheKey display;
+    GroupKey group = GroupKey::none;
     QList<FileItem> shown;  // the items shown when the listing started
     quint64 shownGeneration = 0;
     // For a look at single entries: their names, and the listing shown (at
@@ -173,6 +174,9 @@ struct Navigator::Listing {
     // The display list for the filter and sort of the key (its generation
     // is set when the listing is applied).
     std::optional<std::pair<DisplayCacheKey, DisplayList>> display;
+    // That display list in the groups of the request's group key, unless
+    // that needs the tags (and so the GUI thread).
+    std::optional<Grouping> grouping;
     // A patch of the listing shown at comparedGeneration, made for these
     // entry names: it fits no other listing.
     std::optional<QStringList> patchedNames;
@@ -247,6 +251,7 @@ void Navigator::postListing(ListingRequest request)
     request.folder = m_currentPath;
     request.showHidden = dotFilesVisible();
     request.display = currentDisplayKey();
+    request.group = groupKey();
     request.shown = m_catalog.items();
     request.shownGeneration = m_itemsGeneration;
     FileSystemService *fileSystem = &m_fileSystem;
@@ -306,13 +311,23 @@ Navigator::Listing Navigator::makeListing(FileSystemService &fileSystem,
     listing.differs = listed != request.shown;
     listing.comparedGeneration = request.shownGeneration;
     listing.catalog = ItemCatalog(std::move(listed));
-    listing.catalog.prepare();
-    listing.display
-        = std::pair {request.display,
-                     listing.catalog.display(request.display.filterQuery, request.display.sortKey,
-                                             request.display.sortDirection)};
     listing.error = std::move(error);
+    prepareDisplay(listing, request);
     return listing;
+}
+
+void Navigator::prepareDisplay(Listing &listing, const ListingRequest &request)
+{
+    listing.catalog.prepare();
+    const DisplayList display = listing.catalog.display(
+        request.display.filterQuery, request.display.sortKey, request.display.sortDirection);
+    listing.display = std::pair {request.display, display};
+    // Grouping 100,000 items takes the GUI thread longer than a frame; the
+    // generation in the key is set when the listing is applied.
+    if (request.group != GroupKey::none && request.group != GroupKey::tag) {
+        listing.grouping = Grouping {GroupingKey {request.display, request.group, {}, 0}, display,
+                                     sectionsOf(display, request.group, noTag, {}), std::nullopt};
+    }
 }
 
 Navigator::Listing Navigator::makePatchedListing(FileSystemService &fileSystem,
@@ -356,11 +371,7 @@ Navigator::Listing Navigator::makePatchedListing(FileSystemService &fileSystem,
     if (!*listing.differs)
         return listing;
     listing.catalog = request.base->patched(removed, added);
-    listing.catalog.prepare();
-    listing.display
-        = std::pair {request.display,
-                     listing.catalog.display(request.display.filterQuery, request.display.sortKey,
-                                             request.display.sortDirection)};
+    prepareDisplay(listing, request);
     return listing;
 }
 
@@ -398,6 +409,10 @@ void Navigator::applyLoadResult(Listing listing)
                         plain = std::move(m_plainGrouping), tagged = std::move(m_tagGrouping)] {});
         m_plainGrouping.reset();
         m_tagGrouping.reset();
+    }
+    if (listing.grouping && m_displayCacheKey) {
+        listing.grouping->key.display = *m_displayCacheKey;
+        m_plainGrouping = std::move(listing.grouping);
     }
     if (itemsDiffer)
         Q_EMIT itemsChanged(m_catalog.items());

@@ -334,6 +334,9 @@ private:
     struct ListingRequest;
     static Listing makeListing(FileSystemService &fileSystem, const ListingRequest &request);
     static Listing makePatchedListing(FileSystemService &fileSystem, const ListingRequest &request);
+    // The display list (and grouping) of the request's view, made with the
+    // catalog's lookups away from the GUI thread.
+    static void prepareDisplay(Listing &listing, const ListingRequest &request);
     void postListing(ListingRequest request);
     void receiveListing(std::shared_ptr<Listing> listing, quint64 ticket, const QString &folder);
     DisplayCacheKey currentDisplayKey() const;

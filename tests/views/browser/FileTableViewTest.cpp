@@ -5,6 +5,7 @@
 #include "views/browser/TableScrollAnchor.h"
 #include "views/common/EmptyStateWidget.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -413,6 +414,44 @@ TEST_F(FileTableScrollTest, GroupedRowsCountTheirHeaders)
         << "two headers and three folders before it";
     navigator().setFilterQuery(QStringLiteral("d"));
     EXPECT_FALSE(model().rowOf(path(QStringLiteral("file000.txt"))));
+}
+
+// Another program changes the folder while the user looks at the middle of
+// it: the rows follow, and the cursor, selection, marks and scroll position
+// stay as the user left them.
+TEST_F(FileTableScrollTest, AFolderChangeKeepsTheCursorSelectionMarksAndScrollPosition)
+{
+    ASSERT_NO_FATAL_FAILURE(showPane());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return table().scrollAnchor() != nullptr; }, 5000));
+    putCursorOn(QStringLiteral("file150.txt"));
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    navigator().toggleMark(path(QStringLiteral("file151.txt")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(151); }, 5000));
+    const int scrolled = table().verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const QSet<QString> selection = navigator().selectionIDs();
+    ASSERT_EQ(selection.size(), 2);
+
+    tree.addFile(QStringLiteral("file150a.txt"));
+    tree.addFile(QStringLiteral("zzz.txt"));
+    QFile::remove(path(QStringLiteral("file298.txt")));
+    navigator().reloadInBackground(
+        DirectoryChange {{"file150a.txt", "zzz.txt", "file298.txt"}, false});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model().rowCount() == 301; }, 5000));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(cursor(), path(QStringLiteral("file151.txt")));
+    EXPECT_EQ(navigator().selectionIDs(), selection);
+    EXPECT_EQ(navigator().markedItemIDs(), QSet<QString> {path(QStringLiteral("file151.txt"))});
+    EXPECT_EQ(table().verticalScrollBar()->value(), scrolled);
+    const FileItem *current = model().itemAt(table().currentIndex().row());
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->id(), path(QStringLiteral("file151.txt")));
+    QSet<QString> shownSelected;
+    for (const QModelIndex &index : table().selectionModel()->selectedRows())
+        shownSelected.insert(model().itemAt(index.row())->id());
+    EXPECT_EQ(shownSelected, selection);
+    EXPECT_EQ(rows().mid(150, 3), (QStringList {"file150.txt", "file150a.txt", "file151.txt"}));
 }
 
 // --- Scroll anchor ------------------------------------------------------------------------

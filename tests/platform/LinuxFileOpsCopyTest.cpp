@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -171,5 +173,112 @@ INSTANTIATE_TEST_SUITE_P(Modes, LinuxFileOpsCopyModes,
                                          ModeCase {{"setUserId"}, 04755, 022},
                                          ModeCase {{"strictUmask"}, 0644, 077}),
                          rowName);
+
+// Runs on this thread as an ordinary user: root (who may write anything)
+// hands the tree to `nobody` and takes that file-system identity meanwhile.
+class AsOrdinaryUser {
+public:
+    explicit AsOrdinaryUser(const QString &root)
+    {
+        if (::geteuid() != 0)
+            return;
+        QProcess::execute(QStringLiteral("chown"),
+                          {QStringLiteral("-R"), QStringLiteral("65534:65534"), root});
+        ::setfsgid(65534);
+        ::setfsuid(65534);
+        m_switched = true;
+    }
+    ~AsOrdinaryUser()
+    {
+        if (m_switched) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+private:
+    bool m_switched = false;
+};
+
+// A read-only file refuses new user attributes even to its owner: the copy
+// gets them while it is still writable, then its mode.
+TEST(LinuxFileOpsCopyReadOnly, KeepsTheAttributesOfReadOnlyItemsForTheirOwner)
+{
+    TempTree tree {{"src/inner/file", "inside"}, {"single", "alone"}};
+    for (const char *name : {"src/inner/file", "single", "src/inner"}) {
+        if (::setxattr(tree.path(name).toUtf8().constData(), "user.kept", "yes", 3, 0) != 0)
+            GTEST_SKIP() << "the temporary folder keeps no extended attributes";
+    }
+    ::chmod(tree.path("src/inner/file").toUtf8().constData(), 0444);
+    ::chmod(tree.path("single").toUtf8().constData(), 0400);
+    ::chmod(tree.path("src/inner").toUtf8().constData(), 0555);
+    LinuxTrash trash;
+    LinuxFileOps ops {trash};
+    {
+        const AsOrdinaryUser user(tree.root());
+        ops.copyTree(tree.path("src"), tree.path("dst"));
+        ops.copyTree(tree.path("single"), tree.path("single copy"));
+    }
+    for (const auto &[name, mode] :
+         {std::pair {"dst/inner/file", 0444}, {"single copy", 0400}, {"dst/inner", 0555}}) {
+        EXPECT_EQ(statOf(tree.path(name)).st_mode & 07777, mode_t(mode)) << name;
+        char value[8] {};
+        EXPECT_EQ(::getxattr(tree.path(name).toUtf8().constData(), "user.kept", value, 8), 3)
+            << name;
+    }
+    EXPECT_EQ(tree.read("dst/inner/file"), "inside");
+    ::chmod(tree.path("src/inner").toUtf8().constData(), 0755);  // so the tree can be removed
+    ::chmod(tree.path("dst/inner").toUtf8().constData(), 0755);
+}
+
+// The bytes of a POSIX access ACL: owner rw, user 65534 r, group r, mask rw,
+// others nothing (the mode bits 0660 follow from it).
+QByteArray accessList()
+{
+    QByteArray bytes;
+    const auto put = [&bytes](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(char((value >> (8 * i)) & 0xff));
+    };
+    put(2, 4);  // version
+    const quint32 none = 0xffffffff;
+    for (const auto &[tag, permissions, id] : {std::tuple {0x01U, 6U, none},
+                                               {0x02U, 4U, 65534U},
+                                               {0x04U, 4U, none},
+                                               {0x10U, 6U, none},
+                                               {0x20U, 0U, none}}) {
+        put(tag, 2);
+        put(permissions, 2);
+        put(id, 4);
+    }
+    return bytes;
+}
+
+// An ACL sets the group bits when it is set; the mode set after it leaves
+// list and mode as the source has them.
+TEST(LinuxFileOpsCopyAccessList, KeepsTheListAndTheModeItImplies)
+{
+    TempTree tree {{"src/file", "listed"}};
+    const QByteArray file = tree.path("src/file").toUtf8();
+    const QByteArray list = accessList();
+    if (::setxattr(file.constData(), "system.posix_acl_access", list.constData(),
+                   size_t(list.size()), 0)
+        != 0)
+        GTEST_SKIP() << "the temporary folder keeps no access lists";
+    LinuxTrash trash;
+    LinuxFileOps ops {trash};
+    ops.copyTree(tree.path("src"), tree.path("dst"));
+
+    const QByteArray copy = tree.path("dst/file").toUtf8();
+    QByteArray copied(256, '\0');
+    const ssize_t size = ::getxattr(copy.constData(), "system.posix_acl_access", copied.data(),
+                                    size_t(copied.size()));
+    EXPECT_EQ(copied.left(size > 0 ? size : 0), list);
+    EXPECT_EQ(statOf(tree.path("dst/file")).st_mode & 07777,
+              statOf(tree.path("src/file")).st_mode & 07777);
+    EXPECT_EQ(statOf(tree.path("dst/file")).st_mode & 07777, mode_t(0660));
+}
 
 }  // namespace

@@ -57,12 +57,13 @@ bool targetKeepsNone(int error)
     return error == ENOTSUP || error == EOPNOTSUPP;
 }
 
-void copyAttributes(const AttributeCopy &copy, const QByteArray &path)
+// Answers whether the item had any attributes to copy.
+bool copyAttributes(const AttributeCopy &copy, const QByteArray &path)
 {
     const std::optional<QByteArray> list = readGrowing(copy.list);
     if (!list) {
         if (targetKeepsNone(errno))
-            return;
+            return false;
         throw SysError::fromErrno(errno, QStringLiteral("listxattr"), QString::fromUtf8(path));
     }
     for (const QByteArray &name : namesIn(*list)) {
@@ -78,6 +79,7 @@ void copyAttributes(const AttributeCopy &copy, const QByteArray &path)
                                       QString::fromUtf8(path) + QStringLiteral(" (")
                                           + QString::fromUtf8(name) + QLatin1Char(')'));
     }
+    return !list->isEmpty();
 }
 
 }  // namespace
@@ -103,16 +105,17 @@ QStringList extendedAttributeNames(const QByteArray &path, const AttributeLister
     return names;
 }
 
-void copyExtendedAttributes(int from, int to, const QByteArray &path)
+bool copyExtendedAttributes(int from, int to, const QByteArray &path)
 {
-    copyAttributes({[from](char *buffer, size_t size) { return ::flistxattr(from, buffer, size); },
-                    [from](const char *name, char *buffer, size_t size) {
-                        return ::fgetxattr(from, name, buffer, size);
-                    },
-                    [to](const char *name, const char *value, size_t size) {
-                        return ::fsetxattr(to, name, value, size, 0);
-                    }},
-                   path);
+    return copyAttributes(
+        {[from](char *buffer, size_t size) { return ::flistxattr(from, buffer, size); },
+         [from](const char *name, char *buffer, size_t size) {
+             return ::fgetxattr(from, name, buffer, size);
+         },
+         [to](const char *name, const char *value, size_t size) {
+             return ::fsetxattr(to, name, value, size, 0);
+         }},
+        path);
 }
 
 void copyLinkExtendedAttributes(const QByteArray &from, const QByteArray &to)

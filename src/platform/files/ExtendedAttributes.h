@@ -27,9 +27,11 @@ QStringList extendedAttributeNames(const QByteArray &path,
 // `to`, as `cp -a` does: user attributes always (a failure throws SysError
 // naming `path`, except where the target's file system keeps none at all);
 // the others (ACLs, security and trusted attributes) where this process may
-// set them, and are otherwise left out. Set after the mode, since an ACL
-// changes the mode bits.
-void copyExtendedAttributes(int from, int to, const QByteArray &path);
+// set them, and are otherwise left out. Answers whether `from` had any.
+// Set before the mode: user attributes need a copy its owner may write (a
+// read-only file refuses them even to its owner), and an ACL changes the
+// mode bits, which the mode set afterwards puts back as the source has them.
+bool copyExtendedAttributes(int from, int to, const QByteArray &path);
 
 // The same for a symbolic link itself, by path: a link cannot be opened.
 void copyLinkExtendedAttributes(const QByteArray &from, const QByteArray &to);

@@ -119,9 +119,10 @@ void keepOwnership(const std::function<int(uid_t, gid_t)> &change, const struct 
         change(uid_t(-1), status.st_gid);
 }
 
-// Gives the open copy `to` of the open item `from` the owner, mode,
-// attributes and times of `status`, changing only what differs from what
-// the copy was made with (`made`).
+// Gives the open copy `to` of the open item `from` the owner, attributes,
+// mode and times of `status`, changing only what differs from what the copy
+// was made with. The attributes go before the mode (see
+// copyExtendedAttributes), so the copy must still be writable by its owner.
 void finishCopy(int from, int to, const struct stat &status, const Entry &target,
                 const QByteArray &source)
 {
@@ -131,11 +132,12 @@ void finishCopy(int from, int to, const struct stat &status, const Entry &target
     const bool newOwner = made.st_uid != status.st_uid || made.st_gid != status.st_gid;
     if (newOwner)
         keepOwnership([to](uid_t user, gid_t group) { return ::fchown(to, user, group); }, status);
-    // After the owner: a change of owner clears the set-user-ID bit.
-    if ((newOwner || (made.st_mode & 07777) != (status.st_mode & 07777))
+    const bool hadAttributes = copyExtendedAttributes(from, to, source);
+    // After the owner, which clears the set-user-ID bit, and after an ACL,
+    // which sets the group bits.
+    if ((newOwner || hadAttributes || (made.st_mode & 07777) != (status.st_mode & 07777))
         && ::fchmod(to, status.st_mode & 07777) != 0)
         fail(errno, "chmod", target.path);
-    copyExtendedAttributes(from, to, source);
     const auto times = timesOf(status);
     if (::futimens(to, times.data()) != 0)
         fail(errno, "utimens", target.path);
@@ -156,8 +158,9 @@ void copyFile(const Entry &from, const Entry &to, FileDataCopier &data)
                        QStringLiteral("The item changed while it was being copied"));
     // Private while it is being filled, unless nothing else can reach it
     // anyway: then it starts with its final permissions, which spares a
-    // change of mode per file. The special bits come after the owner.
-    const mode_t mode = to.inPrivateFolder ? status.st_mode & 0777 : 0600;
+    // change of mode per file. Writable by its owner until finished (see
+    // finishCopy); the special bits come after the owner.
+    const mode_t mode = to.inPrivateFolder ? (status.st_mode & 0777) | S_IWUSR : 0600;
     Descriptor target(::openat(to.at(), to.name.constData(),
                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (target.get() < 0)

@@ -1,7 +1,11 @@
 #include "state/navigation/SelectionFocus.h"
 #include "support/LabeledRow.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +79,42 @@ INSTANTIATE_TEST_SUITE_P(
         FocusCase {"repeatedIdUsesItsLastPosition", ids({"a"}), ids({"a", "b", "c"}), "a", "a",
                    QStringList {"a", "b", "c", "a"}, "b", "a"}),
     rowName);
+
+// Select all resolved through the places of a few ids must agree with
+// resolve reading the whole visible order, whatever was selected and
+// focused before (visible, hidden or nothing).
+TEST(SelectionFocus, EveryVisibleItemFromPlacesAgreesWithTheWholeOrder)
+{
+    const QStringList pool {"a", "b", "c", "d", "e", "f", "g", "h", "x", "y"};
+    QRandomGenerator random(19);
+    const auto someId = [&]() -> std::optional<QString> {
+        const int pick = random.bounded(int(pool.size()) + 1);
+        return pick == pool.size() ? std::nullopt : std::optional<QString>(pool.at(pick));
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QStringList visible = pool.mid(0, 8);
+        std::shuffle(visible.begin(), visible.end(), random);
+        visible.resize(random.bounded(9));
+        QSet<QString> previous;
+        for (const QString &id : pool) {
+            if (random.bounded(3) == 0)
+                previous.insert(id);
+        }
+        const QSet<QString> everything(visible.cbegin(), visible.cend());
+        const SelectionFocus before {someId(), someId()};
+        const SelectionFocus fromPlaces = SelectionFocus::resolveEveryVisible(
+            previous, everything, before, visible.size(),
+            [&](const QString &id) -> std::optional<qsizetype> {
+                const qsizetype place = visible.indexOf(id);
+                return place < 0 ? std::nullopt : std::optional<qsizetype>(place);
+            },
+            [&](qsizetype place) -> const QString & { return visible.at(place); });
+        ASSERT_EQ(fromPlaces,
+                  SelectionFocus::resolve(previous, everything, before, visible,
+                                          SelectionFocus::Coverage::everyVisibleItem))
+            << round << ": " << visible.join(QLatin1Char(' ')).toStdString();
+    }
+}
 
 TEST(SelectionFocus, EmptyIsBothAbsent)
 {

@@ -790,7 +790,8 @@ const Navigator::Grouping &Navigator::currentGrouping(const TagLookup &tagOf,
     if (tagOf.generation)
         return tagGrouping(tagOf, paletteTagIDs);
     const DisplayList &display = displayList();
-    scratch = Grouping {{}, display, sectionsOf(display, group, tagOf.lookup, paletteTagIDs), {}};
+    scratch
+        = Grouping {{}, display, sectionsOf(display, group, tagOf.lookup, paletteTagIDs), {}, {}};
     return *scratch;
 }
 
@@ -800,7 +801,7 @@ const Navigator::Grouping &Navigator::plainGrouping(GroupKey group) const
     GroupingKey key {*m_displayCacheKey, group, {}, 0};
     if (!m_plainGrouping || m_plainGrouping->key != key) {
         m_plainGrouping = Grouping {std::move(key), display, sectionsOf(display, group, noTag, {}),
-                                    std::nullopt};
+                                    std::nullopt, std::nullopt};
     }
     return *m_plainGrouping;
 }
@@ -813,7 +814,7 @@ const Navigator::Grouping &Navigator::tagGrouping(const TagLookup &tagOf,
     if (!m_tagGrouping || m_tagGrouping->key != key) {
         m_tagGrouping = Grouping {std::move(key), display,
                                   sectionsOf(display, GroupKey::tag, tagOf.lookup, paletteTagIDs),
-                                  std::nullopt};
+                                  std::nullopt, std::nullopt};
     }
     return *m_tagGrouping;
 }
@@ -830,6 +831,25 @@ const QStringList &Navigator::Grouping::visibleIDs() const
         ids = std::move(made);
     }
     return *ids;
+}
+
+const Navigator::Grouping::Places &Navigator::Grouping::itemPlaces() const
+{
+    if (!places) {
+        Places made;
+        made.displayPositions.reserve(std::size_t(display.size()));
+        for (const FileGroup::Section &section : sections) {
+            made.displayPositions.insert(made.displayPositions.end(), section.members.cbegin(),
+                                         section.members.cend());
+        }
+        made.placeOfListingPosition.assign(std::size_t(display.listing().size()), -1);
+        for (std::size_t place = made.displayPositions.size(); place-- > 0;) {
+            const qsizetype position = display.positionAt(made.displayPositions[place]);
+            made.placeOfListingPosition[std::size_t(position)] = qint32(place);
+        }
+        places = std::move(made);
+    }
+    return *places;
 }
 
 QList<FileGroup> Navigator::Grouping::groups() const
@@ -899,10 +919,30 @@ void Navigator::setSelection(const QSet<QString> &selection, const TagLookup &ta
     // may take to make one). A selection of everything shown (sharing the
     // set, the comparison takes no time) needs no lookup of each id.
     const bool everything = selection.size() == displayList().size() && selection == displayedIDs();
+    if (everything) {
+        // Select all places the few ids of the old selection and focus in
+        // the visible order through the listing's index, reading no other.
+        std::optional<Grouping> scratch;
+        const Grouping &grouping = currentGrouping(tagOf, paletteTagIDs, scratch);
+        const Grouping::Places &places = grouping.itemPlaces();
+        const SelectionFocus focus = SelectionFocus::resolveEveryVisible(
+            m_selectionIDs, selection, {m_storedSelectedItemID, m_anchorItemID},
+            qsizetype(places.displayPositions.size()),
+            [&](const QString &id) -> std::optional<qsizetype> {
+                const std::optional<qsizetype> position = m_catalog.positionOf(id);
+                const qint32 place
+                    = position ? places.placeOfListingPosition[std::size_t(*position)] : -1;
+                return place < 0 ? std::nullopt : std::optional<qsizetype>(place);
+            },
+            [&](qsizetype place) -> const QString & {
+                return grouping.display.at(places.displayPositions[std::size_t(place)]).id();
+            });
+        assignSelectionAnchorCursor(selection, focus.anchor, focus.cursor);
+        return;
+    }
     const SelectionFocus focus = SelectionFocus::resolve(
         m_selectionIDs, selection, {m_storedSelectedItemID, m_anchorItemID},
-        selection.size() <= 1 ? QStringList() : visibleIDs(tagOf, paletteTagIDs),
-        everything ? SelectionFocus::Coverage::everyVisibleItem : SelectionFocus::Coverage::some);
+        selection.size() <= 1 ? QStringList() : visibleIDs(tagOf, paletteTagIDs));
     assignSelectionAnchorCursor(selection, focus.anchor, focus.cursor);
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 class Clipboard;
 class SerialExecutor;
@@ -321,8 +322,18 @@ private:
         // The items' ids, groups flattened; made when first asked for, as a
         // single cursor step or a one-item selection needs none of them.
         mutable std::optional<QStringList> ids;
+        // The items' display positions, groups flattened, and per position
+        // in the listing its place among them (-1: not shown): integers,
+        // made when first asked for, to place a few ids without reading the
+        // id of every item.
+        struct Places {
+            std::vector<qsizetype> displayPositions;
+            std::vector<qint32> placeOfListingPosition;
+        };
+        mutable std::optional<Places> places;
 
         const QStringList &visibleIDs() const;
+        const Places &itemPlaces() const;
         QList<FileGroup> groups() const;
         // Whether `id` is shown, and the first and last item shown.
         bool contains(const QString &id) const;

@@ -35,6 +35,16 @@ qsizetype pickByDistance(const std::vector<qsizetype> &candidates, qsizetype ref
     return best;
 }
 
+// The cursor on `cursor`; the anchor stays while it is selected, else
+// joins the cursor.
+SelectionFocus focusOn(const QString &cursor, const QSet<QString> &newSelection,
+                       const SelectionFocus &previousFocus)
+{
+    if (previousFocus.anchor && newSelection.contains(*previousFocus.anchor))
+        return {cursor, previousFocus.anchor};
+    return {cursor, cursor};
+}
+
 }  // namespace
 
 SelectionFocus SelectionFocus::resolve(const QSet<QString> &previousSelection,
@@ -99,18 +109,57 @@ SelectionFocus SelectionFocus::resolve(const QSet<QString> &previousSelection,
         const qsizetype reference = anchorPosition.value_or(cursorPosition.value_or(hits.front()));
         cursor = pickByDistance(added, reference, Pick::farthest);
     } else if (previousFocus.cursor && newSelection.contains(*previousFocus.cursor)) {
-        const QString kept = *previousFocus.cursor;
-        if (previousFocus.anchor && newSelection.contains(*previousFocus.anchor))
-            return {kept, previousFocus.anchor};
-        return {kept, kept};
+        return focusOn(*previousFocus.cursor, newSelection, previousFocus);
     } else if (cursorPosition) {
         cursor = pickByDistance(hits, *cursorPosition, Pick::nearest);
     } else {
         cursor = hits.front();
     }
 
-    const QString cursorId = visibleOrder.at(cursor);
-    if (previousFocus.anchor && newSelection.contains(*previousFocus.anchor))
-        return {cursorId, previousFocus.anchor};
-    return {cursorId, cursorId};
+    return focusOn(visibleOrder.at(cursor), newSelection, previousFocus);
+}
+
+SelectionFocus SelectionFocus::resolveEveryVisible(
+    const QSet<QString> &previousSelection, const QSet<QString> &newSelection,
+    const SelectionFocus &previousFocus, qsizetype visibleCount,
+    const std::function<std::optional<qsizetype>(const QString &)> &indexOf,
+    const std::function<const QString &(qsizetype)> &idAt)
+{
+    // The cases that need no visible id are resolve's own.
+    if (newSelection.size() <= 1 || visibleCount == 0)
+        return resolve(previousSelection, newSelection, previousFocus, QStringList(),
+                       Coverage::everyVisibleItem);
+
+    const auto placeOf
+        = [&](const std::optional<QString> &id) { return id ? indexOf(*id) : std::nullopt; };
+    const std::optional<qsizetype> anchorPosition = placeOf(previousFocus.anchor);
+    const std::optional<qsizetype> cursorPosition = placeOf(previousFocus.cursor);
+
+    // Every place is selected now; those selected before, ascending.
+    std::vector<qsizetype> before;
+    for (const QString &id : previousSelection) {
+        if (const std::optional<qsizetype> place = indexOf(id))
+            before.push_back(*place);
+    }
+    std::sort(before.begin(), before.end());
+
+    qsizetype cursor = 0;
+    if (qsizetype(before.size()) < visibleCount) {
+        // The places added run from the first place not selected before to
+        // the last; the farthest from the reference is one of those two.
+        qsizetype first = 0;
+        for (auto place = before.cbegin(); place != before.cend() && *place == first; ++place)
+            ++first;
+        qsizetype last = visibleCount - 1;
+        for (auto place = before.crbegin(); place != before.crend() && *place == last; ++place)
+            --last;
+        const qsizetype reference = anchorPosition.value_or(cursorPosition.value_or(0));
+        cursor = std::abs(last - reference) >= std::abs(first - reference) ? last : first;
+    } else if (previousFocus.cursor && newSelection.contains(*previousFocus.cursor)) {
+        return focusOn(*previousFocus.cursor, newSelection, previousFocus);
+    } else if (cursorPosition) {
+        cursor = *cursorPosition;
+    }
+
+    return focusOn(idAt(cursor), newSelection, previousFocus);
 }

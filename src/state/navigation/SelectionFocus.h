@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Where the cursor (the item the keyboard acts on) and the anchor (the fixed
@@ -35,4 +36,16 @@ struct SelectionFocus {
                                   const SelectionFocus &previousFocus,
                                   const QStringList &visibleOrder,
                                   Coverage coverage = Coverage::some);
+
+    // The focus resolve gives a new selection of every visible item (with
+    // Coverage::everyVisibleItem), found from the few ids of the old
+    // selection and focus rather than by reading every visible id: select
+    // all in a folder of 100,000 items touches none of them. The visible
+    // order has `visibleCount` ids, all different; `indexOf` finds an id's
+    // place in it (none when not visible) and `idAt` the id at a place.
+    static SelectionFocus
+    resolveEveryVisible(const QSet<QString> &previousSelection, const QSet<QString> &newSelection,
+                        const SelectionFocus &previousFocus, qsizetype visibleCount,
+                        const std::function<std::optional<qsizetype>(const QString &)> &indexOf,
+                        const std::function<const QString &(qsizetype)> &idAt);
 };

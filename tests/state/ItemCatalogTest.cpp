@@ -203,7 +203,27 @@ TEST(ItemCatalog, APatchedCatalogGivesWhatAFreshCatalogOfItsItemsGives)
         }
         EXPECT_EQ(patched.positionOf(added.last().id()), expected.size() - 1);
         EXPECT_EQ(patched.idSet().size(), expected.size());
+        for (const FileItem &each : std::as_const(expected)) {
+            EXPECT_EQ(patched.firstPositionWithKey(itemKey(each.id())),
+                      fresh.firstPositionWithKey(itemKey(each.id())));
+        }
     }
+}
+
+// Two spellings of one name (composed and decomposed) are two items with
+// one key: when the first goes, the other is the key's first item.
+TEST(ItemCatalog, APatchFindsTheRemainingItemOfAKeyWhoseFirstItemWent)
+{
+    const QList<FileItem> items {item(f, "caf\u00e9.txt"), item(f, "b.txt"),
+                                 item(f, "cafe\u0301.txt")};
+    const ItemCatalog base(items);
+    base.prepare();
+    const ItemCatalog patched
+        = base.sortingCopy().patched({items.first().id()}, {item(f, "caf\u00e9.md")});
+    EXPECT_EQ(patched.firstPositionWithKey(itemKey(items.first().id())), 1);
+    EXPECT_EQ(namesOf(patched.displayList("caf", SortKey::name, SortDirection::ascending)),
+              namesOf(ItemCatalog(patched.items())
+                          .displayList("caf", SortKey::name, SortDirection::ascending)));
 }
 
 TEST(ItemCatalog, TypingAndDeletingFilterCharactersGivesWhatAFreshCatalogGives)

@@ -152,6 +152,8 @@ void ItemCatalog::prepare() const
 ItemCatalog ItemCatalog::sortingCopy() const
 {
     ItemCatalog copy(m_items);
+    copy.m_firstPositionByKey = m_firstPositionByKey;
+    copy.m_filterNames = m_filterNames;
     copy.m_ranks = m_ranks;
     copy.m_ascendingOrders = m_ascendingOrders;
     return copy;
@@ -176,6 +178,35 @@ ItemCatalog ItemCatalog::patched(const QSet<QString> &removedIds,
     const qsizetype kept = items.size();
     items.append(added);
     ItemCatalog result(items);
+
+    // Each key's first item stays first when every key was an item's own;
+    // an added item is first only with a key of its own.
+    if (m_firstPositionByKey && m_firstPositionByKey->size() == m_items.size()) {
+        QHash<QString, qsizetype> firstByKey;
+        firstByKey.reserve(items.size());
+        for (auto each = m_firstPositionByKey->cbegin(); each != m_firstPositionByKey->cend();
+             ++each) {
+            if (const qsizetype moved = newPosition[std::size_t(each.value())]; moved >= 0)
+                firstByKey.insert(each.key(), moved);
+        }
+        for (qsizetype position = kept; position < items.size(); ++position) {
+            const QString key = itemKey(items.at(position).id());
+            if (!firstByKey.contains(key))
+                firstByKey.insert(key, position);
+        }
+        result.m_firstPositionByKey = std::move(firstByKey);
+    }
+    if (m_filterNames) {
+        std::vector<FilterName> names;
+        names.reserve(std::size_t(items.size()));
+        for (const qsizetype position : oldPosition)
+            names.push_back((*m_filterNames)[std::size_t(position)]);
+        for (qsizetype position = kept; position < items.size(); ++position) {
+            const QString &name = items.at(position).name;
+            names.push_back({FuzzyMatcher::Candidate(name), nfc(name)});
+        }
+        result.m_filterNames = std::make_shared<const std::vector<FilterName>>(std::move(names));
+    }
 
     for (const SortKey key : {SortKey::name, SortKey::dateModified, SortKey::size, SortKey::kind}) {
         const std::size_t slot = static_cast<std::size_t>(key);
@@ -303,7 +334,7 @@ const std::vector<ItemCatalog::FilterName> &ItemCatalog::filterNames() const
                 names[std::size_t(i)] = {FuzzyMatcher::Candidate(name), nfc(name)};
             }
         });
-        m_filterNames = std::move(names);
+        m_filterNames = std::make_shared<const std::vector<FilterName>>(std::move(names));
     }
     return *m_filterNames;
 }

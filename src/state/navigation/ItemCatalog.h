@@ -46,15 +46,16 @@ public:
     // The position of the first item whose id has the key `key` (itemKey).
     std::optional<qsizetype> firstPositionWithKey(const QString &key) const;
 
-    // What a patched catalog can be made from on another thread: the items
-    // and the sort orders made so far. Cheap: the items and orders are
-    // shared, the ranks copied whole.
+    // What a patched catalog can be made from on another thread: the items,
+    // the lookup by key, the names for the matcher and the sort orders made
+    // so far. Cheap: all but the ranks (copied whole) are shared.
     ItemCatalog sortingCopy() const;
     // This listing with the items whose ids are in `removedIds` left out and
-    // `added` appended, as a new catalog. The sort orders this catalog has
-    // are carried over, the added items placed into them, so the new
-    // catalog's orders come without collating the whole listing again; the
-    // rest is built when first used, as in any catalog.
+    // `added` appended, as a new catalog. The sort orders, the lookup by key
+    // and the names for the matcher this catalog has are carried over, the
+    // added items placed into them, so the new catalog gets them without
+    // collating or normalizing the whole listing again; the rest is built
+    // when first used, as in any catalog.
     ItemCatalog patched(const QSet<QString> &removedIds, const QList<FileItem> &added) const;
 
     // The display list: every item for an empty query, else the items whose
@@ -98,7 +99,8 @@ private:
     mutable std::optional<QHash<QString, qsizetype>> m_positionById;
     mutable std::optional<QSet<QString>> m_idSet;
     mutable std::optional<QHash<QString, qsizetype>> m_firstPositionByKey;
-    mutable std::optional<std::vector<FilterName>> m_filterNames;
+    // Shared: a patched catalog starts from them.
+    mutable std::shared_ptr<const std::vector<FilterName>> m_filterNames;
     mutable std::array<std::optional<std::vector<int>>, 4> m_ranks;
     mutable std::array<Order, 4> m_ascendingOrders;
     // The most recent first.

@@ -151,8 +151,8 @@ public:
             bonus = wordStartBonus;
         if (m_progress.last >= 0 && index == m_progress.last + 1)
             bonus += runBonus;
-        m_progress.score += bonus;
-        m_progress.last = index;
+        m_progress.score += qint32(bonus);
+        m_progress.last = qint32(index);
         ++m_progress.found;
         if (m_positions)
             m_positions->append(index);
@@ -431,21 +431,17 @@ QList<FuzzyHit<Item>> rankByFolder(const QList<Item> &items, const QString &quer
 }  // namespace
 
 PreparedText::PreparedText(const QString &text)
-    : m_text(text.constData(), text.size())
 {
-    if (isSimpleText(m_text)) {
-        m_lower = m_text;  // shares the text until a unit changes
-        for (qsizetype i = 0; i < m_text.size(); ++i) {
-            const char16_t unit = m_text[i].unicode();
-            char16_t lower = char16_t(QChar::toLower(unit));
-            if (hasUppercaseProperty(unit))
-                lower |= capitalBit;
-            if (lower != unit)
-                m_lower[i] = QChar(lower);
+    if (isSimpleText(text)) {
+        m_lower = QString(text.constData(), text.size());
+        for (QChar &c : m_lower) {
+            const char16_t unit = c.unicode();
+            c = QChar(
+                char16_t(QChar::toLower(unit) | (hasUppercaseProperty(unit) ? capitalBit : 0)));
         }
         return;
     }
-    const QString lower = m_text.toLower();
+    const QString lower = text.toLower();
     const QStringView lowerView(lower);
     QVarLengthArray<unsigned char, 256> buffer(lower.size() + 1);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, lowerView, buffer.data(),
@@ -455,8 +451,8 @@ PreparedText::PreparedText(const QString &text)
     // that lengthens, U+0130, adds a combining mark), but should it ever
     // not, an index past the end of the original is simply no capital.
     std::optional<CharacterCursor> original;
-    if (lower != m_text)
-        original.emplace(QStringView(m_text));
+    if (lower != text)
+        original.emplace(QStringView(text));
     auto characters = std::make_shared<Characters>();
     m_lower.reserve(lower.size());
     qsizetype start = 0;

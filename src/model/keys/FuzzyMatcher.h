@@ -104,15 +104,14 @@ QList<FuzzyHit<VisitHistoryEntry>> rankVisits(const QList<VisitHistoryEntry> &en
 // A candidate text prepared once for matching it against query after query:
 // lower-cased and, unless each of its code units is a character of its own,
 // split into characters in their canonical composition, each marked when it
-// is a capital. Matching it gives what `match` gives for the text. The text
-// is copied, so that texts prepared one after the other lie side by side in
-// memory, where walking them in that order finds them quickly.
+// is a capital. Matching it gives what `match` gives for the text. It keeps
+// only that form, in memory of its own, so that texts prepared one after the
+// other lie side by side, where walking them in that order finds them
+// quickly.
 class PreparedText {
 public:
     PreparedText() = default;
     explicit PreparedText(const QString &text);
-
-    const QString &text() const { return m_text; }
 
 private:
     friend class TextWalk;
@@ -122,11 +121,9 @@ private:
     // characters: they all lie below U+0300.
     static constexpr char16_t capitalBit = 0x8000;
 
-    QString m_text;
-    // Lower-cased; shares the text when that changes nothing. In a text
-    // whose code units are its characters a capital's unit has
-    // `capitalBit` set; in any other text each character is in its
-    // canonical composition.
+    // Lower-cased. In a text whose code units are its characters a
+    // capital's unit has `capitalBit` set; in any other text each character
+    // is in its canonical composition.
     QString m_lower;
     // None for a text whose code units are its characters.
     std::shared_ptr<const Characters> m_characters;
@@ -162,9 +159,11 @@ struct FolderHit {
 // so a longer query that the walked one `narrows` to walks the same way as
 // far as that one went: its walk goes on from here instead of the start.
 struct WalkProgress {
-    qsizetype found = 0;  // query characters found
-    qsizetype last = -1;  // the position of the last one found
-    qint64 score = 0;  // of the characters found
+    // Small, as a keystroke reads and writes one for each of tens of
+    // thousands of texts; a text or a score beyond 32 bits is no folder's.
+    qint32 found = 0;  // query characters found
+    qint32 last = -1;  // the position of the last one found
+    qint32 score = 0;  // of the characters found
     bool failed = false;  // the next character is nowhere after `last`
 };
 

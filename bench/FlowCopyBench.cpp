@@ -18,6 +18,7 @@
 #include "views/common/DestinationChooser.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -80,6 +81,21 @@ bool writeTree(const QString &root, int files)
             return false;
     }
     return true;
+}
+
+// Reads every file below `root`, so that its contents are in the page cache.
+// The tree is written long before it is copied, and the 2 GiB copy between
+// pushes it out of the cache on a machine short of memory: the flow's copy
+// would then read it from the disk and leave it cached for `cp -r`, which
+// runs after it. Both copies start from a cached tree instead.
+void readTree(const QString &root)
+{
+    QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly))
+            file.readAll();
+    }
 }
 
 struct Outcome {
@@ -176,6 +192,7 @@ int main(int argc, char **argv)
     print("big_copy_max_stall_ms", big.maxStallMs);
     print("big_copy_ms", big.milliseconds);
 
+    readTree(source + QStringLiteral("/tree"));
     const Outcome tree = copyThroughTheFlow(pane, chooser, QStringLiteral("tree"),
                                             work.path() + QStringLiteral("/ours"));
     const bool treeCopied = QDir(work.path() + "/ours/tree/d0").count() == 102;

@@ -236,6 +236,21 @@ TEST_F(RealFolder, EntriesLookedAtForAListingReplacedMeanwhileAreLookedAtAgain)
     EXPECT_GE(counted.entryLookups, 1);
 }
 
+// Entered but not listed yet: the items are still the last folder's, and
+// the new folder's names must not patch them.
+TEST_F(RealFolder, AChangeInAFolderJustEnteredListsItWhole)
+{
+    TempTree tree {{"a/x.txt", "x"}, {"b/y.txt", "y"}};
+    auto navigator = navigatorAt(tree.path("a"));
+    navigator->reload();
+    navigator->navigate(tree.path("b"));
+    tree.addFile("b/z.txt", "z");
+    navigator->reloadInBackground(DirectoryChange {{"z.txt"}, false});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->itemsGeneration() == 2; }, 5000));
+    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"y.txt", "z.txt"}));
+    EXPECT_EQ(counted.entryLookups, 0);
+}
+
 TEST_F(RealFolder, EntriesOfAFolderLeftMeanwhileAreNotApplied)
 {
     TempTree tree {{"a/x.txt", "x"}, {"b/y.txt", "y"}};

@@ -215,7 +215,8 @@ void Navigator::reload()
     if (ticket != m_loadTicket || folder != m_currentPath)
         return;
     m_appliedTicket = ticket;
-    applyLoadResult(Listing {ItemCatalog(std::move(listed)), std::move(error), {}, 0, {}, {}});
+    applyLoadResult(Listing {ItemCatalog(std::move(listed)), std::move(error), {}, 0, {}, {}},
+                    folder);
 }
 
 void Navigator::reloadInBackground()
@@ -225,7 +226,10 @@ void Navigator::reloadInBackground()
 
 void Navigator::reloadInBackground(const DirectoryChange &change)
 {
-    if (change.wholeFolder || m_itemsGeneration == 0 || m_loadError) {
+    // The names are of the folder shown now; the items may still be the
+    // last folder's.
+    if (change.wholeFolder || m_itemsGeneration == 0 || m_loadError
+        || m_listedFolder != m_currentPath) {
         reloadInBackground();
         return;
     }
@@ -300,7 +304,7 @@ void Navigator::receiveListing(std::shared_ptr<Listing> listing, quint64 ticket,
         }
     }
     m_appliedTicket = ticket;
-    applyLoadResult(std::move(*listing));
+    applyLoadResult(std::move(*listing), folder);
 }
 
 Navigator::Listing Navigator::makeListing(FileSystemService &fileSystem,
@@ -375,8 +379,9 @@ Navigator::Listing Navigator::makePatchedListing(FileSystemService &fileSystem,
     return listing;
 }
 
-void Navigator::applyLoadResult(Listing listing)
+void Navigator::applyLoadResult(Listing listing, const QString &folder)
 {
+    m_listedFolder = folder;
     // The selection carried over: by path, else by NFC key, so a name stored
     // decomposed on disk keeps its composed selection. Only when that changes
     // the selection is the order shown until now needed, to place the cursor.

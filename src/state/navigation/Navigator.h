@@ -155,8 +155,9 @@ public:
     // and the listing shown is patched with what differs (items added,
     // removed or replaced, placed into the sort orders it already has), so
     // another program writing into a folder of 100,000 items costs little
-    // and shows soon. A change of the whole folder, a folder not listed yet
-    // or shown with a load error, lists it all again.
+    // and shows soon. A change of the whole folder, a folder not listed yet or
+    // shown with a load error, or whose last listing is of another folder,
+    // lists it all again.
     void reloadInBackground(const DirectoryChange &change);
     // Enters `folder`: the forward history is dropped and the folder appended.
     // Clears the search mode, filter, selection, marks and scroll offset, and
@@ -351,7 +352,8 @@ private:
     void postListing(ListingRequest request);
     void receiveListing(std::shared_ptr<Listing> listing, quint64 ticket, const QString &folder);
     DisplayCacheKey currentDisplayKey() const;
-    void applyLoadResult(Listing listing);
+    // Shows the listing of `folder`.
+    void applyLoadResult(Listing listing, const QString &folder);
     void enterHistoryEntry(int index);
     void leaveFolderView();
     void recordVisit();
@@ -405,6 +407,9 @@ private:
     bool m_isNavigationLocked = false;
 
     quint64 m_itemsGeneration = 0;
+    // The folder the items were listed from: until a new folder's listing
+    // arrives, the last folder's.
+    QString m_listedFolder;
     // Counts listings started, so that a result that arrives after a newer
     // listing or a change of folder is dropped instead of shown. The worker
     // reads the shared copy (the last full listing asked for) to skip a

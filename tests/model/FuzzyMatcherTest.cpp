@@ -44,7 +44,9 @@ TEST_P(FuzzyMatch, ScoresAndPositions)
         = c.expected ? std::optional<qint64>(c.expected->score) : std::nullopt;
     EXPECT_EQ(FuzzyMatcher::Query(c.query).score(c.candidate), score);
     // And a candidate prepared once for many queries as the text itself.
-    EXPECT_EQ(FuzzyMatcher::Query(c.query).score(FuzzyMatcher::Candidate(c.candidate)), score);
+    FuzzyMatcher::Candidates prepared;
+    prepared.append(c.candidate);
+    EXPECT_EQ(FuzzyMatcher::Query(c.query).score(prepared, 0), score);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,8 +212,9 @@ TEST(FuzzyMatch, FastAndGeneralPathsAgree)
     }
 }
 
-// A prepared candidate keeps its characters folded when each is one code
-// unit; whatever the text, its score must be the text's own.
+// Prepared candidates keep their characters folded when each is one code
+// unit, in one buffer; whatever the texts, and however the lists were put
+// together, each text's score must be its own.
 TEST(FuzzyMatch, PreparedCandidatesScoreAsTheirTexts)
 {
     const QList<QString> alphabet {
@@ -223,12 +226,29 @@ TEST(FuzzyMatch, PreparedCandidatesScoreAsTheirTexts)
         ".",      "_",      " ",      "/",      "\U00010400", QString(QChar(0xD800))};
     QRandomGenerator random(1907);
     const auto text = [&](int maxPieces) { return randomText(random, alphabet, maxPieces); };
-    for (int round = 0; round < 4000; ++round) {
-        const QString candidate = text(10);
-        const FuzzyMatcher::Candidate prepared(candidate);
+    QStringList texts;
+    FuzzyMatcher::Candidates first;
+    FuzzyMatcher::Candidates second;
+    for (int n = 0; n < 2000; ++n) {
+        texts.append(text(10));
+        (n < 1000 ? first : second).append(texts.last());
+    }
+    FuzzyMatcher::Candidates prepared;
+    prepared.append(first);
+    prepared.append(second);
+    // And text by text, backwards, as a patched listing takes its names.
+    FuzzyMatcher::Candidates picked;
+    for (qsizetype n = texts.size() - 1; n >= 0; --n)
+        picked.append(prepared, n);
+    ASSERT_EQ(prepared.size(), texts.size());
+    ASSERT_EQ(picked.size(), texts.size());
+    for (qsizetype n = 0; n < texts.size(); ++n) {
+        ASSERT_EQ(prepared.text(n), texts.at(n));
+        ASSERT_EQ(picked.text(texts.size() - 1 - n), texts.at(n));
         for (int q = 0; q < 3; ++q) {
             const FuzzyMatcher::Query query(text(3));
-            ASSERT_EQ(query.score(prepared), query.score(candidate)) << round;
+            ASSERT_EQ(query.score(prepared, n), query.score(texts.at(n))) << n;
+            ASSERT_EQ(query.score(picked, texts.size() - 1 - n), query.score(texts.at(n))) << n;
         }
     }
 }

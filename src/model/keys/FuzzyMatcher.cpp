@@ -320,20 +320,21 @@ private:
 namespace {
 
 // The walk over a text whose characters are one unit each, given as its
-// units lower-cased in NFC (`folded`) beside the text itself, which shows
-// the capitals.
-std::optional<qint64> foldedWalk(QStringView text, QStringView folded, const PreparedQuery &query)
+// units lower-cased in NFC (`length` of them at `folded`) and whether each is
+// a capital (in `capitals` from `offset`).
+std::optional<qint64> foldedWalk(const char16_t *folded, const std::vector<bool> &capitals,
+                                 qsizetype offset, qsizetype length, const PreparedQuery &query)
 {
     // A character longer than one unit in the query cannot equal one here.
-    if (!query.singleUnits() || query.size() > folded.size())
+    if (!query.singleUnits() || query.size() > length)
         return std::nullopt;
     Scorer scorer(query, nullptr);
-    for (qsizetype i = 0; i < folded.size() && !scorer.done(); ++i) {
-        if (folded[i].unicode() != query.at(scorer.next()).unit)
+    for (qsizetype i = 0; i < length && !scorer.done(); ++i) {
+        if (folded[i] != query.at(scorer.next()).unit)
             continue;
         // Only a separator lower-cases to a separator.
-        const bool afterSeparator = i > 0 && isSeparator(folded[i - 1].unicode());
-        scorer.take(i, afterSeparator, [&] { return hasUppercaseProperty(text[i].unicode()); });
+        const bool afterSeparator = i > 0 && isSeparator(folded[i - 1]);
+        scorer.take(i, afterSeparator, [&] { return bool(capitals[std::size_t(offset + i)]); });
     }
     return scorer.result();
 }
@@ -482,18 +483,62 @@ std::optional<qint64> Query::score(const QString &candidate) const
     return walk(candidate, *m_prepared, nullptr);
 }
 
-Candidate::Candidate(const QString &text)
-    : m_text(text)
-    , m_folded(foldedUnits(text))
-{ }
+void Candidates::append(const QString &text)
+{
+    Entry entry {text, qsizetype(m_units.size()), -1};
+    if (const std::optional<QString> folded = foldedUnits(text)) {
+        entry.length = folded->size();
+        for (qsizetype i = 0; i < folded->size(); ++i) {
+            m_units.push_back(folded->at(i).unicode());
+            const char16_t unit = text.at(i).unicode();
+            m_capitals.push_back(unit < 0x80 ? unit >= u'A' && unit <= u'Z'
+                                             : hasUppercaseProperty(unit));
+        }
+    }
+    m_entries.push_back(std::move(entry));
+}
 
-std::optional<qint64> Query::score(const Candidate &candidate) const
+void Candidates::append(const Candidates &other)
+{
+    const qsizetype shift = qsizetype(m_units.size());
+    for (Entry entry : other.m_entries) {
+        entry.offset += shift;
+        m_entries.push_back(std::move(entry));
+    }
+    m_units.insert(m_units.end(), other.m_units.cbegin(), other.m_units.cend());
+    m_capitals.insert(m_capitals.end(), other.m_capitals.cbegin(), other.m_capitals.cend());
+}
+
+void Candidates::append(const Candidates &other, qsizetype index)
+{
+    Entry entry = other.m_entries[std::size_t(index)];
+    if (entry.length >= 0) {
+        const auto first = std::size_t(entry.offset);
+        const auto last = first + std::size_t(entry.length);
+        entry.offset = qsizetype(m_units.size());
+        m_units.insert(m_units.end(), other.m_units.cbegin() + first,
+                       other.m_units.cbegin() + last);
+        m_capitals.insert(m_capitals.end(), other.m_capitals.cbegin() + first,
+                          other.m_capitals.cbegin() + last);
+    }
+    m_entries.push_back(std::move(entry));
+}
+
+void Candidates::reserve(qsizetype texts)
+{
+    m_entries.reserve(std::size_t(texts));
+}
+
+std::optional<qint64> Query::score(const Candidates &candidates, qsizetype index) const
 {
     if (!m_prepared)
         return 0;
-    if (candidate.m_folded)
-        return foldedWalk(candidate.m_text, *candidate.m_folded, *m_prepared);
-    return walk(candidate.m_text, *m_prepared, nullptr);
+    const Candidates::Entry &entry = candidates.m_entries[std::size_t(index)];
+    if (entry.length >= 0) {
+        return foldedWalk(candidates.m_units.data() + entry.offset, candidates.m_capitals,
+                          entry.offset, entry.length, *m_prepared);
+    }
+    return walk(entry.text, *m_prepared, nullptr);
 }
 
 bool narrows(const QString &query, const QString &longer)

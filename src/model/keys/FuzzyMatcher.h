@@ -43,25 +43,35 @@ struct FuzzyHit {
 
 class PreparedQuery;
 
-// A text prepared once for being matched against many queries: a folder's
-// names, scored on every keystroke of its filter. When each code unit of the
+// Texts prepared once for being matched against many queries: a folder's
+// names, scored on every keystroke of its filter. When each code unit of a
 // text is a character of its own (most names), its characters are kept
-// lower-cased and normalised, one unit each, and a query walks them without
-// case-mapping or splitting the text again; other texts are walked as
-// `match` walks them.
-class Candidate {
+// lower-cased and normalised, one unit each, with a flag per capital, and
+// the units of all such texts lie in one buffer: a query walks them in
+// order without case-mapping, splitting or even reading the texts. Other
+// texts are walked as `match` walks them.
+class Candidates {
 public:
-    Candidate() = default;
-    explicit Candidate(const QString &text);
+    void append(const QString &text);
+    // The other's texts after these, in their order.
+    void append(const Candidates &other);
+    // The other's text at `index` after these, prepared as it is there.
+    void append(const Candidates &other, qsizetype index);
+    void reserve(qsizetype texts);
 
-    const QString &text() const { return m_text; }
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    const QString &text(qsizetype index) const { return m_entries[std::size_t(index)].text; }
 
 private:
     friend class Query;
-    QString m_text;
-    // Per code unit of m_text, its character lower-cased in NFC; set only
-    // when every character is one unit and stays one unit.
-    std::optional<QString> m_folded;
+    struct Entry {
+        QString text;
+        qsizetype offset = 0;  // of its folded units in m_units
+        qsizetype length = -1;  // of its folded units; -1: not folded
+    };
+    std::vector<Entry> m_entries;
+    std::vector<char16_t> m_units;
+    std::vector<bool> m_capitals;  // per unit in m_units
 };
 
 // A query split into its characters once, for matching it against many
@@ -73,7 +83,7 @@ public:
     // The score `match` would give, or none when the query does not match.
     std::optional<qint64> score(const QString &candidate) const;
     // The same score for a prepared text.
-    std::optional<qint64> score(const Candidate &candidate) const;
+    std::optional<qint64> score(const Candidates &candidates, qsizetype index) const;
 
 private:
     std::shared_ptr<const PreparedQuery> m_prepared;  // none for the empty query

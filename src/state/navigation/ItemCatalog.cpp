@@ -13,22 +13,31 @@
 
 namespace {
 
-// Runs `work` over [0, count) in a few slices on the thread pool and waits;
-// small lists stay on the calling thread.
-template<typename Work>
-void forEachChunk(qsizetype count, const Work &work)
+// [0, count) in a few slices for the thread pool; one for a small count.
+std::vector<std::pair<qsizetype, qsizetype>> chunksOf(qsizetype count)
 {
     constexpr qsizetype kMinimumChunk = 8192;
-    if (count < 2 * kMinimumChunk) {
-        work(0, count);
-        return;
-    }
+    if (count < 2 * kMinimumChunk)
+        return {{0, count}};
     const qsizetype chunks = std::min<qsizetype>(count / kMinimumChunk, 8);
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
     for (qsizetype c = 0; c < chunks; ++c)
         ranges.emplace_back(count * c / chunks, count * (c + 1) / chunks);
-    QtConcurrent::blockingMap(ranges, [&work](const std::pair<qsizetype, qsizetype> &range) {
-        work(range.first, range.second);
+    return ranges;
+}
+
+// Runs `work(chunk, begin, end)` over the slices of chunksOf(count) on the
+// thread pool and waits; a single slice stays on the calling thread.
+template<typename Work>
+void forEachChunk(qsizetype count, const Work &work)
+{
+    const std::vector<std::pair<qsizetype, qsizetype>> ranges = chunksOf(count);
+    if (ranges.size() == 1) {
+        work(std::size_t(0), qsizetype(0), count);
+        return;
+    }
+    QtConcurrent::blockingMap(ranges, [&](const std::pair<qsizetype, qsizetype> &range) {
+        work(std::size_t(&range - ranges.data()), range.first, range.second);
     });
 }
 
@@ -197,15 +206,19 @@ ItemCatalog ItemCatalog::patched(const QSet<QString> &removedIds,
         result.m_firstPositionByKey = std::move(firstByKey);
     }
     if (m_filterNames) {
-        std::vector<FilterName> names;
-        names.reserve(std::size_t(items.size()));
-        for (const qsizetype position : oldPosition)
-            names.push_back((*m_filterNames)[std::size_t(position)]);
+        FilterNames names;
+        names.candidates.reserve(items.size());
+        names.keys.reserve(std::size_t(items.size()));
+        for (const qsizetype position : oldPosition) {
+            names.candidates.append(m_filterNames->candidates, position);
+            names.keys.push_back(m_filterNames->keys[std::size_t(position)]);
+        }
         for (qsizetype position = kept; position < items.size(); ++position) {
             const QString &name = items.at(position).name;
-            names.push_back({FuzzyMatcher::Candidate(name), nfc(name)});
+            names.candidates.append(name);
+            names.keys.push_back(nfc(name));
         }
-        result.m_filterNames = std::make_shared<const std::vector<FilterName>>(std::move(names));
+        result.m_filterNames = std::make_shared<const FilterNames>(std::move(names));
     }
 
     for (const SortKey key : {SortKey::name, SortKey::dateModified, SortKey::size, SortKey::kind}) {
@@ -321,20 +334,27 @@ QList<FileItem> ItemCatalog::displayList(const QString &filterQuery, SortKey key
     return display(filterQuery, key, direction).toList();
 }
 
-const std::vector<ItemCatalog::FilterName> &ItemCatalog::filterNames() const
+const ItemCatalog::FilterNames &ItemCatalog::filterNames() const
 {
     if (!m_filterNames) {
         // Prepared once per listing (on the lister's thread when it
         // prepares the catalog), so that a keystroke of the filter walks
         // lower-cased names instead of case-mapping 100,000 names again.
-        std::vector<FilterName> names(std::size_t(m_items.size()));
-        forEachChunk(m_items.size(), [&](qsizetype begin, qsizetype end) {
+        const qsizetype count = m_items.size();
+        std::vector<FuzzyMatcher::Candidates> parts(chunksOf(count).size());
+        FilterNames names {{}, std::vector<QString>(std::size_t(count))};
+        forEachChunk(count, [&](std::size_t chunk, qsizetype begin, qsizetype end) {
+            parts[chunk].reserve(end - begin);
             for (qsizetype i = begin; i < end; ++i) {
                 const QString &name = m_items.at(i).name;
-                names[std::size_t(i)] = {FuzzyMatcher::Candidate(name), nfc(name)};
+                parts[chunk].append(name);
+                names.keys[std::size_t(i)] = nfc(name);
             }
         });
-        m_filterNames = std::make_shared<const std::vector<FilterName>>(std::move(names));
+        names.candidates.reserve(count);
+        for (const FuzzyMatcher::Candidates &part : parts)
+            names.candidates.append(part);
+        m_filterNames = std::make_shared<const FilterNames>(std::move(names));
     }
     return *m_filterNames;
 }
@@ -393,13 +413,12 @@ ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query) const
     // worker threads; a keystroke in a folder of 100,000 names then stays
     // within a frame.
     const FuzzyMatcher::Query prepared(query);
-    const std::vector<FilterName> &names = filterNames();
+    const FuzzyMatcher::Candidates &names = filterNames().candidates;
     constexpr qint64 kNoMatch = std::numeric_limits<qint64>::min();
     std::vector<qint64> scores(static_cast<std::size_t>(count));
-    forEachChunk(count, [&](qsizetype begin, qsizetype end) {
+    forEachChunk(count, [&](std::size_t, qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
-            const std::optional<qint64> score
-                = prepared.score(names[std::size_t(candidate(i))].match);
+            const std::optional<qint64> score = prepared.score(names, candidate(i));
             scores[std::size_t(i)] = score.value_or(kNoMatch);
         }
     });
@@ -423,12 +442,12 @@ ItemCatalog::Order ItemCatalog::filteredOrder(const QString &query, SortKey key)
     // The matcher's order (score, then name, then listing order), then a
     // stable sort by the sort key: together one order over all four.
     const std::vector<int> &rank = ranks(key);
-    const std::vector<FilterName> &names = filterNames();
-    const auto byMatch = [&names](const FilterHit *a, const FilterHit *b) {
+    const std::vector<QString> &keys = filterNames().keys;
+    const auto byMatch = [&keys](const FilterHit *a, const FilterHit *b) {
         if (a->score != b->score)
             return a->score > b->score;
-        if (const int byName = compareScalarValues(names[std::size_t(a->position)].key,
-                                                   names[std::size_t(b->position)].key);
+        if (const int byName
+            = compareScalarValues(keys[std::size_t(a->position)], keys[std::size_t(b->position)]);
             byName != 0)
             return byName < 0;
         return a->position < b->position;

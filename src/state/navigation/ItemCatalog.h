@@ -74,11 +74,11 @@ private:
         qsizetype position = 0;
         qint64 score = 0;
     };
-    // An item's name as the filter reads it: prepared for the matcher, and
-    // in NFC, which breaks ties of score.
-    struct FilterName {
-        FuzzyMatcher::Candidate match;
-        QString key;
+    // The items' names as the filter reads them: prepared for the matcher,
+    // and in NFC, which breaks ties of score.
+    struct FilterNames {
+        FuzzyMatcher::Candidates candidates;
+        std::vector<QString> keys;
     };
     // The matches of one query, in listing order, with the last order made
     // of them.
@@ -88,8 +88,7 @@ private:
         std::optional<std::pair<SortKey, Order>> ascending;
     };
 
-    // Every item's name as the filter reads it.
-    const std::vector<FilterName> &filterNames() const;
+    const FilterNames &filterNames() const;
     const std::vector<int> &ranks(SortKey key) const;
     const Order &ascendingOrder(SortKey key) const;
     FilterResult &filterResult(const QString &query) const;
@@ -100,7 +99,7 @@ private:
     mutable std::optional<QSet<QString>> m_idSet;
     mutable std::optional<QHash<QString, qsizetype>> m_firstPositionByKey;
     // Shared: a patched catalog starts from them.
-    mutable std::shared_ptr<const std::vector<FilterName>> m_filterNames;
+    mutable std::shared_ptr<const FilterNames> m_filterNames;
     mutable std::array<std::optional<std::vector<int>>, 4> m_ranks;
     mutable std::array<Order, 4> m_ascendingOrders;
     // The most recent first.

@@ -298,7 +298,7 @@ void AddressBarView::updateCounts()
     const qsizetype marked = m_navigator.markedItemIDs().size();
     if (isSearchMode()) {
         m_shownCount->setText(
-            countText("%lld / %lld", {qint64(m_navigator.displayItems().size()), loaded}));
+            countText("%lld / %lld", {qint64(m_navigator.displayList().size()), loaded}));
         return;
     }
     m_markedCount->setVisible(marked > 0);

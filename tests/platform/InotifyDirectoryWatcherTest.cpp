@@ -126,4 +126,29 @@ TEST(InotifyDirectoryWatcher, ANameThatIsNotUtf8ChangesTheWholeFolder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return gathered.change.wholeFolder; }, 5000));
 }
 
+// More events than the kernel queues for a watch before it is read: the
+// queue overflows and the names no longer tell what changed.
+TEST(InotifyDirectoryWatcher, ALostQueueChangesTheWholeFolder)
+{
+    QFile limitFile(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+    ASSERT_TRUE(limitFile.open(QIODevice::ReadOnly));
+    const int limit = limitFile.readAll().trimmed().toInt();
+    if (limit <= 0 || limit > 100'000)
+        GTEST_SKIP() << "a queue of " << limit << " events takes too long to fill";
+    TempTree tree;
+    InotifyDirectoryWatcher watcher;
+    Gathered gathered;
+    const auto watch = watcher.watch(tree.root(), gathered.onChange());
+    ASSERT_NE(watch, nullptr);
+    // Nothing is read while the files are made: no event loop runs.
+    const QByteArray root = QFile::encodeName(tree.root());
+    for (int i = 0; i <= limit; ++i) {
+        const QByteArray path = root + "/f" + QByteArray::number(i);
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gathered.change.wholeFolder; }, 10'000));
+}
+
 }  // namespace

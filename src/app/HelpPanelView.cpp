@@ -3,6 +3,7 @@
 #include "model/keys/CommandCatalog.h"
 #include "model/keys/ShortcutText.h"
 #include "services/language/LanguageEnvironment.h"
+#include "views/common/Inset.h"
 #include "views/common/Style.h"
 
 #include <QFrame>
@@ -34,8 +35,7 @@ HelpPanelView::HelpPanelView(LanguageEnvironment &language, KeyBindingMap bindin
     layout->setSpacing(0);
     m_title = new QLabel(this);
     m_title->setFont(Style::headline());
-    m_title->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(m_title);
+    addInset(*layout, m_title, QMargins(16, 12, 16, 12));
     layout->addWidget(divider(this));
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -2,6 +2,7 @@
 
 #include "model/keys/FuzzyMatcher.h"
 #include "services/language/LanguageEnvironment.h"
+#include "views/common/Inset.h"
 #include "views/common/Style.h"
 #include "views/popovers/FieldKeyFilter.h"
 #include "views/popovers/GraphemeHighlight.h"
@@ -68,11 +69,10 @@ CommandPaletteView::CommandPaletteView(CommandPaletteStore &store,
     m_field->setFont(Style::title3());
     column->addWidget(makeDivider(this));
     m_noResults = new QLabel(this);
-    m_noResults->setContentsMargins(16, 16, 16, 16);
     QPalette secondary = m_noResults->palette();
     secondary.setColor(QPalette::WindowText, Style::secondary(palette()));
     m_noResults->setPalette(secondary);
-    column->addWidget(m_noResults);
+    addInset(*column, m_noResults, QMargins(16, 16, 16, 16));
     m_list = new PopoverList(this);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(m_list);

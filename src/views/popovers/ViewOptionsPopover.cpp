@@ -2,6 +2,7 @@
 
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/ViewOptionsStore.h"
+#include "views/common/Inset.h"
 #include "views/common/PopoverTitleBarView.h"
 #include "views/common/Style.h"
 #include "views/common/TextKey.h"
@@ -149,11 +150,10 @@ void ViewOptionsPopover::build()
             section->setSpacing(2);
             auto *title = new QLabel(sections);
             title->setFont(Style::caption());
-            title->setContentsMargins(12, 0, 12, 0);
             QPalette colors = title->palette();
             colors.setColor(QPalette::WindowText, Style::secondary(colors));
             title->setPalette(colors);
-            section->addWidget(title);
+            addInset(*section, title, QMargins(12, 0, 12, 0));
             m_sectionTitles.append(title);
             stack->addLayout(section);
         }

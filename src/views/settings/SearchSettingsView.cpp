@@ -3,6 +3,7 @@
 #include "model/search/NoiseExclusionMatcher.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
+#include "views/common/Inset.h"
 #include "views/settings/ReorderableRowList.h"
 #include "views/settings/SettingsForm.h"
 
@@ -28,8 +29,7 @@ SearchSettingsView::SearchSettingsView(AppSettingsStore &store, LanguageEnvironm
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_caption->setContentsMargins(12, 12, 12, 6);
-    layout->addWidget(m_caption);
+    addInset(*layout, m_caption, QMargins(12, 12, 12, 6));
     layout->addWidget(m_rows, 1);
     SettingsForm::addBottomBar(*layout, m_add, QStringLiteral("plus"));
 

@@ -128,6 +128,12 @@ TEST_F(CommandPalette, AnEmptyListSaysSoAndReturnOnlyCloses)
     EXPECT_TRUE(view().noResultsLabel()->isVisible());
     EXPECT_EQ(view().noResultsLabel()->text(), "palette.noResults");
     EXPECT_FALSE(view().list()->isVisible());
+    // The panel fits the text with its inset on every side.
+    const QLabel &label = *view().noResultsLabel();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return view().rect().marginsRemoved(QMargins(16, 0, 16, 16)).contains(label.geometry());
+    }));
+    EXPECT_GE(label.height(), label.fontMetrics().height());
     press(Qt::Key_Down);
     EXPECT_EQ(palette->selectedIndex(), 0);
     press(Qt::Key_Return);

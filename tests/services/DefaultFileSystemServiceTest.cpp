@@ -378,6 +378,22 @@ TEST(CaseInsensitiveVolume, FailedSecondStepPutsTheItemBack)
     EXPECT_EQ(snapshotTree(tree.root()), (TreeSnapshot {{"readme.md", "file 420 r"}}));
 }
 
+// Both names of an item renamed to another spelling come from the watcher;
+// the old one still finds the item on such a volume. The entries are those
+// the folder lists, each once.
+TEST(CaseInsensitiveVolume, NamedEntriesAreTheFoldersOwn)
+{
+    InjectedFileSystem fs(std::in_place_type<CaseFoldingFileOps>);
+    // In a folder of a lower-case name: the layer folds the last component.
+    TempTree tree {{"box/readme.md", "r"}, {"box/notes.txt", "n"}};
+    const QList<FileItem> found
+        = fs.service.listEntries(tree.path("box"), {"Readme.md", "readme.md", "notes.txt"}, false);
+    QStringList names;
+    for (const FileItem &item : found)
+        names << item.name;
+    EXPECT_EQ(names, (QStringList {"readme.md", "notes.txt"}));
+}
+
 // ---- Creation ----
 
 TEST_F(FileSystemServiceTest, CreateFileNeverTruncatesAHiddenNamesake)

@@ -159,6 +159,7 @@ QList<FileItem> DefaultFileSystemService::listEntries(const QString &folder,
     if (!folderStatus || folderStatus->type != FileType::directory)
         return listDirectory(folder, showHidden);  // fails as a listing would
     QList<FileItem> items;
+    bool spellingTried = false;
     for (const QString &name : names) {
         if (!isSingleComponentName(name) || (!showHidden && name.startsWith(QLatin1Char('.'))))
             continue;
@@ -166,6 +167,17 @@ QList<FileItem> DefaultFileSystemService::listEntries(const QString &folder,
         const std::optional<FileStatus> status = m_ops.status(path);
         if (!status)
             continue;
+        // In a folder that ignores letter case a name finds its item under
+        // any spelling: the old name of an item renamed to another spelling
+        // would still be found, and the item listed twice. Such a folder's
+        // entries are taken by their names as the folder lists them.
+        if (!spellingTried) {
+            if (const std::optional<QString> other = otherSpelling(name)) {
+                spellingTried = true;
+                if (isCaseOnlyTwin(path, appendingPathComponent(listed, *other)))
+                    return FileSystemService::listEntries(folder, names, showHidden);
+            }
+        }
         DirectoryEntry entry {name, *status, false};
         if (status->type == FileType::symlink) {
             try {
@@ -242,6 +254,17 @@ QString DefaultFileSystemService::rename(const QString &item, const QString &new
             return caseOnlyRename(item, destination, folder, newName);
         throw renameErrorFrom(error);
     }
+}
+
+// The name with its letters' case changed; none when it has no letter with a
+// case.
+std::optional<QString> DefaultFileSystemService::otherSpelling(const QString &name)
+{
+    for (const QString &other : {name.toUpper(), name.toLower()}) {
+        if (other != name)
+            return other;
+    }
+    return std::nullopt;
 }
 
 // On a file system that ignores letter case the new spelling finds the item

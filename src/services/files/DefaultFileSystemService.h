@@ -39,6 +39,7 @@ private:
     QString caseOnlyRename(const QString &item, const QString &destination, const QString &folder,
                            const QString &newName);
     bool isCaseOnlyTwin(const QString &item, const QString &destination) const;
+    static std::optional<QString> otherSpelling(const QString &name);
     QString temporaryName(const QString &folder, const QString &name) const;
 
     // Why an operation must not start, checked for all before any changes.

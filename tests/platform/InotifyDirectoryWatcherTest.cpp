@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,28 @@ TEST(InotifyDirectoryWatcher, NamesTheEntriesCreatedRenamedAndDeleted)
     QFile::remove(tree.path("gone.txt"));
     const QStringList expected {"new.txt", "old.txt", "renamed.txt", "gone.txt"};
     EXPECT_TRUE(QTest::qWaitFor([&] { return gathered.change.names.size() >= 4; }, 5000));
+    EXPECT_EQ(gathered.change.names, expected);
+    EXPECT_FALSE(gathered.change.wholeFolder);
+}
+
+// A file written in place or touched keeps its name but not its size and
+// dates: it is named, so a file still being copied in when it was first
+// listed shows its final size. The folder's own attributes change no entry.
+TEST(InotifyDirectoryWatcher, NamesTheEntriesWrittenOrTouched)
+{
+    TempTree tree {{"log.txt", "x"}, {"photo.jpg", "x"}};
+    InotifyDirectoryWatcher watcher;
+    Gathered gathered;
+    const auto watch = watcher.watch(tree.root(), gathered.onChange());
+    ASSERT_NE(watch, nullptr);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(tree.root()).constData(), 0750), 0);
+    tree.addFile("log.txt", "longer now");
+    const timespec times[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};  // as touch sets them
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, QFile::encodeName(tree.path("photo.jpg")).constData(), times, 0), 0);
+    const QStringList expected {"log.txt", "photo.jpg"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gathered.change.names.size() >= 2; }, 5000));
     EXPECT_EQ(gathered.change.names, expected);
     EXPECT_FALSE(gathered.change.wholeFolder);
 }

@@ -3,9 +3,9 @@
 #include <QStringList>
 
 // What changed in a watched folder: the names of the entries created,
-// deleted or renamed (both names of a rename), or, when the names cannot
-// tell it all (the folder itself deleted or renamed, events lost, a name
-// that is not valid UTF-8), the whole folder.
+// deleted, renamed (both names of a rename), written or given new attributes,
+// or, when the names cannot tell it all (the folder itself deleted or
+// renamed, events lost, a name that is not valid UTF-8), the whole folder.
 struct DirectoryChange {
     QStringList names;
     bool wholeFolder = false;

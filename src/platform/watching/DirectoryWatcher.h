@@ -14,8 +14,9 @@ public:
     virtual ~DirectoryWatch() = default;
 };
 
-// Change notifications for one folder: an entry created, deleted or renamed
-// in it, or the folder itself deleted or renamed.
+// Change notifications for one folder: an entry created, deleted, renamed,
+// written or given new attributes in it, or the folder itself deleted or
+// renamed.
 class DirectoryWatcher {
 public:
     using OnChange = std::function<void(const DirectoryChange &)>;

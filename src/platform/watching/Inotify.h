@@ -16,6 +16,10 @@
 inline constexpr uint32_t folderEntryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
     | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
+// What changes an entry's size or dates without changing the folder's
+// entries: a file written and closed, an entry's attributes or times set.
+inline constexpr uint32_t entryFactEvents = IN_CLOSE_WRITE | IN_ATTRIB;
+
 // One record as an inotify descriptor hands it out.
 struct InotifyRecord {
     int wd = -1;  // the watch it came from; -1 for a lost queue (IN_Q_OVERFLOW)

@@ -65,6 +65,8 @@ private:
     {
         if (record.mask & IN_IGNORED)
             return;  // the watch ended: the folder's own event came before
+        if (record.name.isEmpty() && !(record.mask & ~(entryFactEvents | IN_ISDIR)))
+            return;  // the folder's own attributes: its entries are as they were
         // A lost queue or the folder itself going: the names cannot say what
         // changed. A name that is not UTF-8 cannot be looked up by its text.
         const std::optional<QString> name
@@ -96,7 +98,8 @@ std::unique_ptr<DirectoryWatch> InotifyDirectoryWatcher::watch(const QString &fo
 {
     Descriptor fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     if (!fd.isOpen()
-        || ::inotify_add_watch(fd.get(), QFile::encodeName(folder).constData(), folderEntryEvents)
+        || ::inotify_add_watch(fd.get(), QFile::encodeName(folder).constData(),
+                               folderEntryEvents | entryFactEvents)
             < 0)
         return nullptr;
     return std::make_unique<InotifyWatch>(std::move(fd), std::move(onChange));

@@ -207,14 +207,15 @@ void sortByScore(std::vector<FolderHit> &hits);
 QList<qint64> positions(const FolderCandidate &folder, const FolderHit &hit, const QString &query);
 
 struct FolderRank {
-    qsizetype index = 0;  // into the prepared folders
+    qsizetype index = 0;  // the folder's place in its list
     qint64 score = 0;
     QList<qint64> positions;  // into whichever text won (name or path)
 
     friend bool operator==(const FolderRank &, const FolderRank &) = default;
 };
 
-// The folders matching `query`, ranked as `rankBookmarks` ranks them. When
+// The folders matching `query`, ranked as `rankBookmarks` ranks them.
+// `folders` are in their list's order, as `prepareFolders` gives them. When
 // `within` is given (ascending indices) only those folders are looked at:
 // the matches of a query that `narrows` to this one.
 std::vector<FolderRank> rankFolders(const std::vector<FolderCandidate> &folders,

@@ -85,21 +85,36 @@ struct Gathered {
     }
 };
 
-TEST(InotifyDirectoryWatcher, NamesTheEntriesCreatedRenamedAndDeleted)
-{
-    TempTree tree {{"old.txt", "x"}, {"gone.txt", "x"}};
+// A temporary tree with a watch on one of its folders (the root unless
+// named), gathering what the watch reports.
+struct WatchedTree {
+    TempTree tree;
     InotifyDirectoryWatcher watcher;
     Gathered gathered;
-    const auto watch = watcher.watch(tree.root(), gathered.onChange());
-    ASSERT_NE(watch, nullptr);
+    std::unique_ptr<DirectoryWatch> watch;
+
+    explicit WatchedTree(std::initializer_list<TempTree::Entry> entries = {},
+                         const QString &folder = {})
+        : tree(entries)
+        , watch(watcher.watch(folder.isEmpty() ? tree.root() : tree.path(folder),
+                              gathered.onChange()))
+    { }
+    const DirectoryChange &change() const { return gathered.change; }
+};
+
+TEST(InotifyDirectoryWatcher, NamesTheEntriesCreatedRenamedAndDeleted)
+{
+    WatchedTree watched {{"old.txt", "x"}, {"gone.txt", "x"}};
+    ASSERT_NE(watched.watch, nullptr);
+    const TempTree &tree = watched.tree;
 
     tree.addFile("new.txt", "y");
     QFile::rename(tree.path("old.txt"), tree.path("renamed.txt"));
     QFile::remove(tree.path("gone.txt"));
     const QStringList expected {"new.txt", "old.txt", "renamed.txt", "gone.txt"};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gathered.change.names.size() >= 4; }, 5000));
-    EXPECT_EQ(gathered.change.names, expected);
-    EXPECT_FALSE(gathered.change.wholeFolder);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.change().names.size() >= 4; }, 5000));
+    EXPECT_EQ(watched.change().names, expected);
+    EXPECT_FALSE(watched.change().wholeFolder);
 }
 
 // A file written in place or touched keeps its name but not its size and
@@ -107,11 +122,9 @@ TEST(InotifyDirectoryWatcher, NamesTheEntriesCreatedRenamedAndDeleted)
 // listed shows its final size. The folder's own attributes change no entry.
 TEST(InotifyDirectoryWatcher, NamesTheEntriesWrittenOrTouched)
 {
-    TempTree tree {{"log.txt", "x"}, {"photo.jpg", "x"}};
-    InotifyDirectoryWatcher watcher;
-    Gathered gathered;
-    const auto watch = watcher.watch(tree.root(), gathered.onChange());
-    ASSERT_NE(watch, nullptr);
+    WatchedTree watched {{"log.txt", "x"}, {"photo.jpg", "x"}};
+    ASSERT_NE(watched.watch, nullptr);
+    const TempTree &tree = watched.tree;
 
     ASSERT_EQ(::chmod(QFile::encodeName(tree.root()).constData(), 0750), 0);
     tree.addFile("log.txt", "longer now");
@@ -119,34 +132,28 @@ TEST(InotifyDirectoryWatcher, NamesTheEntriesWrittenOrTouched)
     ASSERT_EQ(
         ::utimensat(AT_FDCWD, QFile::encodeName(tree.path("photo.jpg")).constData(), times, 0), 0);
     const QStringList expected {"log.txt", "photo.jpg"};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gathered.change.names.size() >= 2; }, 5000));
-    EXPECT_EQ(gathered.change.names, expected);
-    EXPECT_FALSE(gathered.change.wholeFolder);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.change().names.size() >= 2; }, 5000));
+    EXPECT_EQ(watched.change().names, expected);
+    EXPECT_FALSE(watched.change().wholeFolder);
 }
 
 TEST(InotifyDirectoryWatcher, TheFolderItselfGoingChangesTheWholeFolder)
 {
-    TempTree tree {{"folder/file.txt", "x"}};
-    InotifyDirectoryWatcher watcher;
-    Gathered gathered;
-    const auto watch = watcher.watch(tree.path("folder"), gathered.onChange());
-    ASSERT_NE(watch, nullptr);
-    QFile::rename(tree.path("folder"), tree.path("moved"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gathered.change.wholeFolder; }, 5000));
+    WatchedTree watched({{"folder/file.txt", "x"}}, "folder");
+    ASSERT_NE(watched.watch, nullptr);
+    QFile::rename(watched.tree.path("folder"), watched.tree.path("moved"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.change().wholeFolder; }, 5000));
 }
 
 TEST(InotifyDirectoryWatcher, ANameThatIsNotUtf8ChangesTheWholeFolder)
 {
-    TempTree tree;
-    InotifyDirectoryWatcher watcher;
-    Gathered gathered;
-    const auto watch = watcher.watch(tree.root(), gathered.onChange());
-    ASSERT_NE(watch, nullptr);
-    const QByteArray path = QFile::encodeName(tree.root()) + "/bad-\xff.txt";
+    WatchedTree watched;
+    ASSERT_NE(watched.watch, nullptr);
+    const QByteArray path = QFile::encodeName(watched.tree.root()) + "/bad-\xff.txt";
     const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gathered.change.wholeFolder; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.change().wholeFolder; }, 5000));
 }
 
 // More events than the kernel queues for a watch before it is read: the
@@ -158,20 +165,17 @@ TEST(InotifyDirectoryWatcher, ALostQueueChangesTheWholeFolder)
     const int limit = limitFile.readAll().trimmed().toInt();
     if (limit <= 0 || limit > 100'000)
         GTEST_SKIP() << "a queue of " << limit << " events takes too long to fill";
-    TempTree tree;
-    InotifyDirectoryWatcher watcher;
-    Gathered gathered;
-    const auto watch = watcher.watch(tree.root(), gathered.onChange());
-    ASSERT_NE(watch, nullptr);
+    WatchedTree watched;
+    ASSERT_NE(watched.watch, nullptr);
     // Nothing is read while the files are made: no event loop runs.
-    const QByteArray root = QFile::encodeName(tree.root());
+    const QByteArray root = QFile::encodeName(watched.tree.root());
     for (int i = 0; i <= limit; ++i) {
         const QByteArray path = root + "/f" + QByteArray::number(i);
         const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0);
         ::close(fd);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gathered.change.wholeFolder; }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.change().wholeFolder; }, 10'000));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs everything Marrowlight needs to build, test and run on Debian 12.
+# Installs everything Marrowlight needs to build, test and run on Debian 12;
+# with --bench, also the tools the benchmarks compare against.
 # Idempotent: a second run installs nothing and fetches nothing.
 set -euo pipefail
 
@@ -10,12 +11,21 @@ packages=(
     qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-svg-dev qt6-pdf-dev libgl-dev
     qcoro-qt6-dev libsqlitecpp-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # Keeps objects across builds and clones (~/.cache/ccache).
+    ccache
+    # Qt's own texts (dialogs, text fields' menus) in Japanese.
+    qt6-translations-l10n
     fonts-noto-cjk
     # The desktop's Trash tools: the tests check our Trash against them.
     trash-cli
     # The end-to-end test runs the program on a virtual display.
     xvfb xauth xdotool
 )
+
+if [ "${1:-}" = "--bench" ]; then
+    # The whole-disk search is measured beside these name searches.
+    packages+=(plocate fd-find)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

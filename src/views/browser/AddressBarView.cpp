@@ -236,8 +236,6 @@ void AddressBarView::scrollStripToEnd()
 void AddressBarView::openSegment(const BreadcrumbSegment &segment)
 {
     m_navigator.navigate(segment.url);
-    // Also when a pinned tab refused to move: the folder shown is fresh.
-    m_navigator.reloadInBackground();
 }
 
 QMenu *AddressBarView::segmentMenu(const BreadcrumbSegment &segment, QWidget *parent)
@@ -298,7 +296,7 @@ void AddressBarView::updateCounts()
     const qsizetype marked = m_navigator.markedItemIDs().size();
     if (isSearchMode()) {
         m_shownCount->setText(
-            countText("%lld / %lld", {qint64(m_navigator.displayList().size()), loaded}));
+            countText("%lld / %lld", {qint64(m_navigator.view().displayList().size()), loaded}));
         return;
     }
     m_markedCount->setVisible(marked > 0);
@@ -331,11 +329,6 @@ void AddressBarView::restyle()
 
 // --- Filter keys ----------------------------------------------------------------
 
-QStringList AddressBarView::paletteTagIDs() const
-{
-    return ::paletteTagIDs(m_appSettings.settings().tagPalette);
-}
-
 bool AddressBarView::takesFilterKey(const QKeyEvent &event) const
 {
     switch (event.key()) {
@@ -359,19 +352,18 @@ bool AddressBarView::handleFilterKey(const QKeyEvent &event)
 {
     switch (event.key()) {
     case Qt::Key_Down:
-        m_navigator.selectNextVisible(Navigator::tagLookupOf(m_tags), paletteTagIDs());
+        m_navigator.view().selectNextVisible();
         return true;
     case Qt::Key_Up:
-        m_navigator.selectPreviousVisible(Navigator::tagLookupOf(m_tags), paletteTagIDs());
+        m_navigator.view().selectPreviousVisible();
         return true;
     case Qt::Key_Space:
         if (const std::optional<QString> cursor = m_navigator.storedSelectedItemID())
-            m_navigator.toggleMark(*cursor);
+            m_navigator.view().toggleMark(*cursor);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         m_navigator.openSelection();
-        m_navigator.reloadInBackground();
         return true;
     case Qt::Key_Escape:
         if (!m_navigator.filterQuery().isEmpty())

@@ -72,7 +72,6 @@ private:
     void openSegment(const BreadcrumbSegment &segment);
     bool takesFilterKey(const QKeyEvent &event) const;
     bool handleFilterKey(const QKeyEvent &event);
-    QStringList paletteTagIDs() const;
 
     Navigator &m_navigator;
     AppState &m_appState;

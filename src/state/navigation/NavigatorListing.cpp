@@ -59,6 +59,7 @@ void NavigatorListing::listNow()
 {
     const Request request = m_request();
     const quint64 ticket = ++m_loadTicket;
+    ++m_fullListings;
     if (m_latestTicket)
         m_latestTicket->store(ticket);
 
@@ -105,8 +106,10 @@ void NavigatorListing::post(Job job)
     const bool patch = job.base.has_value();
     job.request = m_request();
     job.ticket = ++m_loadTicket;
-    if (!patch)
+    if (!patch) {
         m_latestTicket->store(job.ticket);
+        ++m_fullListings;
+    }
     job.latestTicket = m_latestTicket;
     job.shown = m_catalog.items();
     job.shownGeneration = m_itemsGeneration;

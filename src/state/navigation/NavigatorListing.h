@@ -73,8 +73,9 @@ public:
     // The folder the items were listed from: until a new folder's listing
     // arrives, the last folder's.
     const QString &listedFolder() const { return m_listedFolder; }
-    // Counts the listings started.
-    quint64 startedCount() const { return m_loadTicket; }
+    // Counts the listings of the whole folder started (not the looks at
+    // single entries).
+    quint64 startedCount() const { return m_fullListings; }
     // Whether a listing started on the worker has not come back yet.
     bool isListing() const { return m_inFlight > 0; }
 
@@ -132,6 +133,7 @@ private:
     std::shared_ptr<std::atomic<quint64>> m_latestTicket;
     // The listings posted to the worker that have not come back.
     int m_inFlight = 0;
+    quint64 m_fullListings = 0;
     // The worker thread, made on its first use; it also frees replaced
     // listings.
     std::unique_ptr<SerialExecutor> m_lister;

@@ -334,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"b.md", "c.txt"},
                                 kA,
                                 [](MenuTest &t) {
-                                    ASSERT_TRUE(t.pane->activeSheet());
+                                    ASSERT_TRUE(QTest::qWaitFor(
+                                        [&t] { return t.pane->activeSheet().has_value(); }));
                                     EXPECT_FALSE(t.pane->renameTarget());
                                 }},
                     ActionCase {{"previewMovesTheCursorAndKeepsTheMarks"},

@@ -33,6 +33,15 @@ FileKind kindOfType(const QMimeType &type)
         return FileKind::audio;
     if (name.startsWith(QLatin1String("video/")))
         return FileKind::video;
+    // Office files are zip archives underneath: they are told apart first.
+    if (inheritsAny(type,
+                    {"application/msword", "application/rtf",
+                     "application/vnd.oasis.opendocument.text",
+                     "application/vnd.oasis.opendocument.spreadsheet",
+                     "application/vnd.oasis.opendocument.presentation"})
+        || name.startsWith(QLatin1String("application/vnd.openxmlformats-officedocument"))
+        || name.startsWith(QLatin1String("application/vnd.ms-")))
+        return FileKind::document;
     if (inheritsAny(type,
                     {"application/zip", "application/x-tar", "application/gzip",
                      "application/x-7z-compressed", "application/vnd.rar", "application/x-bzip2",
@@ -51,14 +60,6 @@ FileKind kindOfType(const QMimeType &type)
                      "application/x-msdownload", "application/vnd.appimage",
                      "application/vnd.debian.binary-package"}))
         return FileKind::executable;
-    if (inheritsAny(type,
-                    {"application/msword", "application/rtf",
-                     "application/vnd.oasis.opendocument.text",
-                     "application/vnd.oasis.opendocument.spreadsheet",
-                     "application/vnd.oasis.opendocument.presentation"})
-        || name.startsWith(QLatin1String("application/vnd.openxmlformats-officedocument"))
-        || name.startsWith(QLatin1String("application/vnd.ms-")))
-        return FileKind::document;
     return FileKind::unknown;
 }
 

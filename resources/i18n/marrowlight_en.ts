@@ -831,6 +831,10 @@
         <source>New name</source>
         <translation>New name</translation>
     </message>
+    <message id="conflict.error.nameTaken">
+        <source>“%1” is already taken in this folder.</source>
+        <translation>“%1” is already taken in this folder.</translation>
+    </message>
     <message id="conflict.button.cancel">
         <source>Cancel</source>
         <translation>Cancel</translation>

@@ -831,6 +831,10 @@
         <source>New name</source>
         <translation>新しい名前</translation>
     </message>
+    <message id="conflict.error.nameTaken">
+        <source>“%1” is already taken in this folder.</source>
+        <translation>「%1」はこのフォルダですでに使われています。</translation>
+    </message>
     <message id="conflict.button.cancel">
         <source>Cancel</source>
         <translation>キャンセル</translation>

@@ -13,8 +13,13 @@
 #include "views/settings/SettingsView.h"
 #include "views/settings/SharedColorPanel.h"
 
+#include "views/browser/FileTableModel.h"
+#include "views/browser/FileTableView.h"
+
 #include <QAction>
 #include <QDialog>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -109,6 +114,30 @@ TEST_F(MainWindowTest, TheWindowsMinimumFollowsThePanels)
     ASSERT_TRUE(QTest::qWaitFor([&] { return minimumWidth() < 981; }, 5000));
     EXPECT_GE(minimumWidth(), 720);
     EXPECT_GE(window->minimumSizeHint().height(), 480);
+}
+
+TEST_F(MainWindowTest, AtTheDefaultSizeWithHelpEveryColumnFitsAndNameIsWidest)
+{
+    state->setHelpPanelVisible(true);  // as at the first start
+    start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    FileTableView *table = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        table = window->findChild<FileTableView *>();
+        return table && table->isVisible();
+    }));
+    QHeaderView *header = table->horizontalHeader();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return header->length() == header->viewport()->width(); }, 5000));
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    const int name = header->sectionSize(*FileTableModel::columnOf(QStringLiteral("name")));
+    for (const QString &id :
+         {QStringLiteral("dateModified"), QStringLiteral("size"), QStringLiteral("kind")}) {
+        const int logical = *FileTableModel::columnOf(id);
+        EXPECT_FALSE(header->isSectionHidden(logical));
+        EXPECT_GT(name, header->sectionSize(logical)) << id.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, QuitAsksTheQuitSequence)

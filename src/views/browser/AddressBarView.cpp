@@ -35,14 +35,6 @@ QFont captionMono(QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette colors = widget->palette();
-    colors.setColor(QPalette::WindowText, color);
-    colors.setColor(QPalette::ButtonText, color);
-    widget->setPalette(colors);
-}
-
 QLabel *countLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -194,7 +186,7 @@ void AddressBarView::rebuildBreadcrumbs()
             button->setAutoRaise(true);
             button->setFocusPolicy(Qt::NoFocus);
             button->setFont(captionMono());
-            setTextColor(button, secondary);
+            Style::setTextColor(*button, secondary);
             connect(button, &QToolButton::clicked, this, [this, segment] { openSegment(segment); });
             item = button;
         } else {
@@ -214,7 +206,7 @@ void AddressBarView::rebuildBreadcrumbs()
         if (i + 1 < m_segments.size()) {
             auto *separator = new QLabel(QStringLiteral("/"), m_stripRow);
             separator->setFont(captionMono());
-            setTextColor(separator, Style::tertiary(palette()));
+            Style::setTextColor(*separator, Style::tertiary(palette()));
             row->addWidget(separator);
         }
     }
@@ -324,9 +316,9 @@ void AddressBarView::restyle()
         SymbolIcons::pixmap(QStringLiteral("folder"), kSymbolSize, secondary, ratio));
     m_searchSymbol->setPixmap(
         SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), kSymbolSize, secondary, ratio));
-    setTextColor(m_markedCount, Style::accent(palette()));
-    setTextColor(m_itemCount, secondary);
-    setTextColor(m_shownCount, secondary);
+    Style::setTextColor(*m_markedCount, Style::accent(palette()));
+    Style::setTextColor(*m_itemCount, secondary);
+    Style::setTextColor(*m_shownCount, secondary);
 }
 
 // --- Filter keys ----------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "views/browser/PaneToolbar.h"
 #include "views/browser/PreviewHost.h"
 #include "views/common/AlertPresenter.h"
+#include "views/common/Style.h"
 #include "views/common/TextEditing.h"
 #include "views/popovers/PopoverLayout.h"
 
@@ -87,9 +88,9 @@ ContentView::ContentView(Navigator &navigator, AppState &appState, AppSettingsSt
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolbar);
-    layout->addWidget(makeDivider(this));
+    layout->addWidget(Style::divider(Qt::Horizontal, this));
     layout->addWidget(m_table, 1);
-    layout->addWidget(makeDivider(this));
+    layout->addWidget(Style::divider(Qt::Horizontal, this));
     layout->addWidget(m_addressBar);
     setMinimumWidth(560);
 
@@ -490,6 +491,8 @@ void ContentView::presentViewOptions(bool show)
         m_appState.isThumbnailPanelVisible(),
         [this] { dispatch(KeyCommand::Case::toggleThumbnailPanel); }, this);
     m_viewOptionsPopover->setAttribute(Qt::WA_DeleteOnClose);
+    connect(&m_appState, &AppState::thumbnailPanelVisibleChanged, m_viewOptionsPopover,
+            &ViewOptionsPopover::setThumbnailPanelVisible);
     m_viewOptionsPopover->showUnder(m_toolbar->button(KeyCommand::Case::openViewOptions));
 }
 

@@ -67,11 +67,9 @@ CommandPaletteView::CommandPaletteView(CommandPaletteStore &store,
     column->setSpacing(0);
     m_field = addPlainField(column, this, QMargins(12, 12, 12, 12));
     m_field->setFont(Style::title3());
-    column->addWidget(makeDivider(this));
+    column->addWidget(Style::divider(Qt::Horizontal, this));
     m_noResults = new QLabel(this);
-    QPalette secondary = m_noResults->palette();
-    secondary.setColor(QPalette::WindowText, Style::secondary(palette()));
-    m_noResults->setPalette(secondary);
+    Style::setTextColor(*m_noResults, Style::secondary(palette()));
     addInset(*column, m_noResults, QMargins(16, 16, 16, 16));
     m_list = new PopoverList(this);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

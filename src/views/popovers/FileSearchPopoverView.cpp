@@ -7,6 +7,7 @@
 #include "services/logging/Log.h"
 #include "state/app/SettingsTabStore.h"
 #include "views/common/Beeper.h"
+#include "views/common/FileTypeIcons.h"
 #include "views/common/KeyHintBarView.h"
 #include "views/common/PopoverTitleBarView.h"
 #include "views/common/Style.h"
@@ -61,7 +62,7 @@ FileSearchPopoverView::FileSearchPopoverView(FileSearchStore &store, LanguageEnv
     m_layout->titleBar->layout()->addWidget(m_settings);
     connect(m_settings, &QToolButton::clicked, this, &FileSearchPopoverView::openSearchSettings);
 
-    m_layout->content->addWidget(makeDivider(this));
+    m_layout->content->addWidget(Style::divider(Qt::Horizontal, this));
     auto *busy = static_cast<QProgressBar *>(m_busy);
     busy->setRange(0, 0);  // indeterminate
     busy->setTextVisible(false);
@@ -77,9 +78,7 @@ FileSearchPopoverView::FileSearchPopoverView(FileSearchStore &store, LanguageEnv
     center->addStretch();
     center->addLayout(line);
     center->addStretch();
-    QPalette secondary = m_stateLabel->palette();
-    secondary.setColor(QPalette::WindowText, Style::secondary(palette()));
-    m_stateLabel->setPalette(secondary);
+    Style::setTextColor(*m_stateLabel, Style::secondary(palette()));
     m_results->addWidget(m_stateArea);
     m_results->addWidget(m_list);
     m_layout->content->addWidget(m_results, 1);
@@ -129,11 +128,7 @@ int FileSearchPopoverView::contentHeight(qsizetype hits)
 
 PopoverRow FileSearchPopoverView::rowFor(const SearchHit &hit)
 {
-    return {hit.name,
-            hit.url,
-            hit.isDirectory ? QStringLiteral("folder") : QStringLiteral("doc"),
-            {},
-            hit.url};
+    return {hit.name, hit.url, fileKindSymbol(fileKindOf(hit.name, hit.isDirectory)), {}, hit.url};
 }
 
 bool FileSearchPopoverView::showsBuildingIndicator() const

@@ -2,6 +2,7 @@
 
 #include "views/common/EmptyStateWidget.h"
 #include "views/common/PopoverTitleBarView.h"
+#include "views/common/Style.h"
 #include "views/popovers/FieldKeyFilter.h"
 #include "views/popovers/PopoverLayout.h"
 #include "views/popovers/PopoverList.h"
@@ -27,7 +28,7 @@ FilteredListSheet::FilteredListSheet(PopoverList *list, LanguageEnvironment &lan
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_field = addPlainField(column, m_listPage);
-    column->addWidget(makeDivider(m_listPage));
+    column->addWidget(Style::divider(Qt::Horizontal, m_listPage));
     m_results->addWidget(m_noMatch);
     m_results->addWidget(m_list);
     column->addWidget(m_results, 1);

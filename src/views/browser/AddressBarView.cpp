@@ -83,9 +83,7 @@ AddressBarView::AddressBarView(Navigator &navigator, AppState &appState, Bookmar
             m_language.text(QStringLiteral("addressbar.filterPlaceholder")));
         updateCounts();
     });
-    new FieldKeyFilter(
-        m_filter, [this](const QKeyEvent &event) { return takesFilterKey(event); },
-        [this](const QKeyEvent &event) { return handleFilterKey(event); });
+    new FieldKeyFilter(m_filter, filterKeys());
 
     m_filter->setText(m_navigator.filterQuery());
     setAutoFillBackground(true);
@@ -328,50 +326,36 @@ QStringList AddressBarView::paletteTagIDs() const
     return ::paletteTagIDs(m_appSettings.settings().tagPalette);
 }
 
-bool AddressBarView::takesFilterKey(const QKeyEvent &event) const
+FieldKeys AddressBarView::filterKeys()
 {
-    switch (event.key()) {
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-        // Shift+arrows select text in the field; a held arrow is left to it.
+    using fieldKey::handled;
+    // Shift+arrows select text in the field; a held arrow is left to it.
+    const auto plainArrow = [](const QKeyEvent &event) {
         return !event.isAutoRepeat() && !(event.modifiers() & Qt::ShiftModifier);
-    case Qt::Key_Space:
+    };
+    return {
+        {{Qt::Key_Down}, plainArrow, handled([this] {
+             m_navigator.selectNextVisible(Navigator::tagLookupOf(m_tags), paletteTagIDs());
+         })},
+        {{Qt::Key_Up}, plainArrow, handled([this] {
+             m_navigator.selectPreviousVisible(Navigator::tagLookupOf(m_tags), paletteTagIDs());
+         })},
         // Without a cursor item the space is typed into the filter.
-        return m_navigator.storedSelectedItemID().has_value();
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool AddressBarView::handleFilterKey(const QKeyEvent &event)
-{
-    switch (event.key()) {
-    case Qt::Key_Down:
-        m_navigator.selectNextVisible(Navigator::tagLookupOf(m_tags), paletteTagIDs());
-        return true;
-    case Qt::Key_Up:
-        m_navigator.selectPreviousVisible(Navigator::tagLookupOf(m_tags), paletteTagIDs());
-        return true;
-    case Qt::Key_Space:
-        if (const std::optional<QString> cursor = m_navigator.storedSelectedItemID())
-            m_navigator.toggleMark(*cursor);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_navigator.openSelection();
-        m_navigator.reloadInBackground();
-        return true;
-    case Qt::Key_Escape:
-        if (!m_navigator.filterQuery().isEmpty())
-            m_navigator.setFilterQuery(QString());
-        else if (m_navigator.isSearchActive())
-            m_navigator.setSearchActive(false);
-        return true;
-    default:
-        return false;
-    }
+        {{Qt::Key_Space},
+         [this](const QKeyEvent &) { return m_navigator.storedSelectedItemID().has_value(); },
+         handled([this] {
+             if (const std::optional<QString> cursor = m_navigator.storedSelectedItemID())
+                 m_navigator.toggleMark(*cursor);
+         })},
+        {{Qt::Key_Return, Qt::Key_Enter}, {}, handled([this] {
+             m_navigator.openSelection();
+             m_navigator.reloadInBackground();
+         })},
+        {{Qt::Key_Escape}, {}, handled([this] {
+             if (!m_navigator.filterQuery().isEmpty())
+                 m_navigator.setFilterQuery(QString());
+             else if (m_navigator.isSearchActive())
+                 m_navigator.setSearchActive(false);
+         })},
+    };
 }

@@ -86,7 +86,13 @@ FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings
     verticalHeader()->setDefaultSectionSize(std::max(22, fontMetrics().height() + 8));
     setUpHeader();
 
-    m_anchor->setOnResolve([this](QWidget *anchor) { m_scrollAnchor = anchor; });
+    // A cursor placed before the table was on screen (a search hit, a
+    // bookmark opened into a new tab) is scrolled to once it can be.
+    m_anchor->setOnResolve([this](QWidget *anchor) {
+        m_scrollAnchor = anchor;
+        if (m_followPending)
+            followCursor();
+    });
     m_loadErrorView->hide();
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -96,6 +102,8 @@ FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings
         syncSelectionFromNavigator();
         syncCursorFromNavigator();
         updateLoadErrorView();
+        if (m_followPending)
+            followCursor();  // the listing that holds the cursor item arrived
     });
     connect(m_model, &FileTableModel::groupHeaderRowsChanged, this,
             &FileTableView::applyGroupSpans);
@@ -124,6 +132,9 @@ FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings
     syncSelectionFromNavigator();
     syncCursorFromNavigator();
     updateLoadErrorView();
+    // A tab opened at an item (a search hit, a bookmark, the palette) has its
+    // cursor before the table exists.
+    followCursor();
 }
 
 FileTableView::~FileTableView() = default;
@@ -322,7 +333,13 @@ bool FileTableView::selectsEveryItem() const
 void FileTableView::followCursor()
 {
     const std::optional<QString> &cursor = m_navigator.storedSelectedItemID();
-    if (!cursor || !m_scrollAnchor || !rowOf(*cursor))
+    if (!cursor)
+        return;
+    // Off screen yet, or the cursor's listing still to come: the row is
+    // scrolled to once it can be, and only then, so a later listing of the
+    // same folder leaves the user's scroll position alone.
+    m_followPending = !m_scrollAnchor || !rowOf(*cursor);
+    if (m_followPending)
         return;
     // After the update that moved the cursor: the rows may still change in
     // this turn, so the row is looked up again when the scroll happens.
@@ -420,6 +437,10 @@ void FileTableView::contextMenuEvent(QContextMenuEvent *event)
     // The scroll area hands over the viewport's event: its position is the
     // viewport's.
     event->accept();
+    // The Menu key's own event (X11 sends one after the key press, at the
+    // mouse pointer): the pane has already opened the cursor row's menu.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        return;
     Q_EMIT contextMenuRequested(contextItemsAt(event->pos()), event->globalPos());
 }
 

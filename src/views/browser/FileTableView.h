@@ -120,6 +120,8 @@ private:
     QSet<QString> idsOf(const QItemSelection &ranges) const;
     // Whether the table's selection holds every item row.
     bool selectsEveryItem() const;
+    // Scrolls the cursor row into view on the next turn, or once the table
+    // is on screen and the row is listed.
     void followCursor();
     void focusOnNextTurn();
     void onViewOptionsChanged();
@@ -148,6 +150,7 @@ private:
     FileTableModel *m_model;
     TableScrollAnchor *m_anchor;
     QPointer<QWidget> m_scrollAnchor;
+    bool m_followPending = false;
     EmptyStateWidget *m_loadErrorView;
     QSet<QString> m_menuTargets;
 

@@ -89,6 +89,9 @@ ConflictResolutionSheet::ConflictResolutionSheet(QStringList conflicts, QString 
     connect(m_cancel, &QPushButton::clicked, this, &ConflictResolutionSheet::reject);
     connect(m_confirm, &QPushButton::clicked, this, &ConflictResolutionSheet::confirm);
     update();
+    // The first answer is the first thing to give: Down steps its choices.
+    if (!m_rows.isEmpty())
+        m_rows.constFirst().choice->setFocus(Qt::OtherFocusReason);
     finishSetup();
 }
 

@@ -35,9 +35,7 @@ FilteredListSheet::FilteredListSheet(PopoverList *list, LanguageEnvironment &lan
     m_pages->addWidget(m_empty);
     m_pages->addWidget(m_listPage);
     m_layout->content->addWidget(m_pages);
-    new FieldKeyFilter(
-        m_field, [this](const QKeyEvent &e) { return takesKey(e); },
-        [this](const QKeyEvent &e) { return handleKey(e); });
+    m_fieldKeys = new FieldKeyFilter(m_field);
     setFixedWidth(width);
 }
 
@@ -47,6 +45,11 @@ void FilteredListSheet::setTitle(const QString &title)
 {
     m_layout->titleBar->setTitle(title);
     setWindowTitle(title);
+}
+
+void FilteredListSheet::setFieldKeys(FieldKeys keys)
+{
+    m_fieldKeys->setKeys(std::move(keys));
 }
 
 void FilteredListSheet::showEmptyState(bool empty)

@@ -310,8 +310,8 @@ bool alertFocused(WindowKeysFixture &t)
 bool conflictSheetFocused(WindowKeysFixture &t)
 {
     auto *sheet = new ConflictResolutionSheet(
-        {t.path(QStringLiteral("a.txt"))}, QStringLiteral("beta"), [](auto &&...) {}, t.language,
-        t.window.get());
+        {t.path(QStringLiteral("a.txt"))}, QStringLiteral("beta"), {QStringLiteral("a.txt")},
+        [](auto &&...) {}, t.language, t.window.get());
     sheet->setObjectName(QStringLiteral("conflicts"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();

@@ -204,14 +204,15 @@ void Navigator::applyLoadResult(NavigatorListing::Result listing, const QString 
 
 void Navigator::scheduleListing()
 {
+    m_listingsAtChange = m_listing->startedCount();
     if (m_isListingScheduled)
         return;
     m_isListingScheduled = true;
     QMetaObject::invokeMethod(
         this,
-        [this, started = m_listing->startedCount()] {
+        [this] {
             m_isListingScheduled = false;
-            if (started == m_listing->startedCount())
+            if (m_listingsAtChange == m_listing->startedCount())
                 reloadInBackground();
         },
         Qt::QueuedConnection);

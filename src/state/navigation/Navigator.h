@@ -208,8 +208,9 @@ private:
     void recordVisit();
     void storeFolderSettings(const FolderSettings &settings);
     // Lists the folder in the background once control returns to the event
-    // loop, unless a listing starts before then: a change of folder followed
-    // at once by a listing of the caller's lists it once.
+    // loop, unless a listing starts after the last change of folder: a change
+    // followed at once by a listing of the caller's lists it once, and a
+    // listing between two changes never stands in for the second.
     void scheduleListing();
 
     // Assigns and emits `changed` only when the value differs; true then.
@@ -233,8 +234,10 @@ private:
     int m_historyIndex = 0;
     FolderSettings m_localSettings;
     bool m_isNavigationLocked = false;
-    // Whether scheduleListing's call is queued.
+    // Whether scheduleListing's call is queued, and how many listings had
+    // started at the last change of folder.
     bool m_isListingScheduled = false;
+    quint64 m_listingsAtChange = 0;
 
     // The view reads the listing: it goes first.
     std::unique_ptr<NavigatorListing> m_listing;

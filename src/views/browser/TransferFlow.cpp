@@ -114,15 +114,20 @@ void TransferFlow::startTransfer(TransferMode mode, const QString &destination)
     m_appState.existingNamesInBackground(
         destination, [flow, mode, destination, sources](const QSet<QString> &names) {
             if (flow)
-                flow->transferOrAsk(mode, destination, conflictingSources(sources, names));
+                flow->transferOrAsk(mode, destination, sources, names);
         });
 }
 
 void TransferFlow::transferOrAsk(TransferMode mode, const QString &destination,
-                                 const QStringList &conflicts)
+                                 const QStringList &sources, QSet<QString> taken)
 {
+    const QStringList conflicts = conflictingSources(sources, taken);
     if (!conflicts.isEmpty()) {
-        m_pane.setActiveSheet(ActiveSheet {ActiveSheet::Conflict {mode, destination, conflicts}});
+        // The items that go in under their own names take them as well.
+        for (const QString &source : sources)
+            taken.insert(lastPathComponent(source));
+        m_pane.setActiveSheet(
+            ActiveSheet {ActiveSheet::Conflict {mode, destination, conflicts, std::move(taken)}});
         return;
     }
     const QPointer<ContentView> pane(&m_pane);

@@ -12,6 +12,7 @@
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
 #include "app/QuitCoordinator.h"
+#include "app/StartedApp.h"
 #include "search/store/FileSearchStore.h"
 
 #include <QAbstractItemModel>
@@ -88,17 +89,17 @@ int main(int argc, char **argv)
     sinceStart.start();
     QApplication application(argc, argv);
     AppServices services;
-    services.bootstrap();
+    StartedApp &started = services.start();
     MainWindow window(services);
     window.show();
-    services.startFileSearch();
+    started.startFileSearch();
     if (!QTest::qWaitFor([&] { return showsRows(window); }, 60'000))
         return 1;
     const double shellRowsMs = double(sinceStart.nsecsElapsed()) / 1e6;
 
     // One keystroke at a time while the load runs; each waits for the
     // results that answer it.
-    FileSearchStore &search = services.fileSearch();
+    FileSearchStore &search = started.fileSearch();
     const auto ready
         = [&] { return search.buildState().kind == FileSearchStore::BuildState::Kind::ready; };
     const QString typed = "item-42";

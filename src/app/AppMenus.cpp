@@ -21,11 +21,12 @@ QString tabKey(int n)
 }  // namespace
 
 AppMenus::AppMenus(LanguageEnvironment &language, BookmarkStore &bookmarks,
-                   VisitHistoryStore &visitHistory, QObject *parent)
+                   VisitHistoryStore &visitHistory, Started started, QObject *parent)
     : QObject(parent)
     , m_language(language)
     , m_bookmarks(bookmarks)
     , m_visitHistory(visitHistory)
+    , m_started(std::move(started))
 {
     connect(&m_language, &LanguageEnvironment::bundleChanged, this, &AppMenus::relabel);
 }
@@ -42,16 +43,12 @@ QAction *AppMenus::add(QMenu *menu, const char *key, const QKeySequence &shortcu
 void AppMenus::install(QMenuBar &bar)
 {
     m_file = bar.addMenu(QString());
-    connect(add(m_file, "app.menu.newTab", QKeySequence(Qt::CTRL | Qt::Key_T)), &QAction::triggered,
-            this, [this] {
-                if (m_started.appState)
-                    m_started.appState->addTab();
-            });
-    connect(add(m_file, "app.menu.closeTab", QKeySequence(Qt::CTRL | Qt::Key_W)),
-            &QAction::triggered, this, [this] {
-                if (AppState *state = m_started.appState)
-                    state->closeTab(state->activeTabIndex());
-            });
+    whenStarted(add(m_file, "app.menu.newTab", QKeySequence(Qt::CTRL | Qt::Key_T)),
+                [](const StartedState &started) { started.appState.addTab(); });
+    whenStarted(add(m_file, "app.menu.closeTab", QKeySequence(Qt::CTRL | Qt::Key_W)),
+                [](const StartedState &started) {
+                    started.appState.closeTab(started.appState.activeTabIndex());
+                });
     m_file->addSeparator();
     connect(add(m_file, "app.menu.settings", QKeySequence(Qt::CTRL | Qt::Key_Comma)),
             &QAction::triggered, this, &AppMenus::settingsRequested);
@@ -65,10 +62,8 @@ void AppMenus::install(QMenuBar &bar)
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)));
         action->setShortcutContext(Qt::ApplicationShortcut);
         m_actions.insert(tabKey(n), action);
-        connect(action, &QAction::triggered, this, [this, n] {
-            if (m_started.appState)
-                m_started.appState->selectTab(n - 1);
-        });
+        whenStarted(action,
+                    [n](const StartedState &started) { started.appState.selectTab(n - 1); });
     }
 
     m_view = bar.addMenu(QString());
@@ -80,24 +75,29 @@ void AppMenus::install(QMenuBar &bar)
             &QAction::triggered, this,
             [this] { m_visitHistory.setShowPopover(!m_visitHistory.showPopover()); });
     m_view->addSeparator();
-    connect(add(m_view, "app.menu.commandPalette", QKeySequence(Qt::CTRL | Qt::Key_K)),
-            &QAction::triggered, this, [this] {
-                if (m_started.commandPalette)
-                    m_started.commandPalette->present();
-            });
+    whenStarted(add(m_view, "app.menu.commandPalette", QKeySequence(Qt::CTRL | Qt::Key_K)),
+                [](const StartedState &started) { started.commandPalette.present(); });
     m_view->addSeparator();
-    connect(add(m_view, "nav.toggleThumbnailPanel", QKeySequence()), &QAction::triggered, this,
-            [this] {
-                if (AppState *state = m_started.appState)
-                    state->setThumbnailPanelVisible(!state->isThumbnailPanelVisible());
-            });
+    whenStarted(add(m_view, "nav.toggleThumbnailPanel", QKeySequence()),
+                [](const StartedState &started) {
+                    AppState &state = started.appState;
+                    state.setThumbnailPanelVisible(!state.isThumbnailPanelVisible());
+                });
     m_view->addSeparator();
-    connect(add(m_view, "app.menu.fileSearch", QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, this, [this] {
-                if (FileSearchStore *search = m_started.fileSearch)
-                    search->setShowPopover(!search->showPopover());
-            });
+    whenStarted(add(m_view, "app.menu.fileSearch", QKeySequence(Qt::CTRL | Qt::Key_F)),
+                [](const StartedState &started) {
+                    if (FileSearchStore *search = started.fileSearch)
+                        search->setShowPopover(!search->showPopover());
+                });
     relabel();
+}
+
+void AppMenus::whenStarted(QAction *action, std::function<void(const StartedState &)> command)
+{
+    connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+        if (const StartedState *started = m_started ? m_started() : nullptr)
+            command(*started);
+    });
 }
 
 QAction *AppMenus::action(const QString &key) const

@@ -1,40 +1,34 @@
 #pragma once
 
+#include "app/AppEnvironment.h"
+
 #include <QHash>
 #include <QKeySequence>
 #include <QObject>
 
-class AppState;
-class BookmarkStore;
-class CommandPaletteStore;
-class FileSearchStore;
-class LanguageEnvironment;
+#include <functional>
+
 class QAction;
 class QMenu;
 class QMenuBar;
-class VisitHistoryStore;
 
 // The menu bar's commands: new and close tab, the tabs 1 to 9, bookmarks,
 // visit history, command palette, thumbnail panel, file search, settings and
 // Quit, with their Ctrl shortcuts. They act on the shared objects directly.
-// Until the start-up has handed over its state only bookmarks, visit
-// history, settings and Quit act; every item stays enabled. Titles follow
+// While the start-up has built nothing yet only bookmarks, visit history,
+// settings and Quit act; every item stays enabled. Titles follow
 // the language.
 class AppMenus final : public QObject {
     Q_OBJECT
 public:
-    struct Started {
-        AppState *appState = nullptr;
-        CommandPaletteStore *commandPalette = nullptr;
-        FileSearchStore *fileSearch = nullptr;
-    };
+    // What the start-up has built when a command runs; none yet: null.
+    using Started = std::function<const StartedState *()>;
 
     AppMenus(LanguageEnvironment &language, BookmarkStore &bookmarks,
-             VisitHistoryStore &visitHistory, QObject *parent = nullptr);
+             VisitHistoryStore &visitHistory, Started started, QObject *parent = nullptr);
 
     // Fills `bar` (the main window's menu bar) with the menus.
     void install(QMenuBar &bar);
-    void setStarted(const Started &started) { m_started = started; }
 
     // Every action by its title key ("app.menu.tab" n: "app.menu.tab.n").
     QAction *action(const QString &key) const;
@@ -47,6 +41,8 @@ Q_SIGNALS:
 private:
     QAction *add(QMenu *menu, const char *key, const QKeySequence &shortcut);
     void relabel();
+    // Connects `action` to `command`, run on the start-up's state only.
+    void whenStarted(QAction *action, std::function<void(const StartedState &)> command);
 
     LanguageEnvironment &m_language;
     BookmarkStore &m_bookmarks;

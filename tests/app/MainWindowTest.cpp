@@ -6,12 +6,8 @@
 
 #include "app/AppMenus.h"
 #include "app/MainWindow.h"
-#include "platform/desktop/Updater.h"
-#include "state/app/SettingsTabStore.h"
-#include "views/popovers/PopoverFixture.h"
 #include "views/popovers/SheetPresenter.h"
 #include "views/settings/SettingsView.h"
-#include "views/settings/SharedColorPanel.h"
 
 #include <QAction>
 #include <QDialog>
@@ -21,23 +17,16 @@ namespace {
 
 class MainWindowTest : public ShellTest {
 public:
-    CountingBeeper beeper;
-    Updater updater {defaults};
-    SettingsTabStore settingsTabs {defaults};
-    SharedColorPanel colorPanel;
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override
     {
         makeTabs({QStringLiteral("alpha"), QStringLiteral("beta")});
-        window = std::make_unique<MainWindow>(
-            MainWindow::Services {language, settings, bookmarks, visits, tags, viewOptions,
-                                  terminal, fullDiskAccess, scheduler, alerts, directories, opener,
-                                  clock, beeper, updater, settingsTabs, colorPanel});
+        window = std::make_unique<MainWindow>(environment);
     }
     void TearDown() override { window.reset(); }
 
-    void start() { window->showShell({*state, sessionStore, *palette, nullptr}); }
+    void start() { window->showShell({*state, *palette}); }
     void trigger(const char *key) { window->menus().action(QLatin1String(key))->trigger(); }
     QDialog *openSheet(SheetPresenter *presenter) const
     {

@@ -76,6 +76,14 @@ AppServices::AppServices()
     , m_viewOptions(std::make_unique<ViewOptionsStore>(m_userDefaults))
     , m_language(std::make_unique<LanguageEnvironment>(
           LanguageEnvironment::bundleForLanguage(std::nullopt, QLocale::system())))
+    , m_fullDiskAccess([this] {
+        // A relaunch for the grant ends this process through the quit
+        // sequence, so the data files are written before the new process
+        // reads them.
+        auto environment = FullDiskAccessCoordinator::defaultEnvironment();
+        environment.relaunch = [this] { return relaunch(); };
+        return std::make_unique<FullDiskAccessCoordinator>(*m_appSettings, std::move(environment));
+    }())
     , m_alerts(makeMessageBoxAlertPresenter())
     , m_quit(std::make_unique<QuitCoordinator>(
           [this] {
@@ -126,14 +134,7 @@ AppServices::AppServices()
                      m_chooser.get(),
                      m_finder.get(),
                      [] { return std::make_unique<QuickLookThumbnailLoader>(); }}
-{
-    // A relaunch for the grant ends this process through the quit sequence,
-    // so the data files are written before the new process reads them.
-    auto environment = FullDiskAccessCoordinator::defaultEnvironment();
-    environment.relaunch = [this] { return relaunch(); };
-    m_fullDiskAccess
-        = std::make_unique<FullDiskAccessCoordinator>(*m_appSettings, std::move(environment));
-}
+{ }
 
 AppServices::~AppServices()
 {

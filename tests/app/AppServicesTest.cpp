@@ -3,6 +3,8 @@
 // written before the start-up has run.
 
 #include "app/AppServices.h"
+#include "app/AppShellView.h"
+#include "app/MainWindow.h"
 #include "app/QuitCoordinator.h"
 #include "app/StartedApp.h"
 #include "search/store/FileSearchStore.h"
@@ -11,6 +13,7 @@
 #include "services/stores/BookmarkStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppState.h"
+#include "views/settings/SettingsView.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,6 +197,21 @@ TEST_F(AppServicesTest, AnIndexDatabaseThatCannotBeOpenedLeavesTheSearchWorking)
             });
         },
         60'000));
+}
+
+// The window over the real services reaches each of them through the one
+// environment they hand down: the shell at once, the privacy recheck when
+// the program comes to the front, the settings window.
+TEST_F(AppServicesTest, TheWindowOverTheStartedServicesShowsTheShellAndReachesThem)
+{
+    AppServices services;
+    services.start();
+    MainWindow window(services);
+    ASSERT_NE(window.shell(), nullptr);
+    EXPECT_EQ(window.windowTitle(), QFileInfo(home).fileName());
+    window.shell()->applicationStateChanged(Qt::ApplicationActive);
+    window.openSettings();
+    EXPECT_NE(window.settingsWindow(), nullptr);
 }
 
 }  // namespace

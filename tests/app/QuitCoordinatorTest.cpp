@@ -1,5 +1,5 @@
 // The quit sequence: one flush of every data file in a fixed order, then the
-// quit; nothing before the stores are handed over; one flush at a time.
+// quit; nothing before the stores are loaded; one flush at a time.
 
 #include "app/QuitCoordinator.h"
 #include "services/stores/AppSettingsStore.h"

@@ -148,7 +148,7 @@ StartedApp &AppServices::start()
     if (m_started)
         return *m_started;
     registerSymbolFont();
-    m_viewOptions->reload();
+    m_viewOptions->readStored();
     m_persistence->migrateLegacyFiles();
     loadDataFiles();
     std::unique_ptr<AppState> state = restoreSession();

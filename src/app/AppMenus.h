@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/AppEnvironment.h"
+#include "model/keys/KeyCommandTable.h"
 
 #include <QHash>
-#include <QKeySequence>
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -12,26 +13,33 @@ class QAction;
 class QMenu;
 class QMenuBar;
 
-// The menu bar's commands: new and close tab, the tabs 1 to 9, bookmarks,
-// visit history, command palette, thumbnail panel, file search, settings and
-// Quit, with their Ctrl shortcuts. They act on the shared objects directly.
+// The menu bar's commands, one action per row of the menu command table
+// (new and close tab, the tabs 1 to 9, bookmarks, visit history, command
+// palette, thumbnail panel, file search, settings and Quit) with the row's
+// Ctrl shortcut and mnemonic. They act on the shared objects directly.
 // While the start-up has built nothing yet only bookmarks, visit history,
 // settings and Quit act; every item stays enabled. Titles follow
 // the language.
+//
+// The shortcuts are the main window's (Qt::WindowShortcut): the settings
+// window never runs a browser command. WindowShortcuts hands the actions of
+// each scope to the other windows where they apply.
 class AppMenus final : public QObject {
     Q_OBJECT
 public:
     // What the start-up has built when a command runs; none yet: null.
-    using Started = std::function<const StartedState *()>;
+    using StartedSource = std::function<const StartedState *()>;
 
     AppMenus(LanguageEnvironment &language, BookmarkStore &bookmarks,
-             VisitHistoryStore &visitHistory, Started started, QObject *parent = nullptr);
+             VisitHistoryStore &visitHistory, StartedSource started, QObject *parent = nullptr);
 
     // Fills `bar` (the main window's menu bar) with the menus.
     void install(QMenuBar &bar);
 
     // Every action by its title key ("app.menu.tab" n: "app.menu.tab.n").
     QAction *action(const QString &key) const;
+    // The actions of the commands of one scope, in table order.
+    QList<QAction *> actions(CommandScope scope) const;
 
 Q_SIGNALS:
     void quitRequested();
@@ -39,17 +47,24 @@ Q_SIGNALS:
     void settingsRequested();
 
 private:
-    QAction *add(QMenu *menu, const char *key, const QKeySequence &shortcut);
+    // What has started, as pointers that are null before the start-up.
+    struct Started {
+        AppState *appState = nullptr;
+        CommandPaletteStore *commandPalette = nullptr;
+        FileSearchStore *fileSearch = nullptr;
+    };
+    Started started() const;
+    QAction *add(const MenuCommandInfo &row);
+    std::function<void()> handler(const MenuCommandInfo &row);
     void relabel();
-    // Connects `action` to `command`, run on the start-up's state only.
-    void whenStarted(QAction *action, std::function<void(const StartedState &)> command);
 
     LanguageEnvironment &m_language;
     BookmarkStore &m_bookmarks;
     VisitHistoryStore &m_visitHistory;
-    Started m_started;
+    StartedSource m_started;
     QMenu *m_file = nullptr;
     QMenu *m_tabs = nullptr;
     QMenu *m_view = nullptr;
     QHash<QString, QAction *> m_actions;
+    QHash<QAction *, const MenuCommandInfo *> m_rows;
 };

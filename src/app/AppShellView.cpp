@@ -16,6 +16,7 @@
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableView.h"
 #include "views/browser/ThumbnailPanelView.h"
+#include "views/common/Style.h"
 #include "views/popovers/CommandPalettePresenter.h"
 #include "views/popovers/CommandPaletteView.h"
 
@@ -25,20 +26,6 @@
 #include <QLabel>
 
 #include <cmath>
-
-namespace {
-
-QFrame *makeDivider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedWidth(1);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
-}  // namespace
 
 AppShellView::AppShellView(const AppEnvironment &environment, const StartedState &started,
                            std::function<void(ContentView &)> attachToPane, QWidget *parent)
@@ -52,11 +39,11 @@ AppShellView::AppShellView(const AppEnvironment &environment, const StartedState
     , m_sidebar(new SidebarTabView(started.appState, environment.language, this))
     , m_paneArea(new QWidget(this))
     , m_noTab(new QLabel(m_paneArea))
-    , m_thumbnailDivider(makeDivider(this))
+    , m_thumbnailDivider(Style::divider(Qt::Vertical, this))
     , m_thumbnails(new ThumbnailPanelView(
           environment.language, environment.scheduler,
           environment.thumbnailLoader ? environment.thumbnailLoader() : nullptr, this))
-    , m_helpDivider(makeDivider(this))
+    , m_helpDivider(Style::divider(Qt::Vertical, this))
     , m_help(new HelpPanelView(environment.language,
                                KeyBindingMap {environment.appSettings.settings().keyBindings},
                                this))

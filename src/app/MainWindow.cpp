@@ -5,19 +5,24 @@
 #include "app/AppShellView.h"
 #include "app/QuitCoordinator.h"
 #include "app/StartedApp.h"
+#include "app/WindowShortcuts.h"
 #include "model/basics/Clock.h"
+#include "model/keys/KeyCommandTable.h"
 #include "search/store/FileSearchStore.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/BookmarkStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppState.h"
+#include "views/browser/ContentView.h"
 #include "views/browser/FileOperationFlows.h"
+#include "views/browser/FileTableView.h"
 #include "views/popovers/BookmarkPopoverView.h"
 #include "views/popovers/FileSearchPopoverView.h"
 #include "views/popovers/SheetPresenter.h"
 #include "views/popovers/VisitHistoryPopoverView.h"
 #include "views/settings/SettingsView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -55,6 +60,17 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
           [this] { return m_started ? &*m_started : nullptr; }, this))
 {
     m_menus->install(*menuBar());
+    m_windowShortcuts = new WindowShortcuts(
+        *this, *m_menus, [this] { focusTable(); }, this);
+    // F10 opens the menu bar, as on other Linux desktop programs.
+    auto *menuBarAction = new QAction(this);
+    menuBarAction->setObjectName(QStringLiteral("openMenuBar"));
+    menuBarAction->setShortcut(QKeySequence(QLatin1String(menuBarKey), QKeySequence::PortableText));
+    connect(menuBarAction, &QAction::triggered, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().constFirst());
+    });
+    addAction(menuBarAction);
     connect(m_menus, &AppMenus::quitRequested, this, &MainWindow::requestQuit);
     connect(m_menus, &AppMenus::settingsRequested, this, &MainWindow::openSettings);
     setCentralWidget(makeProgressView(environment.language, this));
@@ -70,7 +86,11 @@ MainWindow::MainWindow(AppServices &services)
         showShell(started->state());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Before the sheets go: their hiding must not reach a half-destroyed window.
+    delete m_windowShortcuts;
+}
 
 void MainWindow::showShell(const StartedState &started)
 {
@@ -85,6 +105,12 @@ void MainWindow::showShell(const StartedState &started)
     connect(qApp, &QGuiApplication::applicationStateChanged, m_shell,
             &AppShellView::applicationStateChanged);
     presentSheets();
+}
+
+void MainWindow::focusTable()
+{
+    if (ContentView *pane = m_shell ? m_shell->pane() : nullptr)
+        pane->fileTable().setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::attachToPane(ContentView &pane)

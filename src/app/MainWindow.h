@@ -13,6 +13,7 @@ class AppShellView;
 class ContentView;
 class SettingsView;
 class SheetPresenter;
+class WindowShortcuts;
 
 // The program's window. Until the start-up has built the state it shows a
 // progress view; then the shell (tab sidebar, pane, panels, palette). The
@@ -53,12 +54,14 @@ Q_SIGNALS:
 
 private:
     void attachToPane(ContentView &pane);
+    void focusTable();
     void presentSheets();
     void requestQuit();
 
     const AppEnvironment &m_environment;
     std::optional<StartedState> m_started;
     AppMenus *m_menus;
+    WindowShortcuts *m_windowShortcuts = nullptr;
     AppShellView *m_shell = nullptr;
     SheetPresenter *m_bookmarkSheet = nullptr;
     SheetPresenter *m_visitHistorySheet = nullptr;

@@ -22,6 +22,7 @@
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
 #include "app/QuitCoordinator.h"
+#include "app/StartedApp.h"
 #include "search/store/FileSearchStore.h"
 
 #include <QAbstractItemModel>
@@ -94,16 +95,16 @@ Run launch(Typing typing)
     QElapsedTimer sinceStart;
     sinceStart.start();
     AppServices services;
-    services.bootstrap();
+    StartedApp &started = services.start();
     MainWindow window(services);
     window.show();
-    services.startFileSearch();
+    started.startFileSearch();
     waitFor([&] { return showsRows(window); }, "the home folder's rows");
     run.shellRowsMs = double(sinceStart.nsecsElapsed()) / 1e6;
 
     // One keystroke at a time while the load runs; each waits for the
     // results that answer it.
-    FileSearchStore &search = services.fileSearch();
+    FileSearchStore &search = started.fileSearch();
     const auto ready
         = [&] { return search.buildState().kind == FileSearchStore::BuildState::Kind::ready; };
     const QString typed = "item-42";

@@ -34,13 +34,22 @@ bool startsGroup(const MenuCommandInfo &row)
 }  // namespace
 
 AppMenus::AppMenus(LanguageEnvironment &language, BookmarkStore &bookmarks,
-                   VisitHistoryStore &visitHistory, QObject *parent)
+                   VisitHistoryStore &visitHistory, StartedSource started, QObject *parent)
     : QObject(parent)
     , m_language(language)
     , m_bookmarks(bookmarks)
     , m_visitHistory(visitHistory)
+    , m_started(std::move(started))
 {
     connect(&m_language, &LanguageEnvironment::bundleChanged, this, &AppMenus::relabel);
+}
+
+AppMenus::Started AppMenus::started() const
+{
+    const StartedState *state = m_started ? m_started() : nullptr;
+    if (!state)
+        return {};
+    return {&state->appState, &state->commandPalette, state->fileSearch};
 }
 
 std::function<void()> AppMenus::handler(const MenuCommandInfo &row)
@@ -48,18 +57,18 @@ std::function<void()> AppMenus::handler(const MenuCommandInfo &row)
     const std::string_view name(row.name);
     if (name == "newTab")
         return [this] {
-            if (m_started.appState)
-                m_started.appState->addTab();
+            if (started().appState)
+                started().appState->addTab();
         };
     if (name == "closeTab")
         return [this] {
-            if (AppState *state = m_started.appState)
+            if (AppState *state = started().appState)
                 state->closeTab(state->activeTabIndex());
         };
     if (row.menu == AppMenu::tabs)
         return [this, index = row.mnemonic - '1'] {
-            if (m_started.appState)
-                m_started.appState->selectTab(index);
+            if (started().appState)
+                started().appState->selectTab(index);
         };
     if (name == "bookmarks")
         return [this] { m_bookmarks.setShowPopover(!m_bookmarks.showPopover()); };
@@ -67,17 +76,17 @@ std::function<void()> AppMenus::handler(const MenuCommandInfo &row)
         return [this] { m_visitHistory.setShowPopover(!m_visitHistory.showPopover()); };
     if (name == "commandPalette")
         return [this] {
-            if (m_started.commandPalette)
-                m_started.commandPalette->present();
+            if (started().commandPalette)
+                started().commandPalette->present();
         };
     if (name == "toggleThumbnailPanel")
         return [this] {
-            if (AppState *state = m_started.appState)
+            if (AppState *state = started().appState)
                 state->setThumbnailPanelVisible(!state->isThumbnailPanelVisible());
         };
     if (name == "fileSearch")
         return [this] {
-            if (FileSearchStore *search = m_started.fileSearch)
+            if (FileSearchStore *search = started().fileSearch)
                 search->setShowPopover(!search->showPopover());
         };
     if (name == "settings")

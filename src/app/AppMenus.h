@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppEnvironment.h"
 #include "model/keys/KeyCommandTable.h"
 
 #include <QHash>
@@ -8,22 +9,16 @@
 
 #include <functional>
 
-class AppState;
-class BookmarkStore;
-class CommandPaletteStore;
-class FileSearchStore;
-class LanguageEnvironment;
 class QAction;
 class QMenu;
 class QMenuBar;
-class VisitHistoryStore;
 
 // The menu bar's commands, one action per row of the menu command table
 // (new and close tab, the tabs 1 to 9, bookmarks, visit history, command
 // palette, thumbnail panel, file search, settings and Quit) with the row's
 // Ctrl shortcut and mnemonic. They act on the shared objects directly.
-// Until the start-up has handed over its state only bookmarks, visit
-// history, settings and Quit act; every item stays enabled. Titles follow
+// While the start-up has built nothing yet only bookmarks, visit history,
+// settings and Quit act; every item stays enabled. Titles follow
 // the language.
 //
 // The shortcuts are the main window's (Qt::WindowShortcut): the settings
@@ -32,18 +27,14 @@ class VisitHistoryStore;
 class AppMenus final : public QObject {
     Q_OBJECT
 public:
-    struct Started {
-        AppState *appState = nullptr;
-        CommandPaletteStore *commandPalette = nullptr;
-        FileSearchStore *fileSearch = nullptr;
-    };
+    // What the start-up has built when a command runs; none yet: null.
+    using StartedSource = std::function<const StartedState *()>;
 
     AppMenus(LanguageEnvironment &language, BookmarkStore &bookmarks,
-             VisitHistoryStore &visitHistory, QObject *parent = nullptr);
+             VisitHistoryStore &visitHistory, StartedSource started, QObject *parent = nullptr);
 
     // Fills `bar` (the main window's menu bar) with the menus.
     void install(QMenuBar &bar);
-    void setStarted(const Started &started) { m_started = started; }
 
     // Every action by its title key ("app.menu.tab" n: "app.menu.tab.n").
     QAction *action(const QString &key) const;
@@ -56,6 +47,13 @@ Q_SIGNALS:
     void settingsRequested();
 
 private:
+    // What has started, as pointers that are null before the start-up.
+    struct Started {
+        AppState *appState = nullptr;
+        CommandPaletteStore *commandPalette = nullptr;
+        FileSearchStore *fileSearch = nullptr;
+    };
+    Started started() const;
     QAction *add(const MenuCommandInfo &row);
     std::function<void()> handler(const MenuCommandInfo &row);
     void relabel();
@@ -63,7 +61,7 @@ private:
     LanguageEnvironment &m_language;
     BookmarkStore &m_bookmarks;
     VisitHistoryStore &m_visitHistory;
-    Started m_started;
+    StartedSource m_started;
     QMenu *m_file = nullptr;
     QMenu *m_tabs = nullptr;
     QMenu *m_view = nullptr;

@@ -1,10 +1,10 @@
 #include "app/AppServices.h"
 
 #include "app/AppAlerts.h"
-#include "app/AppStateSearchHits.h"
 #include "app/QuestionPresenter.h"
 #include "app/QuitCoordinator.h"
 #include "app/SessionRestore.h"
+#include "app/StartedApp.h"
 
 #include "model/basics/Clock.h"
 #include "model/basics/UuidSource.h"
@@ -19,12 +19,6 @@
 #include "platform/images/SymbolFont.h"
 #include "platform/preview/PreviewWindow.h"
 #include "platform/watching/DirectoryWatcher.h"
-#include "platform/watching/MountTableWatcher.h"
-#include "search/database/SearchIndexDatabase.h"
-#include "search/store/FileSearchStore.h"
-#include "search/store/FileSearchStoreWiring.h"
-#include "search/store/IndexScopeSource.h"
-#include "search/store/SearchIndexHandle.h"
 #include "services/datafiles/DefaultPersistenceService.h"
 #include "services/desktop/Clipboard.h"
 #include "services/desktop/DefaultFileOpener.h"
@@ -40,11 +34,10 @@
 #include "services/stores/TagStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "services/terminals/DefaultTerminalService.h"
-#include "services/watching/FreshnessWatching.h"
 #include "state/app/AppState.h"
 #include "state/app/SettingsTabStore.h"
 #include "state/app/ViewOptionsStore.h"
-#include "state/palette/CommandPaletteStore.h"
+#include "state/thumbnails/QuickLookThumbnailLoader.h"
 #include "views/common/AlertPresenter.h"
 #include "views/common/Beeper.h"
 #include "views/common/DestinationChooser.h"
@@ -52,10 +45,8 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
-#include <QEventLoop>
 #include <QLocale>
 
 AppServices::AppServices()
@@ -85,12 +76,31 @@ AppServices::AppServices()
     , m_viewOptions(std::make_unique<ViewOptionsStore>(m_userDefaults))
     , m_language(std::make_unique<LanguageEnvironment>(
           LanguageEnvironment::bundleForLanguage(std::nullopt, QLocale::system())))
+    , m_fullDiskAccess([this] {
+        // A relaunch for the grant ends this process through the quit
+        // sequence, so the data files are written before the new process
+        // reads them.
+        auto environment = FullDiskAccessCoordinator::defaultEnvironment();
+        environment.relaunch = [this] { return relaunch(); };
+        return std::make_unique<FullDiskAccessCoordinator>(*m_appSettings, std::move(environment));
+    }())
     , m_alerts(makeMessageBoxAlertPresenter())
-    , m_quit(std::make_unique<QuitCoordinator>([this] {
-        // Everything is written: the colour panel goes last, then the process.
-        m_colorPanel->close();
-        QCoreApplication::quit();
-    }))
+    , m_quit(std::make_unique<QuitCoordinator>(
+          [this] {
+              // Everything is written: the colour panel goes last, then the
+              // process.
+              m_colorPanel->close();
+              QCoreApplication::quit();
+          },
+          [this]() -> QuitCoordinator::Stores {
+              // Before the start-up has loaded the files, saving would
+              // replace them with the stores' defaults.
+              if (!m_started)
+                  return {};
+              return {&m_started->appState(), m_sessionStore.get(),    m_folderSettings.get(),
+                      m_appSettings.get(),    m_bookmarks.get(),       m_visits.get(),
+                      m_tags.get(),           &m_started->fileSearch()};
+          }))
     , m_questions(makeMessageBoxQuestionPresenter())
     , m_applications(makeSystemApplicationRegistry(*m_launcher))
     , m_previewPanel(std::make_unique<PreviewWindow>())
@@ -101,40 +111,55 @@ AppServices::AppServices()
     , m_updater(std::make_unique<Updater>(m_userDefaults))
     , m_settingsTabs(std::make_unique<SettingsTabStore>(m_userDefaults))
     , m_colorPanel(std::make_unique<SharedColorPanel>())
-{
-    // A relaunch for the grant ends this process through the quit sequence,
-    // so the data files are written before the new process reads them.
-    auto environment = FullDiskAccessCoordinator::defaultEnvironment();
-    environment.relaunch = [this] { return relaunch(); };
-    m_fullDiskAccess
-        = std::make_unique<FullDiskAccessCoordinator>(*m_appSettings, std::move(environment));
-}
+    , m_environment {*m_language,
+                     *m_appSettings,
+                     *m_bookmarks,
+                     *m_visits,
+                     *m_tags,
+                     *m_viewOptions,
+                     *m_sessionStore,
+                     *m_terminal,
+                     *m_fullDiskAccess,
+                     *m_scheduler,
+                     *m_alerts,
+                     *m_directoryWatcher,
+                     *m_fileOpener,
+                     *m_clock,
+                     *m_beeper,
+                     *m_updater,
+                     *m_settingsTabs,
+                     *m_colorPanel,
+                     m_applications.get(),
+                     m_previewPanel.get(),
+                     m_chooser.get(),
+                     m_finder.get(),
+                     [] { return std::make_unique<QuickLookThumbnailLoader>(); }}
+{ }
 
 AppServices::~AppServices()
 {
-    destroyFileSearch();
+    // What started goes first, while the services it stands on are whole;
+    // the quit sequence finds nothing to save from then on.
+    m_started.reset();
 }
 
-void AppServices::bootstrap()
+StartedApp &AppServices::start()
 {
-    if (isBootstrapped())
-        return;
+    if (m_started)
+        return *m_started;
     registerSymbolFont();
-    m_viewOptions->reload();
+    m_viewOptions->readStored();
     m_persistence->migrateLegacyFiles();
     loadDataFiles();
-    restoreSession();
-    m_quit->setStores({m_appState.get(), m_sessionStore.get(), m_folderSettings.get(),
-                       m_appSettings.get(), m_bookmarks.get(), m_visits.get(), m_tags.get()});
-    m_commandPalette = std::make_unique<CommandPaletteStore>(*m_bookmarks, *m_appState, *m_visits,
-                                                             *m_language, *m_uuids);
-    createFileSearch();
-    m_quit->setFileSearchStore(m_fileSearch.get());
-    m_appAlerts = std::make_unique<AppAlerts>(
+    std::unique_ptr<AppState> state = restoreSession();
+    auto alerts = std::make_unique<AppAlerts>(
         *m_language, *m_appSettings, *m_fullDiskAccess, *m_questions,
         AppAlerts::Environment {m_userDefaults, [] { return QLocale::system().uiLanguages(); },
                                 [this] { relaunch(); }});
+    m_started = std::make_unique<StartedApp>(std::move(state), m_environment, *m_uuids,
+                                             std::move(alerts));
     m_fullDiskAccess->checkOnLaunch();
+    return *m_started;
 }
 
 bool AppServices::relaunch()
@@ -158,7 +183,7 @@ void AppServices::loadDataFiles()
     m_tags->setAll(m_persistence->loadTags().value_or(QMap<QString, QString> {}));
 }
 
-void AppServices::restoreSession()
+std::unique_ptr<AppState> AppServices::restoreSession()
 {
     m_folderSettings->setAll(
         m_persistence->loadFolderSettings().value_or(QMap<QString, FolderSettings> {}));
@@ -166,42 +191,8 @@ void AppServices::restoreSession()
         return AppState::makeNavigator(folder, *m_fileSystem, *m_fileOpener, *m_clipboard,
                                        *m_folderSettings, *m_visits, *m_viewOptions);
     };
-    m_appState = SessionRestore::restore(
+    return SessionRestore::restore(
         m_persistence->loadSession(),
         {QDir::homePath(), makeNavigator, *m_fileSystem, *m_uuids,
          AppState::Stores {*m_folderSettings, *m_visits, *m_tags, *m_bookmarks, *m_appSettings}});
-}
-
-void AppServices::createFileSearch()
-{
-    // An index database that cannot be opened leaves the store without one:
-    // the search then works from memory alone.
-    m_searchWiring = std::make_unique<FileSearchStoreWiring>(SearchIndexDatabase::defaultPath());
-    m_searchScope = m_searchWiring->programScope(*m_appSettings);
-    m_volumes = std::make_unique<MountTableWatcher>();
-    m_searchHits = std::make_unique<AppStateSearchHits>(*m_appState);
-    m_fileSearch = m_searchWiring->makeStore(*m_searchScope, *m_volumes, m_searchHits.get(),
-                                             *m_scheduler, *m_clock);
-}
-
-void AppServices::startFileSearch()
-{
-    if (!m_fileSearch || m_fileSearchStarted)
-        return;
-    m_fileSearchStarted = true;
-    m_fileSearch->start();
-}
-
-void AppServices::destroyFileSearch()
-{
-    if (!m_fileSearch)
-        return;
-    // The store's flows end after it, through answers its index and database
-    // hand back on this thread: let them arrive so none is left suspended.
-    const std::weak_ptr<SearchIndexHandle::IndexActor> index = m_fileSearch->index().index();
-    m_quit->setFileSearchStore(nullptr);
-    m_fileSearch.reset();
-    const QDeadlineTimer deadline(std::chrono::seconds(10));
-    while (!index.expired() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }

@@ -1,56 +1,32 @@
 #pragma once
 
+#include "app/AppEnvironment.h"
+
 #include <QSettings>
 
 #include <memory>
 
-class AppSettingsStore;
-class AppState;
 class ApplicationFinder;
-class ApplicationRegistry;
-class BookmarkStore;
 class Clipboard;
-class CommandPaletteStore;
 class DefaultFileSystemService;
 class DefaultPersistenceService;
 class Desktop;
-class FileOpener;
 class FileOps;
 class FolderSettingsStore;
-class FullDiskAccessCoordinator;
-class LanguageEnvironment;
-class PreviewPanel;
 class ProcessLauncher;
 class QtScheduler;
 class RandomUuidSource;
 class SystemClock;
-class TagStore;
-class TerminalService;
 class Trash;
-class ViewOptionsStore;
-class VisitHistoryStore;
-class AlertPresenter;
-class AppAlerts;
 class QuestionPresenter;
-class FileSearchStore;
-class FileSearchStoreWiring;
-class IndexScopeSource;
 class QuitCoordinator;
-class SearchHitOpening;
-class SessionStore;
-class VolumeEvents;
-class Beeper;
-class DestinationChooser;
-class FinderHandoff;
-class DirectoryWatcher;
-class SettingsTabStore;
-class SharedColorPanel;
-class Updater;
+class StartedApp;
 
 // Every service and store of the running program over the real desktop and
-// data folder: what the window is built over. Creating it reads nothing; the
-// start-up (bootstrap) loads the data files, restores the session and builds
-// the file search. Lives on the GUI thread for the life of the program.
+// data folder, built at construction: what the window is built over.
+// Creating it reads nothing; start() loads the data files, restores the
+// session and builds the state, palette and file search over them. Lives on
+// the GUI thread for the life of the program.
 class AppServices {
 public:
     AppServices();
@@ -58,61 +34,23 @@ public:
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
-    // The start-up, run once (later calls do nothing): registers the symbol
-    // font, copies the legacy data files, loads every data file into its
-    // store (app settings first, which also set the language), restores the
-    // session into the window state, creates the command palette and the
-    // file search, hands the stores to the quit sequence and checks the
+    // The start-up, run once (later calls return the same object): registers
+    // the symbol font, copies the legacy data files, loads every data file
+    // into its store (app settings first, which also set the language),
+    // restores the session, builds what starts over it and checks the
     // privacy probe. Nothing is saved before it has run.
-    void bootstrap();
-    bool isBootstrapped() const { return m_appState != nullptr; }
-
-    // Starts the file search (the saved index or a crawl, then following
-    // changes) once; called after the window shows. Needs the bootstrap.
-    void startFileSearch();
+    StartedApp &start();
+    // What start() built; none before it ran.
+    StartedApp *started() const { return m_started.get(); }
 
     // The one way to end the program; see QuitCoordinator.
     QuitCoordinator &quit() const { return *m_quit; }
 
-    // These three exist only once the bootstrap has run.
-    AppState &appState() const { return *m_appState; }
-    CommandPaletteStore &commandPalette() const { return *m_commandPalette; }
-    FileSearchStore &fileSearch() const { return *m_fileSearch; }
-
-    SessionStore &sessionStore() const { return *m_sessionStore; }
-    FolderSettingsStore &folderSettings() const { return *m_folderSettings; }
-    VisitHistoryStore &visitHistory() const { return *m_visits; }
-    AppSettingsStore &appSettings() const { return *m_appSettings; }
-    BookmarkStore &bookmarks() const { return *m_bookmarks; }
-    TagStore &tags() const { return *m_tags; }
-    ViewOptionsStore &viewOptions() const { return *m_viewOptions; }
-    TerminalService &terminal() const { return *m_terminal; }
-    LanguageEnvironment &language() const { return *m_language; }
-    FullDiskAccessCoordinator &fullDiskAccess() const { return *m_fullDiskAccess; }
-    QtScheduler &scheduler() const { return *m_scheduler; }
-    AlertPresenter &alerts() const { return *m_alerts; }
-    const SystemClock &clock() const { return *m_clock; }
-    FileOpener &fileOpener() const { return *m_fileOpener; }
-    ApplicationRegistry &applications() const { return *m_applications; }
-    PreviewPanel &previewPanel() const { return *m_previewPanel; }
-    Desktop &desktop() const { return *m_desktop; }
-    Beeper &beeper() const { return *m_beeper; }
-    // The folder chooser of a move or copy, and the file manager's reveal.
-    DestinationChooser &destinationChooser() const { return *m_chooser; }
-    FinderHandoff &finderHandoff() const { return *m_finder; }
-    DirectoryWatcher &directoryWatcher() const { return *m_directoryWatcher; }
-    // What the settings window works with: the updater, the selected tab
-    // (shared with the file search's settings button) and the colour panel
-    // (closed at quit).
-    Updater &updater() const { return *m_updater; }
-    SettingsTabStore &settingsTabs() const { return *m_settingsTabs; }
-    SharedColorPanel &colorPanel() const { return *m_colorPanel; }
+    const AppEnvironment &environment() const { return m_environment; }
 
 private:
     void loadDataFiles();
-    void restoreSession();
-    void createFileSearch();
-    void destroyFileSearch();
+    std::unique_ptr<AppState> restoreSession();
     // Starts the relauncher and ends this process through the quit
     // sequence; false when it could not be started.
     bool relaunch();
@@ -140,18 +78,9 @@ private:
     std::unique_ptr<ViewOptionsStore> m_viewOptions;
     std::unique_ptr<LanguageEnvironment> m_language;
     std::unique_ptr<FullDiskAccessCoordinator> m_fullDiskAccess;
-    std::unique_ptr<AppState> m_appState;
-    std::unique_ptr<CommandPaletteStore> m_commandPalette;
     std::unique_ptr<AlertPresenter> m_alerts;
     std::unique_ptr<QuitCoordinator> m_quit;
     std::unique_ptr<QuestionPresenter> m_questions;
-    std::unique_ptr<AppAlerts> m_appAlerts;
-    std::unique_ptr<FileSearchStoreWiring> m_searchWiring;
-    std::unique_ptr<IndexScopeSource> m_searchScope;
-    std::unique_ptr<VolumeEvents> m_volumes;
-    std::unique_ptr<SearchHitOpening> m_searchHits;
-    std::unique_ptr<FileSearchStore> m_fileSearch;
-    bool m_fileSearchStarted = false;
     std::unique_ptr<ApplicationRegistry> m_applications;
     std::unique_ptr<PreviewPanel> m_previewPanel;
     std::unique_ptr<Beeper> m_beeper;
@@ -161,4 +90,6 @@ private:
     std::unique_ptr<Updater> m_updater;
     std::unique_ptr<SettingsTabStore> m_settingsTabs;
     std::unique_ptr<SharedColorPanel> m_colorPanel;
+    AppEnvironment m_environment;
+    std::unique_ptr<StartedApp> m_started;
 };

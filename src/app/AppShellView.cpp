@@ -1,15 +1,14 @@
 #include "app/AppShellView.h"
 
-#include "app/ActiveFolderWatch.h"
 #include "app/HelpPanelView.h"
 #include "app/SessionAutosave.h"
 #include "app/SessionRestore.h"
 #include "app/SidebarTabView.h"
 #include "model/settings/AppSettings.h"
-#include "search/store/FileSearchStore.h"
 #include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
+#include "state/app/ActiveFolderWatch.h"
 #include "state/app/AppState.h"
 #include "state/app/BrowserTab.h"
 #include "state/navigation/Navigator.h"
@@ -28,26 +27,31 @@
 
 #include <cmath>
 
-AppShellView::AppShellView(const Inputs &inputs, QWidget *parent)
+AppShellView::AppShellView(const AppEnvironment &environment, const StartedState &started,
+                           std::function<void(ContentView &)> attachToPane, QWidget *parent)
     : QWidget(parent)
-    , m_inputs(inputs)
-    , m_sidebar(new SidebarTabView(inputs.appState, inputs.environment.language, this))
+    , m_environment(environment)
+    , m_started(started)
+    , m_views {environment.language,    environment.fullDiskAccess, started.commandPalette,
+               environment.scheduler,   environment.alerts,         environment.applications,
+               environment.previewPanel}
+    , m_attachToPane(std::move(attachToPane))
+    , m_sidebar(new SidebarTabView(started.appState, environment.language, this))
     , m_paneArea(new QWidget(this))
     , m_noTab(new QLabel(m_paneArea))
     , m_thumbnailDivider(Style::divider(Qt::Vertical, this))
-    , m_thumbnails(
-          new ThumbnailPanelView(inputs.environment.language, inputs.environment.scheduler,
-                                 inputs.thumbnailLoader ? inputs.thumbnailLoader() : nullptr, this))
+    , m_thumbnails(new ThumbnailPanelView(
+          environment.language, environment.scheduler,
+          environment.thumbnailLoader ? environment.thumbnailLoader() : nullptr, this))
     , m_helpDivider(Style::divider(Qt::Vertical, this))
-    , m_help(new HelpPanelView(inputs.environment.language,
-                               KeyBindingMap {inputs.appSettings.settings().keyBindings}, this))
-    , m_palette(new CommandPalettePresenter(this, inputs.environment.commandPalette,
-                                            inputs.environment.language,
-                                            inputs.environment.scheduler, this))
-    , m_folderWatch(new ActiveFolderWatch(inputs.appState, inputs.directories,
-                                          inputs.environment.scheduler, {}, this))
-    , m_autosave(new SessionAutosave(inputs.appState, inputs.sessionStore, this))
-    , m_exclusions(inputs.appSettings.settings().noiseExclusions)
+    , m_help(new HelpPanelView(environment.language,
+                               KeyBindingMap {environment.appSettings.settings().keyBindings},
+                               this))
+    , m_palette(new CommandPalettePresenter(this, started.commandPalette, environment.language,
+                                            environment.scheduler, this))
+    , m_folderWatch(new ActiveFolderWatch(started.appState, environment.directories,
+                                          environment.scheduler, {}, this))
+    , m_autosave(new SessionAutosave(started.appState, environment.sessionStore, this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -69,18 +73,17 @@ AppShellView::AppShellView(const Inputs &inputs, QWidget *parent)
     m_noTab->setBackgroundRole(QPalette::Window);
     m_paneArea->installEventFilter(this);
 
-    AppState &state = m_inputs.appState;
+    AppState &state = m_started.appState;
     connect(&state, &AppState::activeTabIndexChanged, this, &AppShellView::showActivePane);
     connect(&state, &AppState::tabsChanged, this, &AppShellView::showActivePane);
     connect(&state, &AppState::helpPanelVisibleChanged, this, &AppShellView::updatePanels);
     connect(&state, &AppState::thumbnailPanelVisibleChanged, this, &AppShellView::updatePanels);
     connect(&state, &AppState::thumbnailPanelWidthChanged, this, &AppShellView::updatePanels);
-    connect(&m_inputs.appSettings, &AppSettingsStore::settingsChanged, this,
+    connect(&m_environment.appSettings, &AppSettingsStore::settingsChanged, this,
             [this](const AppSettings &settings) {
                 m_help->setBindings(KeyBindingMap {settings.keyBindings});
-                exclusionsMaybeChanged();
             });
-    connect(&m_inputs.environment.language, &LanguageEnvironment::bundleChanged, this,
+    connect(&m_environment.language, &LanguageEnvironment::bundleChanged, this,
             &AppShellView::relabel);
 
     relabel();
@@ -107,13 +110,13 @@ ContentView *AppShellView::pane() const
 
 QString AppShellView::title() const
 {
-    const BrowserTab *tab = m_inputs.appState.activeTab();
+    const BrowserTab *tab = m_started.appState.activeTab();
     return tab ? tab->title() : QStringLiteral("Marrowlight");
 }
 
 void AppShellView::resizeThumbnailPanel(double width)
 {
-    m_inputs.appState.setThumbnailPanelWidth(SessionRestore::clampedThumbnailWidth(width));
+    m_started.appState.setThumbnailPanelWidth(SessionRestore::clampedThumbnailWidth(width));
 }
 
 void AppShellView::applicationStateChanged(Qt::ApplicationState state)
@@ -121,7 +124,7 @@ void AppShellView::applicationStateChanged(Qt::ApplicationState state)
     if (state == Qt::ApplicationActive) {
         // Three independent reactions: none relies on the others' order.
         m_folderWatch->activated();
-        m_inputs.environment.fullDiskAccess.recheck();
+        m_environment.fullDiskAccess.recheck();
     } else {
         m_folderWatch->stop();
     }
@@ -129,7 +132,7 @@ void AppShellView::applicationStateChanged(Qt::ApplicationState state)
 
 void AppShellView::showActivePane()
 {
-    BrowserTab *tab = m_inputs.appState.activeTab();
+    BrowserTab *tab = m_started.appState.activeTab();
     const std::optional<QUuid> id = tab ? std::optional(tab->id()) : std::nullopt;
     if (id != m_paneTabID) {
         m_paneTabID = id;
@@ -144,11 +147,12 @@ void AppShellView::showActivePane()
         if (tab) {
             // Shown, the pane lists its folder and becomes the palette's
             // dispatcher.
-            m_pane = new ContentView(tab->navigator(), m_inputs.appState, m_inputs.appSettings,
-                                     m_inputs.bookmarks, m_inputs.tags, m_inputs.viewOptions,
-                                     m_inputs.terminal, m_inputs.environment, m_paneArea);
-            if (m_inputs.attachToPane)
-                m_inputs.attachToPane(*m_pane);
+            const AppEnvironment &env = m_environment;
+            m_pane = new ContentView(tab->navigator(), m_started.appState, env.appSettings,
+                                     env.bookmarks, env.tags, env.viewOptions, env.terminal,
+                                     m_views, m_paneArea);
+            if (m_attachToPane)
+                m_attachToPane(*m_pane);
             m_paneArea->layout()->addWidget(m_pane);
             m_pane->show();
             m_pane->fileTable().setFocus();
@@ -162,7 +166,7 @@ void AppShellView::showActivePane()
 void AppShellView::followActiveTitle()
 {
     disconnect(m_titleConnection);
-    if (BrowserTab *tab = m_inputs.appState.activeTab())
+    if (BrowserTab *tab = m_started.appState.activeTab())
         m_titleConnection = connect(&tab->navigator(), &Navigator::currentPathChanged, this,
                                     [this] { Q_EMIT titleChanged(title()); });
     Q_EMIT titleChanged(title());
@@ -170,7 +174,7 @@ void AppShellView::followActiveTitle()
 
 void AppShellView::updatePanels()
 {
-    const AppState &state = m_inputs.appState;
+    const AppState &state = m_started.appState;
     m_thumbnailDivider->setVisible(state.isThumbnailPanelVisible());
     m_thumbnails->setVisible(state.isThumbnailPanelVisible());
     m_thumbnails->setWidth(state.thumbnailPanelWidth());
@@ -182,17 +186,7 @@ void AppShellView::updatePanels()
 
 void AppShellView::relabel()
 {
-    m_noTab->setText(m_inputs.environment.language.text(QStringLiteral("appshell.noTab")));
-}
-
-void AppShellView::exclusionsMaybeChanged()
-{
-    const QStringList &exclusions = m_inputs.appSettings.settings().noiseExclusions;
-    if (exclusions == m_exclusions)
-        return;
-    m_exclusions = exclusions;
-    if (m_inputs.fileSearch)
-        m_inputs.fileSearch->reindex(exclusions);
+    m_noTab->setText(m_environment.language.text(QStringLiteral("appshell.noTab")));
 }
 
 bool AppShellView::eventFilter(QObject *watched, QEvent *event)

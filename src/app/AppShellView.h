@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppEnvironment.h"
 #include "views/common/ViewEnvironment.h"
 
 #include <QPointer>
@@ -8,28 +9,17 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class ActiveFolderWatch;
-class AppSettingsStore;
-class AppState;
-class BookmarkStore;
 class CommandPalettePresenter;
 class ContentView;
-class DirectoryWatcher;
-class FileSearchStore;
 class HelpPanelView;
 class QFrame;
 class QLabel;
 class SessionAutosave;
-class SessionStore;
 class SidebarTabView;
-class TagStore;
-class TerminalService;
-class ThumbnailLoading;
 class ThumbnailPanelView;
-class ViewOptionsStore;
 
 // The window's content once the start-up has built the state: one row of
 // the tab sidebar, the active tab's browser pane, the thumbnail panel and
@@ -39,9 +29,8 @@ class ViewOptionsStore;
 //
 // Besides the layout the shell keeps the displayed folder current (a folder
 // watch, a reload when the application comes back to the front), saves the
-// session half a second after each change, and rebuilds the search index
-// when the noise exclusions change. Its minimum size follows the panels
-// shown. GUI thread; everything handed in outlives the shell.
+// session half a second after each change. Its minimum size follows the
+// panels shown. GUI thread; everything handed in outlives the shell.
 class AppShellView final : public QWidget {
     Q_OBJECT
 public:
@@ -50,25 +39,10 @@ public:
     static constexpr int kMinimumWidth = 720;
     static constexpr int kMinimumHeight = 480;
 
-    struct Inputs {
-        AppState &appState;
-        SessionStore &sessionStore;
-        AppSettingsStore &appSettings;
-        BookmarkStore &bookmarks;
-        TagStore &tags;
-        ViewOptionsStore &viewOptions;
-        TerminalService &terminal;
-        DirectoryWatcher &directories;
-        // None while the program runs without a file search.
-        FileSearchStore *fileSearch;
-        ViewEnvironment environment;
-        // Runs for each new pane (the file operations that hang on it).
-        std::function<void(ContentView &)> attachToPane = {};
-        // The thumbnail panel's reader; none: the panel shows no pictures.
-        std::function<std::unique_ptr<ThumbnailLoading>()> thumbnailLoader = {};
-    };
-
-    explicit AppShellView(const Inputs &inputs, QWidget *parent = nullptr);
+    // `attachToPane` runs for each new pane (the file operations that hang
+    // on it).
+    AppShellView(const AppEnvironment &environment, const StartedState &started,
+                 std::function<void(ContentView &)> attachToPane = {}, QWidget *parent = nullptr);
     ~AppShellView() override;
 
     // The content's minimum size for the panels shown: 720 wide, 981 with the
@@ -109,9 +83,11 @@ private:
     void followActiveTitle();
     void updatePanels();
     void relabel();
-    void exclusionsMaybeChanged();
 
-    Inputs m_inputs;
+    const AppEnvironment &m_environment;
+    StartedState m_started;
+    ViewEnvironment m_views;
+    std::function<void(ContentView &)> m_attachToPane;
     SidebarTabView *m_sidebar;
     QWidget *m_paneArea;
     QLabel *m_noTab;
@@ -125,6 +101,5 @@ private:
     QPointer<ContentView> m_pane;
     std::optional<QUuid> m_paneTabID;
     QMetaObject::Connection m_titleConnection;
-    QStringList m_exclusions;
     double m_listWidth = 0;
 };

@@ -4,16 +4,15 @@
 #include "app/AppServices.h"
 #include "app/AppShellView.h"
 #include "app/QuitCoordinator.h"
+#include "app/StartedApp.h"
 #include "app/WindowShortcuts.h"
 #include "model/basics/Clock.h"
 #include "model/keys/KeyCommandTable.h"
 #include "search/store/FileSearchStore.h"
 #include "services/language/LanguageEnvironment.h"
-#include "services/scheduling/QtScheduler.h"
 #include "services/stores/BookmarkStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppState.h"
-#include "state/thumbnails/QuickLookThumbnailLoader.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileOperationFlows.h"
 #include "views/browser/FileTableView.h"
@@ -53,10 +52,12 @@ QWidget *makeProgressView(LanguageEnvironment &language, QWidget *parent)
 
 }  // namespace
 
-MainWindow::MainWindow(const Services &services, QWidget *parent)
+MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     : QMainWindow(parent)
-    , m_services(services)
-    , m_menus(new AppMenus(services.language, services.bookmarks, services.visitHistory, this))
+    , m_environment(environment)
+    , m_menus(new AppMenus(
+          environment.language, environment.bookmarks, environment.visitHistory,
+          [this] { return m_started ? &*m_started : nullptr; }, this))
 {
     m_menus->install(*menuBar());
     m_windowShortcuts = new WindowShortcuts(
@@ -72,18 +73,17 @@ MainWindow::MainWindow(const Services &services, QWidget *parent)
     addAction(menuBarAction);
     connect(m_menus, &AppMenus::quitRequested, this, &MainWindow::requestQuit);
     connect(m_menus, &AppMenus::settingsRequested, this, &MainWindow::openSettings);
-    setCentralWidget(makeProgressView(services.language, this));
+    setCentralWidget(makeProgressView(environment.language, this));
     setWindowTitle(QStringLiteral("Marrowlight"));
     resize(1100, 680);
 }
 
 MainWindow::MainWindow(AppServices &services)
-    : MainWindow(servicesOf(services))
+    : MainWindow(services.environment())
 {
     connect(this, &MainWindow::quitRequested, this, [&services] { services.quit().requestQuit(); });
-    if (services.isBootstrapped())
-        showShell({services.appState(), services.sessionStore(), services.commandPalette(),
-                   &services.fileSearch()});
+    if (const StartedApp *started = services.started())
+        showShell(started->state());
 }
 
 MainWindow::~MainWindow()
@@ -92,53 +92,19 @@ MainWindow::~MainWindow()
     delete m_windowShortcuts;
 }
 
-MainWindow::Services MainWindow::servicesOf(AppServices &services)
-{
-    return {services.language(),
-            services.appSettings(),
-            services.bookmarks(),
-            services.visitHistory(),
-            services.tags(),
-            services.viewOptions(),
-            services.terminal(),
-            services.fullDiskAccess(),
-            services.scheduler(),
-            services.alerts(),
-            services.directoryWatcher(),
-            services.fileOpener(),
-            services.clock(),
-            services.beeper(),
-            services.updater(),
-            services.settingsTabs(),
-            services.colorPanel(),
-            &services.applications(),
-            &services.previewPanel(),
-            &services.destinationChooser(),
-            &services.finderHandoff(),
-            [] { return std::make_unique<QuickLookThumbnailLoader>(); }};
-}
-
-void MainWindow::showShell(const Started &started)
+void MainWindow::showShell(const StartedState &started)
 {
     if (m_shell)
         return;
-    m_appState = &started.appState;
-    m_menus->setStarted({&started.appState, &started.commandPalette, started.fileSearch});
+    m_started.emplace(started);
     m_shell = new AppShellView(
-        {started.appState, started.sessionStore, m_services.appSettings, m_services.bookmarks,
-         m_services.tags, m_services.viewOptions, m_services.terminal, m_services.directories,
-         started.fileSearch,
-         ViewEnvironment {m_services.language, m_services.fullDiskAccess, started.commandPalette,
-                          m_services.scheduler, m_services.alerts, m_services.applications,
-                          m_services.previewPanel},
-         [this](ContentView &pane) { attachToPane(pane); }, m_services.thumbnailLoader},
-        this);
+        m_environment, started, [this](ContentView &pane) { attachToPane(pane); }, this);
     setCentralWidget(m_shell);
     setWindowTitle(m_shell->title());
     connect(m_shell, &AppShellView::titleChanged, this, &QWidget::setWindowTitle);
     connect(qApp, &QGuiApplication::applicationStateChanged, m_shell,
             &AppShellView::applicationStateChanged);
-    presentSheets(started);
+    presentSheets();
 }
 
 void MainWindow::focusTable()
@@ -149,47 +115,50 @@ void MainWindow::focusTable()
 
 void MainWindow::attachToPane(ContentView &pane)
 {
-    if (!m_services.chooser || !m_services.finder || !m_appState)
+    const AppEnvironment &env = m_environment;
+    if (!env.chooser || !env.finder || !m_started)
         return;
-    new FileOperationFlows(pane,
-                           {*m_appState, *m_services.chooser, m_services.alerts, *m_services.finder,
-                            m_services.language, m_services.scheduler});
+    new FileOperationFlows(
+        pane,
+        {m_started->appState, *env.chooser, env.alerts, *env.finder, env.language, env.scheduler});
 }
 
-void MainWindow::presentSheets(const Started &started)
+void MainWindow::presentSheets()
 {
-    AppState &state = started.appState;
-    BookmarkStore &bookmarks = m_services.bookmarks;
+    AppState &state = m_started->appState;
+    BookmarkStore &bookmarks = m_environment.bookmarks;
     m_bookmarkSheet = new SheetPresenter(
         this,
         [this, &state](QWidget *sheet) {
-            return new BookmarkPopoverView(m_services.bookmarks, state, m_services.language, sheet);
+            return new BookmarkPopoverView(m_environment.bookmarks, state, m_environment.language,
+                                           sheet);
         },
         [&bookmarks] { bookmarks.setShowPopover(false); }, this);
     connect(&bookmarks, &BookmarkStore::showPopoverChanged, m_bookmarkSheet,
             &SheetPresenter::setPresented);
 
-    VisitHistoryStore &visits = m_services.visitHistory;
+    VisitHistoryStore &visits = m_environment.visitHistory;
     m_visitHistorySheet = new SheetPresenter(
         this,
         [this, &state](QWidget *sheet) {
             return new VisitHistoryPopoverView(
-                m_services.visitHistory, state, m_services.language,
-                VisitHistoryPopoverView::Services {m_services.scheduler, m_services.beeper}, sheet);
+                m_environment.visitHistory, state, m_environment.language,
+                VisitHistoryPopoverView::Services {m_environment.scheduler, m_environment.beeper},
+                sheet);
         },
         [&visits] { visits.setShowPopover(false); }, this);
     connect(&visits, &VisitHistoryStore::showPopoverChanged, m_visitHistorySheet,
             &SheetPresenter::setPresented);
 
-    if (FileSearchStore *search = started.fileSearch) {
+    if (FileSearchStore *search = m_started->fileSearch) {
         m_fileSearchSheet = new SheetPresenter(
             this,
             [this, search](QWidget *sheet) {
                 return new FileSearchPopoverView(
-                    *search, m_services.language,
-                    FileSearchPopoverView::Services {m_services.clock, m_services.fileOpener,
-                                                     m_services.beeper, m_services.settingsTabs,
-                                                     [this] { openSettings(); }},
+                    *search, m_environment.language,
+                    FileSearchPopoverView::Services {
+                        m_environment.clock, m_environment.fileOpener, m_environment.beeper,
+                        m_environment.settingsTabs, [this] { openSettings(); }},
                     sheet);
             },
             [search] { search->setShowPopover(false); }, this);
@@ -210,11 +179,11 @@ SettingsView *MainWindow::settingsWindow() const
 void MainWindow::openSettings()
 {
     if (!m_settings) {
-        m_settings
-            = new SettingsView({m_services.appSettings, m_services.updater, m_services.tags,
-                                m_services.terminal, m_services.language, m_services.fullDiskAccess,
-                                m_services.settingsTabs, m_services.colorPanel},
-                               this);
+        m_settings = new SettingsView({m_environment.appSettings, m_environment.updater,
+                                       m_environment.tags, m_environment.terminal,
+                                       m_environment.language, m_environment.fullDiskAccess,
+                                       m_environment.settingsTabs, m_environment.colorPanel},
+                                      this);
         m_settings->setWindowFlag(Qt::Window);
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
     }

@@ -33,9 +33,11 @@ void runStep(const char *what, Step &&step)
 
 }  // namespace
 
-QuitCoordinator::QuitCoordinator(std::function<void()> quit, QObject *parent)
+QuitCoordinator::QuitCoordinator(std::function<void()> quit, std::function<Stores()> stores,
+                                 QObject *parent)
     : QObject(parent)
     , m_quit(std::move(quit))
+    , m_stores(std::move(stores))
 { }
 
 void QuitCoordinator::requestQuit()
@@ -72,7 +74,7 @@ QCoro::Task<> QuitCoordinator::flushStores()
 {
     // Each store's pending debounced save is dropped by its saveNow, so no
     // late write can follow these.
-    const Stores s = m_stores;
+    const Stores s = m_stores ? m_stores() : Stores {};
     if (s.sessionStore && s.appState)
         runStep("the session", [&] { s.sessionStore->saveNow(s.appState->sessionSnapshot()); });
     if (s.folderSettings)
@@ -85,6 +87,6 @@ QCoro::Task<> QuitCoordinator::flushStores()
         runStep("the visit history", [&] { s.visitHistory->saveNow(); });
     if (s.tags)
         runStep("the tags", [&] { s.tags->saveNow(); });
-    if (QPointer<FileSearchStore> search = m_fileSearch)
+    if (QPointer<FileSearchStore> search = s.fileSearch)
         co_await search->flushPendingCheckpoint();
 }

@@ -20,8 +20,8 @@ class VisitHistoryStore;
 // debounced saves), lets the file search write its pending checkpoint, and
 // only then lets the process end.
 //
-// The stores are handed over by the start-up once it has built them; a
-// request before that saves nothing. A request while a flush runs is
+// The stores to save are asked for when a flush starts: before the start-up
+// has loaded them there are none, and a request then saves nothing. A request while a flush runs is
 // ignored. A store whose save fails does not stop the others, nor the quit.
 // GUI thread only.
 class QuitCoordinator final : public QObject {
@@ -35,14 +35,14 @@ public:
         BookmarkStore *bookmarks = nullptr;
         VisitHistoryStore *visitHistory = nullptr;
         TagStore *tags = nullptr;
+        FileSearchStore *fileSearch = nullptr;
     };
 
     // `quit` ends the event loop once everything is written
-    // (QCoreApplication::quit in the program).
-    explicit QuitCoordinator(std::function<void()> quit, QObject *parent = nullptr);
-
-    void setStores(const Stores &stores) { m_stores = stores; }
-    void setFileSearchStore(FileSearchStore *store) { m_fileSearch = store; }
+    // (QCoreApplication::quit in the program); `stores` names what there is
+    // to save at that moment (none: nothing).
+    explicit QuitCoordinator(std::function<void()> quit, std::function<Stores()> stores = {},
+                             QObject *parent = nullptr);
 
     bool isFlushing() const { return m_flushing; }
     bool hasQuit() const { return m_quitCalled; }
@@ -60,8 +60,7 @@ private:
     QCoro::Task<> flushStores();
 
     std::function<void()> m_quit;
-    Stores m_stores;
-    FileSearchStore *m_fileSearch = nullptr;
+    std::function<Stores()> m_stores;
     bool m_flushing = false;
     bool m_quitCalled = false;
 };

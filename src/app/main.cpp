@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
 #include "app/QuitRequests.h"
+#include "app/StartedApp.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -25,11 +26,11 @@ int main(int argc, char **argv)
     quitRequests.watchSignals();
     quitRequests.watchSessionManager(application);
 
-    services.bootstrap();
+    StartedApp &started = services.start();
     MainWindow window(services);
     quitRequests.watchWindow(window);
     window.show();
     // The search loads its index or crawls while the user already works.
-    QTimer::singleShot(0, &window, [&services] { services.startFileSearch(); });
+    QTimer::singleShot(0, &window, [&started] { started.startFileSearch(); });
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include "model/settings/AppLanguage.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/AppStateFixture.h"
+#include "state/palette/CommandPaletteStore.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -14,7 +15,8 @@ class AppMenusTest : public AppStateTest {
 protected:
     LanguageEnvironment language {LanguageBundle {}};
     QMenuBar bar;
-    AppMenus menus {language, bookmarks, visits};
+    std::optional<StartedState> started;
+    AppMenus menus {language, bookmarks, visits, [this] { return started ? &*started : nullptr; }};
 
     void SetUp() override
     {
@@ -47,7 +49,9 @@ TEST_F(AppMenusTest, BeforeStartUpOnlyBookmarksAndHistoryAct)
 
 TEST_F(AppMenusTest, AfterStartUpTheTabCommandsActOnTheState)
 {
-    menus.setStarted({state.get(), nullptr, nullptr});
+    SequentialUuidSource ids;
+    CommandPaletteStore palette {bookmarks, *state, visits, language, ids};
+    started.emplace(StartedState {*state, palette});
     trigger("app.menu.tab.3");  // clamped to the last tab
     EXPECT_EQ(state->activeTabIndex(), 1);
     trigger("app.menu.newTab");

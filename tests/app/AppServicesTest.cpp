@@ -3,13 +3,17 @@
 // written before the start-up has run.
 
 #include "app/AppServices.h"
+#include "app/AppShellView.h"
+#include "app/MainWindow.h"
 #include "app/QuitCoordinator.h"
+#include "app/StartedApp.h"
 #include "search/store/FileSearchStore.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/BookmarkStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppState.h"
+#include "views/settings/SettingsView.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,25 +74,26 @@ protected:
         return QDir(data).entryList({name + ".*"}, QDir::Files);
     }
 
-    QString activeFolder(const AppServices &services) const
+    QString activeFolder(const StartedApp &started) const
     {
-        return services.appState().activeTab()->navigator().currentPath();
+        return started.appState().activeTab()->navigator().currentPath();
     }
 };
 
 TEST_F(AppServicesTest, AFreshHomeStartsWithDefaultsAndOneHomeTabShowingHelp)
 {
     AppServices services;
-    EXPECT_FALSE(services.isBootstrapped());
-    services.bootstrap();
-    ASSERT_TRUE(services.isBootstrapped());
-    EXPECT_EQ(services.appState().tabCount(), 1);
-    EXPECT_EQ(activeFolder(services), home);
-    EXPECT_TRUE(services.appState().isHelpPanelVisible());
-    EXPECT_FALSE(services.appState().isThumbnailPanelVisible());
-    EXPECT_EQ(services.appState().thumbnailPanelWidth(), 280);
-    EXPECT_TRUE(services.bookmarks().bookmarks().isEmpty());
-    EXPECT_EQ(services.appSettings().settings().tagPalette.size(), 7);
+    EXPECT_EQ(services.started(), nullptr);
+    StartedApp &started = services.start();
+    ASSERT_EQ(services.started(), &started);
+    EXPECT_EQ(&services.start(), &started);
+    EXPECT_EQ(started.appState().tabCount(), 1);
+    EXPECT_EQ(activeFolder(started), home);
+    EXPECT_TRUE(started.appState().isHelpPanelVisible());
+    EXPECT_FALSE(started.appState().isThumbnailPanelVisible());
+    EXPECT_EQ(started.appState().thumbnailPanelWidth(), 280);
+    EXPECT_TRUE(services.environment().bookmarks.bookmarks().isEmpty());
+    EXPECT_EQ(services.environment().appSettings.settings().tagPalette.size(), 7);
     for (const QString &name : kDataFiles)
         EXPECT_FALSE(QFile::exists(data + "/" + name)) << name.toStdString();
 }
@@ -97,13 +102,13 @@ TEST_F(AppServicesTest, TheSavedSessionIsRestoredWithItsClamps)
 {
     write(data + "/session.json", sessionWithTabs({home + "/work", home + "/work/inner"}, 7));
     AppServices services;
-    services.bootstrap();
-    ASSERT_EQ(services.appState().tabCount(), 2);
-    EXPECT_EQ(services.appState().activeTabIndex(), 1);
-    EXPECT_EQ(activeFolder(services), home + "/work/inner");
-    EXPECT_FALSE(services.appState().isHelpPanelVisible());
-    EXPECT_TRUE(services.appState().isThumbnailPanelVisible());
-    EXPECT_EQ(services.appState().thumbnailPanelWidth(), 200);
+    StartedApp &started = services.start();
+    ASSERT_EQ(started.appState().tabCount(), 2);
+    EXPECT_EQ(started.appState().activeTabIndex(), 1);
+    EXPECT_EQ(activeFolder(started), home + "/work/inner");
+    EXPECT_FALSE(started.appState().isHelpPanelVisible());
+    EXPECT_TRUE(started.appState().isThumbnailPanelVisible());
+    EXPECT_EQ(started.appState().thumbnailPanelWidth(), 200);
 }
 
 TEST_F(AppServicesTest, AnEmptyOrRelativeSavedFolderOpensHomeNotTheWorkingFolder)
@@ -112,11 +117,11 @@ TEST_F(AppServicesTest, AnEmptyOrRelativeSavedFolderOpensHomeNotTheWorkingFolder
     QDir::setCurrent(home + "/work");
     write(data + "/session.json", sessionWithTabs({"", "inner"}, 1));
     AppServices services;
-    services.bootstrap();
+    StartedApp &started = services.start();
     QDir::setCurrent(saved);
-    ASSERT_EQ(services.appState().tabCount(), 2);
+    ASSERT_EQ(started.appState().tabCount(), 2);
     for (qsizetype i = 0; i < 2; ++i)
-        EXPECT_EQ(services.appState().tab(i).navigator().currentPath(), home);
+        EXPECT_EQ(started.appState().tab(i).navigator().currentPath(), home);
 }
 
 TEST_F(AppServicesTest, UnusableFilesAreSetAsideAndGiveDefaults)
@@ -127,14 +132,14 @@ TEST_F(AppServicesTest, UnusableFilesAreSetAsideAndGiveDefaults)
           R"("helpPanelVisible":false,"thumbnailPanelVisible":true,)"
           R"("thumbnailPanelWidth":300})");
     AppServices services;
-    services.bootstrap();
-    EXPECT_TRUE(services.bookmarks().bookmarks().isEmpty());
+    StartedApp &started = services.start();
+    EXPECT_TRUE(services.environment().bookmarks.bookmarks().isEmpty());
     ASSERT_EQ(setAside("bookmark.json").size(), 1);
     EXPECT_TRUE(setAside("bookmark.json").first().startsWith("bookmark.json.broken-"));
     ASSERT_EQ(setAside("session.json").size(), 1);
     EXPECT_TRUE(setAside("session.json").first().startsWith("session.json.unknown-version-"));
-    EXPECT_TRUE(services.appState().isHelpPanelVisible());
-    EXPECT_FALSE(services.appState().isThumbnailPanelVisible());
+    EXPECT_TRUE(started.appState().isHelpPanelVisible());
+    EXPECT_FALSE(started.appState().isThumbnailPanelVisible());
 }
 
 TEST_F(AppServicesTest, LegacyFilesAreCopiedOnlyWhereMissingAndLoadedAtOnce)
@@ -143,17 +148,17 @@ TEST_F(AppServicesTest, LegacyFilesAreCopiedOnlyWhereMissingAndLoadedAtOnce)
     write(legacy + "/app-settings.json", R"({"schemaVersion":1,"settings":{"language":"ja"}})");
     write(data + "/app-settings.json", R"({"schemaVersion":1,"settings":{"language":"en"}})");
     AppServices services;
-    services.bootstrap();
-    EXPECT_EQ(activeFolder(services), home + "/work");
-    EXPECT_EQ(services.appSettings().settings().language, AppLanguage::en);
+    StartedApp &started = services.start();
+    EXPECT_EQ(activeFolder(started), home + "/work");
+    EXPECT_EQ(services.environment().appSettings.settings().language, AppLanguage::en);
 }
 
 TEST_F(AppServicesTest, TheSavedLanguageChoosesTheTexts)
 {
     write(data + "/app-settings.json", R"({"schemaVersion":1,"settings":{"language":"ja"}})");
     AppServices services;
-    services.bootstrap();
-    EXPECT_EQ(services.language().bundle(),
+    services.start();
+    EXPECT_EQ(services.environment().language.bundle(),
               LanguageEnvironment::bundleForLanguage(AppLanguage::ja));
 }
 
@@ -164,8 +169,7 @@ TEST_F(AppServicesTest, AQuitBeforeTheStartUpWritesNothingAndAfterItWritesEveryF
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.quit().isFlushing(); }, 10'000));
     EXPECT_FALSE(QDir(data).exists());
 
-    services.bootstrap();
-    services.startFileSearch();
+    services.start().startFileSearch();
     services.quit().requestFlush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.quit().isFlushing(); }, 10'000));
     for (const QString &name : kDataFiles) {
@@ -181,9 +185,9 @@ TEST_F(AppServicesTest, AnIndexDatabaseThatCannotBeOpenedLeavesTheSearchWorking)
     QDir().mkpath(data + "/search-index.sqlite/blocked");
     write(home + "/work/inner/needle-report.txt", "x");
     AppServices services;
-    services.bootstrap();
-    services.startFileSearch();
-    FileSearchStore &search = services.fileSearch();
+    StartedApp &started = services.start();
+    started.startFileSearch();
+    FileSearchStore &search = started.fileSearch();
     search.setQuery("needle-report");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -193,6 +197,21 @@ TEST_F(AppServicesTest, AnIndexDatabaseThatCannotBeOpenedLeavesTheSearchWorking)
             });
         },
         60'000));
+}
+
+// The window over the real services reaches each of them through the one
+// environment they hand down: the shell at once, the privacy recheck when
+// the program comes to the front, the settings window.
+TEST_F(AppServicesTest, TheWindowOverTheStartedServicesShowsTheShellAndReachesThem)
+{
+    AppServices services;
+    services.start();
+    MainWindow window(services);
+    ASSERT_NE(window.shell(), nullptr);
+    EXPECT_EQ(window.windowTitle(), QFileInfo(home).fileName());
+    window.shell()->applicationStateChanged(Qt::ApplicationActive);
+    window.openSettings();
+    EXPECT_NE(window.settingsWindow(), nullptr);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 
 #include "ShellFixture.h"
 
-#include "app/ActiveFolderWatch.h"
 #include "app/HelpPanelView.h"
 #include "model/keys/KeyBinding.h"
 #include "model/lists/Session.h"
+#include "state/app/ActiveFolderWatch.h"
 #include "state/app/BrowserTab.h"
 #include "support/LabeledRow.h"
 #include "views/browser/ThumbnailPanelView.h"

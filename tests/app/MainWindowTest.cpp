@@ -6,9 +6,7 @@
 
 #include "app/AppMenus.h"
 #include "app/MainWindow.h"
-#include "platform/desktop/Updater.h"
 #include "platform/preview/PreviewWindow.h"
-#include "state/app/SettingsTabStore.h"
 #include "state/palette/CommandPaletteStore.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableModel.h"
@@ -18,7 +16,6 @@
 #include "views/popovers/PopoverFixture.h"
 #include "views/popovers/SheetPresenter.h"
 #include "views/settings/SettingsView.h"
-#include "views/settings/SharedColorPanel.h"
 
 #include <QAction>
 #include <QDialog>
@@ -34,23 +31,16 @@ namespace {
 
 class MainWindowTest : public ShellTest {
 public:
-    CountingBeeper beeper;
-    Updater updater {defaults};
-    SettingsTabStore settingsTabs {defaults};
-    SharedColorPanel colorPanel;
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override
     {
         makeTabs({QStringLiteral("alpha"), QStringLiteral("beta")});
-        window = std::make_unique<MainWindow>(
-            MainWindow::Services {language, settings, bookmarks, visits, tags, viewOptions,
-                                  terminal, fullDiskAccess, scheduler, alerts, directories, opener,
-                                  clock, beeper, updater, settingsTabs, colorPanel});
+        window = std::make_unique<MainWindow>(environment);
     }
     void TearDown() override { window.reset(); }
 
-    void start() { window->showShell({*state, sessionStore, *palette, nullptr}); }
+    void start() { window->showShell({*state, *palette}); }
     void trigger(const char *key) { window->menus().action(QLatin1String(key))->trigger(); }
     QDialog *openSheet(SheetPresenter *presenter) const
     {
@@ -164,6 +154,8 @@ class WindowKeysFixture : public MainWindowTest {
 public:
     using AppStateTest::visits;
     PreviewWindow preview;
+    // The fixture's environment with the preview window.
+    std::optional<AppEnvironment> withPreview;
     int quits = 0;
 
     void SetUp() override
@@ -171,12 +163,9 @@ public:
         makeTabs({QString(), QStringLiteral("beta")});
         // A bookmark: its sheet shows the list with its filter field.
         bookmarks.add(path(QStringLiteral("beta")));
-        MainWindow::Services services {language,     settings,  bookmarks,      visits,    tags,
-                                       viewOptions,  terminal,  fullDiskAccess, scheduler, alerts,
-                                       directories,  opener,    clock,          beeper,    updater,
-                                       settingsTabs, colorPanel};
-        services.previewPanel = &preview;
-        window = std::make_unique<MainWindow>(services);
+        withPreview.emplace(environment);
+        withPreview->previewPanel = &preview;
+        window = std::make_unique<MainWindow>(*withPreview);
         QObject::connect(window.get(), &MainWindow::quitRequested, [this] { ++quits; });
         start();
         window->show();

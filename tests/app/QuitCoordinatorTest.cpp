@@ -1,5 +1,5 @@
 // The quit sequence: one flush of every data file in a fixed order, then the
-// quit; nothing before the stores are handed over; one flush at a time.
+// quit; nothing before the stores are loaded; one flush at a time.
 
 #include "app/QuitCoordinator.h"
 #include "services/stores/AppSettingsStore.h"
@@ -26,13 +26,15 @@ protected:
     VisitHistoryStore fakeVisits {files, scheduler};
     TagStore fakeTags {files, scheduler};
     int quits = 0;
-    QuitCoordinator quit {[this] { ++quits; }};
+    // What the start-up has loaded; nothing until handOver.
+    QuitCoordinator::Stores loaded;
+    QuitCoordinator quit {[this] { ++quits; }, [this] { return loaded; }};
 
     void handOver()
     {
         makeState({""});
-        quit.setStores({state.get(), &sessionStore, &fakeFolders, &fakeSettings, &fakeBookmarks,
-                        &fakeVisits, &fakeTags});
+        loaded = {state.get(),    &sessionStore, &fakeFolders, &fakeSettings,
+                  &fakeBookmarks, &fakeVisits,   &fakeTags};
     }
 };
 
@@ -109,8 +111,12 @@ TEST(QuitUnreadableFileTest, AFileThatCouldNotBeReadIsNotOverwritten)
     if (const auto loaded = persistence.loadTags())
         tags.setAll(*loaded);
     int quits = 0;
-    QuitCoordinator quit {[&] { ++quits; }};
-    quit.setStores({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &tags});
+    QuitCoordinator quit {[&] { ++quits; },
+                          [&] {
+                              QuitCoordinator::Stores stores;
+                              stores.tags = &tags;
+                              return stores;
+                          }};
     quit.requestQuit();
     ASSERT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, 5000));
     EXPECT_EQ(data.read(QStringLiteral("tags.json/keep")), "precious");

@@ -6,14 +6,26 @@
 // scheduler lets its half second run out.
 
 #include "app/AppShellView.h"
+#include "platform/desktop/Updater.h"
 #include "services/stores/SessionStore.h"
+#include "state/app/SettingsTabStore.h"
 #include "support/FakeDirectoryWatcher.h"
 #include "views/browser/PaneFixture.h"
+#include "views/popovers/PopoverFixture.h"
+#include "views/settings/SharedColorPanel.h"
 
 class ShellTest : public PaneTest {
 public:
     FakeDirectoryWatcher directories;
     SessionStore sessionStore {persistence, scheduler};
+    CountingBeeper beeper;
+    Updater updater {defaults};
+    SettingsTabStore settingsTabs {defaults};
+    SharedColorPanel colorPanel;
+    AppEnvironment environment {language,    settings,     bookmarks, visits,         tags,
+                                viewOptions, sessionStore, terminal,  fullDiskAccess, scheduler,
+                                alerts,      directories,  opener,    clock,          beeper,
+                                updater,     settingsTabs, colorPanel};
     std::unique_ptr<AppShellView> shell;
 
     void SetUp() override { }
@@ -24,9 +36,7 @@ public:
     {
         shell.reset();
         makeTabs(folders);
-        shell = std::make_unique<AppShellView>(AppShellView::Inputs {
-            *state, sessionStore, settings, bookmarks, tags, viewOptions, terminal, directories,
-            nullptr, ViewEnvironment {language, fullDiskAccess, *palette, scheduler, alerts}});
+        shell = std::make_unique<AppShellView>(environment, StartedState {*state, *palette});
     }
 
     void TearDown() override { shell.reset(); }

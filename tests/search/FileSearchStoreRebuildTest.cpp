@@ -1,4 +1,7 @@
 #include "FileSearchStoreFixture.h"
+#include "search/store/ExclusionReindexing.h"
+#include "services/stores/AppSettingsStore.h"
+#include "support/FakePersistenceService.h"
 
 #include <QRegularExpression>
 
@@ -210,6 +213,29 @@ TEST(IndexEditReplay, LeavesOutWhatTheNewRulesExclude)
     EXPECT_TRUE(std::get<IndexEdit::Apply>(apply.change).changes.isEmpty());
     const IndexEdit removal = withoutExcluded({IndexEdit::RemoveRoot {"/media/build"}}, rules);
     EXPECT_EQ(std::get<IndexEdit::RemoveRoot>(removal.change).path, "/media/build");
+}
+
+// The settings drive the rebuild: a new exclusion list rebuilds with it, a
+// change of another setting rebuilds nothing.
+TEST_F(FileSearchStoreRebuild, FollowsTheSettingsExclusionsAndNothingElse)
+{
+    FakePersistenceService files;
+    AppSettingsStore settings {files, time};
+    startAndShow();
+    const ExclusionReindexing reindexing {settings, *store};
+    const qsizetype crawlsBefore = crawl.calls.size();
+
+    settings.setMarkGlyph(QStringLiteral("*"));
+    time.advance(30ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(crawl.calls.size(), crawlsBefore);
+
+    exclusions = QStringList {"build"};
+    settings.setNoiseExclusions(exclusions);
+    time.advance(30ms);
+    ASSERT_TRUE(waitUntil([&] { return rebuilt() && crawl.calls.size() > crawlsBefore; }));
+    typeAndSearch(".o");
+    EXPECT_TRUE(resultUrls().isEmpty());
 }
 
 }  // namespace

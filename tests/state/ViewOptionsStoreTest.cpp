@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ViewOptionsStoreTest, ReloadWithNothingStoredWritesNothingAndTheFirstChangeWritesAll)
 {
-    store.reload();
+    store.readStored();
     EXPECT_EQ(store.options(), ViewOptions());
     EXPECT_FALSE(defaults.contains("viewOptions"));
     store.cycleGroup();
@@ -42,7 +42,7 @@ TEST_F(ViewOptionsStoreTest, ReloadWithNothingStoredWritesNothingAndTheFirstChan
 TEST_F(ViewOptionsStoreTest, ReloadTakesStoredOptionsAndKeepsTheirVersion)
 {
     defaults.setValue("viewOptions", QByteArray(R"({"groupKey":"kind","schemaVersion":7})"));
-    store.reload();
+    store.readStored();
     EXPECT_EQ(store.options(),
               (ViewOptions {GroupKey::kind, SortKey::name, SortDirection::ascending, 7}));
     EXPECT_EQ(notifications, 1);
@@ -55,7 +55,7 @@ TEST_F(ViewOptionsStoreTest, UnreadableStoredOptionsGiveTheDefaultsAndStayStored
     store.setOptions({GroupKey::tag, SortKey::size, SortDirection::descending, 1});
     const QByteArray bad(R"({"groupKey":"color","sortKey":"size"})");
     defaults.setValue("viewOptions", bad);
-    store.reload();
+    store.readStored();
     EXPECT_EQ(store.options(), ViewOptions());
     EXPECT_EQ(stored(), bad);
 

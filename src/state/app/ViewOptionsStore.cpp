@@ -48,7 +48,7 @@ std::optional<ViewOptions> ViewOptionsStore::loadStoredOptions(QSettings &defaul
     }
 }
 
-void ViewOptionsStore::reload()
+void ViewOptionsStore::readStored()
 {
     setOptions(loadStoredOptions(m_defaults).value_or(ViewOptions()));
 }

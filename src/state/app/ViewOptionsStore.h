@@ -15,7 +15,7 @@ class QSettings;
 class ViewOptionsStore final : public QObject {
     Q_OBJECT
 public:
-    // Starts at the defaults and reads nothing; reload() does.
+    // Starts at the defaults and reads nothing; readStored() does.
     explicit ViewOptionsStore(QSettings &defaults, QObject *parent = nullptr);
 
     const ViewOptions &options() const { return m_options; }
@@ -24,7 +24,7 @@ public:
 
     // The stored options, or the defaults when there are none or they do not
     // decode (the stored bytes stay as they are). Writes nothing.
-    void reload();
+    void readStored();
     // The options stored in `defaults`, if any decode.
     static std::optional<ViewOptions> loadStoredOptions(QSettings &defaults);
     void save();
@@ -41,7 +41,7 @@ public:
 
 Q_SIGNALS:
     // After every operation above (an edit in place notifies always) and
-    // after setOptions/reload with a different value.
+    // after setOptions/readStored with a different value.
     void optionsChanged(const ViewOptions &options);
 
 private:

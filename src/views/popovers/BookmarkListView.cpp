@@ -1,9 +1,9 @@
 #include "views/popovers/BookmarkListView.h"
 
 #include "model/files/Paths.h"
+#include "state/lists/BookmarkDropTarget.h"
+#include "state/lists/BookmarkPopoverModel.h"
 #include "views/common/Style.h"
-#include "views/popovers/BookmarkDropTarget.h"
-#include "views/popovers/BookmarkPopoverModel.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -2,11 +2,11 @@
 
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/BookmarkStore.h"
+#include "state/lists/BookmarkPopoverModel.h"
 #include "views/common/EmptyStateWidget.h"
 #include "views/common/KeyHintBarView.h"
 #include "views/common/TextKey.h"
 #include "views/popovers/BookmarkListView.h"
-#include "views/popovers/BookmarkPopoverModel.h"
 #include "views/popovers/PopoverLayout.h"
 
 #include <QKeyEvent>

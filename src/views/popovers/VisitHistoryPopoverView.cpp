@@ -4,6 +4,7 @@
 #include "platform/files/FileOps.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/VisitHistoryStore.h"
+#include "state/lists/VisitHistoryPopoverModel.h"
 #include "views/common/Beeper.h"
 #include "views/common/EmptyStateWidget.h"
 #include "views/common/KeyHintBarView.h"
@@ -12,7 +13,6 @@
 #include "views/popovers/PopoverLayout.h"
 #include "views/popovers/PopoverList.h"
 #include "views/popovers/UndoToast.h"
-#include "views/popovers/VisitHistoryPopoverModel.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

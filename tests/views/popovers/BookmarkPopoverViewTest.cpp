@@ -5,9 +5,9 @@
 
 #include "model/basics/UuidSource.h"
 #include "services/stores/BookmarkStore.h"
+#include "state/lists/BookmarkPopoverModel.h"
 #include "views/common/EmptyStateWidget.h"
 #include "views/popovers/BookmarkListView.h"
-#include "views/popovers/BookmarkPopoverModel.h"
 #include "views/popovers/BookmarkPopoverView.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 #include "PopoverFixture.h"
 
 #include "services/stores/VisitHistoryStore.h"
+#include "state/lists/VisitHistoryPopoverModel.h"
 #include "views/common/EmptyStateWidget.h"
 #include "views/popovers/UndoToast.h"
-#include "views/popovers/VisitHistoryPopoverModel.h"
 #include "views/popovers/VisitHistoryPopoverView.h"
 
 #include <QDir>

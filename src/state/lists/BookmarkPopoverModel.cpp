@@ -1,4 +1,4 @@
-#include "views/popovers/BookmarkPopoverModel.h"
+#include "state/lists/BookmarkPopoverModel.h"
 
 #include "model/lists/BookmarkListOperations.h"
 #include "services/stores/BookmarkStore.h"

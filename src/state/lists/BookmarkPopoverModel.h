@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/lists/Bookmark.h"
-#include "views/popovers/BookmarkDropTarget.h"
+#include "state/lists/BookmarkDropTarget.h"
 
 #include <QList>
 #include <QObject>

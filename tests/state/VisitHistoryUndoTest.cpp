@@ -3,7 +3,7 @@
 
 #include "services/stores/VisitHistoryStore.h"
 #include "state/AppStateFixture.h"
-#include "views/popovers/VisitHistoryPopoverModel.h"
+#include "state/lists/VisitHistoryPopoverModel.h"
 
 #include <QFileInfo>
 

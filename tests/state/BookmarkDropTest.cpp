@@ -5,8 +5,8 @@
 #include "model/basics/UuidSource.h"
 #include "services/stores/BookmarkStore.h"
 #include "state/AppStateFixture.h"
-#include "views/popovers/BookmarkDropTarget.h"
-#include "views/popovers/BookmarkPopoverModel.h"
+#include "state/lists/BookmarkDropTarget.h"
+#include "state/lists/BookmarkPopoverModel.h"
 
 #include <QSignalSpy>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "views/popovers/VisitHistoryPopoverModel.h"
+#include "state/lists/VisitHistoryPopoverModel.h"
 
 #include "model/files/Paths.h"
 #include "model/keys/FuzzyMatcher.h"

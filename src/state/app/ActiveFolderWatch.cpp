@@ -1,4 +1,4 @@
-#include "app/ActiveFolderWatch.h"
+#include "state/app/ActiveFolderWatch.h"
 
 #include "services/watching/FolderWatcher.h"
 #include "state/app/AppState.h"

@@ -1,4 +1,4 @@
-#include "views/popovers/BookmarkDropTarget.h"
+#include "state/lists/BookmarkDropTarget.h"
 
 #include "model/basics/UuidSource.h"
 

@@ -1,0 +1,25 @@
+#include "search/store/ExclusionReindexing.h"
+
+#include "model/settings/AppSettings.h"
+#include "search/store/FileSearchStore.h"
+#include "services/stores/AppSettingsStore.h"
+
+ExclusionReindexing::ExclusionReindexing(AppSettingsStore &settings, FileSearchStore &store,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_store(store)
+    , m_exclusions(settings.settings().noiseExclusions)
+{
+    connect(&m_settings, &AppSettingsStore::settingsChanged, this,
+            &ExclusionReindexing::settingsChanged);
+}
+
+void ExclusionReindexing::settingsChanged()
+{
+    const QStringList &exclusions = m_settings.settings().noiseExclusions;
+    if (exclusions == m_exclusions)
+        return;
+    m_exclusions = exclusions;
+    m_store.reindex(exclusions);
+}

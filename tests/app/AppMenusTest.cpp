@@ -95,7 +95,8 @@ TEST_F(AppMenusTest, MenusAndItemsCarryTheirLetterInBothLanguages)
     for (const Case &c : cases) {
         LanguageEnvironment shown {LanguageEnvironment::bundleForLanguage(c.language)};
         QMenuBar shownBar;
-        AppMenus shownMenus {shown, bookmarks, visits};
+        AppMenus shownMenus {shown, bookmarks, visits,
+                             [this] { return started ? &*started : nullptr; }};
         shownMenus.install(shownBar);
         QStringList titles;
         for (const QAction *menu : shownBar.actions())

@@ -1,9 +1,7 @@
 #include "app/AppShellView.h"
 
-#include "app/HelpPanelView.h"
 #include "app/SessionAutosave.h"
 #include "app/SessionRestore.h"
-#include "app/SidebarTabView.h"
 #include "model/settings/AppSettings.h"
 #include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/language/LanguageEnvironment.h"
@@ -19,6 +17,8 @@
 #include "views/common/Style.h"
 #include "views/popovers/CommandPalettePresenter.h"
 #include "views/popovers/CommandPaletteView.h"
+#include "views/shell/HelpPanelView.h"
+#include "views/shell/SidebarTabView.h"
 
 #include <QEvent>
 #include <QFrame>

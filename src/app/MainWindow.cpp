@@ -18,9 +18,9 @@
 #include "views/browser/FileTableView.h"
 #include "views/popovers/BookmarkPopoverView.h"
 #include "views/popovers/FileSearchPopoverView.h"
-#include "views/popovers/SheetPresenter.h"
 #include "views/popovers/VisitHistoryPopoverView.h"
 #include "views/settings/SettingsView.h"
+#include "views/sheets/SheetPresenter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,13 +3,13 @@
 
 #include "ShellFixture.h"
 
-#include "app/HelpPanelView.h"
 #include "model/keys/KeyBinding.h"
 #include "model/lists/Session.h"
 #include "state/app/ActiveFolderWatch.h"
 #include "state/app/BrowserTab.h"
 #include "support/LabeledRow.h"
 #include "views/browser/ThumbnailPanelView.h"
+#include "views/shell/HelpPanelView.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -12,10 +12,10 @@
 #include "views/browser/FileTableModel.h"
 #include "views/browser/FileTableView.h"
 #include "views/common/SegmentedPicker.h"
-#include "views/popovers/ConflictResolutionSheet.h"
 #include "views/popovers/PopoverFixture.h"
-#include "views/popovers/SheetPresenter.h"
 #include "views/settings/SettingsView.h"
+#include "views/sheets/ConflictResolutionSheet.h"
+#include "views/sheets/SheetPresenter.h"
 
 #include <QAction>
 #include <QDialog>

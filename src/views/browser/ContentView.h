@@ -3,8 +3,8 @@
 #include "model/keys/KeyCommand.h"
 #include "views/browser/SheetRequests.h"
 #include "views/common/ViewEnvironment.h"
-#include "views/popovers/CreateItemKind.h"
 #include "views/popovers/ViewOptionsPopover.h"
+#include "views/sheets/CreateItemKind.h"
 
 #include <QPointer>
 #include <QWidget>

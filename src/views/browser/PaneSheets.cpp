@@ -8,11 +8,11 @@
 #include "views/browser/OperationErrorText.h"
 #include "views/browser/RequestedSheet.h"
 #include "views/browser/TransferFlow.h"
-#include "views/popovers/BatchRenameSheet.h"
-#include "views/popovers/ConflictResolutionSheet.h"
-#include "views/popovers/CreateItemSheet.h"
-#include "views/popovers/DeleteConfirmSheet.h"
-#include "views/popovers/RenameSheet.h"
+#include "views/sheets/BatchRenameSheet.h"
+#include "views/sheets/ConflictResolutionSheet.h"
+#include "views/sheets/CreateItemSheet.h"
+#include "views/sheets/DeleteConfirmSheet.h"
+#include "views/sheets/RenameSheet.h"
 
 #include <QPointer>
 #include <QTimer>

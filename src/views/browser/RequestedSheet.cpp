@@ -1,6 +1,6 @@
 #include "views/browser/RequestedSheet.h"
 
-#include "views/popovers/SheetDialog.h"
+#include "views/sheets/SheetDialog.h"
 
 RequestedSheet::RequestedSheet(Make make, std::function<void()> clear, std::function<void()> closed,
                                QObject *parent)

@@ -15,7 +15,7 @@
 #include "views/common/DestinationChooser.h"
 #include "views/common/SegmentedPicker.h"
 #include "views/common/Style.h"
-#include "views/popovers/SheetDialog.h"
+#include "views/sheets/SheetDialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "views/popovers/BatchRenamePreviewer.h"
+#include "views/sheets/BatchRenamePreviewer.h"
 
 #include <QFuture>
 #include <QThreadPool>

@@ -1,11 +1,11 @@
-#include "views/popovers/BatchRenameSheet.h"
+#include "views/sheets/BatchRenameSheet.h"
 
 #include "services/language/LanguageEnvironment.h"
 #include "views/common/Metrics.h"
 #include "views/common/Style.h"
-#include "views/popovers/BatchRenamePreviewModel.h"
-#include "views/popovers/BatchRenamePreviewer.h"
-#include "views/popovers/SheetText.h"
+#include "views/sheets/BatchRenamePreviewModel.h"
+#include "views/sheets/BatchRenamePreviewer.h"
+#include "views/sheets/SheetText.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

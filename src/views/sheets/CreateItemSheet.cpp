@@ -1,4 +1,4 @@
-#include "views/popovers/CreateItemSheet.h"
+#include "views/sheets/CreateItemSheet.h"
 
 #include "model/basics/Text.h"
 #include "platform/files/SysError.h"
@@ -6,7 +6,7 @@
 #include "state/app/AppState.h"
 #include "state/navigation/Navigator.h"
 #include "views/common/Metrics.h"
-#include "views/popovers/SheetText.h"
+#include "views/sheets/SheetText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

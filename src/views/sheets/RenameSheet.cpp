@@ -1,4 +1,4 @@
-#include "views/popovers/RenameSheet.h"
+#include "views/sheets/RenameSheet.h"
 
 #include "model/files/NewNameValidity.h"
 #include "model/files/Paths.h"

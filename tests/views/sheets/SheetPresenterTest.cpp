@@ -2,13 +2,13 @@
 // flag: the view's own keys, Escape on a view that takes no keys, the
 // window's close button.
 
-#include "PopoverFixture.h"
+#include "views/popovers/PopoverFixture.h"
 
 #include "services/stores/BookmarkStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "views/popovers/BookmarkPopoverView.h"
-#include "views/popovers/SheetPresenter.h"
 #include "views/popovers/VisitHistoryPopoverView.h"
+#include "views/sheets/SheetPresenter.h"
 
 #include <QMainWindow>
 

@@ -1,4 +1,4 @@
-#include "views/popovers/ConflictResolutionSheet.h"
+#include "views/sheets/ConflictResolutionSheet.h"
 
 #include "model/basics/Text.h"
 #include "model/files/FileNameParts.h"
@@ -8,7 +8,7 @@
 #include "views/common/Metrics.h"
 #include "views/common/SegmentedPicker.h"
 #include "views/common/Style.h"
-#include "views/popovers/SheetText.h"
+#include "views/sheets/SheetText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "views/popovers/CreateItemKind.h"
-#include "views/popovers/SheetDialog.h"
+#include "views/sheets/CreateItemKind.h"
+#include "views/sheets/SheetDialog.h"
 
 #include <QStringList>
 

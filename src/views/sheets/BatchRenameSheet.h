@@ -2,7 +2,7 @@
 
 #include "model/files/FileItem.h"
 #include "model/operations/BatchRenameRule.h"
-#include "views/popovers/SheetDialog.h"
+#include "views/sheets/SheetDialog.h"
 
 #include <QList>
 #include <QSet>

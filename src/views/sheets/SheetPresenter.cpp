@@ -1,4 +1,4 @@
-#include "views/popovers/SheetPresenter.h"
+#include "views/sheets/SheetPresenter.h"
 
 #include <QVBoxLayout>
 

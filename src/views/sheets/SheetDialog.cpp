@@ -1,4 +1,4 @@
-#include "views/popovers/SheetDialog.h"
+#include "views/sheets/SheetDialog.h"
 
 #include "services/language/LanguageEnvironment.h"
 #include "views/common/Metrics.h"

@@ -1,4 +1,4 @@
-#include "views/popovers/BatchRenamePreviewModel.h"
+#include "views/sheets/BatchRenamePreviewModel.h"
 
 #include "model/files/Paths.h"
 #include "views/common/Style.h"

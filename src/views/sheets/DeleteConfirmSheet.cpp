@@ -1,4 +1,4 @@
-#include "views/popovers/DeleteConfirmSheet.h"
+#include "views/sheets/DeleteConfirmSheet.h"
 
 #include "model/operations/DeleteError.h"
 #include "services/desktop/FinderHandoff.h"

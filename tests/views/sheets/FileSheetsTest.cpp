@@ -7,11 +7,11 @@
 #include "services/language/LanguageBundle.h"
 #include "services/language/LanguageEnvironment.h"
 #include "views/common/SegmentedPicker.h"
-#include "views/popovers/BatchRenameSheet.h"
-#include "views/popovers/ConflictResolutionSheet.h"
-#include "views/popovers/CreateItemSheet.h"
-#include "views/popovers/DeleteConfirmSheet.h"
-#include "views/popovers/RenameSheet.h"
+#include "views/sheets/BatchRenameSheet.h"
+#include "views/sheets/ConflictResolutionSheet.h"
+#include "views/sheets/CreateItemSheet.h"
+#include "views/sheets/DeleteConfirmSheet.h"
+#include "views/sheets/RenameSheet.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/popovers/SheetDialog.h"
+#include "views/sheets/SheetDialog.h"
 
 class AppState;
 class QLineEdit;

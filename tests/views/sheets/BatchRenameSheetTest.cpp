@@ -2,11 +2,11 @@
 // follows every edit (computed off the GUI thread, the newest edit winning),
 // and the confirmation with its answers.
 
-#include "views/popovers/BatchRenameSheet.h"
+#include "views/sheets/BatchRenameSheet.h"
 #include "services/language/LanguageBundle.h"
 #include "services/language/LanguageEnvironment.h"
 #include "support/LabeledRow.h"
-#include "views/popovers/BatchRenamePreviewModel.h"
+#include "views/sheets/BatchRenamePreviewModel.h"
 
 #include <QApplication>
 #include <QLabel>

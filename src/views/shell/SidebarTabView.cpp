@@ -1,11 +1,11 @@
-#include "app/SidebarTabView.h"
+#include "views/shell/SidebarTabView.h"
 
-#include "app/SidebarTabRow.h"
 #include "model/keys/ShortcutText.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/AppState.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
+#include "views/shell/SidebarTabRow.h"
 
 #include <QDragEnterEvent>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "app/HelpPanelView.h"
+#include "views/shell/HelpPanelView.h"
 
 #include "model/keys/CommandCatalog.h"
 #include "model/keys/ShortcutText.h"

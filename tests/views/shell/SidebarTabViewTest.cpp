@@ -1,9 +1,9 @@
 // The tab sidebar: rows, the close-button rule, pinning and drag-and-drop.
 
-#include "app/SidebarTabView.h"
-#include "app/SidebarTabRow.h"
+#include "views/shell/SidebarTabView.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/AppStateFixture.h"
+#include "views/shell/SidebarTabRow.h"
 
 #include <QLabel>
 #include <QPushButton>

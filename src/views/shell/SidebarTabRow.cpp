@@ -1,8 +1,8 @@
-#include "app/SidebarTabRow.h"
+#include "views/shell/SidebarTabRow.h"
 
-#include "app/SidebarTabView.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
+#include "views/shell/SidebarTabView.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

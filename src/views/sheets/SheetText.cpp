@@ -1,4 +1,4 @@
-#include "views/popovers/SheetText.h"
+#include "views/sheets/SheetText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/operations/ConflictResolution.h"
-#include "views/popovers/SheetDialog.h"
+#include "views/sheets/SheetDialog.h"
 
 #include <QSet>
 #include <QStringList>

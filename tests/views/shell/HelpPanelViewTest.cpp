@@ -1,6 +1,6 @@
 // The help panel lists every command with the key that triggers it now.
 
-#include "app/HelpPanelView.h"
+#include "views/shell/HelpPanelView.h"
 #include "services/language/LanguageEnvironment.h"
 
 #include <QLabel>

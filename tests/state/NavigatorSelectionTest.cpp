@@ -257,17 +257,15 @@ TEST_F(Selection, MarkedItemsAndCopiedPathsFollowTheScreen)
     withStores = true;
     auto navigator = loaded({"note-2", "note-1", "note-4", "note-5", "note-3"});
     const QStringList onScreen {"note-1", "note-2", "note-3", "note-4", "note-5"};
-    for (const QString &direction : {"ascending", "descending"}) {
-        setViewOptions(GroupKey::none, SortKey::name,
-                       direction == "ascending" ? SortDirection::ascending
-                                                : SortDirection::descending);
+    for (const SortDirection direction : {SortDirection::ascending, SortDirection::descending}) {
+        setViewOptions(GroupKey::none, SortKey::name, direction);
         QStringList expected = onScreen;
-        if (direction == "descending")
+        if (direction == SortDirection::descending)
             std::reverse(expected.begin(), expected.end());
         ASSERT_EQ(namesOf(navigator->displayList().toList()), expected);
         for (const QString &name : onScreen)
             navigator->toggleMark(at(name.toUtf8().constData()));
-        EXPECT_EQ(namesOf(navigator->markedItems()), expected) << direction.toStdString();
+        EXPECT_EQ(namesOf(navigator->markedItems()), expected);
         navigator->copyMarkedPaths();
         QStringList paths;
         for (const QString &name : expected)

@@ -4,6 +4,7 @@
 #include "services/desktop/FinderHandoff.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/AppState.h"
+#include "views/common/Metrics.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,7 @@
 
 DeleteConfirmSheet::DeleteConfirmSheet(qint64 count, AppState &appState, FinderHandoff &finder,
                                        LanguageEnvironment &language, QWidget *parent)
-    : SheetDialog(language, 360, parent)
+    : SheetDialog(language, Metrics::deleteSheetWidth, parent)
     , m_count(count)
     , m_appState(appState)
     , m_finder(finder)

@@ -13,17 +13,14 @@
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableModel.h"
 #include "views/browser/FileTableView.h"
+#include "views/common/SegmentedPicker.h"
 #include "views/popovers/ConflictResolutionSheet.h"
 #include "views/popovers/PopoverFixture.h"
 #include "views/popovers/SheetPresenter.h"
 #include "views/settings/SettingsView.h"
 #include "views/settings/SharedColorPanel.h"
 
-#include "views/browser/FileTableModel.h"
-#include "views/browser/FileTableView.h"
-
 #include <QAction>
-#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -310,8 +307,8 @@ bool alertFocused(WindowKeysFixture &t)
 bool conflictSheetFocused(WindowKeysFixture &t)
 {
     auto *sheet = new ConflictResolutionSheet(
-        {t.path(QStringLiteral("a.txt"))}, QStringLiteral("beta"), [](auto &&...) {}, t.language,
-        t.window.get());
+        {t.path(QStringLiteral("a.txt"))}, QStringLiteral("beta"), {QStringLiteral("a.txt")},
+        [](auto &&...) {}, t.language, t.window.get());
     sheet->setObjectName(QStringLiteral("conflicts"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
@@ -379,12 +376,12 @@ INSTANTIATE_TEST_SUITE_P(
             "f10OpensTheMenuBar", tableFocused, QKeyCombination(Qt::Key_F10),
             [](WindowKeysFixture &t) { return t.window->menuBar()->activeAction() != nullptr; }},
         // 7: the conflict sheet's first choice has the keyboard.
-        WindowKeyCase {"downOnAConflictSheetStepsTheFirstChoice", conflictSheetFocused,
-                       QKeyCombination(Qt::Key_Down),
+        WindowKeyCase {"rightOnAConflictSheetStepsTheFirstChoice", conflictSheetFocused,
+                       QKeyCombination(Qt::Key_Right),
                        [](WindowKeysFixture &t) {
                            auto *sheet
                                = t.window->findChild<QDialog *>(QStringLiteral("conflicts"));
-                           auto *choice = sheet ? sheet->findChild<QComboBox *>() : nullptr;
+                           auto *choice = sheet ? sheet->findChild<SegmentedPicker *>() : nullptr;
                            return choice && choice->hasFocus()
                                && choice->currentIndex()
                                != int(ConflictResolutionSheet::Choice::skip);

@@ -9,7 +9,7 @@ QString menuItemTitle(const QString &text, QChar mnemonic)
     const qsizetype at = title.indexOf(mnemonic, 0, Qt::CaseInsensitive);
     if (at >= 0)
         return title.insert(at, QLatin1Char('&'));
-    // Before a closing ellipsis: "設定(&S)…".
+    // Before a closing ellipsis: "Settings(&S)…" rather than after it.
     const QString ellipsis = QStringLiteral("\u2026");
     const qsizetype end = title.endsWith(ellipsis) ? title.size() - 1 : title.size();
     return title.insert(end, QStringLiteral("(&") + mnemonic.toUpper() + QLatin1Char(')'));

@@ -5,9 +5,9 @@
 // A menu item's title with its mnemonic: the text's "&" doubled so it shows
 // as itself, then the mnemonic letter marked where the text has it (ignoring
 // case), else written after the text in brackets, as Japanese menus do
-// ("新規タブ(&N)", before a closing "…").
+// (a title without the letter gets "(&N)" at its end, before a closing "…").
 QString menuItemTitle(const QString &text, QChar mnemonic);
 
 // The text a menu title stands for, for a widget that does not take
-// mnemonics: "ファイル(&F)" gives "ファイル", "&File" gives "File", "&&" one "&".
+// mnemonics: a bracketed "(&F)" is dropped, "&File" gives "File", "&&" one "&".
 QString withoutMnemonic(const QString &title);

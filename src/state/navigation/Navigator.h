@@ -156,11 +156,11 @@ public:
     // Enters the cursor folder (unless locked) or opens the cursor file with
     // its default application.
     void openSelection();
-    // Puts on the clipboard the marked paths in listing order, one per line,
+    // Puts on the clipboard the marked paths in display order, one per line,
     // when two or more are marked; else the cursor item's path; else the
     // folder's.
     void copyPath();
-    // Puts the marked paths on the clipboard, in listing order, one per line
+    // Puts the marked paths on the clipboard, in display order, one per line
     // (empty with nothing marked).
     void copyMarkedPaths();
     // The cursor folder, else currentPath.

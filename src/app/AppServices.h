@@ -3,6 +3,8 @@
 #include "app/AppEnvironment.h"
 
 #include <QSettings>
+#include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -12,6 +14,7 @@ class DefaultFileSystemService;
 class DefaultPersistenceService;
 class Desktop;
 class FileOps;
+class OperationJournal;
 class FolderSettingsStore;
 class ProcessLauncher;
 class QtScheduler;
@@ -21,6 +24,7 @@ class Trash;
 class QuestionPresenter;
 class QuitCoordinator;
 class StartedApp;
+class QWidget;
 
 // Every service and store of the running program over the real desktop and
 // data folder, built at construction: what the window is built over.
@@ -42,6 +46,12 @@ public:
     StartedApp &start();
     // What start() built; none before it ran.
     StartedApp *started() const { return m_started.get(); }
+    // What the start-up found of file operations cut off in an earlier run
+    // and did about it, in the interface language; empty when nothing, and
+    // after the first call.
+    QString takeStartupNotice();
+    // Shows that notice over `window`, when there is one.
+    void showStartupNotice(QWidget *window);
 
     // The one way to end the program; see QuitCoordinator.
     QuitCoordinator &quit() const { return *m_quit; }
@@ -49,6 +59,9 @@ public:
     const AppEnvironment &environment() const { return m_environment; }
 
 private:
+    // Moves data files from the places older versions used, makes the data
+    // private and settles what file operations cut off last time left.
+    void settleDataFolders();
     void loadDataFiles();
     std::unique_ptr<AppState> restoreSession();
     // Starts the relauncher and ends this process through the quit
@@ -62,7 +75,11 @@ private:
     std::unique_ptr<DefaultPersistenceService> m_persistence;
     std::unique_ptr<Trash> m_trash;
     std::unique_ptr<FileOps> m_fileOps;
+    std::unique_ptr<OperationJournal> m_journal;
     std::unique_ptr<DefaultFileSystemService> m_fileSystem;
+    // What the start-up's sweep of cut-off operations settled and could not.
+    QStringList m_swept;
+    QStringList m_unsettled;
     std::unique_ptr<Desktop> m_desktop;
     std::unique_ptr<FileOpener> m_fileOpener;
     std::unique_ptr<Clipboard> m_clipboard;

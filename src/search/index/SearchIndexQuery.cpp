@@ -393,10 +393,11 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         }
     } else if (refines) {
         // Every entry that can match was among the last matches or came since.
-        // With more of those than names, one pass over all folded names
-        // beats testing them one by one as they come up.
+        // Testing a name as it comes up reads it from wherever it lies, so
+        // with more of those than an eighth of the names, one pass over all
+        // folded names in order costs less.
         settleMemo();
-        if (m_lastCandidateIDs.size() > std::size_t(m_names.count()))
+        if (m_lastCandidateIDs.size() * 8 > std::size_t(m_names.count()))
             scan.matchNames(0, m_names.count());
         else
             std::fill(m_nameMatch.begin(), m_nameMatch.end(), kUnknown);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -146,19 +145,21 @@ public:
     // when refining, else every entry still there).
     qint64 sweep(qint32 first, qint32 last)
     {
+        m_swept = true;
         if (m_listed && m_listedCount > m_listedAtMost) {
             m_listed = false;
-            m_list.reset();
+            m_matches = {};
         }
         if (!m_listed) {
             return m_checkTombstones ? sweep<false, true>(first, last, nullptr)
                                      : sweep<false, false>(first, last, nullptr);
         }
-        if (!m_list) {
-            m_list = std::make_unique_for_overwrite<qint32[]>(
-                std::size_t(m_listedAtMost + kCancelInterval + 1));
-        }
-        qint32 *out = m_list.get() + m_listedCount;
+        // Grown as matches come, so that a query matching little writes
+        // little.
+        const std::size_t room = std::size_t(m_listedCount) + std::size_t(last - first);
+        if (m_matches.size() < room)
+            m_matches.resize(std::max(room, 2 * m_matches.size()));
+        qint32 *out = m_matches.data() + m_listedCount;
         return m_checkTombstones ? sweep<true, true>(first, last, out)
                                  : sweep<true, false>(first, last, out);
     }
@@ -184,8 +185,8 @@ public:
 
     std::vector<qint32> takeMatches()
     {
-        if (m_list)
-            return {m_list.get(), m_list.get() + m_listedCount};
+        if (m_swept)
+            m_matches.resize(std::size_t(m_listedCount));
         return std::move(m_matches);
     }
 
@@ -344,11 +345,11 @@ private:
     quint8 m_threshold = kLastTier;
     std::vector<Survivor> m_heap;  // the worst kept survivor on top
     qint64 m_matchedNames = 0;
-    // The matches, as the refinement of a list examines them.
+    // The matches: as the refinement of a list examines them, or as a
+    // sweep lists them (the first m_listedCount), until there are too many.
     std::vector<qint32> m_matches;
-    // The matches as a sweep lists them, until there are too many.
     bool m_listed = true;
-    std::unique_ptr<qint32[]> m_list;
+    bool m_swept = false;
     qint64 m_listedCount = 0;
 };
 

@@ -122,12 +122,15 @@ public:
         // them one by one.
         if (matched * 8 > count) {
             matchNames(0, count);
+            // Without a branch: about half the names of a short query match.
+            qint64 dropped = 0;
             for (qint32 nameID = 0; nameID < count; ++nameID) {
-                if (!isMatch(remembered[std::size_t(nameID)])) {
-                    m_matchedNames -= isMatch(m_states[nameID]);
-                    m_states[nameID] = kNotCandidate;
-                }
+                const bool candidate = isMatch(remembered[std::size_t(nameID)]);
+                const quint8 state = m_states[nameID];
+                dropped += qint64(!candidate) & qint64(isMatch(state));
+                m_states[nameID] = candidate ? state : kNotCandidate;
             }
+            m_matchedNames -= dropped;
             return;
         }
         for (qint32 nameID = 0; nameID < count; ++nameID) {

@@ -1123,5 +1123,197 @@
         <source>Modified</source>
         <translation>Modified</translation>
     </message>
+    <message id="common.listSeparator">
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message id="error.itemFailed">
+        <source>“%1”: %2</source>
+        <translation>“%1”: %2</translation>
+    </message>
+    <message id="error.reason.notFound">
+        <source>No such file or folder</source>
+        <translation>No such file or folder</translation>
+    </message>
+    <message id="error.reason.permissionDenied">
+        <source>Permission denied</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message id="error.reason.exists">
+        <source>An item with that name already exists</source>
+        <translation>An item with that name already exists</translation>
+    </message>
+    <message id="error.reason.folderNotEmpty">
+        <source>The folder isn’t empty</source>
+        <translation>The folder isn’t empty</translation>
+    </message>
+    <message id="error.reason.noSpace">
+        <source>There isn’t enough space on the disk</source>
+        <translation>There isn’t enough space on the disk</translation>
+    </message>
+    <message id="error.reason.readOnlyFileSystem">
+        <source>The disk is read-only</source>
+        <translation>The disk is read-only</translation>
+    </message>
+    <message id="error.reason.nameTooLong">
+        <source>The name is too long</source>
+        <translation>The name is too long</translation>
+    </message>
+    <message id="error.reason.invalidName">
+        <source>The name can’t be used</source>
+        <translation>The name can’t be used</translation>
+    </message>
+    <message id="error.reason.crossDevice">
+        <source>The item is on another disk</source>
+        <translation>The item is on another disk</translation>
+    </message>
+    <message id="error.reason.busy">
+        <source>The item is in use</source>
+        <translation>The item is in use</translation>
+    </message>
+    <message id="error.reason.notFolder">
+        <source>Part of the path isn’t a folder</source>
+        <translation>Part of the path isn’t a folder</translation>
+    </message>
+    <message id="error.reason.isFolder">
+        <source>The item is a folder</source>
+        <translation>The item is a folder</translation>
+    </message>
+    <message id="error.reason.tooManyLinks">
+        <source>There are too many symbolic links in the path</source>
+        <translation>There are too many symbolic links in the path</translation>
+    </message>
+    <message id="error.reason.inputOutput">
+        <source>The disk couldn’t be read or written</source>
+        <translation>The disk couldn’t be read or written</translation>
+    </message>
+    <message id="error.reason.undecodableName">
+        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t change the item</source>
+        <translation>The name isn’t valid UTF-8 text, so Marrowlight can’t change the item</translation>
+    </message>
+    <message id="error.reason.other">
+        <source>An unexpected error occurred</source>
+        <translation>An unexpected error occurred</translation>
+    </message>
+    <message id="delete.failure.permissionDenied">
+        <source>“%1” couldn’t be deleted because you don’t have permission. Check its permissions. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be deleted because you don’t have permission. Check its permissions. All items were put back where they were.</translation>
+    </message>
+    <message id="delete.failure.failedBecause">
+        <source>“%1” couldn’t be deleted: %2. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be deleted: %2. All items were put back where they were.</translation>
+    </message>
+    <message id="delete.failure.failed">
+        <source>“%1” couldn’t be deleted. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be deleted. All items were put back where they were.</translation>
+    </message>
+    <message id="delete.failure.rollbackFailed">
+        <source>The deletion failed, and the items couldn’t be put back. Check the Trash.</source>
+        <translation>The deletion failed, and the items couldn’t be put back. Check the Trash.</translation>
+    </message>
+    <message id="delete.failure.rollbackFailedNames">
+        <source>The deletion failed, and these items couldn’t be put back: %1. Check the Trash.</source>
+        <translation>The deletion failed, and these items couldn’t be put back: %1. Check the Trash.</translation>
+    </message>
+    <message id="transfer.failure.permissionDenied">
+        <source>“%1” couldn’t be moved or copied because you don’t have permission. Check its permissions. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be moved or copied because you don’t have permission. Check its permissions. All items were put back where they were.</translation>
+    </message>
+    <message id="transfer.failure.failedBecause">
+        <source>“%1” couldn’t be moved or copied: %2. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be moved or copied: %2. All items were put back where they were.</translation>
+    </message>
+    <message id="transfer.failure.failed">
+        <source>“%1” couldn’t be moved or copied. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be moved or copied. All items were put back where they were.</translation>
+    </message>
+    <message id="transfer.failure.rollbackFailed">
+        <source>The move or copy failed, and the items couldn’t be put back. Check the source and destination folders and the Trash.</source>
+        <translation>The move or copy failed, and the items couldn’t be put back. Check the source and destination folders and the Trash.</translation>
+    </message>
+    <message id="transfer.failure.rollbackFailedNames">
+        <source>The move or copy failed, and these items couldn’t be put back: %1. Check the source and destination folders and the Trash.</source>
+        <translation>The move or copy failed, and these items couldn’t be put back: %1. Check the source and destination folders and the Trash.</translation>
+    </message>
+    <message id="transfer.failure.generic">
+        <source>The items couldn’t be moved or copied.</source>
+        <translation>The items couldn’t be moved or copied.</translation>
+    </message>
+    <message id="transfer.reason.unusableName">
+        <source>The new name “%1” can’t be used (a name can’t be empty, contain “/” or a NUL character, or be “.” or “..”)</source>
+        <translation>The new name “%1” can’t be used (a name can’t be empty, contain “/” or a NUL character, or be “.” or “..”)</translation>
+    </message>
+    <message id="transfer.reason.intoItself">
+        <source>A folder can’t be moved or copied into itself</source>
+        <translation>A folder can’t be moved or copied into itself</translation>
+    </message>
+    <message id="transfer.reason.replaceItself">
+        <source>An item can’t replace itself</source>
+        <translation>An item can’t replace itself</translation>
+    </message>
+    <message id="transfer.reason.replaceContainingFolder">
+        <source>An item can’t replace a folder that contains it</source>
+        <translation>An item can’t replace a folder that contains it</translation>
+    </message>
+    <message id="batchRename.failure.permissionDenied">
+        <source>“%1” couldn’t be renamed because you don’t have permission. Check its permissions. All items got their old names back.</source>
+        <translation>“%1” couldn’t be renamed because you don’t have permission. Check its permissions. All items got their old names back.</translation>
+    </message>
+    <message id="batchRename.failure.failedBecause">
+        <source>“%1” couldn’t be renamed: %2. All items got their old names back.</source>
+        <translation>“%1” couldn’t be renamed: %2. All items got their old names back.</translation>
+    </message>
+    <message id="batchRename.failure.failed">
+        <source>“%1” couldn’t be renamed. All items got their old names back.</source>
+        <translation>“%1” couldn’t be renamed. All items got their old names back.</translation>
+    </message>
+    <message id="batchRename.failure.rollbackFailed">
+        <source>The rename failed, and the old names couldn’t be restored. Check the file names in the folder.</source>
+        <translation>The rename failed, and the old names couldn’t be restored. Check the file names in the folder.</translation>
+    </message>
+    <message id="batchRename.failure.rollbackFailedNames">
+        <source>The rename failed, and these items couldn’t get their old names back: %1. Check the file names in the folder.</source>
+        <translation>The rename failed, and these items couldn’t get their old names back: %1. Check the file names in the folder.</translation>
+    </message>
+    <message id="batchRename.failure.generic">
+        <source>The items couldn’t be renamed.</source>
+        <translation>The items couldn’t be renamed.</translation>
+    </message>
+    <message id="rename.failure.other">
+        <source>The item couldn’t be renamed.</source>
+        <translation>The item couldn’t be renamed.</translation>
+    </message>
+    <message id="rename.failure.otherBecause">
+        <source>The item couldn’t be renamed: %1</source>
+        <translation>The item couldn’t be renamed: %1</translation>
+    </message>
+    <message id="rename.failure.collision">
+        <source>An item with the same name already exists. Enter a different name.</source>
+        <translation>An item with the same name already exists. Enter a different name.</translation>
+    </message>
+    <message id="rename.failure.permissionDenied">
+        <source>The item couldn’t be renamed because you don’t have permission. Check its permissions.</source>
+        <translation>The item couldn’t be renamed because you don’t have permission. Check its permissions.</translation>
+    </message>
+    <message id="create.error.failed">
+        <source>The item couldn’t be created.</source>
+        <translation>The item couldn’t be created.</translation>
+    </message>
+    <message id="create.error.reservedName">
+        <source>“.” and “..” can’t be used as names.</source>
+        <translation>“.” and “..” can’t be used as names.</translation>
+    </message>
+    <message id="launch.failure.cannotStart">
+        <source>“%1” couldn’t be started: %2</source>
+        <translation>“%1” couldn’t be started: %2</translation>
+    </message>
+    <message id="terminal.app.systemTerminal">
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message id="terminal.failure.appNotFound">
+        <source>%1 wasn’t found. Install it and try again.</source>
+        <translation>%1 wasn’t found. Install it and try again.</translation>
+    </message>
 </context>
 </TS>

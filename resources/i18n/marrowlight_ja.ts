@@ -1123,5 +1123,197 @@
         <source>Modified</source>
         <translation>変更日</translation>
     </message>
+    <message id="common.listSeparator">
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message id="error.itemFailed">
+        <source>“%1”: %2</source>
+        <translation>「%1」: %2</translation>
+    </message>
+    <message id="error.reason.notFound">
+        <source>No such file or folder</source>
+        <translation>項目が見つかりません</translation>
+    </message>
+    <message id="error.reason.permissionDenied">
+        <source>Permission denied</source>
+        <translation>アクセス権がありません</translation>
+    </message>
+    <message id="error.reason.exists">
+        <source>An item with that name already exists</source>
+        <translation>同じ名前の項目がすでにあります</translation>
+    </message>
+    <message id="error.reason.folderNotEmpty">
+        <source>The folder isn’t empty</source>
+        <translation>フォルダが空ではありません</translation>
+    </message>
+    <message id="error.reason.noSpace">
+        <source>There isn’t enough space on the disk</source>
+        <translation>ディスクの空き容量が足りません</translation>
+    </message>
+    <message id="error.reason.readOnlyFileSystem">
+        <source>The disk is read-only</source>
+        <translation>ディスクが読み出し専用です</translation>
+    </message>
+    <message id="error.reason.nameTooLong">
+        <source>The name is too long</source>
+        <translation>名前が長すぎます</translation>
+    </message>
+    <message id="error.reason.invalidName">
+        <source>The name can’t be used</source>
+        <translation>この名前は使用できません</translation>
+    </message>
+    <message id="error.reason.crossDevice">
+        <source>The item is on another disk</source>
+        <translation>項目が別のディスクにあります</translation>
+    </message>
+    <message id="error.reason.busy">
+        <source>The item is in use</source>
+        <translation>項目が使用中です</translation>
+    </message>
+    <message id="error.reason.notFolder">
+        <source>Part of the path isn’t a folder</source>
+        <translation>パスの途中にフォルダではない項目があります</translation>
+    </message>
+    <message id="error.reason.isFolder">
+        <source>The item is a folder</source>
+        <translation>項目がフォルダです</translation>
+    </message>
+    <message id="error.reason.tooManyLinks">
+        <source>There are too many symbolic links in the path</source>
+        <translation>パスのシンボリックリンクが多すぎます</translation>
+    </message>
+    <message id="error.reason.inputOutput">
+        <source>The disk couldn’t be read or written</source>
+        <translation>ディスクの読み書きに失敗しました</translation>
+    </message>
+    <message id="error.reason.undecodableName">
+        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t change the item</source>
+        <translation>名前が UTF-8 のテキストではないため、この項目は変更できません</translation>
+    </message>
+    <message id="error.reason.other">
+        <source>An unexpected error occurred</source>
+        <translation>予期しないエラーが発生しました</translation>
+    </message>
+    <message id="delete.failure.permissionDenied">
+        <source>“%1” couldn’t be deleted because you don’t have permission. Check its permissions. All items were put back where they were.</source>
+        <translation>権限がないため「%1」を削除できませんでした。アクセス権を確認してください。すべての項目は元の場所に戻しました。</translation>
+    </message>
+    <message id="delete.failure.failedBecause">
+        <source>“%1” couldn’t be deleted: %2. All items were put back where they were.</source>
+        <translation>「%1」を削除できませんでした: %2。すべての項目は元の場所に戻しました。</translation>
+    </message>
+    <message id="delete.failure.failed">
+        <source>“%1” couldn’t be deleted. All items were put back where they were.</source>
+        <translation>「%1」を削除できませんでした。すべての項目は元の場所に戻しました。</translation>
+    </message>
+    <message id="delete.failure.rollbackFailed">
+        <source>The deletion failed, and the items couldn’t be put back. Check the Trash.</source>
+        <translation>削除に失敗し、復元にも失敗しました。ゴミ箱を確認してください。</translation>
+    </message>
+    <message id="delete.failure.rollbackFailedNames">
+        <source>The deletion failed, and these items couldn’t be put back: %1. Check the Trash.</source>
+        <translation>削除に失敗し、次の項目を元の場所に戻せませんでした: %1。ゴミ箱を確認してください。</translation>
+    </message>
+    <message id="transfer.failure.permissionDenied">
+        <source>“%1” couldn’t be moved or copied because you don’t have permission. Check its permissions. All items were put back where they were.</source>
+        <translation>権限がないため「%1」を移動またはコピーできませんでした。アクセス権を確認してください。すべての項目は元の場所に戻しました。</translation>
+    </message>
+    <message id="transfer.failure.failedBecause">
+        <source>“%1” couldn’t be moved or copied: %2. All items were put back where they were.</source>
+        <translation>「%1」を移動またはコピーできませんでした: %2。すべての項目は元の場所に戻しました。</translation>
+    </message>
+    <message id="transfer.failure.failed">
+        <source>“%1” couldn’t be moved or copied. All items were put back where they were.</source>
+        <translation>「%1」を移動またはコピーできませんでした。すべての項目は元の場所に戻しました。</translation>
+    </message>
+    <message id="transfer.failure.rollbackFailed">
+        <source>The move or copy failed, and the items couldn’t be put back. Check the source and destination folders and the Trash.</source>
+        <translation>移動またはコピーに失敗し、復元にも失敗しました。移動元・移動先のフォルダとゴミ箱を確認してください。</translation>
+    </message>
+    <message id="transfer.failure.rollbackFailedNames">
+        <source>The move or copy failed, and these items couldn’t be put back: %1. Check the source and destination folders and the Trash.</source>
+        <translation>移動またはコピーに失敗し、次の項目を元の場所に戻せませんでした: %1。移動元・移動先のフォルダとゴミ箱を確認してください。</translation>
+    </message>
+    <message id="transfer.failure.generic">
+        <source>The items couldn’t be moved or copied.</source>
+        <translation>項目を移動またはコピーできませんでした。</translation>
+    </message>
+    <message id="transfer.reason.unusableName">
+        <source>The new name “%1” can’t be used (a name can’t be empty, contain “/” or a NUL character, or be “.” or “..”)</source>
+        <translation>新しい名前「%1」は使えません（空の名前、「/」やNUL文字を含む名前、「.」と「..」は使えません）</translation>
+    </message>
+    <message id="transfer.reason.intoItself">
+        <source>A folder can’t be moved or copied into itself</source>
+        <translation>フォルダをそれ自体の中へ移動またはコピーすることはできません</translation>
+    </message>
+    <message id="transfer.reason.replaceItself">
+        <source>An item can’t replace itself</source>
+        <translation>項目をそれ自体で置き換えることはできません</translation>
+    </message>
+    <message id="transfer.reason.replaceContainingFolder">
+        <source>An item can’t replace a folder that contains it</source>
+        <translation>項目で、それを含むフォルダを置き換えることはできません</translation>
+    </message>
+    <message id="batchRename.failure.permissionDenied">
+        <source>“%1” couldn’t be renamed because you don’t have permission. Check its permissions. All items got their old names back.</source>
+        <translation>権限がないため「%1」をリネームできませんでした。アクセス権を確認してください。すべての項目は元の名前に戻しました。</translation>
+    </message>
+    <message id="batchRename.failure.failedBecause">
+        <source>“%1” couldn’t be renamed: %2. All items got their old names back.</source>
+        <translation>「%1」をリネームできませんでした: %2。すべての項目は元の名前に戻しました。</translation>
+    </message>
+    <message id="batchRename.failure.failed">
+        <source>“%1” couldn’t be renamed. All items got their old names back.</source>
+        <translation>「%1」をリネームできませんでした。すべての項目は元の名前に戻しました。</translation>
+    </message>
+    <message id="batchRename.failure.rollbackFailed">
+        <source>The rename failed, and the old names couldn’t be restored. Check the file names in the folder.</source>
+        <translation>リネームに失敗し、復元にも失敗しました。フォルダ内のファイル名を確認してください。</translation>
+    </message>
+    <message id="batchRename.failure.rollbackFailedNames">
+        <source>The rename failed, and these items couldn’t get their old names back: %1. Check the file names in the folder.</source>
+        <translation>リネームに失敗し、次の項目を元の名前に戻せませんでした: %1。フォルダ内のファイル名を確認してください。</translation>
+    </message>
+    <message id="batchRename.failure.generic">
+        <source>The items couldn’t be renamed.</source>
+        <translation>項目の名前を変更できませんでした。</translation>
+    </message>
+    <message id="rename.failure.other">
+        <source>The item couldn’t be renamed.</source>
+        <translation>名前を変更できませんでした。</translation>
+    </message>
+    <message id="rename.failure.otherBecause">
+        <source>The item couldn’t be renamed: %1</source>
+        <translation>名前を変更できませんでした: %1</translation>
+    </message>
+    <message id="rename.failure.collision">
+        <source>An item with the same name already exists. Enter a different name.</source>
+        <translation>同じ名前の項目が既に存在します。別の名前を入力してください。</translation>
+    </message>
+    <message id="rename.failure.permissionDenied">
+        <source>The item couldn’t be renamed because you don’t have permission. Check its permissions.</source>
+        <translation>権限がないため名前を変更できませんでした。アクセス権を確認してください。</translation>
+    </message>
+    <message id="create.error.failed">
+        <source>The item couldn’t be created.</source>
+        <translation>項目を作成できませんでした。</translation>
+    </message>
+    <message id="create.error.reservedName">
+        <source>“.” and “..” can’t be used as names.</source>
+        <translation>「.」と「..」は名前として使用できません。</translation>
+    </message>
+    <message id="launch.failure.cannotStart">
+        <source>“%1” couldn’t be started: %2</source>
+        <translation>「%1」を起動できませんでした: %2</translation>
+    </message>
+    <message id="terminal.app.systemTerminal">
+        <source>Terminal</source>
+        <translation>ターミナル</translation>
+    </message>
+    <message id="terminal.failure.appNotFound">
+        <source>%1 wasn’t found. Install it and try again.</source>
+        <translation>%1 が見つかりません。インストールしてください。</translation>
+    </message>
 </context>
 </TS>

@@ -7,6 +7,11 @@ LanguageEnvironment::LanguageEnvironment(LanguageBundle bundle, QObject *parent)
     , m_bundle(std::move(bundle))
 { }
 
+QString LanguageEnvironment::text(const LocalizedText &text) const
+{
+    return text.resolved([this](const QString &key) { return m_bundle.text(key); });
+}
+
 void LanguageEnvironment::setBundle(LanguageBundle bundle)
 {
     if (bundle == m_bundle)

@@ -3,10 +3,12 @@
 #include "model/basics/Text.h"
 #include "model/files/Paths.h"
 #include "model/lists/VisitRecording.h"
+#include "model/operations/ErrorReason.h"
 #include "platform/files/SysError.h"
 #include "services/desktop/Clipboard.h"
 #include "services/desktop/FileOpener.h"
 #include "services/files/FileSystemService.h"
+#include "services/logging/Log.h"
 #include "services/scheduling/SerialExecutor.h"
 #include "services/stores/FolderSettingsStore.h"
 #include "services/stores/TagStore.h"
@@ -194,7 +196,8 @@ listFolder(FileSystemService &fileSystem, const QString &folder, bool showHidden
     } catch (const SysError &failure) {
         return {{}, mapLoadError(failure)};
     } catch (const std::exception &failure) {
-        return {{}, NavigatorLoadError::other(QString::fromLocal8Bit(failure.what()))};
+        ML_LOG(LogCategory::navigator, QString::fromLocal8Bit(failure.what()), LogLevel::error);
+        return {{}, NavigatorLoadError::other(ErrorReason::of(0))};
     }
 }
 

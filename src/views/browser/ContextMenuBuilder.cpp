@@ -58,7 +58,8 @@ bool ContextMenuBuilder::addOpenAs(const QString &title, ApplicationRegistry *re
                 registry->open(path, application);
             } catch (const ProcessLaunchError &error) {
                 // As with any desktop open, a failure is not put to the user.
-                ML_LOG(LogCategory::ui, QStringLiteral("Open as failed: ") + error.userMessage(),
+                ML_LOG(LogCategory::ui,
+                       QStringLiteral("Open as failed: ") + QString::fromUtf8(error.what()),
                        LogLevel::warn);
             }
         });

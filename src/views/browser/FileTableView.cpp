@@ -370,12 +370,10 @@ void FileTableView::updateLoadErrorView()
             QStringLiteral("lock.fill"),
             m_language.text(QStringLiteral("fileList.error.permissionDenied.title")),
             m_language.text(QStringLiteral("fileList.error.permissionDenied.message")));
-        m_loadErrorView->addAction(m_language.text(QStringLiteral("fda.action.openSettings")),
-                                   [this] { m_fullDiskAccess.openSystemSettings(); });
     } else {
         m_loadErrorView->setContent(QStringLiteral("exclamationmark.triangle"),
                                     m_language.text(QStringLiteral("fileList.error.other.title")),
-                                    error->message());
+                                    m_language.text(error->message()));
     }
     placeLoadErrorView();
     m_loadErrorView->show();

@@ -1,9 +1,9 @@
 #include "views/popovers/DeleteConfirmSheet.h"
 
-#include "model/operations/DeleteError.h"
 #include "services/desktop/FinderHandoff.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/AppState.h"
+#include "state/app/OperationOutcome.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,15 +78,10 @@ void DeleteConfirmSheet::startDeletion()
 
 void DeleteConfirmSheet::fail(std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const DeleteError &deleteError) {
-        showMessage(m_failure, deleteError.userMessage());
-        if (deleteError.kind() != DeleteError::Case::rollbackFailed)
-            m_revealTarget = deleteError.item();
-    } catch (...) {
-        showMessage(m_failure, text("delete.error.failed"));
-    }
+    const OperationOutcome outcome
+        = OperationOutcome::from(error, QStringLiteral("delete.error.failed"));
+    showMessage(m_failure, language().text(*outcome.failure));
+    m_revealTarget = outcome.itemToReveal;
     m_isDeleting = false;
     m_failed = true;
     updateButtons();

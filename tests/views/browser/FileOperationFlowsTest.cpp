@@ -214,6 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileOperationFlowsTest, AFailedImmediateCopyAlertsAndLeavesNoTrace)
 {
+    // With the English tables, so the message shows where the name goes.
+    language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::en));
     mark({"a.txt", "c.txt"});
     const TreeSnapshot before = snapshotTree(tree.root());
     const QString second = navigator().markedItems().at(1).name;  // loaded order
@@ -223,7 +225,7 @@ TEST_F(FileOperationFlowsTest, AFailedImmediateCopyAlertsAndLeavesNoTrace)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !alerts.warnings.isEmpty(); }));
     waitForFileWork();
     EXPECT_TRUE(
-        alerts.warnings.front().contains(QStringLiteral("「") + second + QStringLiteral("」")))
+        alerts.warnings.front().contains(QStringLiteral("“") + second + QStringLiteral("”")))
         << alerts.warnings.front().toStdString();
     EXPECT_EQ(snapshotTree(tree.root()), before);
 }

@@ -308,18 +308,15 @@ TEST_F(FileTableViewTest, AFolderThatCannotBeReadShowsWhyInsteadOfRows)
     ASSERT_TRUE(table().loadErrorView()->isVisible());
     EXPECT_EQ(table().loadErrorView()->title(),
               QStringLiteral("fileList.error.permissionDenied.title"));
-    ASSERT_EQ(table().loadErrorView()->actionButtons().size(), 1);
-    EXPECT_EQ(table().loadErrorView()->actionButtons().first()->text(),
-              QStringLiteral("fda.action.openSettings"));
-    QTest::mouseClick(table().loadErrorView()->actionButtons().first(), Qt::LeftButton);
-    EXPECT_EQ(fullDiskAccess.pending(),
-              FullDiskAccessCoordinator::Presentation::settingsUnavailable);
+    // No settings page grants access on Linux: no button offers one.
+    EXPECT_TRUE(table().loadErrorView()->actionButtons().isEmpty());
 
     fs.ops.listingError = EIO;
     navigator().reload();
     EXPECT_EQ(table().loadErrorView()->title(), QStringLiteral("fileList.error.other.title"));
     EXPECT_TRUE(table().loadErrorView()->actionButtons().isEmpty());
-    EXPECT_EQ(table().loadErrorView()->description(), navigator().loadError()->message());
+    EXPECT_EQ(table().loadErrorView()->description(),
+              language.text(navigator().loadError()->message()));
 }
 
 TEST_F(FileTableViewTest, AnEmptyFolderOrAnEmptyFilterShowsNoOverlay)

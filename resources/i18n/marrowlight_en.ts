@@ -779,10 +779,6 @@
         <source>Move to Trash</source>
         <translation>Move to Trash</translation>
     </message>
-    <message id="delete.message">
-        <source>Move %1 marked item(s) to the Trash?</source>
-        <translation>Move %1 marked item(s) to the Trash?</translation>
-    </message>
     <message id="delete.button.cancel">
         <source>Cancel</source>
         <translation>Cancel</translation>
@@ -866,10 +862,6 @@
     <message id="batchRename.title">
         <source>Rename Items</source>
         <translation>Rename Items</translation>
-    </message>
-    <message id="batchRename.count">
-        <source>%1 items</source>
-        <translation>%1 items</translation>
     </message>
     <message id="batchRename.rule">
         <source>Rule</source>
@@ -1022,10 +1014,6 @@
     <message id="addressbar.filterPlaceholder">
         <source>Filter</source>
         <translation>Filter</translation>
-    </message>
-    <message id="addressbar.markedCount">
-        <source>%1 marked</source>
-        <translation>%1 marked</translation>
     </message>
     <message id="viewOptions.title">
         <source>View Options</source>
@@ -1314,6 +1302,38 @@
     <message id="terminal.failure.appNotFound">
         <source>%1 wasn’t found. Install it and try again.</source>
         <translation>%1 wasn’t found. Install it and try again.</translation>
+    </message>
+    <message id="addressbar.itemCount.one">
+        <source>%1 item</source>
+        <translation>%1 item</translation>
+    </message>
+    <message id="addressbar.itemCount.other">
+        <source>%1 items</source>
+        <translation>%1 items</translation>
+    </message>
+    <message id="addressbar.markedCount.one">
+        <source>%1 marked</source>
+        <translation>%1 marked</translation>
+    </message>
+    <message id="addressbar.markedCount.other">
+        <source>%1 marked</source>
+        <translation>%1 marked</translation>
+    </message>
+    <message id="batchRename.count.one">
+        <source>%1 item</source>
+        <translation>%1 item</translation>
+    </message>
+    <message id="batchRename.count.other">
+        <source>%1 items</source>
+        <translation>%1 items</translation>
+    </message>
+    <message id="delete.message.one">
+        <source>Move the marked item to the Trash?</source>
+        <translation>Move the marked item to the Trash?</translation>
+    </message>
+    <message id="delete.message.other">
+        <source>Move %1 marked items to the Trash?</source>
+        <translation>Move %1 marked items to the Trash?</translation>
     </message>
 </context>
 </TS>

@@ -779,10 +779,6 @@
         <source>Move to Trash</source>
         <translation>ゴミ箱に入れる</translation>
     </message>
-    <message id="delete.message">
-        <source>Move %1 marked item(s) to the Trash?</source>
-        <translation>マークした%1個の項目をゴミ箱に入れますか？</translation>
-    </message>
     <message id="delete.button.cancel">
         <source>Cancel</source>
         <translation>キャンセル</translation>
@@ -866,10 +862,6 @@
     <message id="batchRename.title">
         <source>Rename Items</source>
         <translation>項目の名前を一括変更</translation>
-    </message>
-    <message id="batchRename.count">
-        <source>%1 items</source>
-        <translation>%1 個の項目</translation>
     </message>
     <message id="batchRename.rule">
         <source>Rule</source>
@@ -1022,10 +1014,6 @@
     <message id="addressbar.filterPlaceholder">
         <source>Filter</source>
         <translation>絞り込み</translation>
-    </message>
-    <message id="addressbar.markedCount">
-        <source>%1 marked</source>
-        <translation>%1 件マーク中</translation>
     </message>
     <message id="viewOptions.title">
         <source>View Options</source>
@@ -1314,6 +1302,38 @@
     <message id="terminal.failure.appNotFound">
         <source>%1 wasn’t found. Install it and try again.</source>
         <translation>%1 が見つかりません。インストールしてください。</translation>
+    </message>
+    <message id="addressbar.itemCount.one">
+        <source>%1 item</source>
+        <translation>%1 項目</translation>
+    </message>
+    <message id="addressbar.itemCount.other">
+        <source>%1 items</source>
+        <translation>%1 項目</translation>
+    </message>
+    <message id="addressbar.markedCount.one">
+        <source>%1 marked</source>
+        <translation>%1 項目をマーク中</translation>
+    </message>
+    <message id="addressbar.markedCount.other">
+        <source>%1 marked</source>
+        <translation>%1 項目をマーク中</translation>
+    </message>
+    <message id="batchRename.count.one">
+        <source>%1 item</source>
+        <translation>%1 項目</translation>
+    </message>
+    <message id="batchRename.count.other">
+        <source>%1 items</source>
+        <translation>%1 項目</translation>
+    </message>
+    <message id="delete.message.one">
+        <source>Move the marked item to the Trash?</source>
+        <translation>マークした 1 項目をゴミ箱に入れますか？</translation>
+    </message>
+    <message id="delete.message.other">
+        <source>Move %1 marked items to the Trash?</source>
+        <translation>マークした %1 項目をゴミ箱に入れますか？</translation>
     </message>
 </context>
 </TS>

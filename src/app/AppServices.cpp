@@ -32,6 +32,7 @@
 #include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/files/DefaultFileSystemService.h"
 #include "services/language/LanguageEnvironment.h"
+#include "services/language/ProcessLanguage.h"
 #include "services/scheduling/QtScheduler.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/BookmarkStore.h"
@@ -83,6 +84,7 @@ AppServices::AppServices()
     , m_folderSettings(std::make_unique<FolderSettingsStore>(*m_persistence, *m_scheduler))
     , m_sessionStore(std::make_unique<SessionStore>(*m_persistence, *m_scheduler))
     , m_viewOptions(std::make_unique<ViewOptionsStore>(m_userDefaults))
+    , m_processLanguage(std::make_unique<ProcessLanguage>())
     , m_language(std::make_unique<LanguageEnvironment>(
           LanguageEnvironment::bundleForLanguage(std::nullopt, QLocale::system())))
     , m_alerts(makeMessageBoxAlertPresenter())
@@ -119,6 +121,12 @@ void AppServices::bootstrap()
 {
     if (isBootstrapped())
         return;
+    // Before anything is formatted or shown: dates, sizes, counts and Qt's
+    // dialogs follow the language chosen for this run.
+    m_processLanguage->apply(ProcessLanguage::effectiveIdentifier(
+        m_userDefaults.value(ProcessLanguage::preferredLanguagesKey()).toStringList(),
+        QLocale::system().uiLanguages()));
+    m_language->setBundle(LanguageEnvironment::bundleForLanguage(std::nullopt, QLocale()));
     registerSymbolFont();
     m_viewOptions->reload();
     m_persistence->migrateLegacyFiles();
@@ -151,7 +159,7 @@ void AppServices::loadDataFiles()
     if (const auto settings = m_persistence->loadAppSettings()) {
         m_appSettings->setSettings(*settings);
         m_language->setBundle(
-            LanguageEnvironment::bundleForLanguage(settings->language, QLocale::system()));
+            LanguageEnvironment::bundleForLanguage(settings->language, QLocale()));
     }
     m_bookmarks->setBookmarks(m_persistence->loadBookmarks().value_or(QList<Bookmark> {}));
     m_visits->setEntries(m_persistence->loadVisitHistory().value_or(QList<VisitHistoryEntry> {}));

@@ -19,6 +19,7 @@ class FileOps;
 class FolderSettingsStore;
 class FullDiskAccessCoordinator;
 class LanguageEnvironment;
+class ProcessLanguage;
 class PreviewPanel;
 class ProcessLauncher;
 class QtScheduler;
@@ -58,7 +59,9 @@ public:
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
-    // The start-up, run once (later calls do nothing): registers the symbol
+    // The start-up, run once (later calls do nothing): sets the process
+    // language (locale and Qt's own texts) from the stored preferred
+    // languages, registers the symbol
     // font, copies the legacy data files, loads every data file into its
     // store (app settings first, which also set the language), restores the
     // session into the window state, creates the command palette and the
@@ -88,6 +91,7 @@ public:
     ViewOptionsStore &viewOptions() const { return *m_viewOptions; }
     TerminalService &terminal() const { return *m_terminal; }
     LanguageEnvironment &language() const { return *m_language; }
+    const ProcessLanguage &processLanguage() const { return *m_processLanguage; }
     FullDiskAccessCoordinator &fullDiskAccess() const { return *m_fullDiskAccess; }
     QtScheduler &scheduler() const { return *m_scheduler; }
     AlertPresenter &alerts() const { return *m_alerts; }
@@ -138,6 +142,7 @@ private:
     std::unique_ptr<FolderSettingsStore> m_folderSettings;
     std::unique_ptr<SessionStore> m_sessionStore;
     std::unique_ptr<ViewOptionsStore> m_viewOptions;
+    std::unique_ptr<ProcessLanguage> m_processLanguage;
     std::unique_ptr<LanguageEnvironment> m_language;
     std::unique_ptr<FullDiskAccessCoordinator> m_fullDiskAccess;
     std::unique_ptr<AppState> m_appState;

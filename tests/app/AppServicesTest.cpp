@@ -6,6 +6,7 @@
 #include "app/QuitCoordinator.h"
 #include "search/store/FileSearchStore.h"
 #include "services/language/LanguageEnvironment.h"
+#include "services/language/ProcessLanguage.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/BookmarkStore.h"
 #include "services/stores/VisitHistoryStore.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,30 @@ TEST_F(AppServicesTest, AFreshHomeStartsWithDefaultsAndOneHomeTabShowingHelp)
     EXPECT_EQ(services.appSettings().settings().tagPalette.size(), 7);
     for (const QString &name : kDataFiles)
         EXPECT_FALSE(QFile::exists(data + "/" + name)) << name.toStdString();
+}
+
+// The language chosen in the settings window is stored as the preferred
+// list; the next start runs in it whatever the system's locale says.
+TEST_F(AppServicesTest, TheStoredLanguageSetsLocaleQtTextsAndTables)
+{
+    const QByteArray previousLang = qgetenv("LANG");
+    qputenv("LANG", "C.UTF-8");
+    const QLocale previousLocale;
+    QSettings().setValue(ProcessLanguage::preferredLanguagesKey(), QStringList {"ja"});
+    {
+        AppServices services;
+        services.bootstrap();
+        EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+        ASSERT_NE(services.processLanguage().qtTranslator(), nullptr);
+        EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
+        EXPECT_EQ(
+            services.language().count("addressbar.itemCount.one", "addressbar.itemCount.other", 3),
+            "3 項目");
+    }
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
+    QSettings().remove(ProcessLanguage::preferredLanguagesKey());
+    QLocale::setDefault(previousLocale);
+    qputenv("LANG", previousLang);
 }
 
 TEST_F(AppServicesTest, TheSavedSessionIsRestoredWithItsClamps)

@@ -27,6 +27,12 @@ public:
     // A text built by the model or the services, its keys looked up here.
     QString text(const LocalizedText &text) const;
 
+    // A count: the text of `oneKey` for exactly one, else of `otherKey`,
+    // with %1 the number in the process locale's digits and %2... `more`.
+    // Languages without plural forms give both keys one text.
+    QString count(const QString &oneKey, const QString &otherKey, qint64 number,
+                  const QStringList &more = {}) const;
+
     // Where the compiled tables are: marrowlight_<folder>.qm inside it.
     static QString defaultTableFolder() { return QStringLiteral(":/i18n"); }
 

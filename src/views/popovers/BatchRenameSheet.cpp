@@ -1,4 +1,5 @@
 #include "views/popovers/BatchRenameSheet.h"
+#include "views/common/TextKey.h"
 
 #include "services/language/LanguageEnvironment.h"
 #include "views/common/Style.h"
@@ -151,7 +152,8 @@ QLineEdit *BatchRenameSheet::addField(QWidget *page, QLayout *layout)
 void BatchRenameSheet::relabel()
 {
     title()->setText(text("batchRename.title"));
-    m_count->setText(text("batchRename.count").arg(QLocale().toString(qint64(m_items.size()))));
+    m_count->setText(language().count(textKey("batchRename.count.one"),
+                                      textKey("batchRename.count.other"), m_items.size()));
     m_kinds->setAccessibleName(text("batchRename.rule"));
     m_kinds->setTabText(int(RuleKind::sequential), text("batchRename.mode.sequential"));
     m_kinds->setTabText(int(RuleKind::replace), text("batchRename.mode.replace"));

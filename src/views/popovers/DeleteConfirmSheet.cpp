@@ -1,4 +1,5 @@
 #include "views/popovers/DeleteConfirmSheet.h"
+#include "views/common/TextKey.h"
 
 #include "services/desktop/FinderHandoff.h"
 #include "services/language/LanguageEnvironment.h"
@@ -38,7 +39,8 @@ DeleteConfirmSheet::DeleteConfirmSheet(qint64 count, AppState &appState, FinderH
 void DeleteConfirmSheet::relabel()
 {
     title()->setText(text("delete.title"));
-    m_message->setText(text("delete.message").arg(m_count));
+    m_message->setText(
+        language().count(textKey("delete.message.one"), textKey("delete.message.other"), m_count));
     m_cancel->setText(text("delete.button.cancel"));
     m_delete->setText(text("delete.button.delete"));
     m_close->setText(text("delete.button.close"));

@@ -12,7 +12,9 @@
 //             warm the caches, then five times, each run beside
 //             `fdfind -HI --one-file-system . DIR` and `find DIR -xdev` (the
 //             speed to match; fdfind comes with Debian's fd-find package and
-//             its lines are left out when it is missing).
+//             its lines are left out when it is missing). When plocate is
+//             installed, its updatedb then builds a plocate database over the
+//             same tree, and every query also runs as `plocate -i -l 100`.
 // --generated the same on a generated tree of 200,020 entries in a temporary
 //             folder, whose entry count every tool must then report exactly.
 // --db        with a crawl: writes the crawled entries to a new database FILE
@@ -35,7 +37,10 @@
 //   a crawl: crawl_ms X / fdfind_ms X / fdfind_entries N / find_ms X /
 //   find_entries N, and with --db: db_write_ms X / db_bytes_per_entry X (the
 //   file's size over the row count) / warm_load_ms X
+//   and with plocate: plocate_updatedb_ms X
 //   then: entries N / names N / query TEXT hits median_us typing_median_us
+//   plocate_us (the median time of a plocate process answering the query,
+//   start-up included as it is used; "-" without plocate or a tree)
 // Every answer is checked first (search hits against a plain count, the
 // loaded index against the crawled one); a wrong one ends the run with exit
 // status 1 and no figure for it.
@@ -47,12 +52,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -157,7 +165,65 @@ double microseconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e3;
 }
 
-void runQuery(SearchIndex &index, const QString &query, int repeat)
+// plocate over the tree the index crawled: each query's time is read beside
+// the one-process answer of the locate tool most Linux desktops have.
+class PlocateBeside {
+public:
+    // Builds the database in `folder` with plocate's updatedb, pruning
+    // nothing (its configuration prunes /tmp, where a generated tree lives);
+    // nothing when plocate is not installed or the build fails.
+    static std::optional<PlocateBeside> build(const QString &root, const QString &folder)
+    {
+        const QStringList systemFolders {"/usr/sbin", "/sbin", "/usr/bin", "/bin"};
+        QString updatedb = QStandardPaths::findExecutable("updatedb");
+        if (updatedb.isEmpty())
+            updatedb = QStandardPaths::findExecutable("updatedb", systemFolders);
+        const QString plocate = QStandardPaths::findExecutable("plocate");
+        if (updatedb.isEmpty() || plocate.isEmpty())
+            return std::nullopt;
+        PlocateBeside beside;
+        beside.m_program = plocate;
+        beside.m_database = folder + "/plocate.db";
+        QElapsedTimer timer;
+        timer.start();
+        QProcess build;
+        build.start(updatedb,
+                    {"--database-root", root, "--output", beside.m_database, "--require-visibility",
+                     "no", "--prunepaths", "", "--prunefs", "", "--prunenames", "",
+                     "--prune-bind-mounts", "no"});
+        if (!build.waitForFinished(-1) || build.exitStatus() != QProcess::NormalExit
+            || build.exitCode() != 0)
+            return std::nullopt;
+        beside.buildMs = milliseconds(timer);
+        return beside;
+    }
+
+    // The median microseconds of `repeat` plocate processes answering the
+    // query, case-insensitively, with at most `limit` paths.
+    std::optional<double> answerMicroseconds(const QString &query, int limit, int repeat) const
+    {
+        std::vector<double> runs;
+        for (int r = 0; r < repeat; ++r) {
+            QProcess locate;
+            QElapsedTimer timer;
+            timer.start();
+            locate.start(m_program,
+                         {"-d", m_database, "-i", "-l", QString::number(limit), "--", query});
+            if (!locate.waitForFinished(-1) || locate.exitStatus() != QProcess::NormalExit)
+                return std::nullopt;
+            runs.push_back(microseconds(timer));
+        }
+        return median(runs);
+    }
+
+    double buildMs = 0;
+
+private:
+    QString m_program;
+    QString m_database;
+};
+
+void runQuery(SearchIndex &index, const QString &query, int repeat, const PlocateBeside *plocate)
 {
     std::vector<double> full;
     std::vector<double> typed;
@@ -182,11 +248,14 @@ void runQuery(SearchIndex &index, const QString &query, int repeat)
         if (last != hits)
             fail("query \"" + query + "\": typed letter by letter, the hits differ");
     }
-    print(QString("query\t%1\t%2\t%3\t%4")
+    const std::optional<double> plocateUs
+        = plocate ? plocate->answerMicroseconds(query, kLimit, repeat) : std::nullopt;
+    print(QString("query\t%1\t%2\t%3\t%4\t%5")
               .arg(query)
               .arg(hits.size())
               .arg(median(full), 0, 'f', 1)
-              .arg(typed.empty() ? QString("-") : QString::number(median(typed), 'f', 1)));
+              .arg(typed.empty() ? QString("-") : QString::number(median(typed), 'f', 1))
+              .arg(plocateUs ? QString::number(*plocateUs, 'f', 1) : QString("-")));
 }
 
 // The --paths mode: the index from a list of paths.
@@ -289,8 +358,11 @@ void benchDatabase(const QString &file, const Crawl &crawl)
 }
 
 // The --root and --generated modes: crawls beside fdfind and find, then the
-// database when asked; leaves the last crawl's index in `index`.
-void benchCrawl(const Options &options, SearchIndex &index)
+// database when asked; leaves the last crawl's index in `index`, and a
+// plocate database of the tree in `plocateFolder` in `plocate` when plocate
+// is installed.
+void benchCrawl(const Options &options, SearchIndex &index, const QString &plocateFolder,
+                std::optional<PlocateBeside> &plocate)
 {
     QTemporaryDir holder;
     QString root = options.root;
@@ -334,6 +406,9 @@ void benchCrawl(const Options &options, SearchIndex &index)
     }
     if (!options.databaseFile.isEmpty())
         benchDatabase(options.databaseFile, crawl);
+    plocate = PlocateBeside::build(root, plocateFolder);
+    if (plocate)
+        printFigure("plocate_updatedb_ms", plocate->buildMs);
     index = std::move(*crawl.index);
 }
 
@@ -407,13 +482,17 @@ int main(int argc, char **argv)
     }
     const QStringList queries = readQueries(options.queriesFile);
     SearchIndex index;
+    QTemporaryDir plocateFolder;
+    std::optional<PlocateBeside> plocate;
     if (!options.pathsFile.isEmpty())
         benchPathList(options, index);
+    else if (plocateFolder.isValid())
+        benchCrawl(options, index, plocateFolder.path(), plocate);
     else
-        benchCrawl(options, index);
+        fail("cannot make a temporary folder");
     print(QString("entries\t%1").arg(index.entryCount()));
     print(QString("names\t%1").arg(index.names().count()));
     for (const QString &query : queries)
-        runQuery(index, query, options.repeat);
+        runQuery(index, query, options.repeat, plocate ? &*plocate : nullptr);
     return 0;
 }

@@ -62,23 +62,6 @@ public:
     void beep() override { }
 };
 
-// Lets the event loop run until `done` holds, sleeping only while nothing
-// happens (QTest::qWaitFor sleeps 10 ms between looks, which would land in
-// the figures); stops the program when it does not within a minute, since a
-// figure would then be meaningless.
-template<typename Done>
-void waitFor(Done done, const char *what)
-{
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(60s);
-    while (!done()) {
-        if (!deadline.isActive())
-            qFatal("timed out waiting for %s", what);
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
-
 // Lets the event loop run until `until`, as it runs between two key presses.
 void runUntil(SteadyClock::time_point until)
 {

@@ -1,14 +1,24 @@
 // Start-up of the whole program over a home whose search database holds a
 // large index (2,000,000 entries unless the first argument says otherwise):
 // how soon the window shows the home folder's rows, how long the warm load
-// of the index takes, how long a keystroke in the file search waits for its
+// of the index takes with nobody typing and while a query is typed and
+// answered throughout, how long a keystroke in the file search waits for its
 // answer while that load runs, how long the quit flush takes, and the
 // resident memory once the index is loaded.
 //
-// Prints name<TAB>value lines: entries, shell_rows_ms, warm_load_ms,
-// typing_during_load_worst_ms, quit_flush_ms, rss_mb.
+// The program starts three times in this process over the same home: first
+// as the launch after the crawl that wrote the database (warm_load_first_ms,
+// shell_rows_ms, rss_mb), then as every later launch (which knows where the
+// middle of the stored rows is): nobody typing (warm_load_ms, quit_flush_ms),
+// then typing throughout (warm_load_typing_ms, typing_during_load_worst_ms).
+// The event loop waits for events between looks, as the program's does.
+//
+// Prints name<TAB>value lines: entries, shell_rows_ms, warm_load_first_ms,
+// warm_load_ms, warm_load_typing_ms, typing_during_load_worst_ms,
+// quit_flush_ms, rss_mb.
 
 #include "IndexBenchSupport.h"
+#include "WidgetTiming.h"
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
 #include "app/QuitCoordinator.h"
@@ -19,7 +29,6 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
 
@@ -65,6 +74,59 @@ void print(const char *name, double value)
     std::printf("%s\t%.1f\n", name, value);
 }
 
+struct Run {
+    double shellRowsMs = 0;
+    double warmLoadMs = 0;
+    double worstAnswerMs = 0;
+    double quitFlushMs = 0;
+    double rssMb = 0;
+};
+
+enum class Typing { none, throughout };
+
+// One launch of the program, timed from before its services exist until its
+// index is ready; then its quit flush.
+Run launch(Typing typing)
+{
+    using std::chrono::minutes;
+    using widgetTiming::waitFor;
+    Run run;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    AppServices services;
+    services.bootstrap();
+    MainWindow window(services);
+    window.show();
+    services.startFileSearch();
+    waitFor([&] { return showsRows(window); }, "the home folder's rows");
+    run.shellRowsMs = double(sinceStart.nsecsElapsed()) / 1e6;
+
+    // One keystroke at a time while the load runs; each waits for the
+    // results that answer it.
+    FileSearchStore &search = services.fileSearch();
+    const auto ready
+        = [&] { return search.buildState().kind == FileSearchStore::BuildState::Kind::ready; };
+    const QString typed = "item-42";
+    for (int i = 0; typing == Typing::throughout && !ready() && i < 1000; ++i) {
+        QElapsedTimer answer;
+        answer.start();
+        search.setQuery(typed.left(i % typed.size() + 1));
+        const auto keystroke = search.lastKeystrokeStamp();
+        waitFor([&] { return search.resultsKeystrokeStamp() == keystroke; }, "an answer");
+        run.worstAnswerMs = std::max(run.worstAnswerMs, double(answer.nsecsElapsed()) / 1e6);
+    }
+    waitFor(ready, "the warm load", minutes(10));
+    run.warmLoadMs = double(sinceStart.nsecsElapsed()) / 1e6;
+    run.rssMb = double(residentBytes()) / (1024.0 * 1024.0);
+
+    QElapsedTimer flush;
+    flush.start();
+    services.quit().requestFlush();
+    waitFor([&] { return !services.quit().isFlushing(); }, "the quit flush");
+    run.quitFlushMs = double(flush.nsecsElapsed()) / 1e6;
+    return run;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -84,51 +146,18 @@ int main(int argc, char **argv)
         QDir(home.path()).mkpath(folder);
     fillDatabase(home.path(), entries);
 
-    QElapsedTimer sinceStart;
-    sinceStart.start();
     QApplication application(argc, argv);
-    AppServices services;
-    services.bootstrap();
-    MainWindow window(services);
-    window.show();
-    services.startFileSearch();
-    if (!QTest::qWaitFor([&] { return showsRows(window); }, 60'000))
-        return 1;
-    const double shellRowsMs = double(sinceStart.nsecsElapsed()) / 1e6;
-
-    // One keystroke at a time while the load runs; each waits for the
-    // results that answer it.
-    FileSearchStore &search = services.fileSearch();
-    const auto ready
-        = [&] { return search.buildState().kind == FileSearchStore::BuildState::Kind::ready; };
-    const QString typed = "item-42";
-    double worstAnswerMs = 0;
-    for (int i = 0; !ready() && i < 1000; ++i) {
-        QElapsedTimer answer;
-        answer.start();
-        search.setQuery(typed.left(i % typed.size() + 1));
-        const auto keystroke = search.lastKeystrokeStamp();
-        if (!QTest::qWaitFor([&] { return search.resultsKeystrokeStamp() == keystroke; }, 60'000))
-            return 1;
-        worstAnswerMs = std::max(worstAnswerMs, double(answer.nsecsElapsed()) / 1e6);
-    }
-    if (!QTest::qWaitFor(ready, 600'000))
-        return 1;
-    const double warmLoadMs = double(sinceStart.nsecsElapsed()) / 1e6;
-    const double rssMb = double(residentBytes()) / (1024.0 * 1024.0);
-
-    QElapsedTimer flush;
-    flush.start();
-    services.quit().requestFlush();
-    if (!QTest::qWaitFor([&] { return !services.quit().isFlushing(); }, 60'000))
-        return 1;
-    const double quitFlushMs = double(flush.nsecsElapsed()) / 1e6;
+    const Run first = launch(Typing::none);
+    const Run idle = launch(Typing::none);
+    const Run typing = launch(Typing::throughout);
 
     std::printf("entries\t%lld\n", static_cast<long long>(entries));
-    print("shell_rows_ms", shellRowsMs);
-    print("warm_load_ms", warmLoadMs);
-    print("typing_during_load_worst_ms", worstAnswerMs);
-    print("quit_flush_ms", quitFlushMs);
-    print("rss_mb", rssMb);
+    print("shell_rows_ms", first.shellRowsMs);
+    print("warm_load_first_ms", first.warmLoadMs);
+    print("warm_load_ms", idle.warmLoadMs);
+    print("warm_load_typing_ms", typing.warmLoadMs);
+    print("typing_during_load_worst_ms", typing.worstAnswerMs);
+    print("quit_flush_ms", idle.quitFlushMs);
+    print("rss_mb", first.rssMb);
     return 0;
 }

@@ -4,6 +4,8 @@
 // the painting it causes, and the figures printed as "name<TAB>value".
 
 #include <QCoreApplication>
+#include <QTimer>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +54,23 @@ inline double timed(const std::function<void()> &step)
     step();
     QCoreApplication::processEvents();
     return msSince(start);
+}
+
+// Lets the event loop run until `done` holds, sleeping only while nothing
+// happens (QTest::qWaitFor sleeps 10 ms between looks, which would land in
+// the figures); stops the program when it does not within `limit`, since a
+// figure would then be meaningless.
+template<typename Done>
+void waitFor(Done done, const char *what, std::chrono::milliseconds limit = std::chrono::minutes(1))
+{
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(limit);
+    while (!done()) {
+        if (!deadline.isActive())
+            qFatal("timed out waiting for %s", what);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 }  // namespace widgetTiming

@@ -14,6 +14,7 @@ if(ML_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
         ${CMAKE_COMMAND} -E env
         CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
         CCACHE_NOHASHDIR=1
+        CCACHE_MAXSIZE=10G
         ${ML_CCACHE})
 endif()
 
@@ -21,9 +22,11 @@ endif()
 # compiled for debugging (-Og keeps full debug information) rather than for
 # speed: they spend their time in the layers they test, which keep the
 # build type's optimisation, and -Og compiles a GoogleTest source in about
-# 60% of the time -O2 takes.
+# 60% of the time -O2 takes. At -Og, g++ 12 reports std::stop_token's own
+# members as maybe uninitialized (its flow analysis is cut short there), so
+# that warning is left to the optimised layers.
 function(ml_test_build_options target)
     if(NOT ML_SANITIZE)
-        target_compile_options(${target} PRIVATE -Og)
+        target_compile_options(${target} PRIVATE -Og -Wno-maybe-uninitialized)
     endif()
 endfunction()

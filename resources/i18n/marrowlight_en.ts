@@ -16,8 +16,8 @@
         <translation>Command Palette</translation>
     </message>
     <message id="app.menu.file">
-        <source>File</source>
-        <translation>File</translation>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
     </message>
     <message id="app.menu.fileSearch">
         <source>File Search</source>
@@ -40,12 +40,12 @@
         <translation>Tab</translation>
     </message>
     <message id="app.menu.tabs">
-        <source>Tabs</source>
-        <translation>Tabs</translation>
+        <source>&amp;Tabs</source>
+        <translation>&amp;Tabs</translation>
     </message>
     <message id="app.menu.view">
-        <source>View</source>
-        <translation>View</translation>
+        <source>&amp;View</source>
+        <translation>&amp;View</translation>
     </message>
     <message id="app.menu.visitHistory">
         <source>Visit History</source>
@@ -826,6 +826,10 @@
     <message id="conflict.field.newName">
         <source>New name</source>
         <translation>New name</translation>
+    </message>
+    <message id="conflict.error.nameTaken">
+        <source>“%1” is already taken in this folder.</source>
+        <translation>“%1” is already taken in this folder.</translation>
     </message>
     <message id="conflict.button.cancel">
         <source>Cancel</source>

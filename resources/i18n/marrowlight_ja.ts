@@ -16,8 +16,8 @@
         <translation>コマンドパレット</translation>
     </message>
     <message id="app.menu.file">
-        <source>File</source>
-        <translation>ファイル</translation>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
     </message>
     <message id="app.menu.fileSearch">
         <source>File Search</source>
@@ -40,12 +40,12 @@
         <translation>タブ</translation>
     </message>
     <message id="app.menu.tabs">
-        <source>Tabs</source>
-        <translation>タブ</translation>
+        <source>&amp;Tabs</source>
+        <translation>タブ(&amp;T)</translation>
     </message>
     <message id="app.menu.view">
-        <source>View</source>
-        <translation>表示</translation>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
     </message>
     <message id="app.menu.visitHistory">
         <source>Visit History</source>
@@ -826,6 +826,10 @@
     <message id="conflict.field.newName">
         <source>New name</source>
         <translation>新しい名前</translation>
+    </message>
+    <message id="conflict.error.nameTaken">
+        <source>“%1” is already taken in this folder.</source>
+        <translation>「%1」はこのフォルダですでに使われています。</translation>
     </message>
     <message id="conflict.button.cancel">
         <source>Cancel</source>

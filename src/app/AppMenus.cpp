@@ -1,5 +1,6 @@
 #include "app/AppMenus.h"
 
+#include "model/keys/MenuItemTitle.h"
 #include "search/store/FileSearchStore.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/BookmarkStore.h"
@@ -8,14 +9,26 @@
 #include "state/palette/CommandPaletteStore.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
 namespace {
 
-QString tabKey(int n)
+// The key `action()` finds a row's action by: its title key, and for the
+// nine tab items the title key and the tab's number.
+QString actionKey(const MenuCommandInfo &row)
 {
-    return QStringLiteral("app.menu.tab.%1").arg(n);
+    if (row.menu == AppMenu::tabs)
+        return QStringLiteral("app.menu.tab.%1").arg(QLatin1Char(row.mnemonic));
+    return QLatin1String(row.labelKey);
+}
+
+// The commands of every window stand apart from the browser's, and each
+// item of the View menu is a group of its own.
+bool startsGroup(const MenuCommandInfo &row)
+{
+    return row.menu == AppMenu::view || row.scope == CommandScope::everyWindow;
 }
 
 }  // namespace
@@ -30,79 +43,91 @@ AppMenus::AppMenus(LanguageEnvironment &language, BookmarkStore &bookmarks,
     connect(&m_language, &LanguageEnvironment::bundleChanged, this, &AppMenus::relabel);
 }
 
-QAction *AppMenus::add(QMenu *menu, const char *key, const QKeySequence &shortcut)
+std::function<void()> AppMenus::handler(const MenuCommandInfo &row)
 {
+    const std::string_view name(row.name);
+    if (name == "newTab")
+        return [this] {
+            if (m_started.appState)
+                m_started.appState->addTab();
+        };
+    if (name == "closeTab")
+        return [this] {
+            if (AppState *state = m_started.appState)
+                state->closeTab(state->activeTabIndex());
+        };
+    if (row.menu == AppMenu::tabs)
+        return [this, index = row.mnemonic - '1'] {
+            if (m_started.appState)
+                m_started.appState->selectTab(index);
+        };
+    if (name == "bookmarks")
+        return [this] { m_bookmarks.setShowPopover(!m_bookmarks.showPopover()); };
+    if (name == "visitHistory")
+        return [this] { m_visitHistory.setShowPopover(!m_visitHistory.showPopover()); };
+    if (name == "commandPalette")
+        return [this] {
+            if (m_started.commandPalette)
+                m_started.commandPalette->present();
+        };
+    if (name == "toggleThumbnailPanel")
+        return [this] {
+            if (AppState *state = m_started.appState)
+                state->setThumbnailPanelVisible(!state->isThumbnailPanelVisible());
+        };
+    if (name == "fileSearch")
+        return [this] {
+            if (FileSearchStore *search = m_started.fileSearch)
+                search->setShowPopover(!search->showPopover());
+        };
+    if (name == "settings")
+        return [this] { Q_EMIT settingsRequested(); };
+    if (name == "quit")
+        return [this] { Q_EMIT quitRequested(); };
+    return [] {};  // every row has its handler above
+}
+
+QAction *AppMenus::add(const MenuCommandInfo &row)
+{
+    QMenu *menu = row.menu == AppMenu::file ? m_file : row.menu == AppMenu::tabs ? m_tabs : m_view;
+    if (!menu->isEmpty() && startsGroup(row))
+        menu->addSeparator();
     auto *action = menu->addAction(QString());
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::ApplicationShortcut);
-    m_actions.insert(QLatin1String(key), action);
+    action->setObjectName(QLatin1String(row.name));
+    action->setShortcut(QKeySequence(QLatin1String(row.shortcut), QKeySequence::PortableText));
+    m_actions.insert(actionKey(row), action);
+    m_rows.insert(action, &row);
+    connect(action, &QAction::triggered, this, handler(row));
     return action;
 }
 
 void AppMenus::install(QMenuBar &bar)
 {
     m_file = bar.addMenu(QString());
-    connect(add(m_file, "app.menu.newTab", QKeySequence(Qt::CTRL | Qt::Key_T)), &QAction::triggered,
-            this, [this] {
-                if (m_started.appState)
-                    m_started.appState->addTab();
-            });
-    connect(add(m_file, "app.menu.closeTab", QKeySequence(Qt::CTRL | Qt::Key_W)),
-            &QAction::triggered, this, [this] {
-                if (AppState *state = m_started.appState)
-                    state->closeTab(state->activeTabIndex());
-            });
-    m_file->addSeparator();
-    connect(add(m_file, "app.menu.settings", QKeySequence(Qt::CTRL | Qt::Key_Comma)),
-            &QAction::triggered, this, &AppMenus::settingsRequested);
-    m_file->addSeparator();
-    connect(add(m_file, "app.menu.quit", QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered,
-            this, &AppMenus::quitRequested);
-
     m_tabs = bar.addMenu(QString());
-    for (int n = 1; n <= 9; ++n) {
-        auto *action = m_tabs->addAction(QString());
-        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)));
-        action->setShortcutContext(Qt::ApplicationShortcut);
-        m_actions.insert(tabKey(n), action);
-        connect(action, &QAction::triggered, this, [this, n] {
-            if (m_started.appState)
-                m_started.appState->selectTab(n - 1);
-        });
-    }
-
     m_view = bar.addMenu(QString());
-    connect(add(m_view, "app.menu.bookmarks", QKeySequence(Qt::CTRL | Qt::Key_B)),
-            &QAction::triggered, this,
-            [this] { m_bookmarks.setShowPopover(!m_bookmarks.showPopover()); });
-    m_view->addSeparator();
-    connect(add(m_view, "app.menu.visitHistory", QKeySequence(Qt::CTRL | Qt::Key_Y)),
-            &QAction::triggered, this,
-            [this] { m_visitHistory.setShowPopover(!m_visitHistory.showPopover()); });
-    m_view->addSeparator();
-    connect(add(m_view, "app.menu.commandPalette", QKeySequence(Qt::CTRL | Qt::Key_K)),
-            &QAction::triggered, this, [this] {
-                if (m_started.commandPalette)
-                    m_started.commandPalette->present();
-            });
-    m_view->addSeparator();
-    connect(add(m_view, "nav.toggleThumbnailPanel", QKeySequence()), &QAction::triggered, this,
-            [this] {
-                if (AppState *state = m_started.appState)
-                    state->setThumbnailPanelVisible(!state->isThumbnailPanelVisible());
-            });
-    m_view->addSeparator();
-    connect(add(m_view, "app.menu.fileSearch", QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, this, [this] {
-                if (FileSearchStore *search = m_started.fileSearch)
-                    search->setShowPopover(!search->showPopover());
-            });
+    for (const MenuCommandInfo &row : menuCommandTable)
+        add(row);
     relabel();
 }
 
 QAction *AppMenus::action(const QString &key) const
 {
     return m_actions.value(key);
+}
+
+QList<QAction *> AppMenus::actions(CommandScope scope) const
+{
+    QList<QAction *> result;
+    for (QMenu *menu : {m_file, m_tabs, m_view}) {
+        if (!menu)
+            continue;
+        for (QAction *action : menu->actions()) {
+            if (const MenuCommandInfo *row = m_rows.value(action); row && row->scope == scope)
+                result.append(action);
+        }
+    }
+    return result;
 }
 
 void AppMenus::relabel()
@@ -112,11 +137,11 @@ void AppMenus::relabel()
     m_file->setTitle(m_language.text(QStringLiteral("app.menu.file")));
     m_tabs->setTitle(m_language.text(QStringLiteral("app.menu.tabs")));
     m_view->setTitle(m_language.text(QStringLiteral("app.menu.view")));
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        if (!it.key().startsWith(QLatin1String("app.menu.tab.")))
-            it.value()->setText(m_language.text(it.key()));
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        const MenuCommandInfo &row = *it.value();
+        QString text = m_language.text(QLatin1String(row.labelKey));
+        if (row.menu == AppMenu::tabs)
+            text += QLatin1Char(' ') + QLatin1Char(row.mnemonic);
+        it.key()->setText(menuItemTitle(text, QLatin1Char(row.mnemonic)));
     }
-    for (int n = 1; n <= 9; ++n)
-        m_actions.value(tabKey(n))->setText(m_language.text(QStringLiteral("app.menu.tab"))
-                                            + QLatin1Char(' ') + QString::number(n));
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "model/keys/KeyCommandTable.h"
+
 #include <QHash>
-#include <QKeySequence>
+#include <QList>
 #include <QObject>
+
+#include <functional>
 
 class AppState;
 class BookmarkStore;
@@ -14,12 +18,17 @@ class QMenu;
 class QMenuBar;
 class VisitHistoryStore;
 
-// The menu bar's commands: new and close tab, the tabs 1 to 9, bookmarks,
-// visit history, command palette, thumbnail panel, file search, settings and
-// Quit, with their Ctrl shortcuts. They act on the shared objects directly.
+// The menu bar's commands, one action per row of the menu command table
+// (new and close tab, the tabs 1 to 9, bookmarks, visit history, command
+// palette, thumbnail panel, file search, settings and Quit) with the row's
+// Ctrl shortcut and mnemonic. They act on the shared objects directly.
 // Until the start-up has handed over its state only bookmarks, visit
 // history, settings and Quit act; every item stays enabled. Titles follow
 // the language.
+//
+// The shortcuts are the main window's (Qt::WindowShortcut): the settings
+// window never runs a browser command. WindowShortcuts hands the actions of
+// each scope to the other windows where they apply.
 class AppMenus final : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +47,8 @@ public:
 
     // Every action by its title key ("app.menu.tab" n: "app.menu.tab.n").
     QAction *action(const QString &key) const;
+    // The actions of the commands of one scope, in table order.
+    QList<QAction *> actions(CommandScope scope) const;
 
 Q_SIGNALS:
     void quitRequested();
@@ -45,7 +56,8 @@ Q_SIGNALS:
     void settingsRequested();
 
 private:
-    QAction *add(QMenu *menu, const char *key, const QKeySequence &shortcut);
+    QAction *add(const MenuCommandInfo &row);
+    std::function<void()> handler(const MenuCommandInfo &row);
     void relabel();
 
     LanguageEnvironment &m_language;
@@ -56,4 +68,5 @@ private:
     QMenu *m_tabs = nullptr;
     QMenu *m_view = nullptr;
     QHash<QString, QAction *> m_actions;
+    QHash<QAction *, const MenuCommandInfo *> m_rows;
 };

@@ -17,6 +17,7 @@
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableView.h"
 #include "views/browser/ThumbnailPanelView.h"
+#include "views/common/Style.h"
 #include "views/popovers/CommandPalettePresenter.h"
 #include "views/popovers/CommandPaletteView.h"
 
@@ -27,31 +28,17 @@
 
 #include <cmath>
 
-namespace {
-
-QFrame *makeDivider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedWidth(1);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
-}  // namespace
-
 AppShellView::AppShellView(const Inputs &inputs, QWidget *parent)
     : QWidget(parent)
     , m_inputs(inputs)
     , m_sidebar(new SidebarTabView(inputs.appState, inputs.environment.language, this))
     , m_paneArea(new QWidget(this))
     , m_noTab(new QLabel(m_paneArea))
-    , m_thumbnailDivider(makeDivider(this))
+    , m_thumbnailDivider(Style::divider(Qt::Vertical, this))
     , m_thumbnails(
           new ThumbnailPanelView(inputs.environment.language, inputs.environment.scheduler,
                                  inputs.thumbnailLoader ? inputs.thumbnailLoader() : nullptr, this))
-    , m_helpDivider(makeDivider(this))
+    , m_helpDivider(Style::divider(Qt::Vertical, this))
     , m_help(new HelpPanelView(inputs.environment.language,
                                KeyBindingMap {inputs.appSettings.settings().keyBindings}, this))
     , m_palette(new CommandPalettePresenter(this, inputs.environment.commandPalette,

@@ -115,9 +115,9 @@ private:
     SidebarTabView *m_sidebar;
     QWidget *m_paneArea;
     QLabel *m_noTab;
-    QFrame *m_thumbnailDivider;
+    QWidget *m_thumbnailDivider;
     ThumbnailPanelView *m_thumbnails;
-    QFrame *m_helpDivider;
+    QWidget *m_helpDivider;
     HelpPanelView *m_help;
     CommandPalettePresenter *m_palette;
     ActiveFolderWatch *m_folderWatch;

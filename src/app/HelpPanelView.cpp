@@ -14,13 +14,8 @@
 
 namespace {
 
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
+constexpr int kMinimumKeyColumn = 56;
+constexpr int kKeyGap = 12;
 
 }  // namespace
 
@@ -36,7 +31,7 @@ HelpPanelView::HelpPanelView(LanguageEnvironment &language, KeyBindingMap bindin
     m_title = new QLabel(this);
     m_title->setFont(Style::headline());
     addInset(*layout, m_title, QMargins(16, 12, 16, 12));
-    layout->addWidget(divider(this));
+    layout->addWidget(Style::divider(Qt::Horizontal, this));
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -75,17 +70,26 @@ void HelpPanelView::rebuild()
     QFont sectionFont = Style::callout();
     sectionFont.setWeight(QFont::DemiBold);
     const QFont keyFont = Style::monospaced(Style::body());
+    // One key column for every block, as wide as the widest key ("Ctrl+1–9"),
+    // so that no key runs into its title and the titles line up.
+    const QFontMetrics keyMetrics(keyFont);
+    int keyColumn = kMinimumKeyColumn;
+    for (const CommandCatalog::Category &category : CommandCatalog::categories()) {
+        for (const CommandCatalog::Entry &entry : category.entries) {
+            keyColumn = std::max(
+                keyColumn,
+                keyMetrics.horizontalAdvance(keyText(entry.keyHint, entry.command, m_bindings)));
+        }
+    }
     for (const CommandCatalog::Category &category : CommandCatalog::categories()) {
         auto *grid = new QGridLayout;
-        grid->setHorizontalSpacing(8);
+        grid->setHorizontalSpacing(kKeyGap);
         grid->setVerticalSpacing(4);
-        grid->setColumnMinimumWidth(0, 56);
+        grid->setColumnMinimumWidth(0, keyColumn);
         grid->setColumnStretch(1, 1);
         auto *title = new QLabel(m_language.text(category.titleKey), content);
         title->setFont(sectionFont);
-        QPalette secondary = title->palette();
-        secondary.setColor(QPalette::WindowText, Style::secondary(secondary));
-        title->setPalette(secondary);
+        Style::setTextColor(*title, Style::secondary(title->palette()));
         grid->addWidget(title, 0, 0, 1, 2);
         int row = 1;
         for (const CommandCatalog::Entry &entry : category.entries) {

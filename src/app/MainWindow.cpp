@@ -4,7 +4,9 @@
 #include "app/AppServices.h"
 #include "app/AppShellView.h"
 #include "app/QuitCoordinator.h"
+#include "app/WindowShortcuts.h"
 #include "model/basics/Clock.h"
+#include "model/keys/KeyCommandTable.h"
 #include "search/store/FileSearchStore.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/scheduling/QtScheduler.h"
@@ -12,13 +14,16 @@
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppState.h"
 #include "state/thumbnails/QuickLookThumbnailLoader.h"
+#include "views/browser/ContentView.h"
 #include "views/browser/FileOperationFlows.h"
+#include "views/browser/FileTableView.h"
 #include "views/popovers/BookmarkPopoverView.h"
 #include "views/popovers/FileSearchPopoverView.h"
 #include "views/popovers/SheetPresenter.h"
 #include "views/popovers/VisitHistoryPopoverView.h"
 #include "views/settings/SettingsView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -54,6 +59,17 @@ MainWindow::MainWindow(const Services &services, QWidget *parent)
     , m_menus(new AppMenus(services.language, services.bookmarks, services.visitHistory, this))
 {
     m_menus->install(*menuBar());
+    m_windowShortcuts = new WindowShortcuts(
+        *this, *m_menus, [this] { focusTable(); }, this);
+    // F10 opens the menu bar, as on other Linux desktop programs.
+    auto *menuBarAction = new QAction(this);
+    menuBarAction->setObjectName(QStringLiteral("openMenuBar"));
+    menuBarAction->setShortcut(QKeySequence(QLatin1String(menuBarKey), QKeySequence::PortableText));
+    connect(menuBarAction, &QAction::triggered, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().constFirst());
+    });
+    addAction(menuBarAction);
     connect(m_menus, &AppMenus::quitRequested, this, &MainWindow::requestQuit);
     connect(m_menus, &AppMenus::settingsRequested, this, &MainWindow::openSettings);
     setCentralWidget(makeProgressView(services.language, this));
@@ -70,7 +86,11 @@ MainWindow::MainWindow(AppServices &services)
                    &services.fileSearch()});
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Before the sheets go: their hiding must not reach a half-destroyed window.
+    delete m_windowShortcuts;
+}
 
 MainWindow::Services MainWindow::servicesOf(AppServices &services)
 {
@@ -119,6 +139,12 @@ void MainWindow::showShell(const Started &started)
     connect(qApp, &QGuiApplication::applicationStateChanged, m_shell,
             &AppShellView::applicationStateChanged);
     presentSheets(started);
+}
+
+void MainWindow::focusTable()
+{
+    if (ContentView *pane = m_shell ? m_shell->pane() : nullptr)
+        pane->fileTable().setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::attachToPane(ContentView &pane)

@@ -38,6 +38,7 @@ class ThumbnailLoading;
 class Updater;
 class ViewOptionsStore;
 class VisitHistoryStore;
+class WindowShortcuts;
 
 // The program's window. Until the start-up has built the state it shows a
 // progress view; then the shell (tab sidebar, pane, panels, palette). The
@@ -117,11 +118,13 @@ Q_SIGNALS:
 
 private:
     void attachToPane(ContentView &pane);
+    void focusTable();
     void presentSheets(const Started &started);
     void requestQuit();
 
     Services m_services;
     AppMenus *m_menus;
+    WindowShortcuts *m_windowShortcuts = nullptr;
     AppState *m_appState = nullptr;
     AppShellView *m_shell = nullptr;
     SheetPresenter *m_bookmarkSheet = nullptr;

@@ -1,6 +1,7 @@
 #include "app/SessionRestore.h"
 
 #include "model/basics/UuidSource.h"
+#include "state/thumbnails/ThumbnailPanelModel.h"
 
 #include <QDir>
 
@@ -46,9 +47,7 @@ std::unique_ptr<BrowserTab> restoreTab(const TabState &saved,
 
 double SessionRestore::clampedThumbnailWidth(double width)
 {
-    if (!std::isfinite(width))
-        return kDefaultThumbnailWidth;
-    return std::clamp(width, kMinimumThumbnailWidth, kMaximumThumbnailWidth);
+    return ThumbnailPanelWidth::clamped(width);
 }
 
 std::unique_ptr<AppState> SessionRestore::restore(const std::optional<Session> &session,
@@ -58,7 +57,7 @@ std::unique_ptr<AppState> SessionRestore::restore(const std::optional<Session> &
     qsizetype activeIndex = 0;
     bool helpVisible = true;
     bool thumbnailVisible = false;
-    double thumbnailWidth = kDefaultThumbnailWidth;
+    double thumbnailWidth = ThumbnailPanelWidth::fallback;
 
     if (session) {
         for (const TabState &saved : session->tabs)

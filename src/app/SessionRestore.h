@@ -20,10 +20,6 @@ class UuidSource;
 // the working directory of the process; such history entries are dropped.
 class SessionRestore {
 public:
-    static constexpr double kMinimumThumbnailWidth = 200;
-    static constexpr double kMaximumThumbnailWidth = 440;
-    static constexpr double kDefaultThumbnailWidth = 280;
-
     struct Context {
         QString homePath;
         AppState::NavigatorFactory navigatorFactory;

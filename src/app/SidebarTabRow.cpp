@@ -60,10 +60,8 @@ void SidebarTabRow::show(const QUuid &id, qsizetype index, const QString &title,
     QFont font = Style::callout();
     font.setWeight(active ? QFont::DemiBold : QFont::Normal);
     m_title->setFont(font);
-    QPalette titleColors = m_title->palette();
-    titleColors.setColor(QPalette::WindowText,
-                         active ? colors.color(QPalette::WindowText) : Style::secondary(colors));
-    m_title->setPalette(titleColors);
+    Style::setTextColor(*m_title,
+                        active ? colors.color(QPalette::WindowText) : Style::secondary(colors));
     m_fullTitle = title;
     elideTitle();
     setToolTip(folder);

@@ -245,3 +245,10 @@ void SidebarTabView::relabel()
                          + QStringLiteral(" )"));
     refreshRows();
 }
+
+void SidebarTabView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int edge = layoutDirection() == Qt::RightToLeft ? 0 : width() - 1;
+    painter.fillRect(QRect(edge, 0, 1, height()), Style::separator(palette()));
+}

@@ -49,6 +49,10 @@ public:
     QList<SidebarTabRow *> rows() const { return m_rows; }
     QPushButton *newTabButton() const { return m_newTab; }
 
+protected:
+    // The 1-pixel line along the trailing edge, beside the pane.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     bool performDrop(const QStringList &items, qsizetype destination);
     void rebuild();

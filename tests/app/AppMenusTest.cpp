@@ -1,6 +1,7 @@
 // The menu commands, before and after the start-up hands over its state.
 
 #include "app/AppMenus.h"
+#include "model/settings/AppLanguage.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/AppStateFixture.h"
 
@@ -71,7 +72,34 @@ TEST_F(AppMenusTest, ShortcutsAreCtrlAndTitlesComeFromTheLanguage)
               QKeySequence(Qt::CTRL | Qt::Key_F));
     EXPECT_TRUE(menus.action(QStringLiteral("nav.toggleThumbnailPanel"))->shortcut().isEmpty());
     EXPECT_EQ(menus.action(QStringLiteral("app.menu.tab.4"))->text(),
-              QStringLiteral("app.menu.tab 4"));
+              QStringLiteral("app.menu.tab &4"));
+}
+
+// Alt+F opens the File menu, Alt+N then opens a tab: in both languages
+// every title and item carries its letter.
+TEST_F(AppMenusTest, MenusAndItemsCarryTheirLetterInBothLanguages)
+{
+    struct Case {
+        AppLanguage language;
+        QStringList titles;
+        QString newTab, settings;
+    };
+    const Case cases[] {
+        {AppLanguage::en, {"&File", "&Tabs", "&View"}, "&New Tab", "&Settings…"},
+        {AppLanguage::ja, {"ファイル(&F)", "タブ(&T)", "表示(&V)"}, "新規タブ(&N)", "設定(&S)…"},
+    };
+    for (const Case &c : cases) {
+        LanguageEnvironment shown {LanguageEnvironment::bundleForLanguage(c.language)};
+        QMenuBar shownBar;
+        AppMenus shownMenus {shown, bookmarks, visits};
+        shownMenus.install(shownBar);
+        QStringList titles;
+        for (const QAction *menu : shownBar.actions())
+            titles << menu->text();
+        EXPECT_EQ(titles, c.titles) << int(c.language);
+        EXPECT_EQ(shownMenus.action(QStringLiteral("app.menu.newTab"))->text(), c.newTab);
+        EXPECT_EQ(shownMenus.action(QStringLiteral("app.menu.settings"))->text(), c.settings);
+    }
 }
 
 TEST_F(AppMenusTest, QuitIsOfferedBeforeStartUp)

@@ -3,7 +3,12 @@
 #include "app/HelpPanelView.h"
 #include "services/language/LanguageEnvironment.h"
 
+#include <QLabel>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -62,6 +67,32 @@ TEST(HelpPanelLayoutTest, IsExactlyTheFixedWidthAndListsTheWholeCatalogue)
     EXPECT_EQ(panel.minimumWidth(), HelpPanelView::kWidth);
     EXPECT_EQ(panel.maximumWidth(), HelpPanelView::kWidth);
     EXPECT_EQ(panel.rows().size(), 41);
+}
+
+TEST(HelpPanelLayoutTest, EveryKeyEndsBeforeItsTitleAndTheTitlesLineUp)
+{
+    LanguageEnvironment language {LanguageBundle {}};
+    HelpPanelView panel(language, {});
+    panel.resize(HelpPanelView::kWidth, 600);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    std::optional<int> titlesLeft;
+    for (const auto &[key, labelKey] : panel.rows()) {
+        QLabel *keyLabel = nullptr;
+        QLabel *title = nullptr;
+        for (QLabel *label : panel.findChildren<QLabel *>()) {
+            if (label->text() == key && !keyLabel)
+                keyLabel = label;
+            if (label->text() == labelKey)
+                title = label;
+        }
+        ASSERT_TRUE(keyLabel && title) << labelKey.toStdString();
+        const int keyRight = keyLabel->x() + keyLabel->fontMetrics().horizontalAdvance(key);
+        EXPECT_LT(keyRight + 8, title->x()) << key.toStdString() << " " << labelKey.toStdString();
+        if (!titlesLeft)
+            titlesLeft = title->x();
+        EXPECT_EQ(title->x(), *titlesLeft) << labelKey.toStdString();
+    }
 }
 
 }  // namespace

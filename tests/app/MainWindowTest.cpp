@@ -7,7 +7,14 @@
 #include "app/AppMenus.h"
 #include "app/MainWindow.h"
 #include "platform/desktop/Updater.h"
+#include "platform/preview/PreviewWindow.h"
 #include "state/app/SettingsTabStore.h"
+#include "state/palette/CommandPaletteStore.h"
+#include "views/browser/ContentView.h"
+#include "views/browser/FileTableModel.h"
+#include "views/browser/FileTableView.h"
+#include "views/common/SegmentedPicker.h"
+#include "views/popovers/ConflictResolutionSheet.h"
 #include "views/popovers/PopoverFixture.h"
 #include "views/popovers/SheetPresenter.h"
 #include "views/settings/SettingsView.h"
@@ -15,6 +22,12 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -111,11 +124,274 @@ TEST_F(MainWindowTest, TheWindowsMinimumFollowsThePanels)
     EXPECT_GE(window->minimumSizeHint().height(), 480);
 }
 
+TEST_F(MainWindowTest, AtTheDefaultSizeWithHelpEveryColumnFitsAndNameIsWidest)
+{
+    state->setHelpPanelVisible(true);  // as at the first start
+    start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    FileTableView *table = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        table = window->findChild<FileTableView *>();
+        return table && table->isVisible();
+    }));
+    QHeaderView *header = table->horizontalHeader();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return header->length() == header->viewport()->width(); }, 5000));
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    const int name = header->sectionSize(*FileTableModel::columnOf(QStringLiteral("name")));
+    for (const QString &id :
+         {QStringLiteral("dateModified"), QStringLiteral("size"), QStringLiteral("kind")}) {
+        const int logical = *FileTableModel::columnOf(id);
+        EXPECT_FALSE(header->isSectionHidden(logical));
+        EXPECT_GT(name, header->sectionSize(logical)) << id.toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, QuitAsksTheQuitSequence)
 {
     QSignalSpy quits(window.get(), &MainWindow::quitRequested);
     trigger("app.menu.quit");
     EXPECT_EQ(quits.count(), 1);
 }
+
+// --- Keys where the user is ------------------------------------------------------
+
+// The window over the tree's root (three files) and "beta", with a real
+// preview window, shown and active with the table focused. Quit is
+// counted, never run.
+class WindowKeysFixture : public MainWindowTest {
+public:
+    using AppStateTest::visits;
+    PreviewWindow preview;
+    int quits = 0;
+
+    void SetUp() override
+    {
+        makeTabs({QString(), QStringLiteral("beta")});
+        // A bookmark: its sheet shows the list with its filter field.
+        bookmarks.add(path(QStringLiteral("beta")));
+        MainWindow::Services services {language,     settings,  bookmarks,      visits,    tags,
+                                       viewOptions,  terminal,  fullDiskAccess, scheduler, alerts,
+                                       directories,  opener,    clock,          beeper,    updater,
+                                       settingsTabs, colorPanel};
+        services.previewPanel = &preview;
+        window = std::make_unique<MainWindow>(services);
+        QObject::connect(window.get(), &MainWindow::quitRequested, [this] { ++quits; });
+        start();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return table().hasFocus(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return model().rowCount() == 5; }, 5000));
+    }
+    void TearDown() override
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        window.reset();
+    }
+
+    FileTableView &table() const { return window->shell()->pane()->fileTable(); }
+    FileTableModel &model() const { return table().fileModel(); }
+
+    // Waits until `window` has the keyboard: a widget of it, or the window
+    // itself when it holds no widgets (the preview).
+    static bool hasFocus(const QWindow *focused)
+    {
+        return QTest::qWaitFor([focused] { return QGuiApplication::focusWindow() == focused; },
+                               5000);
+    }
+    static bool hasFocus(QWidget *widget)
+    {
+        const bool active
+            = widget
+            && QTest::qWaitFor(
+                  [widget] { return QApplication::activeWindow() == widget->window(); }, 5000);
+        if (!active)
+            qWarning() << "active:" << QApplication::activeWindow() << "wanted:" << widget
+                       << "modal:" << QApplication::activeModalWidget();
+        return active;
+    }
+
+    // What the user presses, where the keyboard is. A window without a focus widget (a sheet
+    // showing its empty state) takes the key itself; the preview is a window without widgets.
+    static void press(QKeyCombination key)
+    {
+        if (QWidget *focus = QApplication::focusWidget())
+            QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+        else if (QWidget *window = QApplication::activeWindow())
+            QTest::keyClick(window, key.key(), key.keyboardModifiers());
+        else
+            QTest::keyClick(QGuiApplication::focusWindow(), key.key(), key.keyboardModifiers());
+    }
+};
+
+struct WindowKeyCase {
+    const char *label;
+    // Puts the keyboard where the row presses; false when it could not.
+    std::function<bool(WindowKeysFixture &)> focus;
+    QKeyCombination key;
+    // The effect, waited for.
+    std::function<bool(WindowKeysFixture &)> effect;
+};
+
+void PrintTo(const WindowKeyCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class WindowKeys
+    : public WindowKeysFixture
+    , public testing::WithParamInterface<WindowKeyCase> { };
+
+TEST_P(WindowKeys, ReachTheCommandOfTheWindowWithTheFocus)
+{
+    const WindowKeyCase &c = GetParam();
+    ASSERT_TRUE(c.focus(*this));
+    press(c.key);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.effect(*this); }, 5000));
+}
+
+// The bookmarks' filter field has the keyboard: a QLineEdit, which claims
+// Ctrl+K for itself.
+bool bookmarkSheetFocused(WindowKeysFixture &t)
+{
+    t.bookmarks.setShowPopover(true);
+    return WindowKeysFixture::hasFocus(t.window->bookmarkSheet()->sheet())
+        && QTest::qWaitFor(
+               [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; },
+               5000);
+}
+
+bool visitSheetFocused(WindowKeysFixture &t)
+{
+    t.visits.setShowPopover(true);
+    return WindowKeysFixture::hasFocus(t.window->visitHistorySheet()->sheet());
+}
+
+bool settingsFocused(WindowKeysFixture &t)
+{
+    t.window->openSettings();
+    return WindowKeysFixture::hasFocus(t.window->settingsWindow());
+}
+
+bool tableFocused(WindowKeysFixture &t)
+{
+    return t.table().hasFocus();
+}
+
+// The cursor on a.txt, its preview up and holding the keyboard.
+bool previewFocused(WindowKeysFixture &t)
+{
+    t.navigator().select(t.path(QStringLiteral("a.txt")));
+    QTest::keyClick(QApplication::focusWidget(), 'l');
+    return WindowKeysFixture::hasFocus(t.preview.window());
+}
+
+bool previewClosedWithoutMarks(WindowKeysFixture &t)
+{
+    return !t.preview.isVisible() && !t.window->shell()->pane()->isPreviewOpen()
+        && t.navigator().markedItemIDs().isEmpty();
+}
+
+bool alertFocused(WindowKeysFixture &t)
+{
+    auto *alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("refused"),
+                                  QStringLiteral("refused"), QMessageBox::Ok, t.window.get());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
+    return WindowKeysFixture::hasFocus(alert);
+}
+
+bool conflictSheetFocused(WindowKeysFixture &t)
+{
+    auto *sheet = new ConflictResolutionSheet(
+        {t.path(QStringLiteral("a.txt"))}, QStringLiteral("beta"), {QStringLiteral("a.txt")},
+        [](auto &&...) {}, t.language, t.window.get());
+    sheet->setObjectName(QStringLiteral("conflicts"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return WindowKeysFixture::hasFocus(sheet);
+}
+
+bool aMenuPopsUp(WindowKeysFixture &)
+{
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EightRows, WindowKeys,
+    testing::Values(
+        // 1: a toggle closes its own sheet.
+        WindowKeyCase {"ctrlBOnTheBookmarksClosesThem", bookmarkSheetFocused, Qt::CTRL | Qt::Key_B,
+                       [](WindowKeysFixture &t) {
+                           return !t.bookmarks.showPopover() && !t.window->bookmarkSheet()->sheet();
+                       }},
+        WindowKeyCase {"ctrlYOnTheHistoryClosesIt", visitSheetFocused, Qt::CTRL | Qt::Key_Y,
+                       [](WindowKeysFixture &t) {
+                           return !t.visits.showPopover()
+                               && !t.window->visitHistorySheet()->sheet();
+                       }},
+        // 2: the browser's commands and Quit from a sheet.
+        WindowKeyCase {"ctrlTFromASheetOpensATab", bookmarkSheetFocused, Qt::CTRL | Qt::Key_T,
+                       [](WindowKeysFixture &t) { return t.state->tabCount() == 3; }},
+        WindowKeyCase {"ctrl2FromASheetSelectsTheTab", visitSheetFocused, Qt::CTRL | Qt::Key_2,
+                       [](WindowKeysFixture &t) { return t.state->activeTabIndex() == 1; }},
+        WindowKeyCase {"ctrlKFromASheetsFieldPresentsThePalette", bookmarkSheetFocused,
+                       Qt::CTRL | Qt::Key_K,
+                       [](WindowKeysFixture &t) { return t.palette->isPresented(); }},
+        WindowKeyCase {"ctrlQFromASheetQuits", bookmarkSheetFocused, Qt::CTRL | Qt::Key_Q,
+                       [](WindowKeysFixture &t) { return t.quits == 1; }},
+        // 3: Settings closes itself and leaves the browser alone.
+        WindowKeyCase {"ctrlWInSettingsClosesSettingsOnly", settingsFocused, Qt::CTRL | Qt::Key_W,
+                       [](WindowKeysFixture &t) {
+                           return !t.window->settingsWindow() && t.state->tabCount() == 2;
+                       }},
+        WindowKeyCase {"escapeInSettingsClosesSettings", settingsFocused,
+                       QKeyCombination(Qt::Key_Escape),
+                       [](WindowKeysFixture &t) {
+                           return !t.window->settingsWindow() && t.state->tabCount() == 2;
+                       }},
+        WindowKeyCase {"ctrlTInSettingsOpensNoTab", settingsFocused, Qt::CTRL | Qt::Key_T,
+                       [](WindowKeysFixture &t) {
+                           QTest::qWait(0);
+                           return t.state->tabCount() == 2 && t.window->settingsWindow();
+                       }},
+        WindowKeyCase {"ctrlQFromSettingsQuits", settingsFocused, Qt::CTRL | Qt::Key_Q,
+                       [](WindowKeysFixture &t) { return t.quits == 1; }},
+        // 4: the preview closes on its keys and marks nothing.
+        WindowKeyCase {"spaceClosesThePreview", previewFocused, QKeyCombination(Qt::Key_Space),
+                       previewClosedWithoutMarks},
+        WindowKeyCase {"escapeClosesThePreview", previewFocused, QKeyCombination(Qt::Key_Escape),
+                       previewClosedWithoutMarks},
+        WindowKeyCase {"lClosesThePreview", previewFocused, QKeyCombination(Qt::Key_L),
+                       previewClosedWithoutMarks},
+        // 5: the desktop's keys.
+        WindowKeyCase {"shiftF10OpensTheContextMenu", tableFocused, Qt::SHIFT | Qt::Key_F10,
+                       aMenuPopsUp},
+        WindowKeyCase {"menuKeyOpensTheContextMenu", tableFocused, QKeyCombination(Qt::Key_Menu),
+                       aMenuPopsUp},
+        WindowKeyCase {
+            "f10OpensTheMenuBar", tableFocused, QKeyCombination(Qt::Key_F10),
+            [](WindowKeysFixture &t) { return t.window->menuBar()->activeAction() != nullptr; }},
+        // 7: the conflict sheet's first choice has the keyboard.
+        WindowKeyCase {"rightOnAConflictSheetStepsTheFirstChoice", conflictSheetFocused,
+                       QKeyCombination(Qt::Key_Right),
+                       [](WindowKeysFixture &t) {
+                           auto *sheet
+                               = t.window->findChild<QDialog *>(QStringLiteral("conflicts"));
+                           auto *choice = sheet ? sheet->findChild<SegmentedPicker *>() : nullptr;
+                           return choice && choice->hasFocus()
+                               && choice->currentIndex()
+                               != int(ConflictResolutionSheet::Choice::skip);
+                       }},
+        // 8: the table has the keyboard again after an alert.
+        WindowKeyCase {
+            "anAlertClosedGivesTheTableTheKeyboard", alertFocused, QKeyCombination(Qt::Key_Escape),
+            [](WindowKeysFixture &t) {
+                return !QApplication::activeModalWidget() && t.window->focusWidget() == &t.table();
+            }}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 }  // namespace

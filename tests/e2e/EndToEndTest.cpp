@@ -1,6 +1,7 @@
 // The real program on a virtual display: it starts on a fresh home, shows
-// its window, takes keys (down, into a folder, back) and, sent SIGTERM,
-// writes every data file before it ends.
+// its window, takes keys (down, into a folder, back, a sheet's shortcut
+// twice, the settings window's Ctrl+W, Shift+F10) and, sent SIGTERM, writes
+// every data file before it ends.
 //
 // Needs xvfb-run and xdotool (scripts/install-deps.sh installs them); skips
 // without them. Every wait is for a condition, with generous limits for a
@@ -140,6 +141,14 @@ protected:
         return shown ? window : QString();
     }
 
+    // The program's windows on screen: the main window, its sheets, the
+    // settings window, an open menu.
+    QStringList visibleWindows()
+    {
+        return xdotool({"search", "--onlyvisible", "--pid", QString::number(programPid)})
+            .split('\n', Qt::SkipEmptyParts);
+    }
+
     // The folder the program last entered, from its saved visit history.
     QString lastVisit() const
     {
@@ -174,6 +183,25 @@ TEST_F(EndToEndTest, KeysMoveThroughFoldersAndSigtermWritesEveryDataFile)
     ASSERT_TRUE(QTest::qWaitFor([&] { return lastVisit() == home.path(); }, kStepLimitMs))
         << "going back never returned home";
 
+    // Window-level keys, which only a real display delivers as a user's: a
+    // shortcut pressed while a window-modal sheet blocks the window, the
+    // settings window's own Ctrl+W, the desktop's context-menu key. After a
+    // window closes the bare server gives the keyboard to nobody, so the
+    // main window is focused again before the next step.
+    const qsizetype alone = visibleWindows().size();
+    const auto pressAndCount = [&](const char *key, qsizetype expected) {
+        xdotool({"key", "--clearmodifiers", key});
+        return QTest::qWaitFor([&] { return visibleWindows().size() == expected; }, kStepLimitMs);
+    };
+    ASSERT_TRUE(pressAndCount("ctrl+f", alone + 1)) << "Ctrl+F opened no sheet";
+    ASSERT_TRUE(pressAndCount("ctrl+f", alone)) << "Ctrl+F in the sheet did not close it";
+    xdotool({"windowfocus", "--sync", window});
+    ASSERT_TRUE(pressAndCount("ctrl+comma", alone + 1)) << "Ctrl+, opened no settings window";
+    ASSERT_TRUE(pressAndCount("ctrl+w", alone)) << "Ctrl+W did not close the settings";
+    xdotool({"windowfocus", "--sync", window});
+    ASSERT_TRUE(pressAndCount("shift+F10", alone + 1)) << "Shift+F10 showed no menu";
+    ASSERT_TRUE(pressAndCount("Escape", alone)) << "Escape left the menu open";
+
     // The data files the program has written by itself so far go, so that
     // the quit must write every one.
     for (const QString &name : kDataFiles)
@@ -190,6 +218,8 @@ TEST_F(EndToEndTest, KeysMoveThroughFoldersAndSigtermWritesEveryDataFile)
         EXPECT_EQ(document.object()["schemaVersion"].toInt(), 1) << name.toStdString();
     }
     const QJsonObject session = readJson(dataFile("session.json"));
+    // Ctrl+W closed the settings window, not the tab.
+    ASSERT_EQ(session["tabs"].toArray().size(), 1);
     const QJsonObject tab = session["tabs"].toArray().first().toObject();
     EXPECT_EQ(tab["currentPath"].toString(), home.path());
     EXPECT_EQ(tab["history"].toArray().size(), 2);

@@ -37,4 +37,14 @@ TEST(AppendingExtension, AddsTheDotOnlyForAnExtension)
     EXPECT_EQ(appendingExtension("", "txt"), ".txt");
 }
 
+TEST(FirstFreeNumberedName, NumbersBeforeTheExtensionAndSkipsTakenNames)
+{
+    const QStringList taken {"name 2.txt", "name 3.txt", "Makefile 2"};
+    const auto isTaken = [&](const QString &name) { return taken.contains(name); };
+    EXPECT_EQ(firstFreeNumberedName("name.txt", isTaken), "name 4.txt");
+    EXPECT_EQ(firstFreeNumberedName("Makefile", isTaken), "Makefile 3");
+    EXPECT_EQ(firstFreeNumberedName(".profile", isTaken), ".profile 2");
+    EXPECT_EQ(firstFreeNumberedName("a.tar.gz", isTaken), "a.tar 2.gz");
+}
+
 }  // namespace

@@ -35,6 +35,10 @@ NamespaceRun runInMountNamespace(const QString &setupScript, const QStringList &
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(marker), arguments.join(QLatin1Char('\n')));
+    // The child runs the one test it is given, whichever shard of the suite
+    // started it.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     process.setProcessEnvironment(environment);
     // The script's arguments follow "sh", then the program and its filter
     // come last, so no path is ever spliced into the script's text.

@@ -88,19 +88,25 @@ TEST_F(SettingsViewTest, TheWindowTakesTheSizeOfEachTab)
                           SettingsView::keybindings, SettingsView::privacy}) {
         clickTab(*view, tab);
         QWidget *page = view->tab(SettingsView::Tab(tab));
+        const bool fixed = tab != SettingsView::general;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return page->isVisible() && page->height() == page->sizeHint().height(); }, 2000))
+            [&] {
+                return page->isVisible() && (fixed || page->height() == page->sizeHint().height());
+            },
+            2000))
             << tab << " " << page->size().height() << " " << page->sizeHint().height();
         sizes[tab] = page->size();
-        // As wide as its content or the row of tab titles, whichever is wider.
-        EXPECT_GE(sizes[tab].width(), page->sizeHint().width()) << tab;
+        // The window is as wide as a tab of its own size: the titles shorten
+        // to fit.
+        if (fixed) {
+            EXPECT_EQ(view->width(), page->width()) << tab;
+        }
         EXPECT_EQ(view->minimumSize(), view->maximumSize());
     }
-    EXPECT_GE(sizes[SettingsView::mark].width(), 420);
-    EXPECT_GE(sizes[SettingsView::mark].height(), 300);
-    EXPECT_GE(sizes[SettingsView::tags].width(), 460);
-    EXPECT_GE(sizes[SettingsView::keybindings].width(), 520);
-    EXPECT_GE(sizes[SettingsView::keybindings].height(), 460);
+    EXPECT_EQ(sizes[SettingsView::mark], QSize(420, 300));
+    EXPECT_EQ(sizes[SettingsView::tags], QSize(460, 360));
+    EXPECT_EQ(sizes[SettingsView::keybindings], QSize(520, 460));
+    EXPECT_EQ(sizes[SettingsView::privacy], QSize(420, 300));
     EXPECT_LT(sizes[SettingsView::privacy].height(), sizes[SettingsView::keybindings].height());
     // The general tab has no size of its own: it is as high as its form.
     EXPECT_LT(sizes[SettingsView::general].height(), 300);

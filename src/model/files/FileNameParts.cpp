@@ -22,3 +22,16 @@ QString appendingExtension(const QString &base, const QString &extension)
         return base;
     return base + QLatin1Char('.') + extension;
 }
+
+QString firstFreeNumberedName(const QString &name,
+                              const std::function<bool(const QString &)> &isTaken)
+{
+    const QString stem = nameStem(name);
+    const QString extension = nameExtension(name);
+    for (int number = 2;; ++number) {
+        QString candidate
+            = appendingExtension(stem + QLatin1Char(' ') + QString::number(number), extension);
+        if (!isTaken(candidate))
+            return candidate;
+    }
+}

@@ -8,25 +8,16 @@ namespace CommandCatalog {
 
 namespace {
 
-Entry shortcut(const char *labelKey, const QString &keyHint)
-{
-    return {QLatin1String(labelKey), keyHint, std::nullopt};
-}
-
-// The application's menu shortcuts: no KeyCommand runs them, so they have
-// no row in the command table. The Command key of the menus is Ctrl here;
-// the hints keep the symbol the rest of the interface shows for it.
+// The menus' commands that the catalogue lists, in table order.
 QList<Entry> menuShortcuts()
 {
-    const QString cmd = QStringLiteral("\u2318");
-    return {shortcut("app.menu.newTab", cmd + QLatin1Char('T')),
-            shortcut("app.menu.closeTab", cmd + QLatin1Char('W')),
-            shortcut("help.command.selectTab", cmd + QStringLiteral("1\u20139")),
-            shortcut("app.menu.bookmarks", cmd + QLatin1Char('B')),
-            shortcut("app.menu.visitHistory", cmd + QLatin1Char('Y')),
-            shortcut("app.menu.commandPalette", cmd + QLatin1Char('K')),
-            shortcut("app.menu.fileSearch", cmd + QLatin1Char('F')),
-            shortcut("help.command.settings", cmd + QLatin1Char(','))};
+    QList<Entry> entries;
+    for (const MenuCommandInfo &row : menuCommandTable) {
+        if (row.catalogueLabelKey)
+            entries.append(
+                {QLatin1String(row.catalogueLabelKey), menuCommandHint(row), std::nullopt});
+    }
+    return entries;
 }
 
 // A section lists its commands in table order, then its menu shortcuts.

@@ -268,6 +268,103 @@ inline constexpr auto rebindableCommands = [] {
     return result;
 }();
 
+// Where a menu command acts from. The browser window's commands act while
+// that window, one of its sheets or one of its popovers has the focus; the
+// others from every window of the program (the settings window too).
+enum class CommandScope : quint8 { browserWindow, everyWindow };
+
+// The menus of the menu bar, in their order.
+enum class AppMenu : quint8 { file, tabs, view };
+
+// One command of the menus. No KeyCommand runs these: the menus build their
+// actions from the rows, the help panel and the settings list the rows that
+// carry a catalogue label, and a test checks that no two commands of one
+// scope share a key.
+struct MenuCommandInfo {
+    // Stable name: the action's object name and the tests' handle.
+    const char *name;
+    // Localisation key of the menu item's title.
+    const char *labelKey;
+    // The default shortcut in QKeySequence's portable text ("Ctrl+T"); ""
+    // for none.
+    const char *shortcut;
+    CommandScope scope;
+    AppMenu menu;
+    // The menu item's mnemonic: the letter is underlined where the title
+    // has it, else written after the title in brackets (the Japanese form).
+    char mnemonic;
+    // The catalogue's entry for the command, when it has one: its label key
+    // and, when it differs from the shortcut, the key as shown ("⌘1–9").
+    const char *catalogueLabelKey = nullptr;
+    const char *catalogueHint = nullptr;
+};
+
+namespace menuCommandDetail {
+
+using Scope = CommandScope;
+using M = AppMenu;
+
+constexpr MenuCommandInfo selectTab(const char *name, const char *shortcut, char digit)
+{
+    return {name, "app.menu.tab", shortcut, Scope::browserWindow, M::tabs, digit};
+}
+
+}  // namespace menuCommandDetail
+
+// The menus' commands in catalogue order; each menu lists its own rows in
+// this order.
+inline constexpr auto menuCommandTable = [] {
+    using namespace menuCommandDetail;
+    return std::to_array<MenuCommandInfo>({
+        {"newTab", "app.menu.newTab", "Ctrl+T", Scope::browserWindow, M::file, 'N',
+         "app.menu.newTab"},
+        {"closeTab", "app.menu.closeTab", "Ctrl+W", Scope::browserWindow, M::file, 'C',
+         "app.menu.closeTab"},
+        {"selectTab1", "app.menu.tab", "Ctrl+1", Scope::browserWindow, M::tabs, '1',
+         "help.command.selectTab", "\u23181\u20139"},
+        selectTab("selectTab2", "Ctrl+2", '2'),
+        selectTab("selectTab3", "Ctrl+3", '3'),
+        selectTab("selectTab4", "Ctrl+4", '4'),
+        selectTab("selectTab5", "Ctrl+5", '5'),
+        selectTab("selectTab6", "Ctrl+6", '6'),
+        selectTab("selectTab7", "Ctrl+7", '7'),
+        selectTab("selectTab8", "Ctrl+8", '8'),
+        selectTab("selectTab9", "Ctrl+9", '9'),
+        {"bookmarks", "app.menu.bookmarks", "Ctrl+B", Scope::browserWindow, M::view, 'B',
+         "app.menu.bookmarks"},
+        {"visitHistory", "app.menu.visitHistory", "Ctrl+Y", Scope::browserWindow, M::view, 'H',
+         "app.menu.visitHistory"},
+        {"commandPalette", "app.menu.commandPalette", "Ctrl+K", Scope::browserWindow, M::view, 'P',
+         "app.menu.commandPalette"},
+        {"toggleThumbnailPanel", "nav.toggleThumbnailPanel", "", Scope::browserWindow, M::view,
+         'T'},
+        {"fileSearch", "app.menu.fileSearch", "Ctrl+F", Scope::browserWindow, M::view, 'F',
+         "app.menu.fileSearch"},
+        {"settings", "app.menu.settings", "Ctrl+,", Scope::everyWindow, M::file, 'S',
+         "help.command.settings"},
+        {"quit", "app.menu.quit", "Ctrl+Q", Scope::everyWindow, M::file, 'Q'},
+    });
+}();
+
+// Keys beside the tables' commands, in QKeySequence's portable text. The
+// Linux desktop's conventions: F10 opens the menu bar of the browser
+// window, Shift+F10 and the Menu key the cursor item's context menu (as "k"
+// does); Ctrl+W and Escape close the settings window. The key fields of the
+// popovers and the address bar eat Ctrl+K and Ctrl+Y as their own editing
+// keys; the browser window takes those two back for its menu commands.
+inline constexpr const char *menuBarKey = "F10";
+inline constexpr std::array<const char *, 2> contextMenuKeys {"Shift+F10", "Menu"};
+inline constexpr std::array<const char *, 2> closeSettingsKeys {"Ctrl+W", "Esc"};
+inline constexpr std::array<const char *, 2> keysTakenFromFields {"Ctrl+K", "Ctrl+Y"};
+
+// The row of a menu command by its name; null for an unknown name.
+const MenuCommandInfo *menuCommandInfo(std::string_view name);
+
+// The catalogue's hint for a menu shortcut: the Ctrl of "Ctrl+T" written as
+// the Command symbol the catalogue's hints use ("⌘T"); the display turns it
+// back (shortcutText).
+QString menuCommandHint(const MenuCommandInfo &row);
+
 // Case names, for logs, test messages and stored overrides.
 template<>
 struct EnumCases<KeyCommand::Case> {

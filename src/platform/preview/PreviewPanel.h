@@ -47,6 +47,11 @@ public:
     // The controller is going away: the panel hides without calling it.
     virtual void forgetController(PreviewPanelController &controller) = 0;
 
+    // A key typed for the panel while it shows: the controller's handling
+    // first, then Left and Right step, Space and Escape close. Keys with
+    // Ctrl, Alt or Meta do nothing here.
+    virtual void handleKey(const QKeyEvent &event) = 0;
+
     virtual qsizetype currentIndex() const = 0;
     // Shows the file at `index`; emits currentIndexChanged on every call,
     // also with the current index, as an observer of the value would hear.

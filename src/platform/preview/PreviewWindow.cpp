@@ -75,7 +75,7 @@ protected:
         }
     }
 
-    void keyPressEvent(QKeyEvent *event) override { m_owner.keyPressed(*event); }
+    void keyPressEvent(QKeyEvent *event) override { m_owner.handleKey(*event); }
 
     bool event(QEvent *event) override
     {
@@ -170,7 +170,7 @@ void PreviewWindow::showCurrent()
     m_canvas->update();
 }
 
-void PreviewWindow::keyPressed(const QKeyEvent &event)
+void PreviewWindow::handleKey(const QKeyEvent &event)
 {
     if (m_controller && m_controller->handlePreviewPanelKey(*this, event))
         return;

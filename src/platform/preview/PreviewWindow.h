@@ -22,6 +22,7 @@ public:
     void reloadData() override;
     void close() override;
     void forgetController(PreviewPanelController &controller) override;
+    void handleKey(const QKeyEvent &event) override;
     qsizetype currentIndex() const override { return m_index; }
     void setCurrentIndex(qsizetype index) override;
 
@@ -33,7 +34,6 @@ private:
     class Canvas;
     friend class Canvas;
 
-    void keyPressed(const QKeyEvent &event);
     void showCurrent();
     void endControl();
 

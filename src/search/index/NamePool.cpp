@@ -12,6 +12,9 @@
 namespace {
 
 constexpr std::size_t kMaxBytes = std::numeric_limits<qint32>::max();
+// Room made per name that may come, in each byte column: more than most
+// file names take.
+constexpr std::size_t kBytesPerName = 32;
 
 // MurmurHash64A: eight bytes per step, well mixed in every bit (the table
 // takes its slot from the low half and its tag from the top bits). Inline and
@@ -87,13 +90,21 @@ quint64 NamePool::storedHash(qint32 id) const
     return hashBytes(utf8(id));
 }
 
-void NamePool::reserve(qsizetype names)
+void NamePool::reserve(qsizetype names, qsizetype room)
 {
-    if (names <= count())
+    if (names > count())
+        m_ids.reserve(std::size_t(names), [this](qint32 stored) { return storedHash(stored); });
+    if (room <= count())
         return;
-    // Only the table: growing it rehashes every name, while the other
-    // columns grow by a copy, and unused room in them would cost more.
-    m_ids.reserve(std::size_t(names), [this](qint32 stored) { return storedHash(stored); });
+    // Room the pool is not sure to need: growing a column of millions of
+    // names copies all of it into fresh pages, while room that is never
+    // written costs address space only.
+    const auto bytes = std::size_t(room) * kBytesPerName;
+    m_names.reserve(bytes);
+    m_folded.reserve(bytes);
+    m_nameOffset.reserve(std::size_t(room) + 1);
+    m_foldedOffset.reserve(std::size_t(room) + 1);
+    m_characterCount.reserve(std::size_t(room));
 }
 
 quint64 NamePool::hashOf(QByteArrayView name)

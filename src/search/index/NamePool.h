@@ -41,8 +41,10 @@ public:
     // The hash the pool files a name under (of its UTF-8).
     static quint64 hashOf(QByteArrayView name);
     // Makes room for `names` names in all in the table of ids, so that
-    // interning them grows it at most once.
-    void reserve(qsizetype names);
+    // interning them grows it at most once, and for `room` names (a bound,
+    // more than `names`) in the other columns, which then grow only when
+    // the names are longer than most.
+    void reserve(qsizetype names, qsizetype room = 0);
     // Readies the pool for interning a name of this hash soon.
     void prefetch(quint64 hash) const { m_ids.prefetch(hash); }
     // The id of `name`, or kNone.

@@ -181,9 +181,9 @@ void SearchIndex::reserve(qsizetype entries)
     for (std::vector<qint32> *column : {&m_nameIDs, &m_parentIDs, &m_firstChild, &m_nextSibling})
         column->reserve(count);
     // A disk's tree has about one new name in every two entries; a tree of
-    // many files under few names leaves this room unused, three bytes per
-    // entry.
-    m_names.reserve(entries / 2);
+    // many files under few names leaves this room in the table unused,
+    // three bytes per entry. No entry brings more than one new name.
+    m_names.reserve(entries / 2, entries);
 }
 
 void SearchIndex::insertRows(const SearchIndexDatabase::RowPage &rows, const RowPlan *plan)

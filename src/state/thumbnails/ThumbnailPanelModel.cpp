@@ -72,17 +72,18 @@ void ThumbnailPanelModel::setImage(QImage image)
     Q_EMIT imageChanged();
 }
 
+double ThumbnailPanelWidth::clamped(double width)
+{
+    if (!std::isfinite(width))
+        return fallback;
+    return std::clamp(width, minimum, maximum);
+}
+
 double thumbnailPanelDragWidth(double proposed, double current, double listSlack)
 {
-    constexpr double kMinimum = 200;
-    constexpr double kMaximum = 440;
-    constexpr double kFallback = 280;
     if (!std::isfinite(proposed))
         proposed = current;
     // A slack that is not a number fails the comparison and counts as negative.
     const double limit = listSlack >= 0 ? current + listSlack : current;
-    const double width = limit < proposed ? limit : proposed;
-    if (!std::isfinite(width))
-        return kFallback;
-    return std::clamp(width, kMinimum, kMaximum);
+    return ThumbnailPanelWidth::clamped(limit < proposed ? limit : proposed);
 }

@@ -54,6 +54,15 @@ private:
     std::stop_source m_lifetime;
 };
 
+// The thumbnail panel's width rule, the one place it is spelled: 200 ... 440,
+// 280 for a width that is not finite.
+namespace ThumbnailPanelWidth {
+inline constexpr double minimum = 200;
+inline constexpr double maximum = 440;
+inline constexpr double fallback = 280;
+double clamped(double width);
+}  // namespace ThumbnailPanelWidth
+
 // The panel's width while its left edge is dragged: the proposed width (the
 // pointer's distance from the panel's right edge), no wider than the current
 // width plus what the file list can still give up (`listSlack`, negative

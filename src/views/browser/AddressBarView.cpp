@@ -36,14 +36,6 @@ QFont captionMono(QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette colors = widget->palette();
-    colors.setColor(QPalette::WindowText, color);
-    colors.setColor(QPalette::ButtonText, color);
-    widget->setPalette(colors);
-}
-
 QLabel *countLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -92,9 +84,7 @@ AddressBarView::AddressBarView(Navigator &navigator, AppState &appState, Bookmar
             m_language.text(QStringLiteral("addressbar.filterPlaceholder")));
         updateCounts();
     });
-    new FieldKeyFilter(
-        m_filter, [this](const QKeyEvent &event) { return takesFilterKey(event); },
-        [this](const QKeyEvent &event) { return handleFilterKey(event); });
+    new FieldKeyFilter(m_filter, filterKeys());
 
     m_filter->setText(m_navigator.filterQuery());
     setAutoFillBackground(true);
@@ -195,7 +185,7 @@ void AddressBarView::rebuildBreadcrumbs()
             button->setAutoRaise(true);
             button->setFocusPolicy(Qt::NoFocus);
             button->setFont(captionMono());
-            setTextColor(button, secondary);
+            Style::setTextColor(*button, secondary);
             connect(button, &QToolButton::clicked, this, [this, segment] { openSegment(segment); });
             item = button;
         } else {
@@ -215,7 +205,7 @@ void AddressBarView::rebuildBreadcrumbs()
         if (i + 1 < m_segments.size()) {
             auto *separator = new QLabel(QStringLiteral("/"), m_stripRow);
             separator->setFont(captionMono());
-            setTextColor(separator, Style::tertiary(palette()));
+            Style::setTextColor(*separator, Style::tertiary(palette()));
             row->addWidget(separator);
         }
     }
@@ -315,9 +305,9 @@ void AddressBarView::restyle()
         SymbolIcons::pixmap(QStringLiteral("folder"), kSymbolSize, secondary, ratio));
     m_searchSymbol->setPixmap(
         SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), kSymbolSize, secondary, ratio));
-    setTextColor(m_markedCount, Style::accent(palette()));
-    setTextColor(m_itemCount, secondary);
-    setTextColor(m_shownCount, secondary);
+    Style::setTextColor(*m_markedCount, Style::accent(palette()));
+    Style::setTextColor(*m_itemCount, secondary);
+    Style::setTextColor(*m_shownCount, secondary);
 }
 
 // --- Filter keys ----------------------------------------------------------------
@@ -327,50 +317,36 @@ QStringList AddressBarView::paletteTagIDs() const
     return ::paletteTagIDs(m_appSettings.settings().tagPalette);
 }
 
-bool AddressBarView::takesFilterKey(const QKeyEvent &event) const
+FieldKeys AddressBarView::filterKeys()
 {
-    switch (event.key()) {
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-        // Shift+arrows select text in the field; a held arrow is left to it.
+    using fieldKey::handled;
+    // Shift+arrows select text in the field; a held arrow is left to it.
+    const auto plainArrow = [](const QKeyEvent &event) {
         return !event.isAutoRepeat() && !(event.modifiers() & Qt::ShiftModifier);
-    case Qt::Key_Space:
+    };
+    return {
+        {{Qt::Key_Down}, plainArrow, handled([this] {
+             m_navigator.selectNextVisible(Navigator::tagLookupOf(m_tags), paletteTagIDs());
+         })},
+        {{Qt::Key_Up}, plainArrow, handled([this] {
+             m_navigator.selectPreviousVisible(Navigator::tagLookupOf(m_tags), paletteTagIDs());
+         })},
         // Without a cursor item the space is typed into the filter.
-        return m_navigator.storedSelectedItemID().has_value();
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool AddressBarView::handleFilterKey(const QKeyEvent &event)
-{
-    switch (event.key()) {
-    case Qt::Key_Down:
-        m_navigator.selectNextVisible(Navigator::tagLookupOf(m_tags), paletteTagIDs());
-        return true;
-    case Qt::Key_Up:
-        m_navigator.selectPreviousVisible(Navigator::tagLookupOf(m_tags), paletteTagIDs());
-        return true;
-    case Qt::Key_Space:
-        if (const std::optional<QString> cursor = m_navigator.storedSelectedItemID())
-            m_navigator.toggleMark(*cursor);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_navigator.openSelection();
-        m_navigator.reloadInBackground();
-        return true;
-    case Qt::Key_Escape:
-        if (!m_navigator.filterQuery().isEmpty())
-            m_navigator.setFilterQuery(QString());
-        else if (m_navigator.isSearchActive())
-            m_navigator.setSearchActive(false);
-        return true;
-    default:
-        return false;
-    }
+        {{Qt::Key_Space},
+         [this](const QKeyEvent &) { return m_navigator.storedSelectedItemID().has_value(); },
+         handled([this] {
+             if (const std::optional<QString> cursor = m_navigator.storedSelectedItemID())
+                 m_navigator.toggleMark(*cursor);
+         })},
+        {{Qt::Key_Return, Qt::Key_Enter}, {}, handled([this] {
+             m_navigator.openSelection();
+             m_navigator.reloadInBackground();
+         })},
+        {{Qt::Key_Escape}, {}, handled([this] {
+             if (!m_navigator.filterQuery().isEmpty())
+                 m_navigator.setFilterQuery(QString());
+             else if (m_navigator.isSearchActive())
+                 m_navigator.setSearchActive(false);
+         })},
+    };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/browser/BreadcrumbSegment.h"
+#include "views/popovers/FieldKeyFilter.h"
 
 #include <QWidget>
 
@@ -69,8 +70,7 @@ private:
     void updateMode();
     void updateCounts();
     void openSegment(const BreadcrumbSegment &segment);
-    bool takesFilterKey(const QKeyEvent &event) const;
-    bool handleFilterKey(const QKeyEvent &event);
+    FieldKeys filterKeys();
     QStringList paletteTagIDs() const;
 
     Navigator &m_navigator;

@@ -2,6 +2,7 @@
 
 #include "model/files/PathMapping.h"
 #include "model/keys/KeyBindingMap.h"
+#include "model/keys/KeyCommandTable.h"
 #include "model/keys/KeyPress.h"
 #include "platform/desktop/ProcessLauncher.h"
 #include "platform/preview/PreviewPanel.h"
@@ -26,18 +27,30 @@
 #include "views/browser/PaneToolbar.h"
 #include "views/browser/PreviewHost.h"
 #include "views/common/AlertPresenter.h"
+#include "views/common/Style.h"
 #include "views/common/TextEditing.h"
 #include "views/popovers/PopoverLayout.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
+
+bool isContextMenuKey(const QKeyEvent &event)
+{
+    const QKeySequence pressed(event.keyCombination());
+    for (const char *key : contextMenuKeys) {
+        if (pressed == QKeySequence(QLatin1String(key), QKeySequence::PortableText))
+            return true;
+    }
+    return false;
+}
 
 // The command as the log shows it: its case name, and a payload in
 // parentheses ("sortBy(size)", "assignTag(3)").
@@ -91,9 +104,9 @@ ContentView::ContentView(Navigator &navigator, AppState &appState, AppSettingsSt
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolbar);
-    layout->addWidget(makeDivider(this));
+    layout->addWidget(Style::divider(Qt::Horizontal, this));
     layout->addWidget(m_table, 1);
-    layout->addWidget(makeDivider(this));
+    layout->addWidget(Style::divider(Qt::Horizontal, this));
     layout->addWidget(m_addressBar);
     setMinimumWidth(560);
 
@@ -153,9 +166,17 @@ bool ContentView::handleKeyPress(QKeyEvent &event)
     // press that arrives meanwhile is not this pane's.
     if (!isVisible())
         return false;
-    // The popover and the preview handle their own keys.
-    if (m_showViewOptions || m_isPreviewOpen)
+    // The popover handles its own keys.
+    if (m_showViewOptions)
         return false;
+    // The preview's window may not have the keyboard (a window manager that
+    // keeps it from the front): a press in the pane's window is the
+    // preview's then, and never acts on the items behind it.
+    if (m_isPreviewOpen) {
+        if (m_previewPanel && m_previewPanel->isVisible())
+            m_previewPanel->handleKey(event);
+        return true;
+    }
 
     const TextEditing editing
         = isEditingText(QApplication::focusWidget()) ? TextEditing::active : TextEditing::inactive;
@@ -171,6 +192,12 @@ bool ContentView::handleKeyPress(QKeyEvent &event)
         // Anywhere but at the ends the table moves its cursor itself.
         if (m_navigator.wrapCursorAtEdge(step, tagOf, paletteTagIDs()))
             return true;
+    }
+
+    // The desktop's context-menu keys, beside the bound key ("k").
+    if (editing == TextEditing::inactive && isContextMenuKey(event)) {
+        dispatch(KeyCommand::Case::openContextMenu);
+        return true;
     }
 
     const std::optional<KeyCommand> command = KeyCommand::fromKeyEvent(
@@ -448,8 +475,7 @@ void ContentView::setShowViewOptions(bool show)
     Q_EMIT showViewOptionsChanged(show);
 }
 
-void ContentView::setPreviewController(QuickLookPreviewControlling *controller,
-                                       const PreviewPanel *panel)
+void ContentView::setPreviewController(QuickLookPreviewControlling *controller, PreviewPanel *panel)
 {
     m_previewController = controller;
     m_previewPanel = panel;
@@ -495,6 +521,8 @@ void ContentView::presentViewOptions(bool show)
         m_appState.isThumbnailPanelVisible(),
         [this] { dispatch(KeyCommand::Case::toggleThumbnailPanel); }, this);
     m_viewOptionsPopover->setAttribute(Qt::WA_DeleteOnClose);
+    connect(&m_appState, &AppState::thumbnailPanelVisibleChanged, m_viewOptionsPopover,
+            &ViewOptionsPopover::setThumbnailPanelVisible);
     m_viewOptionsPopover->showUnder(m_toolbar->button(KeyCommand::Case::openViewOptions));
 }
 

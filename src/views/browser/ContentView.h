@@ -109,7 +109,7 @@ public:
     void setShowViewOptions(bool show);
 
     // The preview's handle and its panel, once the preview host has them.
-    void setPreviewController(QuickLookPreviewControlling *controller, const PreviewPanel *panel);
+    void setPreviewController(QuickLookPreviewControlling *controller, PreviewPanel *panel);
     QuickLookPreviewControlling *previewController() const { return m_previewController; }
     bool isPreviewOpen() const { return m_isPreviewOpen; }
     void setPreviewOpen(bool open);
@@ -181,7 +181,7 @@ private:
     int m_bookmarkAddedToken = 0;
     bool m_showViewOptions = false;
     QuickLookPreviewControlling *m_previewController = nullptr;
-    const PreviewPanel *m_previewPanel = nullptr;
+    PreviewPanel *m_previewPanel = nullptr;
     bool m_isPreviewOpen = false;
 
     PaneContextMenu *m_contextMenu = nullptr;

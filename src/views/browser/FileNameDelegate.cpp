@@ -1,5 +1,6 @@
 #include "views/browser/FileNameDelegate.h"
 
+#include "model/files/IconSpec.h"
 #include "platform/images/SymbolFont.h"
 #include "views/browser/FileTableModel.h"
 #include "views/common/FileTypeIcons.h"
@@ -29,7 +30,13 @@ void paintIcon(QPainter &painter, const QRect &frame, const QModelIndex &index,
                const QPalette &palette, qreal ratio)
 {
     const QColor color = colorRole(index, FileTableModel::IconColorRole, Style::secondary(palette));
-    if (isSymbolFontAvailable()) {
+    const QString name = index.data(Qt::DisplayRole).toString();
+    const bool folder = index.data(FileTableModel::IsDirectoryRole).toBool();
+    // The font's glyph for a file it has no picture of says nothing of the
+    // file's kind: such a file is drawn by its kind instead.
+    const bool generic = !folder
+        && index.data(FileTableModel::IconGlyphRole).toString() == IconSpec::fileIcon().glyph;
+    if (isSymbolFontAvailable() && !generic) {
         static const QFont font = [] {
             QFont symbols(symbolFontFamily());
             symbols.setPointSize(kSymbolFontPoints);
@@ -44,20 +51,19 @@ void paintIcon(QPainter &painter, const QRect &frame, const QModelIndex &index,
     const int size = std::min(16, frame.height());
     const QRect square(frame.center().x() - size / 2 + 1, frame.center().y() - size / 2 + 1, size,
                        size);
-    const QIcon themed = themedFileTypeIcon(index.data(Qt::DisplayRole).toString(),
-                                            index.data(FileTableModel::IsDirectoryRole).toBool());
+    const QIcon themed = themedFileTypeIcon(name, folder);
     if (!themed.isNull()) {
         themed.paint(&painter, square);
         return;
     }
-    QPixmap symbol = SymbolIcons::pixmap(index.data(FileTableModel::IconSymbolRole).toString(),
-                                         size, color, ratio);
-    if (symbol.isNull()) {
-        // A symbol with no picture of its own shows as a plain file or folder.
-        const bool folder = index.data(FileTableModel::IsDirectoryRole).toBool();
-        symbol = SymbolIcons::pixmap(folder ? QStringLiteral("folder.fill") : QStringLiteral("doc"),
-                                     size, color, ratio);
-    }
+    // The table's own symbol for the name when it has a picture, else the
+    // bundled one of the item's kind.
+    QPixmap symbol;
+    if (!generic)
+        symbol = SymbolIcons::pixmap(index.data(FileTableModel::IconSymbolRole).toString(), size,
+                                     color, ratio);
+    if (symbol.isNull())
+        symbol = SymbolIcons::pixmap(fileKindSymbol(fileKindOf(name, folder)), size, color, ratio);
     painter.drawPixmap(square.topLeft(), symbol);
 }
 

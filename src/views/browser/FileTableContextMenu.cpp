@@ -12,6 +12,7 @@
 #include "views/common/TextKey.h"
 
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -142,5 +143,13 @@ void FileTableContextMenu::addTagMenu(QMenu &menu, const QSet<QString> &items)
 
 void FileTableContextMenu::open(const QSet<QString> &items, const QPoint &globalPosition)
 {
-    build(items)->popup(globalPosition);
+    QMenu *menu = build(items);
+    // The rows the menu acts on stay marked out while it is open.
+    m_table.setMenuTargets(items);
+    const QPointer<FileTableView> table(&m_table);
+    connect(menu, &QMenu::aboutToHide, menu, [table] {
+        if (table)
+            table->setMenuTargets({});
+    });
+    menu->popup(globalPosition);
 }

@@ -10,11 +10,13 @@
 #include "views/browser/FileTableModel.h"
 #include "views/browser/TableScrollAnchor.h"
 #include "views/common/EmptyStateWidget.h"
+#include "views/common/Style.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
@@ -84,7 +86,13 @@ FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings
     verticalHeader()->setDefaultSectionSize(std::max(22, fontMetrics().height() + 8));
     setUpHeader();
 
-    m_anchor->setOnResolve([this](QWidget *anchor) { m_scrollAnchor = anchor; });
+    // A cursor placed before the table was on screen (a search hit, a
+    // bookmark opened into a new tab) is scrolled to once it can be.
+    m_anchor->setOnResolve([this](QWidget *anchor) {
+        m_scrollAnchor = anchor;
+        if (m_followPending)
+            followCursor();
+    });
     m_loadErrorView->hide();
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -94,6 +102,8 @@ FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings
         syncSelectionFromNavigator();
         syncCursorFromNavigator();
         updateLoadErrorView();
+        if (m_followPending)
+            followCursor();  // the listing that holds the cursor item arrived
     });
     connect(m_model, &FileTableModel::groupHeaderRowsChanged, this,
             &FileTableView::applyGroupSpans);
@@ -122,6 +132,9 @@ FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings
     syncSelectionFromNavigator();
     syncCursorFromNavigator();
     updateLoadErrorView();
+    // A tab opened at an item (a search hit, a bookmark, the palette) has its
+    // cursor before the table exists.
+    followCursor();
 }
 
 FileTableView::~FileTableView() = default;
@@ -320,7 +333,13 @@ bool FileTableView::selectsEveryItem() const
 void FileTableView::followCursor()
 {
     const std::optional<QString> &cursor = m_navigator.storedSelectedItemID();
-    if (!cursor || !m_scrollAnchor || !rowOf(*cursor))
+    if (!cursor)
+        return;
+    // Off screen yet, or the cursor's listing still to come: the row is
+    // scrolled to once it can be, and only then, so a later listing of the
+    // same folder leaves the user's scroll position alone.
+    m_followPending = !m_scrollAnchor || !rowOf(*cursor);
+    if (m_followPending)
         return;
     // After the update that moved the cursor: the rows may still change in
     // this turn, so the row is looked up again when the scroll happens.
@@ -382,10 +401,7 @@ void FileTableView::updateLoadErrorView()
 
 void FileTableView::placeLoadErrorView()
 {
-    const QSize size = m_loadErrorView->sizeHint().boundedTo(viewport()->size());
-    const QRect area = viewport()->geometry();
-    m_loadErrorView->setGeometry(QRect(
-        QPoint(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2), size));
+    m_loadErrorView->placeCentered(viewport()->geometry());
 }
 
 // --- Events ------------------------------------------------------------------------
@@ -419,6 +435,10 @@ void FileTableView::contextMenuEvent(QContextMenuEvent *event)
     // The scroll area hands over the viewport's event: its position is the
     // viewport's.
     event->accept();
+    // The Menu key's own event (X11 sends one after the key press, at the
+    // mouse pointer): the pane has already opened the cursor row's menu.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        return;
     Q_EMIT contextMenuRequested(contextItemsAt(event->pos()), event->globalPos());
 }
 
@@ -430,6 +450,35 @@ QSet<QString> FileTableView::contextItemsAt(const QPoint &position) const
         return {};
     const QSet<QString> &selection = m_navigator.selectionIDs();
     return selection.contains(item->id()) ? selection : QSet<QString> {item->id()};
+}
+
+void FileTableView::setMenuTargets(const QSet<QString> &items)
+{
+    if (items == m_menuTargets)
+        return;
+    m_menuTargets = items;
+    viewport()->update();
+}
+
+void FileTableView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (m_menuTargets.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Style::accent(palette()), 2));
+    painter.setBrush(Qt::NoBrush);
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const FileItem *item = m_model->itemAt(row);
+        if (!item || !m_menuTargets.contains(item->id()))
+            continue;
+        const QRect rect = visualRect(m_model->index(row, 0));
+        if (!rect.isValid() || !viewport()->rect().intersects(rect))
+            continue;
+        const QRectF outline(1, rect.top() + 1, viewport()->width() - 2, rect.height() - 2);
+        painter.drawRoundedRect(outline, 4, 4);
+    }
 }
 
 void FileTableView::keyboardSearch(const QString &)
@@ -482,9 +531,9 @@ void FileTableView::setUpHeader()
     header->setSectionsMovable(true);
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
-    // The last column shown reaches the window's edge; its stored width is
-    // what it falls back to when the window is narrower.
-    header->setStretchLastSection(true);
+    // The columns fill the table's width and no more (fitColumns): the name
+    // column takes what the others leave.
+    header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setMinimumSectionSize(ColumnLayout::minimumWidth(QStringLiteral("size")));
     header->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -495,12 +544,18 @@ void FileTableView::setUpHeader()
         const int minimum = ColumnLayout::minimumWidth(FileTableModel::columnId(logical));
         if (!m_applyingLayout && size > 0 && size < minimum)
             horizontalHeader()->resizeSection(logical, minimum);
+        else if (!m_applyingLayout && m_headerGesture && logical != nameLogical())
+            fitColumns();  // the name column gives or takes the difference
     });
+    viewport()->installEventFilter(this);
     applyColumnLayout(m_columnCustomization);
 }
 
 bool FileTableView::eventFilter(QObject *watched, QEvent *event)
 {
+    // The viewport narrows when the vertical scroll bar comes.
+    if (watched == viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     if (watched == horizontalHeader()->viewport()) {
         // Only what the user does to the header with the mouse is a change of
         // layout; sections that move or resize because the model was reset or
@@ -590,18 +645,68 @@ void FileTableView::applyColumnLayout(const ColumnLayout &layout)
             header->resizeSection(*logical, column.width);
     }
     m_applyingLayout = false;
+    fitColumns();
 }
 
-bool FileTableView::isLastShownSection(int visual) const
+int FileTableView::nameLogical()
 {
-    const QHeaderView *header = horizontalHeader();
-    if (header->isSectionHidden(header->logicalIndex(visual)))
-        return false;
-    for (int later = visual + 1; later < header->count(); ++later) {
-        if (!header->isSectionHidden(header->logicalIndex(later)))
-            return false;
+    return *FileTableModel::columnOf(QStringLiteral("name"));
+}
+
+void FileTableView::fitColumns()
+{
+    const int available = viewport()->width();
+    if (available <= 0 || m_applyingLayout)
+        return;
+    struct Other {
+        int logical;
+        int wanted;
+        int minimum;
+    };
+    QList<Other> others;
+    for (const ColumnLayout::Column &column : m_columnCustomization.columns) {
+        const std::optional<int> logical = FileTableModel::columnOf(column.id);
+        if (!logical || !column.visible)
+            continue;
+        if (*logical == nameLogical())
+            continue;
+        // A width the user dragged since the layout was stored counts.
+        const int shown
+            = m_headerGesture ? horizontalHeader()->sectionSize(*logical) : column.width;
+        others.append({*logical, shown, ColumnLayout::minimumWidth(column.id)});
     }
-    return true;
+    // The other columns give up width, down to their minimums, until the
+    // name column is at least its own minimum and the widest of them.
+    const int nameMinimum = ColumnLayout::minimumWidth(QStringLiteral("name"));
+    const auto widthAfter = [](const Other &other, int cut) {
+        return std::max(other.minimum, std::min(other.wanted, other.wanted - cut));
+    };
+    int cut = 0;
+    for (;; ++cut) {
+        int total = 0;
+        int widest = 0;
+        bool canShrink = false;
+        for (const Other &other : std::as_const(others)) {
+            total += widthAfter(other, cut);
+            widest = std::max(widest, widthAfter(other, cut));
+            canShrink = canShrink || widthAfter(other, cut) > other.minimum;
+        }
+        if (available - total >= std::max(nameMinimum, widest) || !canShrink)
+            break;
+    }
+    int total = 0;
+    QHeaderView *header = horizontalHeader();
+    m_applyingLayout = true;
+    for (const Other &other : std::as_const(others)) {
+        const int width = widthAfter(other, cut);
+        total += width;
+        if (header->sectionSize(other.logical) != width)
+            header->resizeSection(other.logical, width);
+    }
+    const int name = std::max(nameMinimum, available - total);
+    if (header->sectionSize(nameLogical()) != name)
+        header->resizeSection(nameLogical(), name);
+    m_applyingLayout = false;
 }
 
 ColumnLayout FileTableView::layoutFromHeader() const
@@ -613,9 +718,8 @@ ColumnLayout FileTableView::layoutFromHeader() const
         const QString id = FileTableModel::columnId(logical);
         const bool hidden = header->isSectionHidden(logical);
         int width = header->sectionSize(logical);
-        if (hidden || isLastShownSection(visual)) {
-            // A hidden section has no size, and the last one is as wide as
-            // the window lets it be: each keeps the width it had.
+        if (hidden) {
+            // A hidden section has no size: it keeps the width it had.
             for (const ColumnLayout::Column &column : m_columnCustomization.columns) {
                 if (column.id == id)
                     width = column.width;

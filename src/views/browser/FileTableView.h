@@ -82,6 +82,10 @@ public:
     // the selection when the clicked row is selected, else the clicked row;
     // none below the rows or on a group header.
     QSet<QString> contextItemsAt(const QPoint &position) const;
+    // The items a context menu open now acts on: their rows are outlined in
+    // the accent colour until it is set to none.
+    void setMenuTargets(const QSet<QString> &items);
+    const QSet<QString> &menuTargets() const { return m_menuTargets; }
 
 Q_SIGNALS:
     // A right click asks for the table's context menu for `items` (see
@@ -89,6 +93,7 @@ Q_SIGNALS:
     void contextMenuRequested(const QSet<QString> &items, const QPoint &globalPosition);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -115,6 +120,8 @@ private:
     QSet<QString> idsOf(const QItemSelection &ranges) const;
     // Whether the table's selection holds every item row.
     bool selectsEveryItem() const;
+    // Scrolls the cursor row into view on the next turn, or once the table
+    // is on screen and the row is listed.
     void followCursor();
     void focusOnNextTurn();
     void onViewOptionsChanged();
@@ -126,7 +133,12 @@ private:
     void saveColumnLayout();
     void applyColumnLayout(const ColumnLayout &layout);
     ColumnLayout layoutFromHeader() const;
-    bool isLastShownSection(int visual) const;
+    static int nameLogical();
+    // Sizes the shown columns to the table's width: each other column at its
+    // width (narrower, down to its minimum, when the table is too narrow for
+    // the name column to be its minimum and the widest), the name column
+    // what is left.
+    void fitColumns();
     void showHeaderMenu(const QPoint &position);
 
     Navigator &m_navigator;
@@ -138,7 +150,9 @@ private:
     FileTableModel *m_model;
     TableScrollAnchor *m_anchor;
     QPointer<QWidget> m_scrollAnchor;
+    bool m_followPending = false;
     EmptyStateWidget *m_loadErrorView;
+    QSet<QString> m_menuTargets;
 
     bool m_isViewOptionsOpen = false;
     bool m_isPreviewOpen = false;

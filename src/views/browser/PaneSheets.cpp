@@ -107,6 +107,7 @@ SheetDialog *PaneSheets::makeActiveSheet()
         const QString destination = conflict->destination;
         return new ConflictResolutionSheet(
             conflict->conflicts, lastPathComponent(standardizedPath(destination)),
+            conflict->takenNames,
             [transfers, mode, destination](const QList<ConflictResolution> &resolutions,
                                            const ConflictResolutionSheet::Answer &answer) {
                 if (transfers)

@@ -38,6 +38,7 @@ struct ActiveSheet {
         TransferMode mode = TransferMode::move;
         QString destination;
         QList<QString> conflicts;  // the clashing sources, in the order of the marks
+        QSet<QString> takenNames;  // the destination's entries and the sources' names
 
         friend bool operator==(const Conflict &, const Conflict &) = default;
     };

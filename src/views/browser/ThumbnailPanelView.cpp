@@ -4,6 +4,8 @@
 #include "services/scheduling/Scheduler.h"
 #include "state/navigation/Navigator.h"
 #include "state/thumbnails/ThumbnailPanelModel.h"
+#include "views/common/ElidedLines.h"
+#include "views/common/FileTypeIcons.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
 
@@ -22,18 +24,14 @@
 
 namespace {
 
-constexpr double kMinimumWidth = 200;
-constexpr double kMaximumWidth = 440;
-constexpr double kFallbackWidth = 280;
 constexpr int kInset = 16;
+constexpr int kNameLines = 3;
 constexpr int kHandleWidth = 6;
 constexpr int kPlaceholderSymbol = 40;
 
 void setSecondary(QLabel *label)
 {
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, Style::secondary(colors));
-    label->setPalette(colors);
+    Style::setTextColor(*label, Style::secondary(label->palette()));
 }
 
 }  // namespace
@@ -60,14 +58,32 @@ public:
         m_image = image;
         update();
     }
+    // The symbol drawn while there is no picture (a text file, a folder);
+    // empty for none.
+    void setFallbackSymbol(const QString &symbol)
+    {
+        if (symbol == m_fallbackSymbol)
+            return;
+        m_fallbackSymbol = symbol;
+        update();
+    }
+    const QString &fallbackSymbol() const { return m_fallbackSymbol; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (m_image.isNull())
-            return;
         const int side = std::min(m_side, width());
         const QRect box((width() - side) / 2, 0, side, side);
+        if (m_image.isNull()) {
+            if (m_fallbackSymbol.isEmpty())
+                return;
+            const int symbolSide = side / 2;
+            QPainter(this).drawPixmap(
+                box.center().x() - symbolSide / 2, box.center().y() - symbolSide / 2,
+                SymbolIcons::pixmap(m_fallbackSymbol, symbolSide, Style::tertiary(palette()),
+                                    devicePixelRatioF()));
+            return;
+        }
         QSizeF fitted = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatio);
         const QRectF target(box.left() + (side - fitted.width()) / 2,
                             box.top() + (side - fitted.height()) / 2, fitted.width(),
@@ -80,6 +96,7 @@ protected:
 private:
     int m_side = 0;
     QImage m_image;
+    QString m_fallbackSymbol;
 };
 
 ThumbnailPanelView::ThumbnailPanelView(LanguageEnvironment &language, Scheduler &scheduler,
@@ -110,7 +127,7 @@ ThumbnailPanelView::ThumbnailPanelView(LanguageEnvironment &language, Scheduler 
     auto *rows = new QVBoxLayout;
     rows->setSpacing(6);
     m_name->setFont(Style::headline());
-    m_name->setWordWrap(true);
+    m_name->setWordWrap(false);
     m_name->setTextFormat(Qt::PlainText);
     m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     rows->addWidget(m_name);
@@ -187,14 +204,14 @@ void ThumbnailPanelView::setWidth(double width)
     m_width = width;
     setFixedWidth(int(std::lround(displayedWidth(width))));
     m_image->setSide(int(std::lround(imageSide(width))));
+    if (!m_fullName.isEmpty())
+        showName(m_fullName);
     m_handle->setGeometry(0, 0, kHandleWidth, height());
 }
 
 double ThumbnailPanelView::displayedWidth(double width)
 {
-    if (!std::isfinite(width))
-        return kFallbackWidth;
-    return std::clamp(width, kMinimumWidth, kMaximumWidth);
+    return ThumbnailPanelWidth::clamped(width);
 }
 
 double ThumbnailPanelView::imageSide(double width)
@@ -244,14 +261,12 @@ void ThumbnailPanelView::showContent()
 {
     const ThumbnailPanelContent content = currentContent();
     m_image->setImage(shownImage());
+    m_image->setFallbackSymbol(content.item() ? fileKindSymbol(
+                                   fileKindOf(content.item()->name, content.item()->isDirectory))
+                                              : QString());
     if (const std::optional<FileItem> &item = content.item()) {
         m_pages->setCurrentIndex(0);
-        // At most three lines, cut in the middle: a long name keeps its
-        // beginning and its extension.
-        const QFontMetrics metrics(m_name->font());
-        const int lineWidth = std::max(1, int(imageSide(m_width)));
-        m_name->setText(
-            metrics.elidedText(item->name, Qt::ElideMiddle, lineWidth * 3 - lineWidth / 2));
+        showName(item->name);
         auto *grid = static_cast<QGridLayout *>(m_info->layout());
         while (QLayoutItem *old = grid->takeAt(0)) {
             delete old->widget();
@@ -286,6 +301,17 @@ void ThumbnailPanelView::showContent()
                                   Style::secondary(palette()), devicePixelRatioF()));
 }
 
+void ThumbnailPanelView::showName(const QString &name)
+{
+    // At most three lines, cut in the middle: a long name keeps its
+    // beginning and its extension. Broken here, so the label never wraps it
+    // again (a name without spaces would run past the panel's edge).
+    m_fullName = name;
+    const int lineWidth = std::max(1, int(imageSide(m_width)));
+    m_name->setText(
+        middleElidedLines(name, m_name->font(), lineWidth, kNameLines).join(QLatin1Char('\n')));
+}
+
 void ThumbnailPanelView::addInfoRow(const QString &labelKey, const QString &value)
 {
     auto *grid = static_cast<QGridLayout *>(m_info->layout());
@@ -316,7 +342,22 @@ QString ThumbnailPanelView::placeholderText() const
 
 QString ThumbnailPanelView::nameText() const
 {
-    return isShowingPlaceholder() ? QString() : m_name->text();
+    return isShowingPlaceholder() ? QString() : QString(m_name->text()).remove(QLatin1Char('\n'));
+}
+
+QString ThumbnailPanelView::fallbackSymbol() const
+{
+    return m_image->fallbackSymbol();
+}
+
+QStringList ThumbnailPanelView::nameLines() const
+{
+    return isShowingPlaceholder() ? QStringList() : m_name->text().split(QLatin1Char('\n'));
+}
+
+int ThumbnailPanelView::nameWidth() const
+{
+    return int(imageSide(m_width));
 }
 
 QList<std::pair<QString, QString>> ThumbnailPanelView::infoRows() const

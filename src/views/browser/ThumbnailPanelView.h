@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <chrono>
@@ -80,6 +81,11 @@ public:
     QString placeholderSymbol() const { return m_placeholderSymbolName; }
     QString placeholderText() const;
     QString nameText() const;
+    // The symbol shown in the picture's place while there is no picture.
+    QString fallbackSymbol() const;
+    // The name's lines as shown, and the width they must fit.
+    QStringList nameLines() const;
+    int nameWidth() const;
     // The info rows shown, label and value.
     QList<std::pair<QString, QString>> infoRows() const;
     // Whether this panel holds the resize cursor now.
@@ -100,6 +106,7 @@ private:
     void showContent();
     void restartLoadWhenKeyChanged();
     QCoro::Task<> loadThumbnail(std::stop_token stop);
+    void showName(const QString &name);
     void addInfoRow(const QString &labelKey, const QString &value);
     void dragChanged(const QPoint &globalPosition);
     void updateResizeCursor();
@@ -116,6 +123,7 @@ private:
     QStackedWidget *m_pages;
     ImageBox *m_image;
     QLabel *m_name;
+    QString m_fullName;  // the shown item's name, broken again at each width
     QWidget *m_info;
     QLabel *m_placeholderSymbol;
     QLabel *m_placeholderText;

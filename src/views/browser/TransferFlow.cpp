@@ -110,10 +110,14 @@ void TransferFlow::startTransfer(TransferMode mode, const QString &destination)
         m_alerts.showWarning(&m_pane, *refused);
         return;
     }
-    const QStringList conflicts
-        = conflictingSources(sources, m_appState.existingNames(destination));
+    QSet<QString> taken = m_appState.existingNames(destination);
+    const QStringList conflicts = conflictingSources(sources, taken);
     if (!conflicts.isEmpty()) {
-        m_pane.setActiveSheet(ActiveSheet {ActiveSheet::Conflict {mode, destination, conflicts}});
+        // The items that go in under their own names take them as well.
+        for (const QString &source : sources)
+            taken.insert(lastPathComponent(source));
+        m_pane.setActiveSheet(
+            ActiveSheet {ActiveSheet::Conflict {mode, destination, conflicts, std::move(taken)}});
         return;
     }
     const QPointer<ContentView> pane(&m_pane);

@@ -71,6 +71,17 @@ QPushButton *EmptyStateWidget::addAction(const QString &text, std::function<void
     return button;
 }
 
+void EmptyStateWidget::placeCentered(const QRect &area)
+{
+    // As wide as it may be, and as high as its wrapped texts need at that
+    // width: a size hint's width would wrap the title needlessly, and its
+    // height cut a description that wraps more than the hint expected.
+    const int width = std::min(area.width(), maximumWidth());
+    const int height = std::min(area.height(), layout()->totalHeightForWidth(width));
+    setGeometry(
+        QRect(area.center().x() - width / 2, area.center().y() - height / 2, width, height));
+}
+
 QString EmptyStateWidget::title() const
 {
     return m_title->text();
@@ -95,9 +106,7 @@ void EmptyStateWidget::changeEvent(QEvent *event)
 
 void EmptyStateWidget::updateSymbol()
 {
-    QPalette colors = palette();
-    colors.setColor(QPalette::WindowText, Style::secondary(palette()));
-    m_description->setPalette(colors);
+    Style::setTextColor(*m_description, Style::secondary(palette()));
     m_symbolLabel->setPixmap(SymbolIcons::pixmap(m_symbol, kSymbolSize, Style::secondary(palette()),
                                                  devicePixelRatioF()));
 }

@@ -24,6 +24,9 @@ public:
     QPushButton *addAction(const QString &text, std::function<void()> action);
 
     QString symbol() const { return m_symbol; }
+    // Centres it in `area` (its parent's coordinates) at the width it may take
+    // and the height its texts need there.
+    void placeCentered(const QRect &area);
     QString title() const;
     QString description() const;
     QList<QPushButton *> actionButtons() const;

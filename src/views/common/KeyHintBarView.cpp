@@ -85,11 +85,10 @@ void KeyHintBarView::relabel()
         const Hint &hint = m_hints.at(i);
         const auto &[key, text] = m_labels.at(i);
         text->setText(m_language.text(hint.labelKey));
-        QPalette colors = palette();
-        colors.setColor(QPalette::WindowText,
-                        hint.isEnabled ? Style::secondary(palette()) : Style::tertiary(palette()));
-        key->setPalette(colors);
-        text->setPalette(colors);
+        const QColor color
+            = hint.isEnabled ? Style::secondary(palette()) : Style::tertiary(palette());
+        Style::setTextColor(*key, color);
+        Style::setTextColor(*text, color);
     }
 }
 

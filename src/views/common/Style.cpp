@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPalette>
+#include <QWidget>
 
 namespace {
 
@@ -23,6 +25,28 @@ QColor windowTextAt(const QPalette &palette, qreal opacity)
     color.setAlphaF(opacity);
     return color;
 }
+
+// Painted rather than filled once, so it follows a change of the palette.
+class Divider final : public QWidget {
+public:
+    Divider(Qt::Orientation orientation, QWidget *parent)
+        : QWidget(parent)
+    {
+        if (orientation == Qt::Horizontal) {
+            setFixedHeight(1);
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        } else {
+            setFixedWidth(1);
+            setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), Style::separator(palette()));
+    }
+};
 
 }  // namespace
 
@@ -89,6 +113,40 @@ QColor accent(const QPalette &palette)
 QColor yellow(const QPalette &palette)
 {
     return isDark(palette) ? QColor(0xFF, 0xD6, 0x0A) : QColor(0xC9, 0x9A, 0x00);
+}
+
+QColor error(const QPalette &palette)
+{
+    return isDark(palette) ? QColor(0xFF, 0x45, 0x3A) : QColor(0xD7, 0x2C, 0x20);
+}
+
+QColor success(const QPalette &palette)
+{
+    return isDark(palette) ? QColor(0x32, 0xD7, 0x4B) : QColor(0x1E, 0x8E, 0x3E);
+}
+
+QColor warning(const QPalette &palette)
+{
+    return isDark(palette) ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xC9, 0x6A, 0x00);
+}
+
+QColor separator(const QPalette &palette)
+{
+    return quaternary(palette);
+}
+
+void setTextColor(QWidget &widget, const QColor &color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget.setPalette(palette);
+}
+
+QWidget *divider(Qt::Orientation orientation, QWidget *parent)
+{
+    return new Divider(orientation, parent);
 }
 
 bool isDark(const QPalette &palette)

@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <Qt>
 
 class QPalette;
+class QWidget;
 
 // The one place that says how texts and secondary colours look, so that every
 // view reads alike and follows the system palette, light or dark. Sizes are
@@ -34,6 +36,22 @@ QColor accent(const QPalette &palette);
 // A yellow that reads on the palette's window colour (the darker system
 // yellow on a light window, the brighter one on a dark window).
 QColor yellow(const QPalette &palette);
+
+// The semantic colours: a failure or a refused input, a success, a warning.
+// Each is the system's colour of that meaning in a shade that reads on the
+// palette's window, light or dark.
+QColor error(const QPalette &palette);
+QColor success(const QPalette &palette);
+QColor warning(const QPalette &palette);
+// The hairlines between parts of a view.
+QColor separator(const QPalette &palette);
+
+// Gives `widget` `color` as its text colour (labels, buttons).
+void setTextColor(QWidget &widget, const QColor &color);
+
+// A one-pixel line in the separator colour, across a column (Qt::Horizontal)
+// or down a row (Qt::Vertical). Painted, so it follows a palette change.
+QWidget *divider(Qt::Orientation orientation, QWidget *parent = nullptr);
 
 // Whether the palette's window is dark.
 bool isDark(const QPalette &palette);

@@ -59,6 +59,11 @@ const QHash<QString, QStringList> &themeNames()
         {QStringLiteral("tag"), {QStringLiteral("tag-symbolic")}},
         {QStringLiteral("terminal"), {QStringLiteral("utilities-terminal-symbolic")}},
         {QStringLiteral("trash"), {QStringLiteral("user-trash-symbolic")}},
+        {QStringLiteral("xmark"), {QStringLiteral("window-close-symbolic")}},
+        {QStringLiteral("pin.fill"), {QStringLiteral("view-pin-symbolic")}},
+        {QStringLiteral("externaldrive"), {QStringLiteral("drive-harddisk-symbolic")}},
+        {QStringLiteral("link"), {QStringLiteral("insert-link-symbolic")}},
+        {QStringLiteral("doc.pdf"), {}},
     };
     return names;
 }

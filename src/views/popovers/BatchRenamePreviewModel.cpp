@@ -60,11 +60,11 @@ QVariant BatchRenamePreviewModel::data(const QModelIndex &index, int role) const
             return {};
         return valid ? SymbolIcons::icon(QStringLiteral("checkmark"), Style::secondary(palette), 12)
                      : SymbolIcons::icon(QStringLiteral("exclamationmark.triangle.fill"),
-                                         QColor(Qt::red), 12);
+                                         Style::error(palette), 12);
     case Qt::ForegroundRole:
         if (index.column() == currentName || index.column() == arrow)
             return Style::secondary(palette);
-        return valid ? QVariant() : QVariant(QColor(Qt::red));
+        return valid ? QVariant() : QVariant(Style::error(palette));
     case Qt::FontRole:
         return index.column() == message ? QVariant(Style::caption()) : QVariant();
     case Qt::ToolTipRole:

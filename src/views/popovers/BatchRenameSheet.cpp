@@ -2,6 +2,7 @@
 #include "views/common/TextKey.h"
 
 #include "services/language/LanguageEnvironment.h"
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 #include "views/popovers/BatchRenamePreviewModel.h"
 #include "views/popovers/BatchRenamePreviewer.h"
@@ -44,7 +45,7 @@ std::optional<qint64> decimal(const QString &text)
 BatchRenameSheet::BatchRenameSheet(QList<FileItem> items, QSet<QString> existingNames,
                                    OnConfirm onConfirm, LanguageEnvironment &language,
                                    QWidget *parent)
-    : SheetDialog(language, 520, parent)
+    : SheetDialog(language, Metrics::batchRenameSheetWidth, parent)
     , m_items(items)
     , m_onConfirm(std::move(onConfirm))
     , m_previewer(new BatchRenamePreviewer(std::move(items), std::move(existingNames), this))
@@ -55,9 +56,7 @@ BatchRenameSheet::BatchRenameSheet(QList<FileItem> items, QSet<QString> existing
     , m_pages(new QStackedWidget(this))
 {
     m_count->setFont(Style::callout());
-    QPalette secondary = m_count->palette();
-    secondary.setColor(QPalette::WindowText, Style::secondary(secondary));
-    m_count->setPalette(secondary);
+    Style::setTextColor(*m_count, Style::secondary(m_count->palette()));
     column()->addWidget(m_count);
 
     for (int i = 0; i < 4; ++i)
@@ -81,8 +80,16 @@ BatchRenameSheet::BatchRenameSheet(QList<FileItem> items, QSet<QString> existing
         auto *numbers = new QHBoxLayout;
         numbers->setSpacing(8);
         layout->addLayout(numbers);
+        // These two start filled, so their placeholders never show: each
+        // gets a label of its own.
+        m_startLabel = new QLabel(widget);
+        numbers->addWidget(m_startLabel);
         m_start = addField(widget, numbers);
+        m_digitsLabel = new QLabel(widget);
+        numbers->addWidget(m_digitsLabel);
         m_digits = addField(widget, numbers);
+        m_startLabel->setBuddy(m_start);
+        m_digitsLabel->setBuddy(m_digits);
         m_start->setText(Fields().sequentialStartText);
         m_digits->setText(Fields().sequentialDigitsText);
     }
@@ -162,6 +169,10 @@ void BatchRenameSheet::relabel()
     m_base->setPlaceholderText(text("batchRename.field.baseName"));
     m_start->setPlaceholderText(text("batchRename.field.startNumber"));
     m_digits->setPlaceholderText(text("batchRename.field.digits"));
+    m_startLabel->setText(text("batchRename.field.startNumber"));
+    m_digitsLabel->setText(text("batchRename.field.digits"));
+    for (QLineEdit *field : m_pages->findChildren<QLineEdit *>())
+        field->setAccessibleName(field->placeholderText());
     m_find->setPlaceholderText(text("batchRename.field.findString"));
     m_with->setPlaceholderText(text("batchRename.field.replaceWith"));
     m_prefix->setPlaceholderText(text("batchRename.field.prefix"));

@@ -87,6 +87,8 @@ private:
     QStackedWidget *m_pages;
     QLineEdit *m_base;
     QLineEdit *m_start;
+    QLabel *m_startLabel = nullptr;
+    QLabel *m_digitsLabel = nullptr;
     QLineEdit *m_digits;
     QLineEdit *m_find;
     QLineEdit *m_with;

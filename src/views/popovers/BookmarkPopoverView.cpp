@@ -20,6 +20,7 @@ BookmarkPopoverView::BookmarkPopoverView(BookmarkStore &store, AppState &appStat
     , m_list(static_cast<BookmarkListView *>(FilteredListSheet::list()))
     , m_model(&m_list->model())
 {
+    setFieldKeys(fieldKeys());
     m_list->setRowMenu(
         [this] { return this->language().text(QStringLiteral("bookmark.button.delete")); },
         [this](qsizetype row) { m_model->remove(m_list->idAt(row)); });
@@ -78,44 +79,20 @@ void BookmarkPopoverView::updateContent()
     });
 }
 
-bool BookmarkPopoverView::takesKey(const QKeyEvent &event) const
+FieldKeys BookmarkPopoverView::fieldKeys()
 {
-    switch (event.key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        return !event.isAutoRepeat();
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        return true;
-    case Qt::Key_D:
-        return !event.isAutoRepeat() && (event.modifiers() & Qt::ControlModifier)
-            && m_model->selectedID();
-    default:
-        return false;
-    }
-}
-
-bool BookmarkPopoverView::handleKey(const QKeyEvent &event)
-{
-    switch (event.key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const int step = event.key() == Qt::Key_Up ? -1 : 1;
-        if (event.modifiers() & Qt::AltModifier)
-            m_model->reorder(step);  // taken but ignored while filtered
-        else
-            m_model->stepSelection(step);
-        return true;
-    }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_model->openSelected();
-        return true;
-    case Qt::Key_Escape:
-        m_model->escape();
-        return true;
-    default:
-        return m_model->deleteSelected();
-    }
+    const auto step = [this](int by) {
+        return [this, by](const QKeyEvent &event) {
+            // Alt moves the bookmark; taken but ignored while filtered.
+            if (event.modifiers() & Qt::AltModifier)
+                m_model->reorder(by);
+            else
+                m_model->stepSelection(by);
+            return true;
+        };
+    };
+    FieldKeys keys = listKeys(m_model);
+    keys.append(FieldKey {{Qt::Key_Up}, fieldKey::notRepeated, step(-1)});
+    keys.append(FieldKey {{Qt::Key_Down}, fieldKey::notRepeated, step(1)});
+    return keys;
 }

@@ -28,8 +28,7 @@ public:
 
 protected:
     bool appear() override;
-    bool takesKey(const QKeyEvent &event) const override;
-    bool handleKey(const QKeyEvent &event) override;
+    FieldKeys fieldKeys();
 
 private:
     void relabel();

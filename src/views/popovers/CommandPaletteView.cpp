@@ -67,19 +67,15 @@ CommandPaletteView::CommandPaletteView(CommandPaletteStore &store,
     column->setSpacing(0);
     m_field = addPlainField(column, this, QMargins(12, 12, 12, 12));
     m_field->setFont(Style::title3());
-    column->addWidget(makeDivider(this));
+    column->addWidget(Style::divider(Qt::Horizontal, this));
     m_noResults = new QLabel(this);
-    QPalette secondary = m_noResults->palette();
-    secondary.setColor(QPalette::WindowText, Style::secondary(palette()));
-    m_noResults->setPalette(secondary);
+    Style::setTextColor(*m_noResults, Style::secondary(palette()));
     addInset(*column, m_noResults, QMargins(16, 16, 16, 16));
     m_list = new PopoverList(this);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(m_list);
 
-    new FieldKeyFilter(
-        m_field, [this](const QKeyEvent &e) { return takesKey(e); },
-        [this](const QKeyEvent &e) { return handleKey(e); });
+    new FieldKeyFilter(m_field, fieldKeys());
     connect(m_list, &PopoverList::rowClicked, this, &CommandPaletteView::runItem);
     connect(m_field, &QLineEdit::textEdited, &m_store, &CommandPaletteStore::setQuery);
     connect(&m_store, &CommandPaletteStore::queryChanged, this, [this](const QString &query) {
@@ -139,40 +135,18 @@ void CommandPaletteView::updateSelection()
     m_list->showSelectedRow(m_store.selectedIndex());
 }
 
-bool CommandPaletteView::takesKey(const QKeyEvent &event) const
+FieldKeys CommandPaletteView::fieldKeys()
 {
-    switch (event.key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CommandPaletteView::handleKey(const QKeyEvent &event)
-{
-    switch (event.key()) {
-    case Qt::Key_Up:
-        m_store.selectPrevious();
-        return true;
-    case Qt::Key_Down:
-        m_store.selectNext();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_store.executeSelected(m_dispatch);
-        return true;
-    case Qt::Key_Escape:
+    using fieldKey::handled;
+    return {
+        {{Qt::Key_Up}, {}, handled([this] { m_store.selectPrevious(); })},
+        {{Qt::Key_Down}, {}, handled([this] { m_store.selectNext(); })},
+        {{Qt::Key_Return, Qt::Key_Enter}, {}, handled([this] {
+             m_store.executeSelected(m_dispatch);
+         })},
         // The query stays for the next showing; present() empties it.
-        m_store.setPresented(false);
-        return true;
-    default:
-        return false;
-    }
+        {{Qt::Key_Escape}, {}, handled([this] { m_store.setPresented(false); })},
+    };
 }
 
 void CommandPaletteView::paintEvent(QPaintEvent *)

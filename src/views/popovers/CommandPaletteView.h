@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/palette/CommandPaletteStore.h"
+#include "views/popovers/FieldKeyFilter.h"
 
 #include <QFrame>
 
@@ -40,8 +41,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool takesKey(const QKeyEvent &event) const;
-    bool handleKey(const QKeyEvent &event);
+    FieldKeys fieldKeys();
     void relabel();
     void updateRows();
     void updateSelection();

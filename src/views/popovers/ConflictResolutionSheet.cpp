@@ -1,12 +1,15 @@
 #include "views/popovers/ConflictResolutionSheet.h"
 
+#include "model/basics/Text.h"
+#include "model/files/FileNameParts.h"
 #include "model/files/NewNameValidity.h"
 #include "model/files/Paths.h"
 #include "services/language/LanguageEnvironment.h"
+#include "views/common/Metrics.h"
+#include "views/common/SegmentedPicker.h"
 #include "views/common/Style.h"
 #include "views/popovers/SheetText.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,10 +19,17 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int kRowInset = 8;
+
+}  // namespace
+
 ConflictResolutionSheet::ConflictResolutionSheet(QStringList conflicts, QString destinationName,
+                                                 const QSet<QString> &takenNames,
                                                  OnResolve onResolve, LanguageEnvironment &language,
                                                  QWidget *parent)
-    : SheetDialog(language, 460, parent)
+    : SheetDialog(language, Metrics::conflictSheetWidth, parent)
     , m_conflicts(std::move(conflicts))
     , m_destinationName(std::move(destinationName))
     , m_onResolve(std::move(onResolve))
@@ -27,7 +37,14 @@ ConflictResolutionSheet::ConflictResolutionSheet(QStringList conflicts, QString 
 {
     m_message->setWordWrap(true);
     m_message->setFont(Style::callout());
+    Style::setTextColor(*m_message, Style::secondary(palette()));
     column()->addWidget(m_message);
+    for (const QString &name : takenNames)
+        m_takenKeys.insert(nfc(name));
+    QSet<QString> suggested;
+    const auto isTaken = [&](const QString &name) {
+        return m_takenKeys.contains(nfc(name)) || suggested.contains(nfc(name));
+    };
 
     auto *list = new QWidget;
     auto *rows = new QVBoxLayout(list);
@@ -36,19 +53,22 @@ ConflictResolutionSheet::ConflictResolutionSheet(QStringList conflicts, QString 
     for (const QString &conflict : m_conflicts) {
         auto *frame = new QFrame(list);
         auto *layout = new QVBoxLayout(frame);
-        layout->setContentsMargins(8, 8, 8, 8);
+        layout->setContentsMargins(kRowInset, kRowInset, kRowInset, kRowInset);
         layout->setSpacing(4);
+        const QString fileName = lastPathComponent(conflict);
         auto *name = new QLabel(frame);
-        name->setText(
-            name->fontMetrics().elidedText(lastPathComponent(conflict), Qt::ElideMiddle, 400));
-        name->setToolTip(lastPathComponent(conflict));
+        name->setText(name->fontMetrics().elidedText(
+            fileName, Qt::ElideMiddle,
+            Metrics::conflictSheetWidth - 2 * Metrics::sheetInset - 2 * kRowInset - 24));
+        name->setToolTip(fileName);
         layout->addWidget(name);
-        Row row {new QComboBox(frame), new QLineEdit(lastPathComponent(conflict), frame)};
-        row.choice->addItems({QString(), QString(), QString()});
+        const QString freeName = firstFreeNumberedName(fileName, isTaken);
+        suggested.insert(nfc(freeName));
+        Row row {new SegmentedPicker(3, frame), new QLineEdit(freeName, frame)};
         row.choice->setCurrentIndex(int(Choice::skip));
         layout->addWidget(row.choice);
         layout->addWidget(row.newName);
-        connect(row.choice, &QComboBox::currentIndexChanged, this,
+        connect(row.choice, &SegmentedPicker::currentIndexChanged, this,
                 &ConflictResolutionSheet::update);
         connect(row.newName, &QLineEdit::textChanged, this, &ConflictResolutionSheet::update);
         rows->addWidget(frame);
@@ -57,10 +77,11 @@ ConflictResolutionSheet::ConflictResolutionSheet(QStringList conflicts, QString 
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
-    scroll->setMaximumHeight(260);
+    scroll->setMaximumHeight(Metrics::conflictListMaximumHeight);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column()->addWidget(scroll);
 
+    m_clash = addMessageRow();
     m_failure = addMessageRow();
     QHBoxLayout *buttons = addButtonRow();
     m_cancel = addButton(buttons, false);
@@ -68,6 +89,9 @@ ConflictResolutionSheet::ConflictResolutionSheet(QStringList conflicts, QString 
     connect(m_cancel, &QPushButton::clicked, this, &ConflictResolutionSheet::reject);
     connect(m_confirm, &QPushButton::clicked, this, &ConflictResolutionSheet::confirm);
     update();
+    // The first answer is the first thing to give: Down steps its choices.
+    if (!m_rows.isEmpty())
+        m_rows.constFirst().choice->setFocus(Qt::OtherFocusReason);
     finishSetup();
 }
 
@@ -84,13 +108,14 @@ void ConflictResolutionSheet::relabel()
             ? text("conflict.message.withoutDest").arg(m_conflicts.size())
             : text("conflict.message.withDest").arg(m_destinationName).arg(m_conflicts.size()));
     for (const Row &row : std::as_const(m_rows)) {
-        row.choice->setItemText(int(Choice::overwrite), text("conflict.choice.overwrite"));
-        row.choice->setItemText(int(Choice::skip), text("conflict.choice.skip"));
-        row.choice->setItemText(int(Choice::rename), text("conflict.choice.rename"));
+        row.choice->setOptionText(int(Choice::overwrite), text("conflict.choice.overwrite"));
+        row.choice->setOptionText(int(Choice::skip), text("conflict.choice.skip"));
+        row.choice->setOptionText(int(Choice::rename), text("conflict.choice.rename"));
         row.newName->setPlaceholderText(text("conflict.field.newName"));
     }
     m_cancel->setText(text("conflict.button.cancel"));
     m_confirm->setText(text("conflict.button.confirm"));
+    update();
 }
 
 void ConflictResolutionSheet::update()
@@ -101,6 +126,8 @@ void ConflictResolutionSheet::update()
         row.choice->setEnabled(!m_isProcessing);
         row.newName->setEnabled(!m_isProcessing);
     }
+    const std::optional<QString> clash = clashingNewName();
+    showMessage(m_clash, clash ? text("conflict.error.nameTaken").arg(*clash) : QString());
     m_cancel->setEnabled(!m_isProcessing);
     m_confirm->setEnabled(!m_conflicts.isEmpty() && !hasInvalidRename() && !m_isProcessing);
     setBusy(m_isProcessing);
@@ -113,7 +140,23 @@ bool ConflictResolutionSheet::hasInvalidRename() const
             && !isUsableNewName(row.newName->text()))
             return true;
     }
-    return false;
+    return clashingNewName().has_value();
+}
+
+std::optional<QString> ConflictResolutionSheet::clashingNewName() const
+{
+    QSet<QString> taken = m_takenKeys;
+    for (const Row &row : m_rows) {
+        if (row.choice->currentIndex() != int(Choice::rename))
+            continue;
+        const QString name = trimmedSpacesAndTabs(row.newName->text());
+        if (name.isEmpty())
+            continue;
+        if (taken.contains(nfc(name)))
+            return name;
+        taken.insert(nfc(name));
+    }
+    return std::nullopt;
 }
 
 QList<ConflictResolution> ConflictResolutionSheet::resolutions() const

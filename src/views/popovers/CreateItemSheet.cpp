@@ -5,6 +5,7 @@
 #include "state/app/AppState.h"
 #include "state/navigation/Navigator.h"
 #include "views/browser/OperationErrorText.h"
+#include "views/common/Metrics.h"
 #include "views/popovers/SheetText.h"
 
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@
 
 CreateItemSheet::CreateItemSheet(CreateItemKind kind, AppState &appState, Navigator &navigator,
                                  LanguageEnvironment &language, QWidget *parent)
-    : SheetDialog(language, 360, parent)
+    : SheetDialog(language, Metrics::createSheetWidth, parent)
     , m_kind(kind)
     , m_appState(appState)
     , m_navigator(navigator)

@@ -5,6 +5,7 @@
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/AppState.h"
 #include "state/app/OperationOutcome.h"
+#include "views/common/Metrics.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +15,7 @@
 
 DeleteConfirmSheet::DeleteConfirmSheet(qint64 count, AppState &appState, FinderHandoff &finder,
                                        LanguageEnvironment &language, QWidget *parent)
-    : SheetDialog(language, 360, parent)
+    : SheetDialog(language, Metrics::deleteSheetWidth, parent)
     , m_count(count)
     , m_appState(appState)
     , m_finder(finder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -7,25 +8,46 @@
 class QKeyEvent;
 class QWidget;
 
-// Gives a popover's key handlers the keys typed into its text field before
-// the field sees them: a handled key ends there, any other goes on to the
-// field as typing. A key the handlers take also wins over the field's and
-// the application's shortcuts (Ctrl+Z is the field's undo otherwise).
+// One key a popover (or the address bar) takes from its text field: the
+// keys it stands for, whether it is taken in the popover's present state,
+// and what it does. One list of these answers both questions the field asks
+// about a key (is it yours? then handle it), so the two cannot drift apart.
+struct FieldKey {
+    using Condition = std::function<bool(const QKeyEvent &)>;
+    // Runs the key; answers whether it was handled after all.
+    using Action = std::function<bool(const QKeyEvent &)>;
+
+    QList<int> keys;  // Qt::Key values
+    Condition takes;  // empty: always taken
+    Action run;
+};
+using FieldKeys = QList<FieldKey>;
+
+// Conditions and actions the popovers share.
+namespace fieldKey {
+bool notRepeated(const QKeyEvent &event);
+bool withCtrl(const QKeyEvent &event);  // Ctrl held, not a held-down repeat
+// An action that is always handled.
+FieldKey::Action handled(std::function<void()> action);
+}  // namespace fieldKey
+
+// Gives a popover's keys the presses typed into its text field before the
+// field sees them: a taken key ends there, any other goes on to the field as
+// typing. A key taken also wins over the field's and the application's
+// shortcuts (Ctrl+Z is the field's undo otherwise).
 class FieldKeyFilter final : public QObject {
     Q_OBJECT
 public:
-    // Whether the handlers take this key in the popover's present state.
-    using Takes = std::function<bool(const QKeyEvent &)>;
-    // Runs a key it takes; answers whether it was handled after all.
-    using Handle = std::function<bool(const QKeyEvent &)>;
-
     // Installs itself on `field` and goes with it.
-    FieldKeyFilter(QWidget *field, Takes takes, Handle handle);
+    FieldKeyFilter(QWidget *field, FieldKeys keys = {});
+
+    void setKeys(FieldKeys keys) { m_keys = std::move(keys); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Takes m_takes;
-    Handle m_handle;
+    const FieldKey *taken(const QKeyEvent &event) const;
+
+    FieldKeys m_keys;
 };

@@ -7,6 +7,7 @@
 #include "services/logging/Log.h"
 #include "state/app/SettingsTabStore.h"
 #include "views/common/Beeper.h"
+#include "views/common/FileTypeIcons.h"
 #include "views/common/KeyHintBarView.h"
 #include "views/common/PopoverTitleBarView.h"
 #include "views/common/Style.h"
@@ -61,7 +62,7 @@ FileSearchPopoverView::FileSearchPopoverView(FileSearchStore &store, LanguageEnv
     m_layout->titleBar->layout()->addWidget(m_settings);
     connect(m_settings, &QToolButton::clicked, this, &FileSearchPopoverView::openSearchSettings);
 
-    m_layout->content->addWidget(makeDivider(this));
+    m_layout->content->addWidget(Style::divider(Qt::Horizontal, this));
     auto *busy = static_cast<QProgressBar *>(m_busy);
     busy->setRange(0, 0);  // indeterminate
     busy->setTextVisible(false);
@@ -77,16 +78,12 @@ FileSearchPopoverView::FileSearchPopoverView(FileSearchStore &store, LanguageEnv
     center->addStretch();
     center->addLayout(line);
     center->addStretch();
-    QPalette secondary = m_stateLabel->palette();
-    secondary.setColor(QPalette::WindowText, Style::secondary(palette()));
-    m_stateLabel->setPalette(secondary);
+    Style::setTextColor(*m_stateLabel, Style::secondary(palette()));
     m_results->addWidget(m_stateArea);
     m_results->addWidget(m_list);
     m_layout->content->addWidget(m_results, 1);
 
-    new FieldKeyFilter(
-        m_field, [this](const QKeyEvent &e) { return takesKey(e); },
-        [this](const QKeyEvent &e) { return handleKey(e); });
+    new FieldKeyFilter(m_field, fieldKeys());
     connect(m_list, &PopoverList::rowClicked, this, [this](qsizetype row) {
         if (row >= 0 && row < m_store.results().size())
             setSelectedID(m_store.results().at(row).url);
@@ -129,11 +126,7 @@ int FileSearchPopoverView::contentHeight(qsizetype hits)
 
 PopoverRow FileSearchPopoverView::rowFor(const SearchHit &hit)
 {
-    return {hit.name,
-            hit.url,
-            hit.isDirectory ? QStringLiteral("folder") : QStringLiteral("doc"),
-            {},
-            hit.url};
+    return {hit.name, hit.url, fileKindSymbol(fileKindOf(hit.name, hit.isDirectory)), {}, hit.url};
 }
 
 bool FileSearchPopoverView::showsBuildingIndicator() const
@@ -223,44 +216,31 @@ void FileSearchPopoverView::renderTrace()
            LogLevel::debug);
 }
 
-bool FileSearchPopoverView::takesKey(const QKeyEvent &event) const
+FieldKeys FileSearchPopoverView::fieldKeys()
 {
-    switch (event.key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Escape:
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return !event.isAutoRepeat();
-    case Qt::Key_Comma:
-        return !event.isAutoRepeat() && (event.modifiers() & Qt::ControlModifier);
-    default:
-        return false;
-    }
-}
-
-bool FileSearchPopoverView::handleKey(const QKeyEvent &event)
-{
-    switch (event.key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        setSelectedID(steppedSearchSelection(m_selectedID, event.key() == Qt::Key_Up ? -1 : 1,
-                                             m_store.results()));
-        return true;
-    case Qt::Key_Escape:
-        if (!m_store.query().isEmpty())
-            m_store.setQuery(QString());
-        else
-            m_store.setShowPopover(false);
-        return true;
-    case Qt::Key_Comma:
-        openSearchSettings();
-        return true;
-    default:
-        openSelected(event.modifiers() & Qt::ControlModifier);
-        return true;
-    }
+    using fieldKey::handled;
+    const auto step = [this](int by) {
+        return handled([this, by] {
+            setSelectedID(steppedSearchSelection(m_selectedID, by, m_store.results()));
+        });
+    };
+    return {
+        {{Qt::Key_Up}, {}, step(-1)},
+        {{Qt::Key_Down}, {}, step(1)},
+        {{Qt::Key_Escape}, {}, handled([this] {
+             if (!m_store.query().isEmpty())
+                 m_store.setQuery(QString());
+             else
+                 m_store.setShowPopover(false);
+         })},
+        {{Qt::Key_Comma}, fieldKey::withCtrl, handled([this] { openSearchSettings(); })},
+        {{Qt::Key_Return, Qt::Key_Enter},
+         fieldKey::notRepeated,
+         [this](const QKeyEvent &event) {
+             openSelected(event.modifiers() & Qt::ControlModifier);
+             return true;
+         }},
+    };
 }
 
 void FileSearchPopoverView::openSelected(bool inDefaultApplication)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/search/SearchHit.h"
+#include "views/popovers/FieldKeyFilter.h"
 #include "views/popovers/PopoverRow.h"
 
 #include <QWidget>
@@ -75,8 +76,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool takesKey(const QKeyEvent &event) const;
-    bool handleKey(const QKeyEvent &event);
+    FieldKeys fieldKeys();
     void openSelected(bool inDefaultApplication);
     void openSearchSettings();
     void resultsChanged();

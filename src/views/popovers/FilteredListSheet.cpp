@@ -2,6 +2,7 @@
 
 #include "views/common/EmptyStateWidget.h"
 #include "views/common/PopoverTitleBarView.h"
+#include "views/common/Style.h"
 #include "views/popovers/FieldKeyFilter.h"
 #include "views/popovers/PopoverLayout.h"
 #include "views/popovers/PopoverList.h"
@@ -27,16 +28,14 @@ FilteredListSheet::FilteredListSheet(PopoverList *list, LanguageEnvironment &lan
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_field = addPlainField(column, m_listPage);
-    column->addWidget(makeDivider(m_listPage));
+    column->addWidget(Style::divider(Qt::Horizontal, m_listPage));
     m_results->addWidget(m_noMatch);
     m_results->addWidget(m_list);
     column->addWidget(m_results, 1);
     m_pages->addWidget(m_empty);
     m_pages->addWidget(m_listPage);
     m_layout->content->addWidget(m_pages);
-    new FieldKeyFilter(
-        m_field, [this](const QKeyEvent &e) { return takesKey(e); },
-        [this](const QKeyEvent &e) { return handleKey(e); });
+    m_fieldKeys = new FieldKeyFilter(m_field);
     setFixedWidth(width);
 }
 
@@ -46,6 +45,11 @@ void FilteredListSheet::setTitle(const QString &title)
 {
     m_layout->titleBar->setTitle(title);
     setWindowTitle(title);
+}
+
+void FilteredListSheet::setFieldKeys(FieldKeys keys)
+{
+    m_fieldKeys->setKeys(std::move(keys));
 }
 
 void FilteredListSheet::showEmptyState(bool empty)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/popovers/FieldKeyFilter.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -47,10 +49,26 @@ protected:
     // Runs once, when the sheet first comes on screen; answers whether the
     // filter field should take the keyboard.
     virtual bool appear() = 0;
-    // Whether the sheet takes this key typed into the filter now, and
-    // running it (answering whether it was handled).
-    virtual bool takesKey(const QKeyEvent &event) const = 0;
-    virtual bool handleKey(const QKeyEvent &event) = 0;
+    // The keys the sheet takes from the filter field.
+    void setFieldKeys(FieldKeys keys);
+    // The keys every list's model answers alike: Return and Enter open the
+    // selected row, Escape clears the filter or closes, Ctrl+D deletes the
+    // selected row.
+    template<typename Model>
+    static FieldKeys listKeys(Model *model)
+    {
+        return {
+            {{Qt::Key_Return, Qt::Key_Enter}, {}, fieldKey::handled([model] {
+                 model->openSelected();
+             })},
+            {{Qt::Key_Escape}, {}, fieldKey::handled([model] { model->escape(); })},
+            {{Qt::Key_D},
+             [model](const QKeyEvent &event) {
+                 return fieldKey::withCtrl(event) && model->selectedID();
+             },
+             [model](const QKeyEvent &) { return model->deleteSelected(); }},
+        };
+    }
 
     void showEvent(QShowEvent *event) override;
 
@@ -61,6 +79,7 @@ private:
     EmptyStateWidget *m_empty;
     QWidget *m_listPage;
     QLineEdit *m_field;
+    FieldKeyFilter *m_fieldKeys;
     QStackedWidget *m_results;
     EmptyStateWidget *m_noMatch;
     PopoverList *m_list;

@@ -5,29 +5,7 @@
 #include "views/common/Style.h"
 
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-
-// Painted rather than filled once, so it follows a change of the palette.
-class Divider final : public QWidget {
-public:
-    explicit Divider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), Style::quaternary(palette()));
-    }
-};
-
-}  // namespace
 
 PopoverLayout PopoverLayout::build(QWidget *view, LanguageEnvironment &language,
                                    const QString &symbol)
@@ -38,19 +16,14 @@ PopoverLayout PopoverLayout::build(QWidget *view, LanguageEnvironment &language,
     column->setSpacing(0);
     parts.titleBar = new PopoverTitleBarView(symbol, QString(), view);
     column->addWidget(parts.titleBar);
-    column->addWidget(makeDivider(view));
+    column->addWidget(Style::divider(Qt::Horizontal, view));
     parts.content = new QVBoxLayout;
     parts.content->setSpacing(0);
     column->addLayout(parts.content, 1);
-    column->addWidget(makeDivider(view));
+    column->addWidget(Style::divider(Qt::Horizontal, view));
     parts.hintBar = new KeyHintBarView(language, view);
     column->addWidget(parts.hintBar);
     return parts;
-}
-
-QWidget *makeDivider(QWidget *parent)
-{
-    return new Divider(parent);
 }
 
 QLineEdit *addPlainField(QBoxLayout *layout, QWidget *parent, const QMargins &insets)

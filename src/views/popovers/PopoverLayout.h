@@ -23,9 +23,6 @@ struct PopoverLayout {
     static PopoverLayout build(QWidget *view, LanguageEnvironment &language, const QString &symbol);
 };
 
-// A one-pixel line across the sheet, in the palette's faint text colour.
-QWidget *makeDivider(QWidget *parent);
-
 // The text field of a popover: no frame and no background of its own,
 // inset by `insets` (by default 12 pixels at the sides and 8 above and
 // below); added to `layout`.

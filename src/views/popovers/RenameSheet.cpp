@@ -5,6 +5,7 @@
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/AppState.h"
 #include "views/browser/OperationErrorText.h"
+#include "views/common/Metrics.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +17,7 @@
 
 RenameSheet::RenameSheet(QString targetPath, AppState &appState, LanguageEnvironment &language,
                          QWidget *parent)
-    : SheetDialog(language, 360, parent)
+    : SheetDialog(language, Metrics::renameSheetWidth, parent)
     , m_targetPath(std::move(targetPath))
     , m_currentName(lastPathComponent(m_targetPath))
     , m_appState(appState)

@@ -1,8 +1,10 @@
 #include "views/popovers/SheetDialog.h"
 
 #include "services/language/LanguageEnvironment.h"
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,9 +20,12 @@ SheetDialog::SheetDialog(LanguageEnvironment &language, int width, QWidget *pare
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setFixedWidth(width);
-    m_column->setContentsMargins(20, 20, 20, 20);
-    m_column->setSpacing(12);
-    m_column->setSizeConstraint(QLayout::SetFixedSize);
+    m_column->setContentsMargins(Metrics::sheetInset, Metrics::sheetInset, Metrics::sheetInset,
+                                 Metrics::sheetInset);
+    m_column->setSpacing(Metrics::sheetSpacing);
+    // The layout may not size the dialog: QLayout::SetFixedSize would shrink
+    // it to its contents' width. The height alone follows the rows.
+    m_column->setSizeConstraint(QLayout::SetNoConstraint);
     m_title->setFont(Style::headline());
     m_title->setWordWrap(true);
     m_column->addWidget(m_title);
@@ -34,7 +39,24 @@ void SheetDialog::finishSetup()
 
 void SheetDialog::present()
 {
+    fitHeight();
     open();
+}
+
+bool SheetDialog::event(QEvent *event)
+{
+    // A row shown or hidden, or a text rewrapped, asks for a new layout.
+    if (event->type() == QEvent::LayoutRequest)
+        fitHeight();
+    return QDialog::event(event);
+}
+
+void SheetDialog::fitHeight()
+{
+    m_column->activate();
+    const int height = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width())
+                                                     : m_column->totalSizeHint().height();
+    setFixedHeight(std::max(height, m_column->totalMinimumSize().height()));
 }
 
 QString SheetDialog::text(const char *key) const
@@ -47,9 +69,7 @@ QLabel *SheetDialog::addMessageRow()
     auto *row = new QLabel(this);
     row->setFont(Style::callout());
     row->setWordWrap(true);
-    QPalette palette = row->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    row->setPalette(palette);
+    Style::setTextColor(*row, Style::error(row->palette()));
     row->hide();
     m_column->addWidget(row);
     return row;

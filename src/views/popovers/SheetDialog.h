@@ -39,8 +39,12 @@ protected:
     virtual void relabel() = 0;
     // Subclasses call this at the end of their constructor.
     void finishSetup();
+    bool event(QEvent *event) override;
 
 private:
+    // The dialog's height for its fixed width and the rows shown now.
+    void fitHeight();
+
     LanguageEnvironment &m_language;
     QVBoxLayout *m_column;
     QLabel *m_title;

@@ -49,9 +49,7 @@ UndoToast::UndoToast(QWidget *parent)
     m_undo->setAutoRaise(true);
     m_undo->setFocusPolicy(Qt::NoFocus);
     m_key->setFont(callout);
-    QPalette colors = m_key->palette();
-    colors.setColor(QPalette::WindowText, Style::secondary(palette()));
-    m_key->setPalette(colors);
+    Style::setTextColor(*m_key, Style::secondary(palette()));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);

@@ -3,6 +3,7 @@
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/ViewOptionsStore.h"
 #include "views/common/Inset.h"
+#include "views/common/Metrics.h"
 #include "views/common/PopoverTitleBarView.h"
 #include "views/common/Style.h"
 #include "views/common/TextKey.h"
@@ -18,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr QSize kSize {260, 530};
 
 // The section a row belongs to: group, sort, direction, panels.
 int sectionOf(const ViewOptionsRow &row)
@@ -89,7 +88,7 @@ ViewOptionsPopover::ViewOptionsPopover(ViewOptionsStore &store, LanguageEnvironm
     setAttribute(Qt::WA_NoMouseReplay);
     setFrameShape(QFrame::StyledPanel);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(kSize);
+    setFixedSize(Metrics::viewOptionsSize);
     build();
     relabel();
     refreshRows();
@@ -128,7 +127,9 @@ void ViewOptionsPopover::build()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The sections fit at the fixed size: a bar only shows for a font that
+    // makes them taller.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *sections = new QWidget(scroll);
     auto *stack = new QVBoxLayout(sections);
@@ -141,8 +142,8 @@ void ViewOptionsPopover::build()
         if (sectionOf(row) != current) {
             if (current >= 0) {
                 auto *inset = new QHBoxLayout;
-                inset->setContentsMargins(12, 0, 12, 0);
-                inset->addWidget(makeDivider(sections));
+                inset->setContentsMargins(Metrics::rowInsetX, 0, Metrics::rowInsetX, 0);
+                inset->addWidget(Style::divider(Qt::Horizontal, sections));
                 stack->addLayout(inset);
             }
             current = sectionOf(row);
@@ -150,10 +151,8 @@ void ViewOptionsPopover::build()
             section->setSpacing(2);
             auto *title = new QLabel(sections);
             title->setFont(Style::caption());
-            QPalette colors = title->palette();
-            colors.setColor(QPalette::WindowText, Style::secondary(colors));
-            title->setPalette(colors);
-            addInset(*section, title, QMargins(12, 0, 12, 0));
+            Style::setTextColor(*title, Style::secondary(title->palette()));
+            addInset(*section, title, QMargins(Metrics::rowInsetX, 0, Metrics::rowInsetX, 0));
             m_sectionTitles.append(title);
             stack->addLayout(section);
         }
@@ -261,13 +260,24 @@ void ViewOptionsPopover::forgetOwner()
     m_onToggleThumbnailPanel = nullptr;
 }
 
+void ViewOptionsPopover::setThumbnailPanelVisible(bool visible)
+{
+    if (visible == m_isThumbnailPanelVisible)
+        return;
+    m_isThumbnailPanelVisible = visible;
+    refreshRows();
+}
+
 void ViewOptionsPopover::showUnder(QWidget *anchor)
 {
     QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height()));
-    if (const QScreen *screen = anchor->screen()) {
-        const QRect free = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - width())));
-    }
+    const QWidget *window = anchor->window();
+    QRect free(window->mapToGlobal(QPoint(0, 0)), window->size());
+    free = free.marginsRemoved(
+        QMargins(Metrics::popoverWindowMargin, 0, Metrics::popoverWindowMargin, 0));
+    if (const QScreen *screen = anchor->screen())
+        free = free.intersected(screen->availableGeometry());
+    at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - width())));
     move(at);
     show();
 }

@@ -23,8 +23,9 @@ class ViewOptionsStore;
 //
 // The grouping and sort rows change the store, which every file list
 // follows; the thumbnail row only calls `onToggleThumbnailPanel`. The
-// thumbnail row's check mark shows the visibility the owner passed in when it
-// built the popover. A Qt::Popup: it has the keyboard while open.
+// thumbnail row's check mark shows the visibility the owner passed in, and
+// each later one it reports through setThumbnailPanelVisible while the
+// popover is open. A Qt::Popup: it has the keyboard while open.
 class ViewOptionsPopover final : public QFrame {
     Q_OBJECT
 public:
@@ -37,7 +38,11 @@ public:
     // The localisation key of a row's label.
     static QString labelKey(const ViewOptionsRow &row);
 
-    // Opens below `anchor`, its left edge at the anchor's, kept on screen.
+    // The thumbnail panel was shown or hidden.
+    void setThumbnailPanelVisible(bool visible);
+
+    // Opens below `anchor`, its left edge at the anchor's, kept inside the
+    // anchor's window (and on screen).
     void showUnder(QWidget *anchor);
 
     // Drops the callbacks: the owner is going away.

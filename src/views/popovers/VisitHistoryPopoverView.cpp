@@ -43,6 +43,7 @@ VisitHistoryPopoverView::VisitHistoryPopoverView(VisitHistoryStore &store, AppSt
                                            modelServices(services), this))
     , m_toast(new UndoToast(this))
 {
+    setFieldKeys(fieldKeys());
     list()->setRowMenu(
         [this] { return this->language().text(QStringLiteral("visitHistory.hint.delete")); },
         [this](qsizetype row) { m_model->deleteEntry(m_rowIDs.value(row)); });
@@ -158,44 +159,16 @@ void VisitHistoryPopoverView::placeToast()
                          this->width() - 2 * kToastSideInset, height);
 }
 
-bool VisitHistoryPopoverView::takesKey(const QKeyEvent &event) const
+FieldKeys VisitHistoryPopoverView::fieldKeys()
 {
-    const bool command = event.modifiers() & Qt::ControlModifier;
-    switch (event.key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        return true;
-    case Qt::Key_D:
-        return command && !event.isAutoRepeat() && m_model->selectedID();
-    case Qt::Key_Z:
-        return command && !event.isAutoRepeat() && m_model->lastDeleted();
-    default:
-        return false;
-    }
-}
-
-bool VisitHistoryPopoverView::handleKey(const QKeyEvent &event)
-{
-    switch (event.key()) {
-    case Qt::Key_Up:
-        m_model->stepSelection(-1);
-        return true;
-    case Qt::Key_Down:
-        m_model->stepSelection(1);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_model->openSelected();
-        return true;
-    case Qt::Key_Escape:
-        m_model->escape();
-        return true;
-    case Qt::Key_D:
-        return m_model->deleteSelected();
-    default:
-        return m_model->undoDelete();
-    }
+    using fieldKey::handled;
+    FieldKeys keys = listKeys(m_model);
+    keys.append(FieldKey {{Qt::Key_Up}, {}, handled([this] { m_model->stepSelection(-1); })});
+    keys.append(FieldKey {{Qt::Key_Down}, {}, handled([this] { m_model->stepSelection(1); })});
+    keys.append(FieldKey {{Qt::Key_Z},
+                          [this](const QKeyEvent &event) {
+                              return fieldKey::withCtrl(event) && m_model->lastDeleted();
+                          },
+                          [this](const QKeyEvent &) { return m_model->undoDelete(); }});
+    return keys;
 }

@@ -43,8 +43,7 @@ public:
 
 protected:
     bool appear() override;
-    bool takesKey(const QKeyEvent &event) const override;
-    bool handleKey(const QKeyEvent &event) override;
+    FieldKeys fieldKeys();
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -98,9 +98,7 @@ KeybindingSettingsView::KeybindingSettingsView(AppSettingsStore &store, Language
         grid->addLayout(action, line, 3);
         row.warning->setFont(Style::caption());
         row.warning->setWordWrap(true);
-        QPalette red = row.warning->palette();
-        red.setColor(QPalette::WindowText, QColor(0xE0, 0x3C, 0x31));
-        row.warning->setPalette(red);
+        Style::setTextColor(*row.warning, Style::error(row.warning->palette()));
         grid->addWidget(row.warning, line + 1, 0, 1, 4);
 
         connect(row.record, &QPushButton::clicked, this,
@@ -224,6 +222,15 @@ void KeybindingSettingsView::relabel()
     for (qsizetype i = 0; i < m_shortcutLabels.size(); ++i)
         m_shortcutLabels.at(i)->setText(m_lang.text(entries.at(i).labelKey));
     m_reset->setText(m_lang.text(QStringLiteral("keybindings.action.reset")));
+    // The button and the "recording" text take turns in one place: both as
+    // wide and as high as the larger, so that nothing moves at the swap.
+    for (const Row &row : std::as_const(m_rows)) {
+        row.record->setMinimumSize(0, 0);
+        row.recording->setMinimumSize(0, 0);
+        const QSize both = row.record->sizeHint().expandedTo(row.recording->sizeHint());
+        row.record->setMinimumSize(both);
+        row.recording->setMinimumSize(both);
+    }
 }
 
 void KeybindingSettingsView::showBindings()

@@ -189,8 +189,6 @@ void MarkSettingsView::showSettings()
 
     const std::optional<QColor> stored
         = settings.markColorHex ? Color::fromHex(*settings.markColorHex) : std::nullopt;
-    QPalette palette = m_previewGlyph->palette();
-    palette.setColor(QPalette::WindowText, stored.value_or(Style::accent(this->palette())));
-    m_previewGlyph->setPalette(palette);
+    Style::setTextColor(*m_previewGlyph, stored.value_or(Style::accent(this->palette())));
     m_previewGlyph->setText(settings.markGlyph());
 }

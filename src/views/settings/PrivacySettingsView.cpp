@@ -2,6 +2,7 @@
 
 #include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/language/LanguageEnvironment.h"
+#include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
 #include "views/common/TextKey.h"
 #include "views/settings/SettingsForm.h"
@@ -68,10 +69,9 @@ void PrivacySettingsView::showStatus()
     const bool granted = m_coordinator.isGranted();
     m_status->setText(
         m_lang.text(granted ? textKey("fda.status.granted") : textKey("fda.status.denied")));
-    // The system's green and orange: a status colour, not a window colour.
     const QString symbol = granted ? QStringLiteral("checkmark.circle.fill")
                                    : QStringLiteral("exclamationmark.triangle.fill");
-    const QColor color = granted ? QColor(0x34, 0xC7, 0x59) : QColor(0xFF, 0x95, 0x00);
+    const QColor color = granted ? Style::success(palette()) : Style::warning(palette());
     m_symbol->setPixmap(
         SymbolIcons::pixmap(symbol, m_status->fontMetrics().height(), color, devicePixelRatioF()));
 }

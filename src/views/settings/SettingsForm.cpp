@@ -27,10 +27,7 @@ void setSymbol(QAbstractButton &button, const QString &symbol)
 
 void addBottomBar(QBoxLayout &layout, QPushButton *button, const QString &symbol)
 {
-    auto *divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    layout.addWidget(divider);
+    layout.addWidget(Style::divider(Qt::Horizontal));
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(8, 8, 8, 8);
     bar->addWidget(button);
@@ -58,9 +55,7 @@ QLabel *secondaryLabel(bool caption)
 {
     auto *label = new QLabel;
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Style::secondary(palette));
-    label->setPalette(palette);
+    Style::setTextColor(*label, Style::secondary(label->palette()));
     if (caption)
         label->setFont(Style::caption());
     return label;

@@ -2,6 +2,7 @@
 
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/SettingsTabStore.h"
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
 #include "views/common/TextKey.h"
@@ -60,7 +61,12 @@ SettingsView::SettingsView(const Inputs &in, QWidget *parent)
     m_tabs->addTab(new KeybindingSettingsView(in.store, in.lang), {});
     m_tabs->addTab(new PrivacySettingsView(in.coordinator, in.lang), {});
     const QColor symbolColor = Style::secondary(palette());
+    m_tabs->tabBar()->setElideMode(Qt::ElideRight);
+    m_tabs->tabBar()->setUsesScrollButtons(true);
     for (int i = 0; i < m_tabs->count(); ++i) {
+        const QSize fixed = Metrics::settingsTabSizes[i];
+        if (!fixed.isEmpty())
+            m_tabs->widget(i)->setFixedSize(fixed);
         m_tabs->setTabIcon(i, SymbolIcons::icon(tabLabels()[std::size_t(i)].symbol, symbolColor));
         m_tabs->widget(i)->installEventFilter(this);
     }
@@ -110,8 +116,12 @@ void SettingsView::fitToTab()
     // The window takes the size of the tab on show. A tab widget sizes
     // itself for its largest page, so the size is worked out here.
     const QWidget *page = m_tabs->currentWidget();
-    const QSize bar = m_tabs->tabBar()->sizeHint();
-    const QSize content = page->sizeHint().expandedTo(page->minimumSizeHint());
+    // The tab titles shorten before they widen a tab beyond its own size.
+    const QSize bar(m_tabs->tabBar()->minimumSizeHint().width(),
+                    m_tabs->tabBar()->sizeHint().height());
+    const QSize content = page->minimumSize() == page->maximumSize()
+        ? page->minimumSize()
+        : page->sizeHint().expandedTo(page->minimumSizeHint());
     const QSize size(std::max(content.width(), bar.width()), content.height() + bar.height());
     setWindowTitle(m_tabs->tabText(m_tabs->currentIndex()));
     if (size == this->size() && (!isWindow() || minimumSize() == size))

@@ -3,6 +3,7 @@
 #include "views/browser/ColumnLayout.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -110,6 +111,16 @@ protected:
     {
         return table().horizontalHeader()->sectionSize(*FileTableModel::columnOf(id));
     }
+    // The width the folder's layout gives a column; the name column is shown
+    // wider when the table has room to spare.
+    int layoutWidth(const QString &id) const
+    {
+        for (const ColumnLayout::Column &column : table().columnCustomization().columns) {
+            if (column.id == id)
+                return column.width;
+        }
+        return -1;
+    }
 };
 
 TEST_F(ColumnLayoutPerFolder, ADefaultTableStoresNothing)
@@ -123,19 +134,19 @@ TEST_F(ColumnLayoutPerFolder, EachFolderKeepsItsOwnLayoutAcrossVisitsAndIntoTheF
 {
     table().setColumnCustomization(widerName(400));
     EXPECT_EQ(storedFor(tree.root()), widerName(400).encoded());
-    EXPECT_EQ(shownWidth(QStringLiteral("name")), 400);
+    EXPECT_EQ(layoutWidth(QStringLiteral("name")), 400);
 
     // A folder without a layout goes back to the default, and that change
     // is the new folder's to keep.
     enter(path(QStringLiteral("alpha")));
-    EXPECT_EQ(shownWidth(QStringLiteral("name")), 320);
+    EXPECT_EQ(layoutWidth(QStringLiteral("name")), 320);
     EXPECT_EQ(storedFor(path(QStringLiteral("alpha"))), ColumnLayout::defaults().encoded());
     table().setColumnCustomization(widerName(250));
 
     enter(tree.root());
-    EXPECT_EQ(shownWidth(QStringLiteral("name")), 400);
+    EXPECT_EQ(layoutWidth(QStringLiteral("name")), 400);
     enter(path(QStringLiteral("alpha")));
-    EXPECT_EQ(shownWidth(QStringLiteral("name")), 250);
+    EXPECT_EQ(layoutWidth(QStringLiteral("name")), 250);
 
     scheduler.advance(std::chrono::seconds(1));
     QFile file(dataFolder.path(QStringLiteral("folder-settings.json")));
@@ -204,17 +215,35 @@ TEST_F(ColumnLayoutPerFolder, ADragOnTheHeaderIsTheUsersAndKeepsTheMinimum)
     const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
     const int y = header->height() / 2;
     QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
-    QMouseEvent move(QEvent::MouseMove, QPointF(edge - 250, y),
-                     header->viewport()->mapToGlobal(QPointF(edge - 250, y)), Qt::NoButton,
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge - 400, y),
+                     header->viewport()->mapToGlobal(QPointF(edge - 400, y)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(header->viewport(), &move);
-    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge - 250, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge - 400, y));
     ASSERT_TRUE(QTest::qWaitFor([this] { return storedFor(tree.root()).has_value(); }, 5000));
-    EXPECT_EQ(shownWidth(QStringLiteral("name")), 200);
+    EXPECT_EQ(layoutWidth(QStringLiteral("name")), 200);
     EXPECT_EQ(ColumnLayout::decoded(*storedFor(tree.root()))->columns.at(0).width, 200);
     // The last column, stretched to the edge, keeps its own width.
     EXPECT_EQ(ColumnLayout::decoded(*storedFor(tree.root()))->columns.at(3).width,
               ColumnLayout::defaults().columns.at(3).width);
+}
+
+TEST_F(ColumnLayoutPerFolder, TheNameColumnTakesTheSpareWidthAndAllFourFit)
+{
+    QHeaderView *header = table().horizontalHeader();
+    for (const int width : {1300, 640, 900}) {
+        pane->resize(width, 500);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return header->length() == header->viewport()->width(); }, 5000))
+            << width;
+        EXPECT_FALSE(table().horizontalScrollBar()->isVisible()) << width;
+        for (const QString &id :
+             {QStringLiteral("dateModified"), QStringLiteral("size"), QStringLiteral("kind")}) {
+            EXPECT_GT(shownWidth(QStringLiteral("name")), shownWidth(id)) << width;
+            EXPECT_GE(shownWidth(id), ColumnLayout::minimumWidth(id)) << width;
+        }
+    }
+    EXPECT_EQ(shownWidth(QStringLiteral("kind")), ColumnLayout::idealWidth(QStringLiteral("kind")));
 }
 
 }  // namespace

@@ -488,8 +488,10 @@ TEST_F(MenuTest, ARightClickOpensTheTablesMenuForTheRowWithoutSelectingIt)
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
     EXPECT_EQ(cursor(), path(QStringLiteral("a.txt")));
     EXPECT_EQ(navigator().selectionIDs(), paths({"a.txt"}));
+    EXPECT_EQ(table().menuTargets(), paths({"c.txt"})) << "the row the menu is for stands out";
     entry(*menu, kMove)->trigger();
     menu->close();
+    EXPECT_TRUE(table().menuTargets().isEmpty());
     EXPECT_EQ(navigator().markedItemIDs(), paths({"c.txt"}));
 
     // On a selected row, the menu is for the whole selection.

@@ -13,9 +13,10 @@
 #include "views/browser/PaneSheets.h"
 #include "views/browser/TransferFlow.h"
 #include "views/common/DestinationChooser.h"
+#include "views/common/SegmentedPicker.h"
+#include "views/common/Style.h"
 #include "views/popovers/SheetDialog.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -105,7 +106,8 @@ public:
     {
         QStringList shown;
         for (const QLabel *each : sheet->findChildren<QLabel *>()) {
-            if (each->isVisible() && each->palette().color(QPalette::WindowText) == Qt::red
+            if (each->isVisible()
+                && each->palette().color(QPalette::WindowText) == Style::error(each->palette())
                 && !each->text().isEmpty())
                 shown.append(each->text());
         }
@@ -241,10 +243,10 @@ TEST_F(FileOperationFlowsTest, CopyIntoTheCurrentFolderClashesEverywhereAndNever
     QStringList conflicts = std::get<ActiveSheet::Conflict>(pane->activeSheet()->sheet).conflicts;
     conflicts.sort();  // in the folder's loaded order
     EXPECT_EQ(conflicts, (QStringList {path("a.txt"), path("c.txt")}));
-    // Both rows to "overwrite": each choice one step up from "skip".
-    for (QComboBox *choice : sheet->findChildren<QComboBox *>()) {
+    // Both rows to "overwrite": each choice one step left of "skip".
+    for (SegmentedPicker *choice : sheet->findChildren<SegmentedPicker *>()) {
         choice->setFocus();
-        press(Qt::Key_Up);
+        press(Qt::Key_Left);
     }
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shownMessages(sheet).isEmpty(); }));
@@ -275,8 +277,8 @@ TEST_P(ConflictFlow, OnlyTheClashingItemIsAskedAbout)
     ASSERT_TRUE(sheet);
     const auto &conflict = std::get<ActiveSheet::Conflict>(pane->activeSheet()->sheet);
     EXPECT_EQ(conflict.conflicts, QStringList {path("b.md")});
-    ASSERT_EQ(sheet->findChildren<QComboBox *>().size(), 1);
-    sheet->findChild<QComboBox *>()->setFocus();
+    ASSERT_EQ(sheet->findChildren<SegmentedPicker *>().size(), 1);
+    sheet->findChild<SegmentedPicker *>()->setFocus();
     for (Qt::Key key : c.keys)
         press(key);
     if (!c.typed.isEmpty()) {
@@ -299,9 +301,9 @@ TEST_P(ConflictFlow, OnlyTheClashingItemIsAskedAbout)
 
 INSTANTIATE_TEST_SUITE_P(Flows, ConflictFlow,
                          testing::Values(ConflictCase {{"skip"}, {}, {}, "old", ""},
-                                         ConflictCase {{"overwrite"}, {Qt::Key_Up}, {}, "bb", ""},
+                                         ConflictCase {{"overwrite"}, {Qt::Key_Left}, {}, "bb", ""},
                                          ConflictCase {{"renameTo"},
-                                                       {Qt::Key_Down, Qt::Key_Tab},
+                                                       {Qt::Key_Right, Qt::Key_Tab},
                                                        QStringLiteral("b2.md"),
                                                        "old",
                                                        "b2.md"}),
@@ -315,8 +317,8 @@ TEST_F(FileOperationFlowsTest, AFailedMoveFromTheConflictSheetStaysInItWithTheTr
     SheetDialog *sheet = waitForActiveSheet();
     ASSERT_TRUE(sheet);
     const TreeSnapshot before = snapshotTree(tree.root());
-    sheet->findChild<QComboBox *>()->setFocus();
-    press(Qt::Key_Up);  // overwrite: trash alpha/b.md, move a.txt, move b.md
+    sheet->findChild<SegmentedPicker *>()->setFocus();
+    press(Qt::Key_Left);  // overwrite: trash alpha/b.md, move a.txt, move b.md
     fs.ops.failStep(fs.ops.steps() + 3);
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shownMessages(sheet).isEmpty(); }));

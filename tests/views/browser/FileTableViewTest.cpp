@@ -382,6 +382,15 @@ TEST_F(FileTableScrollTest, TheCursorRowIsScrolledIntoViewOnTheNextTurn)
     EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(250); }, 5000));
 }
 
+// A tab opened at a search hit, a bookmark or a palette row has its cursor
+// before its table exists.
+TEST_F(FileTableScrollTest, ACursorPlacedBeforeTheTableShowsIsScrolledIntoView)
+{
+    navigator().select(path(QStringLiteral("file250.txt")));
+    ASSERT_NO_FATAL_FAILURE(showPane());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(250); }, 5000));
+}
+
 TEST_F(FileTableScrollTest, HomeAndEndGoToTheFirstAndLastItemAndScrollThere)
 {
     tree.addFolder(QStringLiteral("d1"));

@@ -6,6 +6,8 @@
 #include "state/thumbnails/ThumbnailPanelModel.h"
 #include "support/LabeledRow.h"
 #include "views/browser/ThumbnailPanelView.h"
+#include "views/common/ElidedLines.h"
+#include "views/common/Style.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -162,6 +164,41 @@ TEST_F(ThumbnailPanelTest, TheWidgetTakesTheClampedWidth)
     EXPECT_EQ(panel->width(), 200);
     panel->setWidth(std::nan(""));
     EXPECT_EQ(panel->width(), 280);
+}
+
+TEST_F(ThumbnailPanelTest, ALongNameTakesAtMostThreeLinesEndingWithItsExtension)
+{
+    // 250 characters: as long as a Linux file name gets; then a 300-character
+    // text through the same rule.
+    QString name;
+    while (name.size() < 246)
+        name += QStringLiteral("longname_");
+    name = name.left(246) + QStringLiteral(".pdf");
+    tree.addFile(name, "x");
+    makeTabs();
+    ASSERT_NO_FATAL_FAILURE(makePanel());
+    const auto fits = [&](const QStringList &lines, int width) {
+        const QFontMetrics metrics(Style::headline());
+        for (const QString &line : lines) {
+            if (metrics.horizontalAdvance(line) > width)
+                return false;
+        }
+        return !lines.isEmpty() && lines.size() <= 3 && lines.last().endsWith(".pdf");
+    };
+    for (const double width : {200.0, 440.0, 280.0}) {
+        panel->setWidth(width);
+        putCursorOn(name);
+        EXPECT_TRUE(fits(panel->nameLines(), panel->nameWidth()))
+            << width << ": " << panel->nameLines().join('|').toStdString();
+        EXPECT_TRUE(panel->nameText().startsWith("longname_"));
+    }
+    const QStringList before = panel->nameLines();
+    panel->setWidth(440);  // redone for the new width
+    EXPECT_NE(panel->nameLines(), before);
+    EXPECT_TRUE(fits(panel->nameLines(), panel->nameWidth()));
+
+    const QString longer = QString(296, QChar(u'名')) + QStringLiteral(".pdf");
+    EXPECT_TRUE(fits(middleElidedLines(longer, Style::headline(), 248, 3), 248));
 }
 
 // --- Resize handle -----------------------------------------------------------------

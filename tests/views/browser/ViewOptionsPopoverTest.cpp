@@ -7,6 +7,7 @@
 #include "views/popovers/ViewOptionsPopover.h"
 #include "views/popovers/ViewOptionsRowView.h"
 
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -69,6 +70,12 @@ TEST_F(ViewOptionsPopoverTest, OpensUnderItsButtonWithTitleRowsAndHints)
     EXPECT_EQ(popover()->sectionTitles().size(), 4);
     EXPECT_EQ(popover()->hintBar()->hints(), ViewOptionsPopover::hints());
     EXPECT_EQ(chosen(), (QList<int> {0, 4, 8}));
+    // Within the pane's window's width, with no bar for rows that fit.
+    const QRect window(pane->window()->mapToGlobal(QPoint(0, 0)), pane->window()->size());
+    EXPECT_GE(popover()->frameGeometry().left(), window.left());
+    EXPECT_LE(popover()->frameGeometry().right(), window.right());
+    for (const QScrollBar *bar : popover()->findChildren<QScrollBar *>())
+        EXPECT_FALSE(bar->isVisible());
 }
 
 TEST_F(ViewOptionsPopoverTest, TheCursorStartsOnTheCurrentGrouping)
@@ -126,6 +133,12 @@ TEST_F(ViewOptionsPopoverTest, TheThumbnailRowTogglesThePanelOnly)
     press(Qt::Key_Return);
     EXPECT_TRUE(state->isThumbnailPanelVisible());
     EXPECT_EQ(options(), before);
+    EXPECT_TRUE(popover()->rowView(kThumbnailRow)->isChosen()) << "follows the panel at once";
+    press(Qt::Key_Return);
+    EXPECT_FALSE(state->isThumbnailPanelVisible());
+    EXPECT_FALSE(popover()->rowView(kThumbnailRow)->isChosen());
+    state->setThumbnailPanelVisible(true);  // from the menu, the popover still open
+    EXPECT_TRUE(popover()->rowView(kThumbnailRow)->isChosen());
 
     press(Qt::Key_Escape);
     EXPECT_FALSE(pane->showViewOptions());

@@ -1,7 +1,11 @@
 #include "views/common/SymbolIcons.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,46 @@ INSTANTIATE_TEST_SUITE_P(EverySymbol, SymbolIconsWithoutTheme,
                              QString name = info.param;
                              return name.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
                          });
+
+// Every lower-case dotted word the views and the window spell as a literal is
+// a symbol name, a text key (found in the English table) or one of a few
+// plain words; a symbol name must have an image (the table above draws each).
+TEST(SymbolIcons, EveryNameAViewPassesIsInTheTable)
+{
+    QFile english(QStringLiteral(ML_SOURCE_DIR "/resources/i18n/marrowlight_en.ts"));
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+    const QString table = QString::fromUtf8(english.readAll());
+    const QSet<QString> plainWords {"code",        "copy",   "description", "en",      "esc",
+                                    "marrowlight", "move",   "name",        "pattern", "quivane",
+                                    "size",        "symbol", "title",       "ja",      "archive"};
+    const QRegularExpression literal(QStringLiteral(
+        R"re(Q(?:StringLiteral|Latin1String|String)\("([a-z][a-z0-9]*(?:\.[a-z0-9]+)*)"\))re"));
+    const QStringList known = SymbolIcons::knownSymbols();
+    QSet<QString> missing;
+    int symbols = 0;
+    for (const char *folder : {"/src/views", "/src/app"}) {
+        QDirIterator files(QStringLiteral(ML_SOURCE_DIR) + QLatin1String(folder),
+                           {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString source = QString::fromUtf8(file.readAll());
+            for (const auto &match : literal.globalMatch(source)) {
+                const QString name = match.captured(1);
+                if (plainWords.contains(name)
+                    || table.contains(QStringLiteral("id=\"%1\"").arg(name)))
+                    continue;
+                if (file.fileName().endsWith(QLatin1String("SymbolIcons.cpp")))
+                    continue;  // the table itself, with the theme's names
+                ++symbols;
+                if (!known.contains(name))
+                    missing.insert(name + QStringLiteral(" in ") + file.fileName());
+            }
+        }
+    }
+    EXPECT_GT(symbols, 20) << "the scan found the views' symbols";
+    EXPECT_TRUE(missing.isEmpty()) << QStringList(missing.values()).join(", ").toStdString();
+}
 
 TEST(SymbolIcons, AnUnknownSymbolHasNoImage)
 {

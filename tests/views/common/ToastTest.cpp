@@ -35,6 +35,33 @@ TEST_F(ToastTest, HidesItselfAfterItsDuration)
     EXPECT_EQ(expired.size(), 1);
 }
 
+TEST_F(ToastTest, SlidesUpAndFadesInAndOutInAFifthOfASecond)
+{
+    toast.move(40, 100);
+    toast.showMessage(QStringLiteral("Path copied"));
+    EXPECT_EQ(toast.presence(), 0);
+    EXPECT_EQ(toast.pos(), QPoint(40, 100 + Toast::slideDistance));
+    scheduler.advance(100ms);
+    EXPECT_GT(toast.presence(), 0.3);
+    EXPECT_LT(toast.presence(), 0.7);
+    EXPECT_GT(toast.pos().y(), 100);
+    EXPECT_LT(toast.pos().y(), 100 + Toast::slideDistance);
+    scheduler.advance(100ms);
+    EXPECT_EQ(toast.presence(), 1);
+    EXPECT_EQ(toast.pos(), QPoint(40, 100));
+    // Out the same way, ending with the duration.
+    scheduler.advance(1100ms);
+    EXPECT_EQ(toast.presence(), 1);
+    scheduler.advance(100ms);
+    EXPECT_GT(toast.presence(), 0.3);
+    EXPECT_LT(toast.presence(), 0.7);
+    EXPECT_TRUE(toast.isVisible());
+    scheduler.advance(100ms);
+    EXPECT_FALSE(toast.isVisible());
+    EXPECT_EQ(toast.presence(), 0);
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
 TEST_F(ToastTest, ANewerShowingOwnsTheTimer)
 {
     QSignalSpy expired(&toast, &Toast::expired);

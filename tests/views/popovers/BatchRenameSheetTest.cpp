@@ -184,6 +184,23 @@ TEST_F(BatchRenameSheetTest, StartsNumberingWithTheBaseFieldFocused)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
 }
 
+TEST_F(BatchRenameSheetTest, EveryFieldShowsWhatItIsFor)
+{
+    QPointer sheet = open({"a", "b"});
+    for (QLineEdit *field : sheet->findChildren<QLineEdit *>()) {
+        if (!field->isVisible())
+            continue;
+        bool labelled = field->text().isEmpty() && !field->placeholderText().isEmpty();
+        for (QLabel *label : sheet->findChildren<QLabel *>()) {
+            if (label->buddy() == field && label->isVisible() && !label->text().isEmpty())
+                labelled = true;
+        }
+        EXPECT_TRUE(labelled) << field->placeholderText().toStdString();
+    }
+    EXPECT_EQ(field(sheet, "batchRename.field.startNumber")->text(), "1");
+    sheet->close();
+}
+
 TEST_F(BatchRenameSheetTest, InvalidRowsShowTheirMessageAndBlockRenaming)
 {
     QPointer sheet = open({"a1", "a2", "b"}, {"c"});

@@ -141,6 +141,23 @@ TEST_F(CommandPalette, AnEmptyListSaysSoAndReturnOnlyCloses)
     EXPECT_FALSE(palette->isPresented());
 }
 
+TEST_F(CommandPalette, TheFirstRowSitsRightUnderTheFieldsDivider)
+{
+    bookmarkFolders({QStringLiteral("one"), QStringLiteral("two")});
+    open();
+    const PopoverList &list = *view().list();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.isVisible() && list.model()->rowCount() > 0; }));
+    const QWidget *divider = nullptr;
+    for (QWidget *child : view().findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && child->height() == 1 && child->width() == view().width())
+            divider = child;
+    }
+    ASSERT_TRUE(divider);
+    const QRect firstRow = list.visualRect(list.model()->index(0, 0));
+    const QPoint top = list.viewport()->mapTo(&view(), firstRow.topLeft());
+    EXPECT_EQ(top.y(), divider->geometry().bottom() + 1);
+}
+
 // The list builds its rows from the store as it shows them: after a query
 // that matched nothing, a backspace brings back the store's rows, in order.
 TEST_F(CommandPalette, AQueryMatchingNothingThenSomethingShowsItsRows)

@@ -6,14 +6,16 @@
 #include "services/desktop/FinderHandoff.h"
 #include "services/language/LanguageBundle.h"
 #include "services/language/LanguageEnvironment.h"
+#include "views/common/SegmentedPicker.h"
+#include "views/popovers/BatchRenameSheet.h"
 #include "views/popovers/ConflictResolutionSheet.h"
 #include "views/popovers/CreateItemSheet.h"
 #include "views/popovers/DeleteConfirmSheet.h"
 #include "views/popovers/RenameSheet.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -257,8 +259,11 @@ protected:
         QStringList conflicts;
         for (const QString &name : names)
             conflicts.append(tree.path(name));
+        QSet<QString> taken {"a 2.txt"};
+        for (const QString &name : names)
+            taken.insert(name);
         return present(new ConflictResolutionSheet(
-            conflicts, QStringLiteral("dest"),
+            conflicts, QStringLiteral("dest"), taken,
             [this](const QList<ConflictResolution> &answers,
                    ConflictResolutionSheet::Answer reply) {
                 asked.append(answers);
@@ -271,7 +276,7 @@ protected:
 TEST_F(ConflictSheet, PassesOneAnswerPerItemInOrder)
 {
     QPointer sheet = open({"a.txt", "b.txt", "c.txt"});
-    const auto choices = sheet->findChildren<QComboBox *>();
+    const auto choices = sheet->findChildren<SegmentedPicker *>();
     const auto fields = sheet->findChildren<QLineEdit *>();
     ASSERT_EQ(choices.size(), 3);
     choices[0]->setCurrentIndex(int(ConflictResolutionSheet::Choice::overwrite));
@@ -290,7 +295,7 @@ TEST_F(ConflictSheet, RefusesNamesThatLeaveTheFolderAndShowsErrors)
 {
     QPointer sheet = open({"a.txt"});
     QPushButton *confirm = button(sheet.data(), "conflict.button.confirm");
-    auto *choice = sheet->findChild<QComboBox *>();
+    auto *choice = sheet->findChild<SegmentedPicker *>();
     auto *field = sheet->findChild<QLineEdit *>();
     choice->setCurrentIndex(int(ConflictResolutionSheet::Choice::rename));
     for (const QString &refused :
@@ -306,8 +311,132 @@ TEST_F(ConflictSheet, RefusesNamesThatLeaveTheFolderAndShowsErrors)
     EXPECT_FALSE(sheet.isNull());
     EXPECT_EQ(shownMessages(sheet.data()),
               (QStringList {"conflict.message.withDest", "a.txt", "it failed"}));
+    EXPECT_EQ(choice->optionText(int(ConflictResolutionSheet::Choice::rename)),
+              "conflict.choice.rename");
     EXPECT_TRUE(confirm->isEnabled());
     sheet->close();
+}
+
+TEST_F(ConflictSheet, ThePickerMovesWithTheArrowsAndAClashingNameIsRefused)
+{
+    QPointer sheet = open({"a.txt", "b.txt"});
+    const auto choices = sheet->findChildren<SegmentedPicker *>();
+    const auto fields = sheet->findChildren<QLineEdit *>();
+    QPushButton *confirm = button(sheet.data(), "conflict.button.confirm");
+    choices[0]->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return choices[0]->hasFocus(); }));
+    press(Qt::Key_Left);
+    EXPECT_EQ(choices[0]->currentIndex(), int(ConflictResolutionSheet::Choice::overwrite));
+    press(Qt::Key_Left);  // no wrap at the ends
+    EXPECT_EQ(choices[0]->currentIndex(), int(ConflictResolutionSheet::Choice::overwrite));
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    ASSERT_EQ(choices[0]->currentIndex(), int(ConflictResolutionSheet::Choice::rename));
+    ASSERT_TRUE(fields[0]->isVisible());
+    // "a 2.txt" is taken in the destination; the next free number is offered.
+    EXPECT_EQ(fields[0]->text(), "a 3.txt");
+    EXPECT_EQ(fields[1]->text(), "b 2.txt");
+    EXPECT_TRUE(confirm->isEnabled());
+
+    for (const QString &clash : {QStringLiteral("b.txt"), QStringLiteral(" a 2.txt")}) {
+        fields[0]->setText(clash);
+        EXPECT_FALSE(confirm->isEnabled()) << clash.toStdString();
+        EXPECT_TRUE(shownMessages(sheet.data()).contains("conflict.error.nameTaken"));
+    }
+    // Two rows may not take the same new name either.
+    choices[1]->setCurrentIndex(int(ConflictResolutionSheet::Choice::rename));
+    fields[0]->setText(QStringLiteral("c.txt"));
+    fields[1]->setText(QStringLiteral("c.txt"));
+    EXPECT_FALSE(confirm->isEnabled());
+    fields[1]->setText(QStringLiteral("d.txt"));
+    EXPECT_TRUE(confirm->isEnabled());
+    EXPECT_FALSE(shownMessages(sheet.data()).contains("conflict.error.nameTaken"));
+    confirm->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+    EXPECT_EQ(
+        asked,
+        (QList<QList<ConflictResolution>> {{ConflictResolution::rename(QStringLiteral("c.txt")),
+                                            ConflictResolution::rename(QStringLiteral("d.txt"))}}));
+}
+
+// --- Every sheet's width -----------------------------------------------------
+
+TEST_F(FileSheets, EverySheetKeepsItsWidthWhenAMessageRowAppears)
+{
+    tree.add({{"a.txt", "a"}, {"b.txt", "b"}});
+    makeState({""});
+    markInActive({"a.txt"});
+    const auto selectAllAndType = [](const QString &text) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        type(text);
+    };
+    struct Case {
+        const char *label;
+        int width;
+        std::function<SheetDialog *()> make;
+        std::function<void(SheetDialog *)> bringMessage;
+    };
+    const Case cases[] = {
+        {"create", 360,
+         [&] { return new CreateItemSheet(CreateItemKind::file, *state, active(), lang, &window); },
+         [&](SheetDialog *) { type(QStringLiteral("b.txt")); }},
+        {"rename", 360, [&] { return new RenameSheet(tree.path("a.txt"), *state, lang, &window); },
+         [&](SheetDialog *) {
+             selectAllAndType(QStringLiteral("b.txt"));
+             press(Qt::Key_Return);
+         }},
+        {"conflict", 460,
+         [&] {
+             return new ConflictResolutionSheet(
+                 {tree.path("a.txt")}, QStringLiteral("dest"), {"a.txt", "b.txt"},
+                 [](const QList<ConflictResolution> &, const ConflictResolutionSheet::Answer &) {},
+                 lang, &window);
+         },
+         [&](SheetDialog *sheet) {
+             sheet->findChild<SegmentedPicker *>()->setCurrentIndex(
+                 int(ConflictResolutionSheet::Choice::rename));
+             sheet->findChild<QLineEdit *>()->setText(QStringLiteral("b.txt"));
+         }},
+        {"batchRename", 520,
+         [&] {
+             return new BatchRenameSheet(
+                 active().items(), {"a.txt", "b.txt"},
+                 [](const BatchRenameRule &, const BatchRenameSheet::Answer &answer) {
+                     answer(QStringLiteral("it failed"));
+                 },
+                 lang, &window);
+         },
+         [&](SheetDialog *sheet) {
+             type(QStringLiteral("n"));
+             QPushButton *rename = button(sheet, "batchRename.button.rename");
+             ASSERT_TRUE(QTest::qWaitFor([&] { return rename->isEnabled(); }));
+             rename->click();
+         }},
+        {"delete", 360,
+         [&] {
+             fs.ops.failStep(fs.ops.steps() + 1, EACCES);
+             return new DeleteConfirmSheet(1, *state, finder, lang, &window);
+         },
+         [&](SheetDialog *) { press(Qt::Key_Return); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QPointer<SheetDialog> sheet = present(c.make());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.data()));
+        EXPECT_EQ(sheet->width(), c.width);
+        const qsizetype messages = shownMessages(sheet.data()).size();
+        const int height = sheet->height();
+        c.bringMessage(sheet.data());
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !sheet
+                || (shownMessages(sheet.data()).size() > messages && sheet->height() > height);
+        }));
+        ASSERT_TRUE(sheet) << "closed instead of showing a message";
+        EXPECT_EQ(sheet->width(), c.width);
+        EXPECT_GE(sheet->height(), sheet->layout()->totalHeightForWidth(c.width));
+        sheet->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+    }
 }
 
 }  // namespace

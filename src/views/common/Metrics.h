@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMargins>
+#include <QSize>
+
+// The sizes the views share, in device-independent pixels: one table, so that
+// two views that should line up cannot drift apart.
+namespace Metrics {
+
+// Sheets: one column inset on every side, its rows a fixed gap apart, at a
+// width that stays put whatever rows come and go.
+inline constexpr int sheetInset = 20;
+inline constexpr int sheetSpacing = 12;
+inline constexpr int createSheetWidth = 360;
+inline constexpr int renameSheetWidth = 360;
+inline constexpr int deleteSheetWidth = 360;
+inline constexpr int conflictSheetWidth = 460;
+inline constexpr int batchRenameSheetWidth = 520;
+// The conflict list scrolls beyond this height.
+inline constexpr int conflictListMaximumHeight = 260;
+
+// Popovers and their rows.
+inline constexpr QSize viewOptionsSize {260, 530};
+// A row's text inset from the popover's edges.
+inline constexpr int rowInsetX = 12;
+// A popover's field inset: at the sides and above and below.
+inline constexpr QMargins fieldInsets {12, 8, 12, 8};
+// The gap kept between a popover and the edges of its window.
+inline constexpr int popoverWindowMargin = 8;
+
+// The settings window's tabs, in their order: the content size of each (the
+// general tab has none of its own and follows its form).
+inline constexpr QSize settingsTabSizes[] {{0, 0},     {420, 300}, {420, 300}, {460, 360},
+                                           {460, 360}, {520, 460}, {420, 300}};
+
+// The pane never gets narrower than this.
+inline constexpr int paneMinimumWidth = 560;
+
+}  // namespace Metrics

@@ -160,16 +160,16 @@
         <translation>Later</translation>
     </message>
     <message id="fda.prompt.message">
-        <source>Marrowlight needs Full Disk Access to show protected folders and to search every file on your disks. Open the settings, allow Marrowlight, then come back.</source>
-        <translation>Marrowlight needs Full Disk Access to show protected folders and to search every file on your disks. Open the settings, allow Marrowlight, then come back.</translation>
+        <source>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders, so it can’t show or search what is in them. Check those folders’ permissions.</source>
+        <translation>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders, so it can’t show or search what is in them. Check those folders’ permissions.</translation>
     </message>
     <message id="fda.prompt.open">
         <source>Open Settings</source>
         <translation>Open Settings</translation>
     </message>
     <message id="fda.prompt.title">
-        <source>Allow Full Disk Access</source>
-        <translation>Allow Full Disk Access</translation>
+        <source>Some Folders Can’t Be Read</source>
+        <translation>Some Folders Can’t Be Read</translation>
     </message>
     <message id="fda.restart.confirm">
         <source>Restart Now</source>
@@ -184,8 +184,8 @@
         <translation>Marrowlight could not restart itself. Quit it and open it again.</translation>
     </message>
     <message id="fda.restart.message">
-        <source>Full Disk Access is now allowed. Restart Marrowlight to use it.</source>
-        <translation>Full Disk Access is now allowed. Restart Marrowlight to use it.</translation>
+        <source>The folders can be read now. Restart Marrowlight to show and search them.</source>
+        <translation>The folders can be read now. Restart Marrowlight to show and search them.</translation>
     </message>
     <message id="fda.restart.title">
         <source>Restart Marrowlight</source>
@@ -200,8 +200,8 @@
         <translation>Settings Could Not Be Opened</translation>
     </message>
     <message id="fda.status.denied">
-        <source>Marrowlight cannot read your home folder or one of its Desktop, Documents and Downloads folders.</source>
-        <translation>Marrowlight cannot read your home folder or one of its Desktop, Documents and Downloads folders.</translation>
+        <source>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders. Check those folders’ permissions.</source>
+        <translation>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders. Check those folders’ permissions.</translation>
     </message>
     <message id="fda.status.granted">
         <source>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders.</source>
@@ -244,8 +244,8 @@
         <translation>Commands</translation>
     </message>
     <message id="keybindings.warning.conflict">
-        <source>This key is already used by “%1”.</source>
-        <translation>This key is already used by “%1”.</translation>
+        <source>This key is already assigned to “%1”.</source>
+        <translation>This key is already assigned to “%1”.</translation>
     </message>
     <message id="keybindings.warning.needsPlainKey">
         <source>Press a key without Ctrl, Alt or Super. Shift is allowed.</source>
@@ -264,8 +264,8 @@
         <translation>This Folder Could Not Be Read</translation>
     </message>
     <message id="fileList.error.permissionDenied.message">
-        <source>Marrowlight may not list what is in this folder. Check the folder’s permissions, then try again.</source>
-        <translation>Marrowlight may not list what is in this folder. Check the folder’s permissions, then try again.</translation>
+        <source>Marrowlight doesn’t have permission to list what is in this folder. Check the folder’s permissions, then try again.</source>
+        <translation>Marrowlight doesn’t have permission to list what is in this folder. Check the folder’s permissions, then try again.</translation>
     </message>
     <message id="fileList.error.permissionDenied.title">
         <source>No Permission to Read This Folder</source>
@@ -476,8 +476,8 @@
         <translation>Open</translation>
     </message>
     <message id="search.hint.openApp">
-        <source>Open in App</source>
-        <translation>Open in App</translation>
+        <source>Open With</source>
+        <translation>Open With</translation>
     </message>
     <message id="search.hint.settings">
         <source>Search Settings</source>
@@ -512,8 +512,8 @@
         <translation>Name or path</translation>
     </message>
     <message id="search.title">
-        <source>Find Files</source>
-        <translation>Find Files</translation>
+        <source>File Search</source>
+        <translation>File Search</translation>
     </message>
     <message id="settings.general.autoCheck">
         <source>Check for updates automatically</source>
@@ -671,10 +671,6 @@
         <source>Color</source>
         <translation>Color</translation>
     </message>
-    <message id="tag.palette.deleteConfirm">
-        <source>Items with this tag: %1. Deleting the tag removes it from all of them.</source>
-        <translation>Items with this tag: %1. Deleting the tag removes it from all of them.</translation>
-    </message>
     <message id="tag.palette.deleteConfirm.cancel">
         <source>Cancel</source>
         <translation>Cancel</translation>
@@ -803,14 +799,6 @@
         <source>Items with the Same Name</source>
         <translation>Items with the Same Name</translation>
     </message>
-    <message id="conflict.message.withDest">
-        <source>“%1” already contains %2 item(s) with the same name. Choose what to do with each.</source>
-        <translation>“%1” already contains %2 item(s) with the same name. Choose what to do with each.</translation>
-    </message>
-    <message id="conflict.message.withoutDest">
-        <source>The destination already contains %1 item(s) with the same name. Choose what to do with each.</source>
-        <translation>The destination already contains %1 item(s) with the same name. Choose what to do with each.</translation>
-    </message>
     <message id="conflict.choice.overwrite">
         <source>Replace</source>
         <translation>Replace</translation>
@@ -928,8 +916,8 @@
         <translation>Empty name</translation>
     </message>
     <message id="batchRename.error.duplicate">
-        <source>Same new name twice</source>
-        <translation>Same new name twice</translation>
+        <source>Duplicate new name</source>
+        <translation>Duplicate new name</translation>
     </message>
     <message id="batchRename.error.conflict">
         <source>Name already in use</source>
@@ -992,8 +980,8 @@
         <translation>Restart Marrowlight?</translation>
     </message>
     <message id="settings.language.restartMessage">
-        <source>The new language is used everywhere after a restart.</source>
-        <translation>The new language is used everywhere after a restart.</translation>
+        <source>Restart Marrowlight to use the new language everywhere.</source>
+        <translation>Restart Marrowlight to use the new language everywhere.</translation>
     </message>
     <message id="settings.language.restartConfirm">
         <source>Restart Now</source>
@@ -1084,8 +1072,8 @@
         <translation>Thumbnail Panel</translation>
     </message>
     <message id="viewOptions.hint.move">
-        <source>Move</source>
-        <translation>Move</translation>
+        <source>Select</source>
+        <translation>Select</translation>
     </message>
     <message id="viewOptions.hint.apply">
         <source>Apply</source>
@@ -1338,6 +1326,106 @@
     <message id="delete.message.other">
         <source>Move %1 marked items to the Trash?</source>
         <translation>Move %1 marked items to the Trash?</translation>
+    </message>
+    <message id="fileList.column.name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="fileList.column.dateModified">
+        <source>Date Modified</source>
+        <translation>Date Modified</translation>
+    </message>
+    <message id="fileList.column.size">
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message id="fileList.column.kind">
+        <source>Kind</source>
+        <translation>Kind</translation>
+    </message>
+    <message id="kind.folder">
+        <source>Folder</source>
+        <translation>Folder</translation>
+    </message>
+    <message id="kind.file">
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message id="kind.plainText">
+        <source>Plain Text</source>
+        <translation>Plain Text</translation>
+    </message>
+    <message id="kind.image">
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message id="tag.default.red">
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message id="tag.default.orange">
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message id="tag.default.yellow">
+        <source>Yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message id="tag.default.green">
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message id="tag.default.blue">
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message id="tag.default.purple">
+        <source>Purple</source>
+        <translation>Purple</translation>
+    </message>
+    <message id="tag.default.gray">
+        <source>Gray</source>
+        <translation>Gray</translation>
+    </message>
+    <message id="conflict.message.withDest.one">
+        <source>“%2” already contains %1 item with the same name. Choose what to do with it.</source>
+        <translation>“%2” already contains %1 item with the same name. Choose what to do with it.</translation>
+    </message>
+    <message id="conflict.message.withDest.other">
+        <source>“%2” already contains %1 items with the same name. Choose what to do with each.</source>
+        <translation>“%2” already contains %1 items with the same name. Choose what to do with each.</translation>
+    </message>
+    <message id="conflict.message.withoutDest.one">
+        <source>The destination already contains %1 item with the same name. Choose what to do with it.</source>
+        <translation>The destination already contains %1 item with the same name. Choose what to do with it.</translation>
+    </message>
+    <message id="conflict.message.withoutDest.other">
+        <source>The destination already contains %1 items with the same name. Choose what to do with each.</source>
+        <translation>The destination already contains %1 items with the same name. Choose what to do with each.</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm.one">
+        <source>This tag is on %1 item. Deleting the tag removes it from that item.</source>
+        <translation>This tag is on %1 item. Deleting the tag removes it from that item.</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm.other">
+        <source>This tag is on %1 items. Deleting the tag removes it from all of them.</source>
+        <translation>This tag is on %1 items. Deleting the tag removes it from all of them.</translation>
+    </message>
+    <message id="content.panel.copyTitle">
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message id="content.panel.moveTitle">
+        <source>Move To</source>
+        <translation>Move To</translation>
+    </message>
+    <message id="settings.general.languageJapanese">
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message id="settings.general.languageEnglish">
+        <source>English</source>
+        <translation>English</translation>
     </message>
 </context>
 </TS>

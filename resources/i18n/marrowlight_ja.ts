@@ -97,11 +97,11 @@
     </message>
     <message id="bookmark.hint.reorder">
         <source>Reorder</source>
-        <translation>並べ替え</translation>
+        <translation>順序を変更</translation>
     </message>
     <message id="content.menu.copy">
         <source>Copy To…</source>
-        <translation>コピー…</translation>
+        <translation>フォルダへコピー…</translation>
     </message>
     <message id="content.menu.copyPath">
         <source>Copy Path</source>
@@ -109,7 +109,7 @@
     </message>
     <message id="content.menu.move">
         <source>Move To…</source>
-        <translation>移動…</translation>
+        <translation>フォルダへ移動…</translation>
     </message>
     <message id="content.menu.moveToTrash">
         <source>Move to Trash</source>
@@ -160,16 +160,16 @@
         <translation>あとで</translation>
     </message>
     <message id="fda.prompt.message">
-        <source>Marrowlight needs Full Disk Access to show protected folders and to search every file on your disks. Open the settings, allow Marrowlight, then come back.</source>
-        <translation>保護されたフォルダを表示し、ディスク上のすべてのファイルを検索するには、フルディスクアクセスが必要です。設定を開いて Marrowlight を許可してから、ここに戻ってください。</translation>
+        <source>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders, so it can’t show or search what is in them. Check those folders’ permissions.</source>
+        <translation>Marrowlight は、ホームフォルダまたはその中のデスクトップ・ドキュメント・ダウンロードのいずれかのフォルダを読み取れないため、その内容を表示・検索できません。これらのフォルダのアクセス権を確認してください。</translation>
     </message>
     <message id="fda.prompt.open">
         <source>Open Settings</source>
         <translation>設定を開く</translation>
     </message>
     <message id="fda.prompt.title">
-        <source>Allow Full Disk Access</source>
-        <translation>フルディスクアクセスを許可してください</translation>
+        <source>Some Folders Can’t Be Read</source>
+        <translation>読み取れないフォルダがあります</translation>
     </message>
     <message id="fda.restart.confirm">
         <source>Restart Now</source>
@@ -184,8 +184,8 @@
         <translation>Marrowlight を自動で再起動できませんでした。いったん終了して、もう一度開いてください。</translation>
     </message>
     <message id="fda.restart.message">
-        <source>Full Disk Access is now allowed. Restart Marrowlight to use it.</source>
-        <translation>フルディスクアクセスが許可されました。反映するには Marrowlight を再起動してください。</translation>
+        <source>The folders can be read now. Restart Marrowlight to show and search them.</source>
+        <translation>フォルダを読み取れるようになりました。表示・検索に反映するには Marrowlight を再起動してください。</translation>
     </message>
     <message id="fda.restart.title">
         <source>Restart Marrowlight</source>
@@ -200,12 +200,12 @@
         <translation>設定を開けませんでした</translation>
     </message>
     <message id="fda.status.denied">
-        <source>Marrowlight cannot read your home folder or one of its Desktop, Documents and Downloads folders.</source>
-        <translation>Marrowlight は、ホームフォルダまたはその中のデスクトップ・書類・ダウンロードのいずれかのフォルダを読み取れません。</translation>
+        <source>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders. Check those folders’ permissions.</source>
+        <translation>Marrowlight は、ホームフォルダまたはその中のデスクトップ・ドキュメント・ダウンロードのいずれかのフォルダを読み取れません。これらのフォルダのアクセス権を確認してください。</translation>
     </message>
     <message id="fda.status.granted">
         <source>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders.</source>
-        <translation>Marrowlight はホームフォルダと、その中のデスクトップ・書類・ダウンロードの各フォルダを読み取れます。</translation>
+        <translation>Marrowlight はホームフォルダと、その中のデスクトップ・ドキュメント・ダウンロードの各フォルダを読み取れます。</translation>
     </message>
     <message id="help.title">
         <source>Keyboard Shortcuts</source>
@@ -213,11 +213,11 @@
     </message>
     <message id="keybindings.action.record">
         <source>Record</source>
-        <translation>記録</translation>
+        <translation>変更</translation>
     </message>
     <message id="keybindings.action.recording">
         <source>Press a key…</source>
-        <translation>キーを押してください…</translation>
+        <translation>キー入力待ち…</translation>
     </message>
     <message id="keybindings.action.reset">
         <source>Restore Default Keys</source>
@@ -244,8 +244,8 @@
         <translation>コマンド</translation>
     </message>
     <message id="keybindings.warning.conflict">
-        <source>This key is already used by “%1”.</source>
-        <translation>このキーは「%1」で使用されています。</translation>
+        <source>This key is already assigned to “%1”.</source>
+        <translation>このキーはすでに「%1」に割り当てられています。</translation>
     </message>
     <message id="keybindings.warning.needsPlainKey">
         <source>Press a key without Ctrl, Alt or Super. Shift is allowed.</source>
@@ -264,8 +264,8 @@
         <translation>このフォルダを読み込めませんでした</translation>
     </message>
     <message id="fileList.error.permissionDenied.message">
-        <source>Marrowlight may not list what is in this folder. Check the folder’s permissions, then try again.</source>
-        <translation>このフォルダの内容を表示できません。フォルダのアクセス権を確認してから、もう一度お試しください。</translation>
+        <source>Marrowlight doesn’t have permission to list what is in this folder. Check the folder’s permissions, then try again.</source>
+        <translation>このフォルダの内容を表示する権限がありません。フォルダのアクセス権を確認してから、もう一度お試しください。</translation>
     </message>
     <message id="fileList.error.permissionDenied.title">
         <source>No Permission to Read This Folder</source>
@@ -476,8 +476,8 @@
         <translation>開く</translation>
     </message>
     <message id="search.hint.openApp">
-        <source>Open in App</source>
-        <translation>アプリで開く</translation>
+        <source>Open With</source>
+        <translation>アプリケーションで開く</translation>
     </message>
     <message id="search.hint.settings">
         <source>Search Settings</source>
@@ -512,7 +512,7 @@
         <translation>名前またはパス</translation>
     </message>
     <message id="search.title">
-        <source>Find Files</source>
+        <source>File Search</source>
         <translation>ファイル検索</translation>
     </message>
     <message id="settings.general.autoCheck">
@@ -541,7 +541,7 @@
     </message>
     <message id="settings.mark.color.accent">
         <source>Accent Color</source>
-        <translation>アクセントカラー</translation>
+        <translation>アクセント色</translation>
     </message>
     <message id="settings.mark.color.black">
         <source>Black</source>
@@ -573,7 +573,7 @@
     </message>
     <message id="settings.mark.color.yellow">
         <source>Yellow</source>
-        <translation>黄</translation>
+        <translation>黄色</translation>
     </message>
     <message id="settings.mark.glyph">
         <source>Mark symbol</source>
@@ -585,7 +585,7 @@
     </message>
     <message id="settings.mark.previewFilename">
         <source>Document.txt</source>
-        <translation>書類.txt</translation>
+        <translation>ドキュメント.txt</translation>
     </message>
     <message id="settings.mark.resetToDefault">
         <source>Restore Defaults</source>
@@ -669,11 +669,7 @@
     </message>
     <message id="tag.palette.color">
         <source>Color</source>
-        <translation>カラー</translation>
-    </message>
-    <message id="tag.palette.deleteConfirm">
-        <source>Items with this tag: %1. Deleting the tag removes it from all of them.</source>
-        <translation>このタグが付いている項目：%1 件。削除すると、すべての項目からこのタグが外れます。</translation>
+        <translation>色</translation>
     </message>
     <message id="tag.palette.deleteConfirm.cancel">
         <source>Cancel</source>
@@ -803,17 +799,9 @@
         <source>Items with the Same Name</source>
         <translation>同じ名前の項目があります</translation>
     </message>
-    <message id="conflict.message.withDest">
-        <source>“%1” already contains %2 item(s) with the same name. Choose what to do with each.</source>
-        <translation>「%1」には同じ名前の項目が%2個あります。それぞれの処理を選んでください。</translation>
-    </message>
-    <message id="conflict.message.withoutDest">
-        <source>The destination already contains %1 item(s) with the same name. Choose what to do with each.</source>
-        <translation>移動先には同じ名前の項目が%1個あります。それぞれの処理を選んでください。</translation>
-    </message>
     <message id="conflict.choice.overwrite">
         <source>Replace</source>
-        <translation>置き換える</translation>
+        <translation>置き換え</translation>
     </message>
     <message id="conflict.choice.skip">
         <source>Skip</source>
@@ -837,7 +825,7 @@
     </message>
     <message id="conflict.button.confirm">
         <source>Continue</source>
-        <translation>続ける</translation>
+        <translation>続行</translation>
     </message>
     <message id="content.panel.moveMessage">
         <source>Choose the folder to move the marked items to.</source>
@@ -928,7 +916,7 @@
         <translation>名前が空です</translation>
     </message>
     <message id="batchRename.error.duplicate">
-        <source>Same new name twice</source>
+        <source>Duplicate new name</source>
         <translation>新しい名前が重複しています</translation>
     </message>
     <message id="batchRename.error.conflict">
@@ -992,8 +980,8 @@
         <translation>Marrowlight を再起動しますか？</translation>
     </message>
     <message id="settings.language.restartMessage">
-        <source>The new language is used everywhere after a restart.</source>
-        <translation>新しい言語は再起動後にすべての画面で使われます。</translation>
+        <source>Restart Marrowlight to use the new language everywhere.</source>
+        <translation>新しい言語をすべての画面で使うには、Marrowlight を再起動してください。</translation>
     </message>
     <message id="settings.language.restartConfirm">
         <source>Restart Now</source>
@@ -1084,8 +1072,8 @@
         <translation>サムネイルパネル</translation>
     </message>
     <message id="viewOptions.hint.move">
-        <source>Move</source>
-        <translation>移動</translation>
+        <source>Select</source>
+        <translation>選択</translation>
     </message>
     <message id="viewOptions.hint.apply">
         <source>Apply</source>
@@ -1338,6 +1326,106 @@
     <message id="delete.message.other">
         <source>Move %1 marked items to the Trash?</source>
         <translation>マークした %1 項目をゴミ箱に入れますか？</translation>
+    </message>
+    <message id="fileList.column.name">
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message id="fileList.column.dateModified">
+        <source>Date Modified</source>
+        <translation>変更日</translation>
+    </message>
+    <message id="fileList.column.size">
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message id="fileList.column.kind">
+        <source>Kind</source>
+        <translation>種類</translation>
+    </message>
+    <message id="kind.folder">
+        <source>Folder</source>
+        <translation>フォルダ</translation>
+    </message>
+    <message id="kind.file">
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message id="kind.plainText">
+        <source>Plain Text</source>
+        <translation>テキスト</translation>
+    </message>
+    <message id="kind.image">
+        <source>Image</source>
+        <translation>画像</translation>
+    </message>
+    <message id="tag.default.red">
+        <source>Red</source>
+        <translation>赤</translation>
+    </message>
+    <message id="tag.default.orange">
+        <source>Orange</source>
+        <translation>オレンジ</translation>
+    </message>
+    <message id="tag.default.yellow">
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message id="tag.default.green">
+        <source>Green</source>
+        <translation>緑</translation>
+    </message>
+    <message id="tag.default.blue">
+        <source>Blue</source>
+        <translation>青</translation>
+    </message>
+    <message id="tag.default.purple">
+        <source>Purple</source>
+        <translation>紫</translation>
+    </message>
+    <message id="tag.default.gray">
+        <source>Gray</source>
+        <translation>グレー</translation>
+    </message>
+    <message id="conflict.message.withDest.one">
+        <source>“%2” already contains %1 item with the same name. Choose what to do with it.</source>
+        <translation>「%2」には同じ名前の項目があります（%1 項目）。それぞれの処理を選んでください。</translation>
+    </message>
+    <message id="conflict.message.withDest.other">
+        <source>“%2” already contains %1 items with the same name. Choose what to do with each.</source>
+        <translation>「%2」には同じ名前の項目があります（%1 項目）。それぞれの処理を選んでください。</translation>
+    </message>
+    <message id="conflict.message.withoutDest.one">
+        <source>The destination already contains %1 item with the same name. Choose what to do with it.</source>
+        <translation>移動先には同じ名前の項目があります（%1 項目）。それぞれの処理を選んでください。</translation>
+    </message>
+    <message id="conflict.message.withoutDest.other">
+        <source>The destination already contains %1 items with the same name. Choose what to do with each.</source>
+        <translation>移動先には同じ名前の項目があります（%1 項目）。それぞれの処理を選んでください。</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm.one">
+        <source>This tag is on %1 item. Deleting the tag removes it from that item.</source>
+        <translation>このタグは %1 項目に付いています。削除すると、その項目からタグが外れます。</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm.other">
+        <source>This tag is on %1 items. Deleting the tag removes it from all of them.</source>
+        <translation>このタグは %1 項目に付いています。削除すると、すべての項目からタグが外れます。</translation>
+    </message>
+    <message id="content.panel.copyTitle">
+        <source>Copy To</source>
+        <translation>フォルダへコピー</translation>
+    </message>
+    <message id="content.panel.moveTitle">
+        <source>Move To</source>
+        <translation>フォルダへ移動</translation>
+    </message>
+    <message id="settings.general.languageJapanese">
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message id="settings.general.languageEnglish">
+        <source>English</source>
+        <translation>English</translation>
     </message>
 </context>
 </TS>

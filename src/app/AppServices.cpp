@@ -31,6 +31,7 @@
 #include "services/desktop/DefaultFinderHandoff.h"
 #include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/files/DefaultFileSystemService.h"
+#include "services/language/DefaultTagPalette.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/language/ProcessLanguage.h"
 #include "services/scheduling/QtScheduler.h"
@@ -160,6 +161,12 @@ void AppServices::loadDataFiles()
         m_appSettings->setSettings(*settings);
         m_language->setBundle(
             LanguageEnvironment::bundleForLanguage(settings->language, QLocale()));
+    } else {
+        // A first start names the default tags in the interface language;
+        // once saved, the file keeps what the user has.
+        AppSettings first = m_appSettings->settings();
+        first.tagPalette = defaultTagPaletteIn(*m_language);
+        m_appSettings->setSettings(first);
     }
     m_bookmarks->setBookmarks(m_persistence->loadBookmarks().value_or(QList<Bookmark> {}));
     m_visits->setEntries(m_persistence->loadVisitHistory().value_or(QList<VisitHistoryEntry> {}));

@@ -112,6 +112,19 @@ TEST_F(AppServicesTest, TheStoredLanguageSetsLocaleQtTextsAndTables)
         EXPECT_EQ(
             services.language().count("addressbar.itemCount.one", "addressbar.itemCount.other", 3),
             "3 項目");
+        ASSERT_FALSE(services.appSettings().settings().tagPalette.isEmpty());
+        EXPECT_EQ(services.appSettings().settings().tagPalette.first().name, "赤")
+            << "a first start names the default tags in the interface language";
+    }
+    {
+        // A stored palette is shown as the file has it.
+        write(data + "/app-settings.json",
+              R"({"schemaVersion":1,"settings":{"tagPalette":)"
+              R"([{"id":"red","name":"Red","colorHex":"#FF3B30"}]}})");
+        AppServices services;
+        services.bootstrap();
+        ASSERT_EQ(services.appSettings().settings().tagPalette.size(), 1);
+        EXPECT_EQ(services.appSettings().settings().tagPalette.first().name, "Red");
     }
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
     QSettings().remove(ProcessLanguage::preferredLanguagesKey());

@@ -8,6 +8,7 @@
 #include "services/stores/TagStore.h"
 #include "state/app/AppState.h"
 #include "state/navigation/Navigator.h"
+#include "views/common/ShownAsWritten.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
 #include "views/popovers/FieldKeyFilter.h"
@@ -181,7 +182,7 @@ void AddressBarView::rebuildBreadcrumbs()
         QWidget *item = nullptr;
         if (i + 1 < m_segments.size()) {
             auto *button = new QToolButton(m_stripRow);
-            button->setText(segment.label);
+            button->setText(shownAsWritten(segment.label));
             button->setAutoRaise(true);
             button->setFocusPolicy(Qt::NoFocus);
             button->setFont(captionMono());

@@ -10,6 +10,7 @@
 #include "views/browser/FileTableModel.h"
 #include "views/browser/TableScrollAnchor.h"
 #include "views/common/EmptyStateWidget.h"
+#include "views/common/ShownAsWritten.h"
 #include "views/common/Style.h"
 
 #include <QContextMenuEvent>
@@ -34,14 +35,6 @@ QStringList paletteIdsOf(const AppSettingsStore &settings)
 GroupKey groupKeyOf(const ViewOptionsStore *viewOptions)
 {
     return viewOptions ? viewOptions->options().groupKey : GroupKey::none;
-}
-
-// Column titles are fixed texts of the program, as the header shows them.
-QString columnTitle(int column)
-{
-    static const QStringList titles {QStringLiteral("Name"), QStringLiteral("Date Modified"),
-                                     QStringLiteral("Size"), QStringLiteral("Kind")};
-    return titles.value(column);
 }
 
 }  // namespace
@@ -575,7 +568,7 @@ void FileTableView::showHeaderMenu(const QPoint &position)
     QMenu menu(this);
     for (const ColumnLayout::Column &column : m_columnCustomization.columns) {
         const std::optional<int> logical = FileTableModel::columnOf(column.id);
-        QAction *action = menu.addAction(columnTitle(logical.value_or(0)));
+        QAction *action = menu.addAction(shownAsWritten(m_model->columnTitle(logical.value_or(0))));
         action->setCheckable(true);
         action->setChecked(column.visible);
         action->setEnabled(column.id != QLatin1String("name"));

@@ -66,11 +66,13 @@ TransferFlow::TransferFlow(ContentView &pane, AppState &appState, DestinationCho
 
 void TransferFlow::chooseDestination(TransferMode mode)
 {
-    DestinationChooser::Request request {m_pane.navigator().currentPath(), {}, {}};
+    DestinationChooser::Request request {m_pane.navigator().currentPath(), {}, {}, {}};
     if (mode == TransferMode::move) {
+        request.title = m_language.text(QStringLiteral("content.panel.moveTitle"));
         request.message = m_language.text(QStringLiteral("content.panel.moveMessage"));
         request.prompt = m_language.text(QStringLiteral("content.panel.movePrompt"));
     } else {
+        request.title = m_language.text(QStringLiteral("content.panel.copyTitle"));
         request.message = m_language.text(QStringLiteral("content.panel.copyMessage"));
         request.prompt = m_language.text(QStringLiteral("content.panel.copyPrompt"));
     }

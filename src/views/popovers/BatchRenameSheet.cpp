@@ -3,6 +3,7 @@
 
 #include "services/language/LanguageEnvironment.h"
 #include "views/common/Metrics.h"
+#include "views/common/ShownAsWritten.h"
 #include "views/common/Style.h"
 #include "views/popovers/BatchRenamePreviewModel.h"
 #include "views/popovers/BatchRenamePreviewer.h"
@@ -162,9 +163,10 @@ void BatchRenameSheet::relabel()
     m_count->setText(language().count(textKey("batchRename.count.one"),
                                       textKey("batchRename.count.other"), m_items.size()));
     m_kinds->setAccessibleName(text("batchRename.rule"));
-    m_kinds->setTabText(int(RuleKind::sequential), text("batchRename.mode.sequential"));
-    m_kinds->setTabText(int(RuleKind::replace), text("batchRename.mode.replace"));
-    m_kinds->setTabText(int(RuleKind::affix), text("batchRename.mode.affix"));
+    m_kinds->setTabText(int(RuleKind::sequential),
+                        shownAsWritten(text("batchRename.mode.sequential")));
+    m_kinds->setTabText(int(RuleKind::replace), shownAsWritten(text("batchRename.mode.replace")));
+    m_kinds->setTabText(int(RuleKind::affix), shownAsWritten(text("batchRename.mode.affix")));
     m_kinds->setTabText(int(RuleKind::regex), text("batchRename.mode.regex"));
     m_base->setPlaceholderText(text("batchRename.field.baseName"));
     m_start->setPlaceholderText(text("batchRename.field.startNumber"));

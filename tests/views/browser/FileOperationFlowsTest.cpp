@@ -135,6 +135,7 @@ TEST_F(FileOperationFlowsTest, MoveWithoutClashesRunsAtOnceAndTheTagsFollow)
     ASSERT_EQ(chooser.requests.size(), 1);
     EXPECT_EQ(chooser.requests.front().startFolder, tree.root());
     EXPECT_EQ(chooser.requests.front().message, "content.panel.moveMessage");
+    EXPECT_EQ(chooser.requests.front().title, "content.panel.moveTitle");
     EXPECT_EQ(chooser.requests.front().prompt, "content.panel.movePrompt");
     EXPECT_TRUE(tree.exists("beta/a.txt"));
     EXPECT_FALSE(tree.exists("a.txt"));

@@ -150,5 +150,5 @@ public:
 
     std::optional<QString> cursor() const { return navigator().storedSelectedItemID(); }
 
-    void putCursorOn(const QString &relative) { navigator().select(path(relative)); }
+    void putCursorOn(const QString &relative) { navigator().view().select(path(relative)); }
 };

@@ -1,6 +1,8 @@
 #include "NavigatorFixture.h"
 #include "support/LabeledRow.h"
 
+#include <algorithm>
+
 namespace {
 
 // One key step per entry, as the browser pane turns keys into calls:
@@ -247,6 +249,40 @@ TEST_F(Selection, MarkedItemsFollowTheListingOrder)
     navigator->view().toggleMark(QStringLiteral("/f/unlisted"));
     navigator->view().toggleMark(at("a"));
     EXPECT_EQ(namesOf(navigator->view().markedItems()), (QStringList {"a", "d"}));
+}
+
+// A Linux folder lists its entries in hash order, not in the order created
+// or named: what acts on the marks in order follows the screen instead.
+TEST_F(Selection, MarkedItemsAndCopiedPathsFollowTheScreen)
+{
+    withStores = true;
+    auto navigator = loaded({"note-2", "note-1", "note-4", "note-5", "note-3"});
+    const QStringList onScreen {"note-1", "note-2", "note-3", "note-4", "note-5"};
+    for (const SortDirection direction : {SortDirection::ascending, SortDirection::descending}) {
+        setViewOptions(GroupKey::none, SortKey::name, direction);
+        QStringList expected = onScreen;
+        if (direction == SortDirection::descending)
+            std::reverse(expected.begin(), expected.end());
+        ASSERT_EQ(namesOf(navigator->view().displayList().toList()), expected);
+        for (const QString &name : onScreen)
+            navigator->view().toggleMark(at(name.toUtf8().constData()));
+        EXPECT_EQ(namesOf(navigator->view().markedItems()), expected);
+        navigator->copyMarkedPaths();
+        QStringList paths;
+        for (const QString &name : expected)
+            paths << at(name.toUtf8().constData());
+        EXPECT_EQ(clipboard.copied.last(), paths.join("\n"));
+        navigator->view().clearMarks();
+    }
+}
+
+TEST_F(Selection, MarkedItemsTheFilterHidesComeAfterTheShownOnes)
+{
+    auto navigator = loaded({"b-x", "a-y", "c-x"});
+    for (const char *name : {"a-y", "b-x", "c-x"})
+        navigator->view().toggleMark(at(name));
+    navigator->setFilterQuery("x");
+    EXPECT_EQ(namesOf(navigator->view().markedItems()), (QStringList {"b-x", "c-x", "a-y"}));
 }
 
 }  // namespace

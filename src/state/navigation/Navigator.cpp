@@ -199,7 +199,24 @@ void Navigator::applyLoadResult(NavigatorListing::Result listing, const QString 
             marks.insert(id);
     }
     m_view->setMarks(marks);
+    const std::optional<QString> cursorBefore = m_view->storedSelectedItemID();
     m_view->applyFocusAfterReload(selection, orderBefore);
+    keepCursorForLaterListing(cursorBefore);
+}
+
+void Navigator::keepCursorForLaterListing(const std::optional<QString> &cursorBefore)
+{
+    // A listing read before an item was made or renamed lacks it, and would
+    // move the cursor off the item the user was just put on; the listing
+    // asked for after the change puts it back.
+    if (m_cursorAwaitingListing && positionOf(*m_cursorAwaitingListing)) {
+        m_view->selectOnly(*m_cursorAwaitingListing);
+        m_cursorAwaitingListing.reset();
+    } else if (cursorBefore && !positionOf(*cursorBefore) && m_listing->isListing()) {
+        m_cursorAwaitingListing = cursorBefore;
+    } else if (!m_listing->isListing()) {
+        m_cursorAwaitingListing.reset();
+    }
 }
 
 void Navigator::scheduleListing()
@@ -277,6 +294,7 @@ void Navigator::enterHistoryEntry(int index)
 
 void Navigator::leaveFolderView()
 {
+    m_cursorAwaitingListing.reset();
     setSearchActive(false);
     setFilterQuery(QString());
 }

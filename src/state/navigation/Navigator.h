@@ -156,11 +156,11 @@ public:
     // Enters the cursor folder (unless locked) or opens the cursor file with
     // its default application.
     void openSelection();
-    // Puts on the clipboard the marked paths in listing order, one per line,
+    // Puts on the clipboard the marked paths in display order, one per line,
     // when two or more are marked; else the cursor item's path; else the
     // folder's.
     void copyPath();
-    // Puts the marked paths on the clipboard, in listing order, one per line
+    // Puts the marked paths on the clipboard, in display order, one per line
     // (empty with nothing marked).
     void copyMarkedPaths();
     // The cursor folder, else currentPath.
@@ -203,6 +203,7 @@ private:
     GroupKey groupKey() const;
     // Shows the listing of `folder`.
     void applyLoadResult(NavigatorListing::Result listing, const QString &folder);
+    void keepCursorForLaterListing(const std::optional<QString> &cursorBefore);
     void enterHistoryEntry(int index);
     void leaveFolderView();
     void recordVisit();
@@ -238,6 +239,9 @@ private:
     // started at the last change of folder.
     bool m_isListingScheduled = false;
     quint64 m_listingsAtChange = 0;
+    // The cursor a listing lacked while a later one was still coming: an
+    // item made or renamed a moment ago that the listing read before.
+    std::optional<QString> m_cursorAwaitingListing;
 
     // The view reads the listing: it goes first.
     std::unique_ptr<NavigatorListing> m_listing;

@@ -375,8 +375,23 @@ QList<FileItem> ViewSelection::markedItems() const
     QList<FileItem> marked;
     if (m_markedItemIDs.isEmpty())
         return marked;
+    // In the order on screen: a Linux folder lists its entries in the order
+    // of its hash table, so batch-rename numbers and copied paths would
+    // otherwise follow no order the user can see.
+    const DisplayList &display = displayList();
+    QSet<QString> shown;
+    for (qsizetype i = 0; i < display.size(); ++i) {
+        const FileItem &item = display.at(i);
+        if (m_markedItemIDs.contains(item.id())) {
+            marked.append(item);
+            shown.insert(item.id());
+        }
+    }
+    if (marked.size() == m_markedItemIDs.size())
+        return marked;
+    // Marked items the filter hides follow, in the listing's order.
     for (const FileItem &item : m_listing.catalog().items()) {
-        if (m_markedItemIDs.contains(item.id()))
+        if (m_markedItemIDs.contains(item.id()) && !shown.contains(item.id()))
             marked.append(item);
     }
     return marked;

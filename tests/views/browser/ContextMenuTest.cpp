@@ -414,8 +414,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"a.txt", "b.md", "c.txt"},
                                 kA,
                                 [](MenuTest &t) {
+                                    // The listing as the screen shows it, not as the
+                                    // folder hands it out.
                                     QStringList listed;
-                                    for (const FileItem &item : t.navigator().items()) {
+                                    for (const FileItem &item :
+                                         t.navigator().view().displayItems()) {
                                         if (item.name.contains(QLatin1Char('.')))
                                             listed << item.url;
                                     }

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -342,6 +343,12 @@ TEST(Crawler, NamesThatAreNotUtf8AreLeftOutCountedAndLogged)
         const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
         return fd >= 0 && ::close(fd) == 0;
     };
+    // The temporary folder cannot remove names it cannot decode.
+    const auto removeUndecodable = qScopeGuard([&root] {
+        ::unlink(QByteArray(root + "/dir\xfe/inner").constData());
+        ::rmdir(QByteArray(root + "/dir\xfe").constData());
+        ::unlink(QByteArray(root + "/bad\xff.txt").constData());
+    });
     ASSERT_TRUE(touch(root + QByteArray("/bad\xff.txt")));
     ASSERT_EQ(::mkdir(QByteArray(root + "/dir\xfe").constData(), 0700), 0);
     ASSERT_TRUE(touch(root + QByteArray("/dir\xfe/inner")));

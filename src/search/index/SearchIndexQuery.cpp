@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -123,12 +122,15 @@ public:
         // them one by one.
         if (matched * 8 > count) {
             matchNames(0, count);
+            // Without a branch: about half the names of a short query match.
+            qint64 dropped = 0;
             for (qint32 nameID = 0; nameID < count; ++nameID) {
-                if (!isMatch(remembered[std::size_t(nameID)])) {
-                    m_matchedNames -= isMatch(m_states[nameID]);
-                    m_states[nameID] = kNotCandidate;
-                }
+                const bool candidate = isMatch(remembered[std::size_t(nameID)]);
+                const quint8 state = m_states[nameID];
+                dropped += qint64(!candidate) & qint64(isMatch(state));
+                m_states[nameID] = candidate ? state : kNotCandidate;
             }
+            m_matchedNames -= dropped;
             return;
         }
         for (qint32 nameID = 0; nameID < count; ++nameID) {
@@ -146,19 +148,21 @@ public:
     // when refining, else every entry still there).
     qint64 sweep(qint32 first, qint32 last)
     {
+        m_swept = true;
         if (m_listed && m_listedCount > m_listedAtMost) {
             m_listed = false;
-            m_list.reset();
+            m_matches = {};
         }
         if (!m_listed) {
             return m_checkTombstones ? sweep<false, true>(first, last, nullptr)
                                      : sweep<false, false>(first, last, nullptr);
         }
-        if (!m_list) {
-            m_list = std::make_unique_for_overwrite<qint32[]>(
-                std::size_t(m_listedAtMost + kCancelInterval + 1));
-        }
-        qint32 *out = m_list.get() + m_listedCount;
+        // Grown as matches come, so that a query matching little writes
+        // little.
+        const std::size_t room = std::size_t(m_listedCount) + std::size_t(last - first);
+        if (m_matches.size() < room)
+            m_matches.resize(std::max(room, 2 * m_matches.size()));
+        qint32 *out = m_matches.data() + m_listedCount;
         return m_checkTombstones ? sweep<true, true>(first, last, out)
                                  : sweep<true, false>(first, last, out);
     }
@@ -184,8 +188,8 @@ public:
 
     std::vector<qint32> takeMatches()
     {
-        if (m_list)
-            return {m_list.get(), m_list.get() + m_listedCount};
+        if (m_swept)
+            m_matches.resize(std::size_t(m_listedCount));
         return std::move(m_matches);
     }
 
@@ -344,11 +348,11 @@ private:
     quint8 m_threshold = kLastTier;
     std::vector<Survivor> m_heap;  // the worst kept survivor on top
     qint64 m_matchedNames = 0;
-    // The matches, as the refinement of a list examines them.
+    // The matches: as the refinement of a list examines them, or as a
+    // sweep lists them (the first m_listedCount), until there are too many.
     std::vector<qint32> m_matches;
-    // The matches as a sweep lists them, until there are too many.
     bool m_listed = true;
-    std::unique_ptr<qint32[]> m_list;
+    bool m_swept = false;
     qint64 m_listedCount = 0;
 };
 
@@ -393,10 +397,11 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         }
     } else if (refines) {
         // Every entry that can match was among the last matches or came since.
-        // With more of those than names, one pass over all folded names
-        // beats testing them one by one as they come up.
+        // Testing a name as it comes up reads it from wherever it lies, so
+        // with more of those than an eighth of the names, one pass over all
+        // folded names in order costs less.
         settleMemo();
-        if (m_lastCandidateIDs.size() > std::size_t(m_names.count()))
+        if (m_lastCandidateIDs.size() * 8 > std::size_t(m_names.count()))
             scan.matchNames(0, m_names.count());
         else
             std::fill(m_nameMatch.begin(), m_nameMatch.end(), kUnknown);

@@ -99,6 +99,7 @@ public:
     NoFinder finder;
     std::unique_ptr<MainWindow> window;
     QList<Found> found;
+    const QLocale previousLocale;  // the walks set the locale of their language
 
     void SetUp() override
     {
@@ -115,7 +116,7 @@ public:
     void TearDown() override
     {
         window.reset();
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(previousLocale);
     }
 
     void trigger(const char *key) { window->menus().action(QLatin1String(key))->trigger(); }

@@ -160,16 +160,16 @@
         <translation>Later</translation>
     </message>
     <message id="fda.prompt.message">
-        <source>Marrowlight needs Full Disk Access to show protected folders and to search every file on your disks. Open the settings, allow Marrowlight, then come back.</source>
-        <translation>Marrowlight needs Full Disk Access to show protected folders and to search every file on your disks. Open the settings, allow Marrowlight, then come back.</translation>
+        <source>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders, so it can’t show or search what is in them. Check those folders’ permissions.</source>
+        <translation>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders, so it can’t show or search what is in them. Check those folders’ permissions.</translation>
     </message>
     <message id="fda.prompt.open">
         <source>Open Settings</source>
         <translation>Open Settings</translation>
     </message>
     <message id="fda.prompt.title">
-        <source>Allow Full Disk Access</source>
-        <translation>Allow Full Disk Access</translation>
+        <source>Some Folders Can’t Be Read</source>
+        <translation>Some Folders Can’t Be Read</translation>
     </message>
     <message id="fda.restart.confirm">
         <source>Restart Now</source>
@@ -184,8 +184,8 @@
         <translation>Marrowlight could not restart itself. Quit it and open it again.</translation>
     </message>
     <message id="fda.restart.message">
-        <source>Full Disk Access is now allowed. Restart Marrowlight to use it.</source>
-        <translation>Full Disk Access is now allowed. Restart Marrowlight to use it.</translation>
+        <source>The folders can be read now. Restart Marrowlight to show and search them.</source>
+        <translation>The folders can be read now. Restart Marrowlight to show and search them.</translation>
     </message>
     <message id="fda.restart.title">
         <source>Restart Marrowlight</source>
@@ -200,8 +200,8 @@
         <translation>Settings Could Not Be Opened</translation>
     </message>
     <message id="fda.status.denied">
-        <source>Marrowlight cannot read your home folder or one of its Desktop, Documents and Downloads folders.</source>
-        <translation>Marrowlight cannot read your home folder or one of its Desktop, Documents and Downloads folders.</translation>
+        <source>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders. Check those folders’ permissions.</source>
+        <translation>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders. Check those folders’ permissions.</translation>
     </message>
     <message id="fda.status.granted">
         <source>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders.</source>
@@ -244,8 +244,8 @@
         <translation>Commands</translation>
     </message>
     <message id="keybindings.warning.conflict">
-        <source>This key is already used by “%1”.</source>
-        <translation>This key is already used by “%1”.</translation>
+        <source>This key is already assigned to “%1”.</source>
+        <translation>This key is already assigned to “%1”.</translation>
     </message>
     <message id="keybindings.warning.needsPlainKey">
         <source>Press a key without Ctrl, Alt or Super. Shift is allowed.</source>
@@ -264,8 +264,8 @@
         <translation>This Folder Could Not Be Read</translation>
     </message>
     <message id="fileList.error.permissionDenied.message">
-        <source>Marrowlight may not list what is in this folder. Check the folder’s permissions, then try again.</source>
-        <translation>Marrowlight may not list what is in this folder. Check the folder’s permissions, then try again.</translation>
+        <source>Marrowlight doesn’t have permission to list what is in this folder. Check the folder’s permissions, then try again.</source>
+        <translation>Marrowlight doesn’t have permission to list what is in this folder. Check the folder’s permissions, then try again.</translation>
     </message>
     <message id="fileList.error.permissionDenied.title">
         <source>No Permission to Read This Folder</source>
@@ -476,8 +476,8 @@
         <translation>Open</translation>
     </message>
     <message id="search.hint.openApp">
-        <source>Open in App</source>
-        <translation>Open in App</translation>
+        <source>Open With</source>
+        <translation>Open With</translation>
     </message>
     <message id="search.hint.settings">
         <source>Search Settings</source>
@@ -512,8 +512,8 @@
         <translation>Name or path</translation>
     </message>
     <message id="search.title">
-        <source>Find Files</source>
-        <translation>Find Files</translation>
+        <source>File Search</source>
+        <translation>File Search</translation>
     </message>
     <message id="settings.general.autoCheck">
         <source>Check for updates automatically</source>
@@ -681,10 +681,6 @@
         <source>Color</source>
         <translation>Color</translation>
     </message>
-    <message id="tag.palette.deleteConfirm">
-        <source>Items with this tag: %1. Deleting the tag removes it from all of them.</source>
-        <translation>Items with this tag: %1. Deleting the tag removes it from all of them.</translation>
-    </message>
     <message id="tag.palette.deleteConfirm.cancel">
         <source>Cancel</source>
         <translation>Cancel</translation>
@@ -789,10 +785,6 @@
         <source>Move to Trash</source>
         <translation>Move to Trash</translation>
     </message>
-    <message id="delete.message">
-        <source>Move %1 marked item(s) to the Trash?</source>
-        <translation>Move %1 marked item(s) to the Trash?</translation>
-    </message>
     <message id="delete.button.cancel">
         <source>Cancel</source>
         <translation>Cancel</translation>
@@ -816,14 +808,6 @@
     <message id="conflict.title">
         <source>Items with the Same Name</source>
         <translation>Items with the Same Name</translation>
-    </message>
-    <message id="conflict.message.withDest">
-        <source>“%1” already contains %2 item(s) with the same name. Choose what to do with each.</source>
-        <translation>“%1” already contains %2 item(s) with the same name. Choose what to do with each.</translation>
-    </message>
-    <message id="conflict.message.withoutDest">
-        <source>The destination already contains %1 item(s) with the same name. Choose what to do with each.</source>
-        <translation>The destination already contains %1 item(s) with the same name. Choose what to do with each.</translation>
     </message>
     <message id="conflict.choice.overwrite">
         <source>Replace</source>
@@ -880,10 +864,6 @@
     <message id="batchRename.title">
         <source>Rename Items</source>
         <translation>Rename Items</translation>
-    </message>
-    <message id="batchRename.count">
-        <source>%1 items</source>
-        <translation>%1 items</translation>
     </message>
     <message id="batchRename.rule">
         <source>Rule</source>
@@ -946,8 +926,8 @@
         <translation>Empty name</translation>
     </message>
     <message id="batchRename.error.duplicate">
-        <source>Same new name twice</source>
-        <translation>Same new name twice</translation>
+        <source>Duplicate new name</source>
+        <translation>Duplicate new name</translation>
     </message>
     <message id="batchRename.error.conflict">
         <source>Name already in use</source>
@@ -1010,8 +990,8 @@
         <translation>Restart Marrowlight?</translation>
     </message>
     <message id="settings.language.restartMessage">
-        <source>The new language is used everywhere after a restart.</source>
-        <translation>The new language is used everywhere after a restart.</translation>
+        <source>Restart Marrowlight to use the new language everywhere.</source>
+        <translation>Restart Marrowlight to use the new language everywhere.</translation>
     </message>
     <message id="settings.language.restartConfirm">
         <source>Restart Now</source>
@@ -1036,10 +1016,6 @@
     <message id="addressbar.filterPlaceholder">
         <source>Filter</source>
         <translation>Filter</translation>
-    </message>
-    <message id="addressbar.markedCount">
-        <source>%1 marked</source>
-        <translation>%1 marked</translation>
     </message>
     <message id="viewOptions.title">
         <source>View Options</source>
@@ -1106,8 +1082,8 @@
         <translation>Thumbnail Panel</translation>
     </message>
     <message id="viewOptions.hint.move">
-        <source>Move</source>
-        <translation>Move</translation>
+        <source>Select</source>
+        <translation>Select</translation>
     </message>
     <message id="viewOptions.hint.apply">
         <source>Apply</source>
@@ -1136,6 +1112,330 @@
     <message id="thumbnailPanel.modified">
         <source>Modified</source>
         <translation>Modified</translation>
+    </message>
+    <message id="common.listSeparator">
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message id="error.itemFailed">
+        <source>“%1”: %2</source>
+        <translation>“%1”: %2</translation>
+    </message>
+    <message id="error.reason.notFound">
+        <source>No such file or folder</source>
+        <translation>No such file or folder</translation>
+    </message>
+    <message id="error.reason.permissionDenied">
+        <source>Permission denied</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message id="error.reason.exists">
+        <source>An item with that name already exists</source>
+        <translation>An item with that name already exists</translation>
+    </message>
+    <message id="error.reason.folderNotEmpty">
+        <source>The folder isn’t empty</source>
+        <translation>The folder isn’t empty</translation>
+    </message>
+    <message id="error.reason.noSpace">
+        <source>There isn’t enough space on the disk</source>
+        <translation>There isn’t enough space on the disk</translation>
+    </message>
+    <message id="error.reason.readOnlyFileSystem">
+        <source>The disk is read-only</source>
+        <translation>The disk is read-only</translation>
+    </message>
+    <message id="error.reason.nameTooLong">
+        <source>The name is too long</source>
+        <translation>The name is too long</translation>
+    </message>
+    <message id="error.reason.invalidName">
+        <source>The name can’t be used</source>
+        <translation>The name can’t be used</translation>
+    </message>
+    <message id="error.reason.crossDevice">
+        <source>The item is on another disk</source>
+        <translation>The item is on another disk</translation>
+    </message>
+    <message id="error.reason.busy">
+        <source>The item is in use</source>
+        <translation>The item is in use</translation>
+    </message>
+    <message id="error.reason.notFolder">
+        <source>Part of the path isn’t a folder</source>
+        <translation>Part of the path isn’t a folder</translation>
+    </message>
+    <message id="error.reason.isFolder">
+        <source>The item is a folder</source>
+        <translation>The item is a folder</translation>
+    </message>
+    <message id="error.reason.tooManyLinks">
+        <source>There are too many symbolic links in the path</source>
+        <translation>There are too many symbolic links in the path</translation>
+    </message>
+    <message id="error.reason.inputOutput">
+        <source>The disk couldn’t be read or written</source>
+        <translation>The disk couldn’t be read or written</translation>
+    </message>
+    <message id="error.reason.undecodableName">
+        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t change the item</source>
+        <translation>The name isn’t valid UTF-8 text, so Marrowlight can’t change the item</translation>
+    </message>
+    <message id="error.reason.other">
+        <source>An unexpected error occurred</source>
+        <translation>An unexpected error occurred</translation>
+    </message>
+    <message id="delete.failure.permissionDenied">
+        <source>“%1” couldn’t be deleted because you don’t have permission. Check its permissions. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be deleted because you don’t have permission. Check its permissions. All items were put back where they were.</translation>
+    </message>
+    <message id="delete.failure.failedBecause">
+        <source>“%1” couldn’t be deleted: %2. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be deleted: %2. All items were put back where they were.</translation>
+    </message>
+    <message id="delete.failure.failed">
+        <source>“%1” couldn’t be deleted. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be deleted. All items were put back where they were.</translation>
+    </message>
+    <message id="delete.failure.rollbackFailed">
+        <source>The deletion failed, and the items couldn’t be put back. Check the Trash.</source>
+        <translation>The deletion failed, and the items couldn’t be put back. Check the Trash.</translation>
+    </message>
+    <message id="delete.failure.rollbackFailedNames">
+        <source>The deletion failed, and these items couldn’t be put back: %1. Check the Trash.</source>
+        <translation>The deletion failed, and these items couldn’t be put back: %1. Check the Trash.</translation>
+    </message>
+    <message id="transfer.failure.permissionDenied">
+        <source>“%1” couldn’t be moved or copied because you don’t have permission. Check its permissions. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be moved or copied because you don’t have permission. Check its permissions. All items were put back where they were.</translation>
+    </message>
+    <message id="transfer.failure.failedBecause">
+        <source>“%1” couldn’t be moved or copied: %2. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be moved or copied: %2. All items were put back where they were.</translation>
+    </message>
+    <message id="transfer.failure.failed">
+        <source>“%1” couldn’t be moved or copied. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be moved or copied. All items were put back where they were.</translation>
+    </message>
+    <message id="transfer.failure.rollbackFailed">
+        <source>The move or copy failed, and the items couldn’t be put back. Check the source and destination folders and the Trash.</source>
+        <translation>The move or copy failed, and the items couldn’t be put back. Check the source and destination folders and the Trash.</translation>
+    </message>
+    <message id="transfer.failure.rollbackFailedNames">
+        <source>The move or copy failed, and these items couldn’t be put back: %1. Check the source and destination folders and the Trash.</source>
+        <translation>The move or copy failed, and these items couldn’t be put back: %1. Check the source and destination folders and the Trash.</translation>
+    </message>
+    <message id="transfer.failure.generic">
+        <source>The items couldn’t be moved or copied.</source>
+        <translation>The items couldn’t be moved or copied.</translation>
+    </message>
+    <message id="transfer.reason.unusableName">
+        <source>The new name “%1” can’t be used (a name can’t be empty, contain “/” or a NUL character, or be “.” or “..”)</source>
+        <translation>The new name “%1” can’t be used (a name can’t be empty, contain “/” or a NUL character, or be “.” or “..”)</translation>
+    </message>
+    <message id="transfer.reason.intoItself">
+        <source>A folder can’t be moved or copied into itself</source>
+        <translation>A folder can’t be moved or copied into itself</translation>
+    </message>
+    <message id="transfer.reason.replaceItself">
+        <source>An item can’t replace itself</source>
+        <translation>An item can’t replace itself</translation>
+    </message>
+    <message id="transfer.reason.replaceContainingFolder">
+        <source>An item can’t replace a folder that contains it</source>
+        <translation>An item can’t replace a folder that contains it</translation>
+    </message>
+    <message id="batchRename.failure.permissionDenied">
+        <source>“%1” couldn’t be renamed because you don’t have permission. Check its permissions. All items got their old names back.</source>
+        <translation>“%1” couldn’t be renamed because you don’t have permission. Check its permissions. All items got their old names back.</translation>
+    </message>
+    <message id="batchRename.failure.failedBecause">
+        <source>“%1” couldn’t be renamed: %2. All items got their old names back.</source>
+        <translation>“%1” couldn’t be renamed: %2. All items got their old names back.</translation>
+    </message>
+    <message id="batchRename.failure.failed">
+        <source>“%1” couldn’t be renamed. All items got their old names back.</source>
+        <translation>“%1” couldn’t be renamed. All items got their old names back.</translation>
+    </message>
+    <message id="batchRename.failure.rollbackFailed">
+        <source>The rename failed, and the old names couldn’t be restored. Check the file names in the folder.</source>
+        <translation>The rename failed, and the old names couldn’t be restored. Check the file names in the folder.</translation>
+    </message>
+    <message id="batchRename.failure.rollbackFailedNames">
+        <source>The rename failed, and these items couldn’t get their old names back: %1. Check the file names in the folder.</source>
+        <translation>The rename failed, and these items couldn’t get their old names back: %1. Check the file names in the folder.</translation>
+    </message>
+    <message id="batchRename.failure.generic">
+        <source>The items couldn’t be renamed.</source>
+        <translation>The items couldn’t be renamed.</translation>
+    </message>
+    <message id="rename.failure.other">
+        <source>The item couldn’t be renamed.</source>
+        <translation>The item couldn’t be renamed.</translation>
+    </message>
+    <message id="rename.failure.otherBecause">
+        <source>The item couldn’t be renamed: %1</source>
+        <translation>The item couldn’t be renamed: %1</translation>
+    </message>
+    <message id="rename.failure.collision">
+        <source>An item with the same name already exists. Enter a different name.</source>
+        <translation>An item with the same name already exists. Enter a different name.</translation>
+    </message>
+    <message id="rename.failure.permissionDenied">
+        <source>The item couldn’t be renamed because you don’t have permission. Check its permissions.</source>
+        <translation>The item couldn’t be renamed because you don’t have permission. Check its permissions.</translation>
+    </message>
+    <message id="create.error.failed">
+        <source>The item couldn’t be created.</source>
+        <translation>The item couldn’t be created.</translation>
+    </message>
+    <message id="create.error.reservedName">
+        <source>“.” and “..” can’t be used as names.</source>
+        <translation>“.” and “..” can’t be used as names.</translation>
+    </message>
+    <message id="launch.failure.cannotStart">
+        <source>“%1” couldn’t be started: %2</source>
+        <translation>“%1” couldn’t be started: %2</translation>
+    </message>
+    <message id="terminal.app.systemTerminal">
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message id="terminal.failure.appNotFound">
+        <source>%1 wasn’t found. Install it and try again.</source>
+        <translation>%1 wasn’t found. Install it and try again.</translation>
+    </message>
+    <message id="addressbar.itemCount.one">
+        <source>%1 item</source>
+        <translation>%1 item</translation>
+    </message>
+    <message id="addressbar.itemCount.other">
+        <source>%1 items</source>
+        <translation>%1 items</translation>
+    </message>
+    <message id="addressbar.markedCount.one">
+        <source>%1 marked</source>
+        <translation>%1 marked</translation>
+    </message>
+    <message id="addressbar.markedCount.other">
+        <source>%1 marked</source>
+        <translation>%1 marked</translation>
+    </message>
+    <message id="batchRename.count.one">
+        <source>%1 item</source>
+        <translation>%1 item</translation>
+    </message>
+    <message id="batchRename.count.other">
+        <source>%1 items</source>
+        <translation>%1 items</translation>
+    </message>
+    <message id="delete.message.one">
+        <source>Move the marked item to the Trash?</source>
+        <translation>Move the marked item to the Trash?</translation>
+    </message>
+    <message id="delete.message.other">
+        <source>Move %1 marked items to the Trash?</source>
+        <translation>Move %1 marked items to the Trash?</translation>
+    </message>
+    <message id="fileList.column.name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="fileList.column.dateModified">
+        <source>Date Modified</source>
+        <translation>Date Modified</translation>
+    </message>
+    <message id="fileList.column.size">
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message id="fileList.column.kind">
+        <source>Kind</source>
+        <translation>Kind</translation>
+    </message>
+    <message id="kind.folder">
+        <source>Folder</source>
+        <translation>Folder</translation>
+    </message>
+    <message id="kind.file">
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message id="kind.plainText">
+        <source>Plain Text</source>
+        <translation>Plain Text</translation>
+    </message>
+    <message id="kind.image">
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message id="tag.default.red">
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message id="tag.default.orange">
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message id="tag.default.yellow">
+        <source>Yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message id="tag.default.green">
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message id="tag.default.blue">
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message id="tag.default.purple">
+        <source>Purple</source>
+        <translation>Purple</translation>
+    </message>
+    <message id="tag.default.gray">
+        <source>Gray</source>
+        <translation>Gray</translation>
+    </message>
+    <message id="conflict.message.withDest.one">
+        <source>“%2” already contains %1 item with the same name. Choose what to do with it.</source>
+        <translation>“%2” already contains %1 item with the same name. Choose what to do with it.</translation>
+    </message>
+    <message id="conflict.message.withDest.other">
+        <source>“%2” already contains %1 items with the same name. Choose what to do with each.</source>
+        <translation>“%2” already contains %1 items with the same name. Choose what to do with each.</translation>
+    </message>
+    <message id="conflict.message.withoutDest.one">
+        <source>The destination already contains %1 item with the same name. Choose what to do with it.</source>
+        <translation>The destination already contains %1 item with the same name. Choose what to do with it.</translation>
+    </message>
+    <message id="conflict.message.withoutDest.other">
+        <source>The destination already contains %1 items with the same name. Choose what to do with each.</source>
+        <translation>The destination already contains %1 items with the same name. Choose what to do with each.</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm.one">
+        <source>This tag is on %1 item. Deleting the tag removes it from that item.</source>
+        <translation>This tag is on %1 item. Deleting the tag removes it from that item.</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm.other">
+        <source>This tag is on %1 items. Deleting the tag removes it from all of them.</source>
+        <translation>This tag is on %1 items. Deleting the tag removes it from all of them.</translation>
+    </message>
+    <message id="content.panel.copyTitle">
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message id="content.panel.moveTitle">
+        <source>Move To</source>
+        <translation>Move To</translation>
+    </message>
+    <message id="settings.general.languageJapanese">
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message id="settings.general.languageEnglish">
+        <source>English</source>
+        <translation>English</translation>
     </message>
 </context>
 </TS>

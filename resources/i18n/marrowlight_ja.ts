@@ -97,11 +97,11 @@
     </message>
     <message id="bookmark.hint.reorder">
         <source>Reorder</source>
-        <translation>並べ替え</translation>
+        <translation>順序を変更</translation>
     </message>
     <message id="content.menu.copy">
         <source>Copy To…</source>
-        <translation>コピー…</translation>
+        <translation>フォルダへコピー…</translation>
     </message>
     <message id="content.menu.copyPath">
         <source>Copy Path</source>
@@ -109,7 +109,7 @@
     </message>
     <message id="content.menu.move">
         <source>Move To…</source>
-        <translation>移動…</translation>
+        <translation>フォルダへ移動…</translation>
     </message>
     <message id="content.menu.moveToTrash">
         <source>Move to Trash</source>
@@ -160,16 +160,16 @@
         <translation>あとで</translation>
     </message>
     <message id="fda.prompt.message">
-        <source>Marrowlight needs Full Disk Access to show protected folders and to search every file on your disks. Open the settings, allow Marrowlight, then come back.</source>
-        <translation>保護されたフォルダを表示し、ディスク上のすべてのファイルを検索するには、フルディスクアクセスが必要です。設定を開いて Marrowlight を許可してから、ここに戻ってください。</translation>
+        <source>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders, so it can’t show or search what is in them. Check those folders’ permissions.</source>
+        <translation>Marrowlight は、ホームフォルダまたはその中のデスクトップ・ドキュメント・ダウンロードのいずれかのフォルダを読み取れないため、その内容を表示・検索できません。これらのフォルダのアクセス権を確認してください。</translation>
     </message>
     <message id="fda.prompt.open">
         <source>Open Settings</source>
         <translation>設定を開く</translation>
     </message>
     <message id="fda.prompt.title">
-        <source>Allow Full Disk Access</source>
-        <translation>フルディスクアクセスを許可してください</translation>
+        <source>Some Folders Can’t Be Read</source>
+        <translation>読み取れないフォルダがあります</translation>
     </message>
     <message id="fda.restart.confirm">
         <source>Restart Now</source>
@@ -184,8 +184,8 @@
         <translation>Marrowlight を自動で再起動できませんでした。いったん終了して、もう一度開いてください。</translation>
     </message>
     <message id="fda.restart.message">
-        <source>Full Disk Access is now allowed. Restart Marrowlight to use it.</source>
-        <translation>フルディスクアクセスが許可されました。反映するには Marrowlight を再起動してください。</translation>
+        <source>The folders can be read now. Restart Marrowlight to show and search them.</source>
+        <translation>フォルダを読み取れるようになりました。表示・検索に反映するには Marrowlight を再起動してください。</translation>
     </message>
     <message id="fda.restart.title">
         <source>Restart Marrowlight</source>
@@ -200,12 +200,12 @@
         <translation>設定を開けませんでした</translation>
     </message>
     <message id="fda.status.denied">
-        <source>Marrowlight cannot read your home folder or one of its Desktop, Documents and Downloads folders.</source>
-        <translation>Marrowlight は、ホームフォルダまたはその中のデスクトップ・書類・ダウンロードのいずれかのフォルダを読み取れません。</translation>
+        <source>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders. Check those folders’ permissions.</source>
+        <translation>Marrowlight は、ホームフォルダまたはその中のデスクトップ・ドキュメント・ダウンロードのいずれかのフォルダを読み取れません。これらのフォルダのアクセス権を確認してください。</translation>
     </message>
     <message id="fda.status.granted">
         <source>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders.</source>
-        <translation>Marrowlight はホームフォルダと、その中のデスクトップ・書類・ダウンロードの各フォルダを読み取れます。</translation>
+        <translation>Marrowlight はホームフォルダと、その中のデスクトップ・ドキュメント・ダウンロードの各フォルダを読み取れます。</translation>
     </message>
     <message id="help.title">
         <source>Keyboard Shortcuts</source>
@@ -213,11 +213,11 @@
     </message>
     <message id="keybindings.action.record">
         <source>Record</source>
-        <translation>記録</translation>
+        <translation>変更</translation>
     </message>
     <message id="keybindings.action.recording">
         <source>Press a key…</source>
-        <translation>キーを押してください…</translation>
+        <translation>キー入力待ち…</translation>
     </message>
     <message id="keybindings.action.reset">
         <source>Restore Default Keys</source>
@@ -244,8 +244,8 @@
         <translation>コマンド</translation>
     </message>
     <message id="keybindings.warning.conflict">
-        <source>This key is already used by “%1”.</source>
-        <translation>このキーは「%1」で使用されています。</translation>
+        <source>This key is already assigned to “%1”.</source>
+        <translation>このキーはすでに「%1」に割り当てられています。</translation>
     </message>
     <message id="keybindings.warning.needsPlainKey">
         <source>Press a key without Ctrl, Alt or Super. Shift is allowed.</source>
@@ -264,8 +264,8 @@
         <translation>このフォルダを読み込めませんでした</translation>
     </message>
     <message id="fileList.error.permissionDenied.message">
-        <source>Marrowlight may not list what is in this folder. Check the folder’s permissions, then try again.</source>
-        <translation>このフォルダの内容を表示できません。フォルダのアクセス権を確認してから、もう一度お試しください。</translation>
+        <source>Marrowlight doesn’t have permission to list what is in this folder. Check the folder’s permissions, then try again.</source>
+        <translation>このフォルダの内容を表示する権限がありません。フォルダのアクセス権を確認してから、もう一度お試しください。</translation>
     </message>
     <message id="fileList.error.permissionDenied.title">
         <source>No Permission to Read This Folder</source>
@@ -476,8 +476,8 @@
         <translation>開く</translation>
     </message>
     <message id="search.hint.openApp">
-        <source>Open in App</source>
-        <translation>アプリで開く</translation>
+        <source>Open With</source>
+        <translation>アプリケーションで開く</translation>
     </message>
     <message id="search.hint.settings">
         <source>Search Settings</source>
@@ -512,7 +512,7 @@
         <translation>名前またはパス</translation>
     </message>
     <message id="search.title">
-        <source>Find Files</source>
+        <source>File Search</source>
         <translation>ファイル検索</translation>
     </message>
     <message id="settings.general.autoCheck">
@@ -541,7 +541,7 @@
     </message>
     <message id="settings.mark.color.accent">
         <source>Accent Color</source>
-        <translation>アクセントカラー</translation>
+        <translation>アクセント色</translation>
     </message>
     <message id="settings.mark.color.black">
         <source>Black</source>
@@ -573,7 +573,7 @@
     </message>
     <message id="settings.mark.color.yellow">
         <source>Yellow</source>
-        <translation>黄</translation>
+        <translation>黄色</translation>
     </message>
     <message id="settings.mark.glyph">
         <source>Mark symbol</source>
@@ -585,7 +585,7 @@
     </message>
     <message id="settings.mark.previewFilename">
         <source>Document.txt</source>
-        <translation>書類.txt</translation>
+        <translation>ドキュメント.txt</translation>
     </message>
     <message id="settings.mark.resetToDefault">
         <source>Restore Defaults</source>
@@ -679,11 +679,7 @@
     </message>
     <message id="tag.palette.color">
         <source>Color</source>
-        <translation>カラー</translation>
-    </message>
-    <message id="tag.palette.deleteConfirm">
-        <source>Items with this tag: %1. Deleting the tag removes it from all of them.</source>
-        <translation>このタグが付いている項目：%1 件。削除すると、すべての項目からこのタグが外れます。</translation>
+        <translation>色</translation>
     </message>
     <message id="tag.palette.deleteConfirm.cancel">
         <source>Cancel</source>
@@ -789,10 +785,6 @@
         <source>Move to Trash</source>
         <translation>ゴミ箱に入れる</translation>
     </message>
-    <message id="delete.message">
-        <source>Move %1 marked item(s) to the Trash?</source>
-        <translation>マークした%1個の項目をゴミ箱に入れますか？</translation>
-    </message>
     <message id="delete.button.cancel">
         <source>Cancel</source>
         <translation>キャンセル</translation>
@@ -817,17 +809,9 @@
         <source>Items with the Same Name</source>
         <translation>同じ名前の項目があります</translation>
     </message>
-    <message id="conflict.message.withDest">
-        <source>“%1” already contains %2 item(s) with the same name. Choose what to do with each.</source>
-        <translation>「%1」には同じ名前の項目が%2個あります。それぞれの処理を選んでください。</translation>
-    </message>
-    <message id="conflict.message.withoutDest">
-        <source>The destination already contains %1 item(s) with the same name. Choose what to do with each.</source>
-        <translation>移動先には同じ名前の項目が%1個あります。それぞれの処理を選んでください。</translation>
-    </message>
     <message id="conflict.choice.overwrite">
         <source>Replace</source>
-        <translation>置き換える</translation>
+        <translation>置き換え</translation>
     </message>
     <message id="conflict.choice.skip">
         <source>Skip</source>
@@ -851,7 +835,7 @@
     </message>
     <message id="conflict.button.confirm">
         <source>Continue</source>
-        <translation>続ける</translation>
+        <translation>続行</translation>
     </message>
     <message id="content.panel.moveMessage">
         <source>Choose the folder to move the marked items to.</source>
@@ -880,10 +864,6 @@
     <message id="batchRename.title">
         <source>Rename Items</source>
         <translation>項目の名前を一括変更</translation>
-    </message>
-    <message id="batchRename.count">
-        <source>%1 items</source>
-        <translation>%1 個の項目</translation>
     </message>
     <message id="batchRename.rule">
         <source>Rule</source>
@@ -946,7 +926,7 @@
         <translation>名前が空です</translation>
     </message>
     <message id="batchRename.error.duplicate">
-        <source>Same new name twice</source>
+        <source>Duplicate new name</source>
         <translation>新しい名前が重複しています</translation>
     </message>
     <message id="batchRename.error.conflict">
@@ -1010,8 +990,8 @@
         <translation>Marrowlight を再起動しますか？</translation>
     </message>
     <message id="settings.language.restartMessage">
-        <source>The new language is used everywhere after a restart.</source>
-        <translation>新しい言語は再起動後にすべての画面で使われます。</translation>
+        <source>Restart Marrowlight to use the new language everywhere.</source>
+        <translation>新しい言語をすべての画面で使うには、Marrowlight を再起動してください。</translation>
     </message>
     <message id="settings.language.restartConfirm">
         <source>Restart Now</source>
@@ -1036,10 +1016,6 @@
     <message id="addressbar.filterPlaceholder">
         <source>Filter</source>
         <translation>絞り込み</translation>
-    </message>
-    <message id="addressbar.markedCount">
-        <source>%1 marked</source>
-        <translation>%1 件マーク中</translation>
     </message>
     <message id="viewOptions.title">
         <source>View Options</source>
@@ -1106,8 +1082,8 @@
         <translation>サムネイルパネル</translation>
     </message>
     <message id="viewOptions.hint.move">
-        <source>Move</source>
-        <translation>移動</translation>
+        <source>Select</source>
+        <translation>選択</translation>
     </message>
     <message id="viewOptions.hint.apply">
         <source>Apply</source>
@@ -1136,6 +1112,330 @@
     <message id="thumbnailPanel.modified">
         <source>Modified</source>
         <translation>変更日</translation>
+    </message>
+    <message id="common.listSeparator">
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message id="error.itemFailed">
+        <source>“%1”: %2</source>
+        <translation>「%1」: %2</translation>
+    </message>
+    <message id="error.reason.notFound">
+        <source>No such file or folder</source>
+        <translation>項目が見つかりません</translation>
+    </message>
+    <message id="error.reason.permissionDenied">
+        <source>Permission denied</source>
+        <translation>アクセス権がありません</translation>
+    </message>
+    <message id="error.reason.exists">
+        <source>An item with that name already exists</source>
+        <translation>同じ名前の項目がすでにあります</translation>
+    </message>
+    <message id="error.reason.folderNotEmpty">
+        <source>The folder isn’t empty</source>
+        <translation>フォルダが空ではありません</translation>
+    </message>
+    <message id="error.reason.noSpace">
+        <source>There isn’t enough space on the disk</source>
+        <translation>ディスクの空き容量が足りません</translation>
+    </message>
+    <message id="error.reason.readOnlyFileSystem">
+        <source>The disk is read-only</source>
+        <translation>ディスクが読み出し専用です</translation>
+    </message>
+    <message id="error.reason.nameTooLong">
+        <source>The name is too long</source>
+        <translation>名前が長すぎます</translation>
+    </message>
+    <message id="error.reason.invalidName">
+        <source>The name can’t be used</source>
+        <translation>この名前は使用できません</translation>
+    </message>
+    <message id="error.reason.crossDevice">
+        <source>The item is on another disk</source>
+        <translation>項目が別のディスクにあります</translation>
+    </message>
+    <message id="error.reason.busy">
+        <source>The item is in use</source>
+        <translation>項目が使用中です</translation>
+    </message>
+    <message id="error.reason.notFolder">
+        <source>Part of the path isn’t a folder</source>
+        <translation>パスの途中にフォルダではない項目があります</translation>
+    </message>
+    <message id="error.reason.isFolder">
+        <source>The item is a folder</source>
+        <translation>項目がフォルダです</translation>
+    </message>
+    <message id="error.reason.tooManyLinks">
+        <source>There are too many symbolic links in the path</source>
+        <translation>パスのシンボリックリンクが多すぎます</translation>
+    </message>
+    <message id="error.reason.inputOutput">
+        <source>The disk couldn’t be read or written</source>
+        <translation>ディスクの読み書きに失敗しました</translation>
+    </message>
+    <message id="error.reason.undecodableName">
+        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t change the item</source>
+        <translation>名前が UTF-8 のテキストではないため、この項目は変更できません</translation>
+    </message>
+    <message id="error.reason.other">
+        <source>An unexpected error occurred</source>
+        <translation>予期しないエラーが発生しました</translation>
+    </message>
+    <message id="delete.failure.permissionDenied">
+        <source>“%1” couldn’t be deleted because you don’t have permission. Check its permissions. All items were put back where they were.</source>
+        <translation>権限がないため「%1」を削除できませんでした。アクセス権を確認してください。すべての項目は元の場所に戻しました。</translation>
+    </message>
+    <message id="delete.failure.failedBecause">
+        <source>“%1” couldn’t be deleted: %2. All items were put back where they were.</source>
+        <translation>「%1」を削除できませんでした: %2。すべての項目は元の場所に戻しました。</translation>
+    </message>
+    <message id="delete.failure.failed">
+        <source>“%1” couldn’t be deleted. All items were put back where they were.</source>
+        <translation>「%1」を削除できませんでした。すべての項目は元の場所に戻しました。</translation>
+    </message>
+    <message id="delete.failure.rollbackFailed">
+        <source>The deletion failed, and the items couldn’t be put back. Check the Trash.</source>
+        <translation>削除に失敗し、復元にも失敗しました。ゴミ箱を確認してください。</translation>
+    </message>
+    <message id="delete.failure.rollbackFailedNames">
+        <source>The deletion failed, and these items couldn’t be put back: %1. Check the Trash.</source>
+        <translation>削除に失敗し、次の項目を元の場所に戻せませんでした: %1。ゴミ箱を確認してください。</translation>
+    </message>
+    <message id="transfer.failure.permissionDenied">
+        <source>“%1” couldn’t be moved or copied because you don’t have permission. Check its permissions. All items were put back where they were.</source>
+        <translation>権限がないため「%1」を移動またはコピーできませんでした。アクセス権を確認してください。すべての項目は元の場所に戻しました。</translation>
+    </message>
+    <message id="transfer.failure.failedBecause">
+        <source>“%1” couldn’t be moved or copied: %2. All items were put back where they were.</source>
+        <translation>「%1」を移動またはコピーできませんでした: %2。すべての項目は元の場所に戻しました。</translation>
+    </message>
+    <message id="transfer.failure.failed">
+        <source>“%1” couldn’t be moved or copied. All items were put back where they were.</source>
+        <translation>「%1」を移動またはコピーできませんでした。すべての項目は元の場所に戻しました。</translation>
+    </message>
+    <message id="transfer.failure.rollbackFailed">
+        <source>The move or copy failed, and the items couldn’t be put back. Check the source and destination folders and the Trash.</source>
+        <translation>移動またはコピーに失敗し、復元にも失敗しました。移動元・移動先のフォルダとゴミ箱を確認してください。</translation>
+    </message>
+    <message id="transfer.failure.rollbackFailedNames">
+        <source>The move or copy failed, and these items couldn’t be put back: %1. Check the source and destination folders and the Trash.</source>
+        <translation>移動またはコピーに失敗し、次の項目を元の場所に戻せませんでした: %1。移動元・移動先のフォルダとゴミ箱を確認してください。</translation>
+    </message>
+    <message id="transfer.failure.generic">
+        <source>The items couldn’t be moved or copied.</source>
+        <translation>項目を移動またはコピーできませんでした。</translation>
+    </message>
+    <message id="transfer.reason.unusableName">
+        <source>The new name “%1” can’t be used (a name can’t be empty, contain “/” or a NUL character, or be “.” or “..”)</source>
+        <translation>新しい名前「%1」は使えません（空の名前、「/」やNUL文字を含む名前、「.」と「..」は使えません）</translation>
+    </message>
+    <message id="transfer.reason.intoItself">
+        <source>A folder can’t be moved or copied into itself</source>
+        <translation>フォルダをそれ自体の中へ移動またはコピーすることはできません</translation>
+    </message>
+    <message id="transfer.reason.replaceItself">
+        <source>An item can’t replace itself</source>
+        <translation>項目をそれ自体で置き換えることはできません</translation>
+    </message>
+    <message id="transfer.reason.replaceContainingFolder">
+        <source>An item can’t replace a folder that contains it</source>
+        <translation>項目で、それを含むフォルダを置き換えることはできません</translation>
+    </message>
+    <message id="batchRename.failure.permissionDenied">
+        <source>“%1” couldn’t be renamed because you don’t have permission. Check its permissions. All items got their old names back.</source>
+        <translation>権限がないため「%1」をリネームできませんでした。アクセス権を確認してください。すべての項目は元の名前に戻しました。</translation>
+    </message>
+    <message id="batchRename.failure.failedBecause">
+        <source>“%1” couldn’t be renamed: %2. All items got their old names back.</source>
+        <translation>「%1」をリネームできませんでした: %2。すべての項目は元の名前に戻しました。</translation>
+    </message>
+    <message id="batchRename.failure.failed">
+        <source>“%1” couldn’t be renamed. All items got their old names back.</source>
+        <translation>「%1」をリネームできませんでした。すべての項目は元の名前に戻しました。</translation>
+    </message>
+    <message id="batchRename.failure.rollbackFailed">
+        <source>The rename failed, and the old names couldn’t be restored. Check the file names in the folder.</source>
+        <translation>リネームに失敗し、復元にも失敗しました。フォルダ内のファイル名を確認してください。</translation>
+    </message>
+    <message id="batchRename.failure.rollbackFailedNames">
+        <source>The rename failed, and these items couldn’t get their old names back: %1. Check the file names in the folder.</source>
+        <translation>リネームに失敗し、次の項目を元の名前に戻せませんでした: %1。フォルダ内のファイル名を確認してください。</translation>
+    </message>
+    <message id="batchRename.failure.generic">
+        <source>The items couldn’t be renamed.</source>
+        <translation>項目の名前を変更できませんでした。</translation>
+    </message>
+    <message id="rename.failure.other">
+        <source>The item couldn’t be renamed.</source>
+        <translation>名前を変更できませんでした。</translation>
+    </message>
+    <message id="rename.failure.otherBecause">
+        <source>The item couldn’t be renamed: %1</source>
+        <translation>名前を変更できませんでした: %1</translation>
+    </message>
+    <message id="rename.failure.collision">
+        <source>An item with the same name already exists. Enter a different name.</source>
+        <translation>同じ名前の項目が既に存在します。別の名前を入力してください。</translation>
+    </message>
+    <message id="rename.failure.permissionDenied">
+        <source>The item couldn’t be renamed because you don’t have permission. Check its permissions.</source>
+        <translation>権限がないため名前を変更できませんでした。アクセス権を確認してください。</translation>
+    </message>
+    <message id="create.error.failed">
+        <source>The item couldn’t be created.</source>
+        <translation>項目を作成できませんでした。</translation>
+    </message>
+    <message id="create.error.reservedName">
+        <source>“.” and “..” can’t be used as names.</source>
+        <translation>「.」と「..」は名前として使用できません。</translation>
+    </message>
+    <message id="launch.failure.cannotStart">
+        <source>“%1” couldn’t be started: %2</source>
+        <translation>「%1」を起動できませんでした: %2</translation>
+    </message>
+    <message id="terminal.app.systemTerminal">
+        <source>Terminal</source>
+        <translation>ターミナル</translation>
+    </message>
+    <message id="terminal.failure.appNotFound">
+        <source>%1 wasn’t found. Install it and try again.</source>
+        <translation>%1 が見つかりません。インストールしてください。</translation>
+    </message>
+    <message id="addressbar.itemCount.one">
+        <source>%1 item</source>
+        <translation>%1 項目</translation>
+    </message>
+    <message id="addressbar.itemCount.other">
+        <source>%1 items</source>
+        <translation>%1 項目</translation>
+    </message>
+    <message id="addressbar.markedCount.one">
+        <source>%1 marked</source>
+        <translation>%1 項目をマーク中</translation>
+    </message>
+    <message id="addressbar.markedCount.other">
+        <source>%1 marked</source>
+        <translation>%1 項目をマーク中</translation>
+    </message>
+    <message id="batchRename.count.one">
+        <source>%1 item</source>
+        <translation>%1 項目</translation>
+    </message>
+    <message id="batchRename.count.other">
+        <source>%1 items</source>
+        <translation>%1 項目</translation>
+    </message>
+    <message id="delete.message.one">
+        <source>Move the marked item to the Trash?</source>
+        <translation>マークした 1 項目をゴミ箱に入れますか？</translation>
+    </message>
+    <message id="delete.message.other">
+        <source>Move %1 marked items to the Trash?</source>
+        <translation>マークした %1 項目をゴミ箱に入れますか？</translation>
+    </message>
+    <message id="fileList.column.name">
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message id="fileList.column.dateModified">
+        <source>Date Modified</source>
+        <translation>変更日</translation>
+    </message>
+    <message id="fileList.column.size">
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message id="fileList.column.kind">
+        <source>Kind</source>
+        <translation>種類</translation>
+    </message>
+    <message id="kind.folder">
+        <source>Folder</source>
+        <translation>フォルダ</translation>
+    </message>
+    <message id="kind.file">
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message id="kind.plainText">
+        <source>Plain Text</source>
+        <translation>テキスト</translation>
+    </message>
+    <message id="kind.image">
+        <source>Image</source>
+        <translation>画像</translation>
+    </message>
+    <message id="tag.default.red">
+        <source>Red</source>
+        <translation>赤</translation>
+    </message>
+    <message id="tag.default.orange">
+        <source>Orange</source>
+        <translation>オレンジ</translation>
+    </message>
+    <message id="tag.default.yellow">
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message id="tag.default.green">
+        <source>Green</source>
+        <translation>緑</translation>
+    </message>
+    <message id="tag.default.blue">
+        <source>Blue</source>
+        <translation>青</translation>
+    </message>
+    <message id="tag.default.purple">
+        <source>Purple</source>
+        <translation>紫</translation>
+    </message>
+    <message id="tag.default.gray">
+        <source>Gray</source>
+        <translation>グレー</translation>
+    </message>
+    <message id="conflict.message.withDest.one">
+        <source>“%2” already contains %1 item with the same name. Choose what to do with it.</source>
+        <translation>「%2」には同じ名前の項目があります（%1 項目）。それぞれの処理を選んでください。</translation>
+    </message>
+    <message id="conflict.message.withDest.other">
+        <source>“%2” already contains %1 items with the same name. Choose what to do with each.</source>
+        <translation>「%2」には同じ名前の項目があります（%1 項目）。それぞれの処理を選んでください。</translation>
+    </message>
+    <message id="conflict.message.withoutDest.one">
+        <source>The destination already contains %1 item with the same name. Choose what to do with it.</source>
+        <translation>移動先には同じ名前の項目があります（%1 項目）。それぞれの処理を選んでください。</translation>
+    </message>
+    <message id="conflict.message.withoutDest.other">
+        <source>The destination already contains %1 items with the same name. Choose what to do with each.</source>
+        <translation>移動先には同じ名前の項目があります（%1 項目）。それぞれの処理を選んでください。</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm.one">
+        <source>This tag is on %1 item. Deleting the tag removes it from that item.</source>
+        <translation>このタグは %1 項目に付いています。削除すると、その項目からタグが外れます。</translation>
+    </message>
+    <message id="tag.palette.deleteConfirm.other">
+        <source>This tag is on %1 items. Deleting the tag removes it from all of them.</source>
+        <translation>このタグは %1 項目に付いています。削除すると、すべての項目からタグが外れます。</translation>
+    </message>
+    <message id="content.panel.copyTitle">
+        <source>Copy To</source>
+        <translation>フォルダへコピー</translation>
+    </message>
+    <message id="content.panel.moveTitle">
+        <source>Move To</source>
+        <translation>フォルダへ移動</translation>
+    </message>
+    <message id="settings.general.languageJapanese">
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message id="settings.general.languageEnglish">
+        <source>English</source>
+        <translation>English</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "app/QuestionPresenter.h"
 #include "services/language/LanguageEnvironment.h"
+#include "services/language/ProcessLanguage.h"
 #include "services/stores/AppSettingsStore.h"
 
 #include <QLocale>
@@ -12,7 +13,7 @@ namespace {
 
 using Presentation = FullDiskAccessCoordinator::Presentation;
 
-const QString kLanguagesDefault = QStringLiteral("AppleLanguages");
+const QString kLanguagesDefault = ProcessLanguage::preferredLanguagesKey();
 
 }  // namespace
 
@@ -60,12 +61,13 @@ void AppAlerts::applyLanguage(std::optional<AppLanguage> choice)
         m_environment.userDefaults.setValue(kLanguagesDefault, QStringList {newCode});
     } else {
         m_environment.userDefaults.remove(kLanguagesDefault);
-        newCode = languageCode(preferred);
+        newCode = ProcessLanguage::codeOf(preferred);
         if (!supportedLanguageCodes().contains(newCode))
             newCode = QStringLiteral("en");
     }
-    // The old code is compared as it stands: "fr" differs from "en".
-    if (languageCode(current) != newCode)
+    // The old code is compared as it stands: "fr" differs from "en"; the C
+    // and POSIX locales are English.
+    if (ProcessLanguage::codeOf(current) != newCode)
         QTimer::singleShot(0, this, [this] { presentLanguageRestartAlert(); });
 }
 

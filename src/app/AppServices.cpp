@@ -30,7 +30,9 @@
 #include "services/files/DefaultFileSystemService.h"
 #include "services/files/FileOperationJournal.h"
 #include "services/files/JournalSweep.h"
+#include "services/language/DefaultTagPalette.h"
 #include "services/language/LanguageEnvironment.h"
+#include "services/language/ProcessLanguage.h"
 #include "services/logging/Log.h"
 #include "services/scheduling/QtScheduler.h"
 #include "services/stores/AppSettingsStore.h"
@@ -106,6 +108,7 @@ AppServices::AppServices()
     , m_folderSettings(std::make_unique<FolderSettingsStore>(*m_persistence, *m_scheduler))
     , m_sessionStore(std::make_unique<SessionStore>(*m_persistence, *m_scheduler))
     , m_viewOptions(std::make_unique<ViewOptionsStore>(m_userDefaults))
+    , m_processLanguage(std::make_unique<ProcessLanguage>())
     , m_language(std::make_unique<LanguageEnvironment>(
           LanguageEnvironment::bundleForLanguage(std::nullopt, QLocale::system())))
     , m_fullDiskAccess([this] {
@@ -179,6 +182,12 @@ StartedApp &AppServices::start()
 {
     if (m_started)
         return *m_started;
+    // Before anything is formatted or shown: dates, sizes, counts and Qt's
+    // dialogs follow the language chosen for this run.
+    m_processLanguage->apply(ProcessLanguage::effectiveIdentifier(
+        m_userDefaults.value(ProcessLanguage::preferredLanguagesKey()).toStringList(),
+        QLocale::system().uiLanguages()));
+    m_language->setBundle(LanguageEnvironment::bundleForLanguage(std::nullopt, QLocale()));
     registerSymbolFont();
     m_viewOptions->readStored();
     settleDataFolders();
@@ -247,7 +256,13 @@ void AppServices::loadDataFiles()
     if (const auto settings = m_persistence->loadAppSettings()) {
         m_appSettings->setSettings(*settings);
         m_language->setBundle(
-            LanguageEnvironment::bundleForLanguage(settings->language, QLocale::system()));
+            LanguageEnvironment::bundleForLanguage(settings->language, QLocale()));
+    } else {
+        // A first start names the default tags in the interface language;
+        // once saved, the file keeps what the user has.
+        AppSettings first = m_appSettings->settings();
+        first.tagPalette = defaultTagPaletteIn(*m_language);
+        m_appSettings->setSettings(first);
     }
     m_bookmarks->setBookmarks(m_persistence->loadBookmarks().value_or(QList<Bookmark> {}));
     m_visits->setEntries(m_persistence->loadVisitHistory().value_or(QList<VisitHistoryEntry> {}));

@@ -16,6 +16,7 @@ class Desktop;
 class FileOps;
 class OperationJournal;
 class FolderSettingsStore;
+class ProcessLanguage;
 class ProcessLauncher;
 class QtScheduler;
 class RandomUuidSource;
@@ -38,10 +39,12 @@ public:
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
-    // The start-up, run once (later calls return the same object): registers
-    // the symbol font, copies the legacy data files, loads every data file
-    // into its store (app settings first, which also set the language),
-    // restores the session, builds what starts over it and checks the
+    // The start-up, run once (later calls return the same object): sets the
+    // process language (locale and Qt's own texts) from the stored preferred
+    // languages, registers the symbol font, copies the legacy data files,
+    // loads every data file into its store (app settings first, which also
+    // set the language), restores the session, builds what starts over it
+    // and checks the
     // privacy probe. Nothing is saved before it has run.
     StartedApp &start();
     // What start() built; none before it ran.
@@ -57,6 +60,7 @@ public:
     QuitCoordinator &quit() const { return *m_quit; }
 
     const AppEnvironment &environment() const { return m_environment; }
+    const ProcessLanguage &processLanguage() const { return *m_processLanguage; }
 
 private:
     // Moves data files from the places older versions used, makes the data
@@ -93,6 +97,7 @@ private:
     std::unique_ptr<FolderSettingsStore> m_folderSettings;
     std::unique_ptr<SessionStore> m_sessionStore;
     std::unique_ptr<ViewOptionsStore> m_viewOptions;
+    std::unique_ptr<ProcessLanguage> m_processLanguage;
     std::unique_ptr<LanguageEnvironment> m_language;
     std::unique_ptr<FullDiskAccessCoordinator> m_fullDiskAccess;
     std::unique_ptr<AlertPresenter> m_alerts;

@@ -9,6 +9,7 @@
 #include "app/StartedApp.h"
 #include "search/store/FileSearchStore.h"
 #include "services/language/LanguageEnvironment.h"
+#include "services/language/ProcessLanguage.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/BookmarkStore.h"
 #include "services/stores/VisitHistoryStore.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,43 @@ TEST_F(AppServicesTest, AFreshHomeStartsWithDefaultsAndOneHomeTabShowingHelp)
     EXPECT_EQ(services.environment().appSettings.settings().tagPalette.size(), 7);
     for (const QString &name : kDataFiles)
         EXPECT_FALSE(QFile::exists(placeOf(name))) << name.toStdString();
+}
+
+// The language chosen in the settings window is stored as the preferred
+// list; the next start runs in it whatever the system's locale says.
+TEST_F(AppServicesTest, TheStoredLanguageSetsLocaleQtTextsAndTables)
+{
+    const QByteArray previousLang = qgetenv("LANG");
+    qputenv("LANG", "C.UTF-8");
+    const QLocale previousLocale;
+    QSettings().setValue(ProcessLanguage::preferredLanguagesKey(), QStringList {"ja"});
+    {
+        AppServices services;
+        services.start();
+        EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+        ASSERT_NE(services.processLanguage().qtTranslator(), nullptr);
+        EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
+        EXPECT_EQ(services.environment().language.count("addressbar.itemCount.one",
+                                                        "addressbar.itemCount.other", 3),
+                  "3 項目");
+        ASSERT_FALSE(services.environment().appSettings.settings().tagPalette.isEmpty());
+        EXPECT_EQ(services.environment().appSettings.settings().tagPalette.first().name, "赤")
+            << "a first start names the default tags in the interface language";
+    }
+    {
+        // A stored palette is shown as the file has it.
+        write(placeOf("app-settings.json"),
+              R"({"schemaVersion":1,"settings":{"tagPalette":)"
+              R"([{"id":"red","name":"Red","colorHex":"#FF3B30"}]}})");
+        AppServices services;
+        services.start();
+        ASSERT_EQ(services.environment().appSettings.settings().tagPalette.size(), 1);
+        EXPECT_EQ(services.environment().appSettings.settings().tagPalette.first().name, "Red");
+    }
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
+    QSettings().remove(ProcessLanguage::preferredLanguagesKey());
+    QLocale::setDefault(previousLocale);
+    qputenv("LANG", previousLang);
 }
 
 TEST_F(AppServicesTest, TheSavedSessionIsRestoredWithItsClamps)

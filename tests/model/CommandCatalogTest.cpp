@@ -22,7 +22,7 @@ struct Row {
 const std::vector<Row> &expectedRows()
 {
     static const std::vector<Row> rows {
-        {"help.section.navigation", "nav.openSelection", "\u21A9", KeyCommand::Case::openSelection},
+        {"help.section.navigation", "nav.openSelection", "Enter", KeyCommand::Case::openSelection},
         {nullptr, "nav.goToParent", "u", KeyCommand::Case::goToParent},
         {nullptr, "nav.goBack", "b", KeyCommand::Case::goBack},
         {nullptr, "nav.goForward", "f", KeyCommand::Case::goForward},
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
             "unboundIgnoresTheCatalogue", {{"goBack", "u"}}, KeyCommand::Case::goToParent, ""},
         HintCase {
             "functionKeyShowsItsSymbol", {{"goBack", "\uF708"}}, KeyCommand::Case::goBack, "F5"},
-        HintCase {"fixedReturn", {}, KeyCommand::Case::openSelection, "\u21A9"},
+        HintCase {"fixedReturn", {}, KeyCommand::Case::openSelection, "Enter"},
         HintCase {
             "fixedSpaceIgnoresBindings", {{"goBack", " "}}, KeyCommand::Case::toggleMark, "Space"},
         HintCase {"fixedEscape", {}, KeyCommand::Case::clearMarks, "Esc"},

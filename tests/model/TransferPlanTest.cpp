@@ -94,9 +94,7 @@ TEST_P(UnusableRenameTo, IsRefusedWithAClearMessage)
     } catch (const TransferError &error) {
         EXPECT_EQ(error.kind(), TransferError::Case::failed);
         EXPECT_EQ(error.item(), "a");
-        EXPECT_TRUE(error.userMessage().startsWith("「a」を移動またはコピーできませんでした: "
-                                                   "新しい名前「"))
-            << error.userMessage().toStdString();
+        EXPECT_EQ(error.reason().text, "transfer.reason.unusableName") << error.what();
     }
 }
 

@@ -34,6 +34,28 @@ TEST(DesktopEntry, ReadsTheApplicationGroupOnly)
     EXPECT_FALSE(entry->noDisplay);
 }
 
+TEST(DesktopEntry, TheNameIsTheLocalesWhenTheFileHasOne)
+{
+    const struct {
+        const char *locale;
+        QString name;
+    } rows[] {{"", "Text Editor"},
+              {"ja_JP", "テキストエディター"},
+              {"ja", "テキストエディター"},
+              {"de_DE", "Text Editor"},
+              {"C", "Text Editor"}};
+    for (const auto &row : rows) {
+        const std::optional<DesktopEntry> entry
+            = parseDesktopEntry(kGedit, QString::fromLatin1(row.locale));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->name, row.name) << row.locale;
+    }
+    EXPECT_EQ(
+        parseDesktopEntry("[Desktop Entry]\nName=A\nName[ja_JP]=B\nName[ja]=C\n", "ja_JP")->name,
+        "B")
+        << "the locale with its country before the bare language";
+}
+
 TEST(DesktopEntry, FlagsEscapesAndOtherTypes)
 {
     const std::optional<DesktopEntry> entry

@@ -41,7 +41,7 @@ TEST(ProcessLauncher, ProgramThatCannotStartThrows)
         FAIL() << "no error";
     } catch (const ProcessLaunchError &error) {
         EXPECT_EQ(error.program(), tree.path("no-such-program"));
-        EXPECT_TRUE(error.userMessage().contains(tree.path("no-such-program")));
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(tree.path("no-such-program")));
     }
 }
 

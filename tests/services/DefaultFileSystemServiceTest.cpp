@@ -1,6 +1,7 @@
 #include "services/files/DefaultFileSystemService.h"
 
-#include "support/InjectedFileSystem.h"
+#include "model/operations/ErrorReason.h"
+#include "support//InjectedFileSystem.h"
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"
@@ -160,14 +161,14 @@ TEST_F(FileSystemServiceTest, UndecodableNamesAreListedAndRefusedClearly)
         FAIL() << "renaming an undecodable name succeeded";
     } catch (const RenameError &error) {
         EXPECT_EQ(error.kind(), RenameError::Case::other);
-        EXPECT_TRUE(error.reason().contains("UTF-8")) << error.what();
+        EXPECT_TRUE((error.reason() == ErrorReason::of(EILSEQ))) << error.what();
     }
     try {
         service.moveToTrash({items.first().url});
         FAIL() << "trashing an undecodable name succeeded";
     } catch (const DeleteError &error) {
         EXPECT_EQ(error.kind(), DeleteError::Case::failed);
-        EXPECT_TRUE(error.reason().contains("UTF-8")) << error.what();
+        EXPECT_TRUE((error.reason() == ErrorReason::of(EILSEQ))) << error.what();
     }
     struct stat s { };
     EXPECT_EQ(::lstat(bad.constData(), &s), 0);
@@ -229,7 +230,7 @@ TEST_F(FileSystemServiceTest, RenameOntoAnotherItemIsACollisionAndMovesNothing)
             } catch (const RenameError &error) {
                 return error;
             }
-            return RenameError::other("no error");
+            return RenameError::other(LocalizedText::verbatimText("no error"));
         }(),
         RenameError::collision());
     EXPECT_THROW(service.rename(tree.path("a.txt"), "folder"), RenameError);
@@ -264,9 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RenameFailureCase {"exists", EEXIST, RenameError::collision()},
                     RenameFailureCase {"notEmpty", ENOTEMPTY, RenameError::collision()},
                     RenameFailureCase {"readOnlyVolume", EROFS,
-                                       RenameError::other(QString::fromLocal8Bit(strerror(EROFS)))},
-                    RenameFailureCase {"io", EIO,
-                                       RenameError::other(QString::fromLocal8Bit(strerror(EIO)))}),
+                                       RenameError::other(ErrorReason::of(EROFS))},
+                    RenameFailureCase {"io", EIO, RenameError::other(ErrorReason::of(EIO))}),
     rowName);
 
 TEST_F(FileSystemServiceTest, RenameTakesOnlyOneName)

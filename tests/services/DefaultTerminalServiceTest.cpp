@@ -1,4 +1,6 @@
 #include "services/terminals/DefaultTerminalService.h"
+
+#include "services/language/LanguageEnvironment.h"
 #include "support/LabeledRow.h"
 #include "support/ManualScheduler.h"
 #include "support/TempTree.h"
@@ -184,7 +186,8 @@ TEST_P(MissingApps, FailWithTheirNameAndLaunchNothing)
         FAIL() << "no error";
     } catch (const TerminalServiceError &error) {
         EXPECT_EQ(error.kind(), TerminalServiceError::Case::appNotFound);
-        EXPECT_EQ(error.errorDescription(), QString::fromUtf8(GetParam().message));
+        const LanguageEnvironment japanese(LanguageEnvironment::bundleForLanguage(AppLanguage::ja));
+        EXPECT_EQ(japanese.text(error.errorDescription()), QString::fromUtf8(GetParam().message));
     }
     EXPECT_EQ(launcher.attempts, 0);
     scheduler.advance(std::chrono::seconds {1});

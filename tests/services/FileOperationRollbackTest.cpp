@@ -1,6 +1,7 @@
 #include "services/files/DefaultFileSystemService.h"
 
-#include "support/AttributeSnapshot.h"
+#include "model/operations/ErrorReason.h"
+#include "support//AttributeSnapshot.h"
 #include "support/InjectedFileSystem.h"
 #include "support/LabeledRow.h"
 #include "support/OtherFileSystem.h"
@@ -232,8 +233,7 @@ TEST_F(FileOperations, TrashThenUntrashWhenTheSecondFails)
     const auto error = errorOf<DeleteError>([&] {
         service.moveToTrash({world.path("a.txt"), world.path("b.txt"), world.path("c.txt")});
     });
-    EXPECT_EQ(error,
-              DeleteError::failed(world.path("b.txt"), QString::fromLocal8Bit(strerror(EIO))));
+    EXPECT_EQ(error, DeleteError::failed(world.path("b.txt"), ErrorReason::of(EIO)));
     EXPECT_EQ(world.tree.read("a.txt"), "alpha");
     EXPECT_TRUE(world.tree.exists("c.txt"));
 }
@@ -466,7 +466,7 @@ TEST_F(FileOperations, BatchRenameNamesTheOldNameInPhaseOneAndTheNewInPhaseTwo)
     InjectedFileSystem later;
     later.ops.failStep(4, EIO);
     EXPECT_EQ(errorOf<BatchRenameError>([&] { later.service.batchRename(plan); }),
-              BatchRenameError::failed("B1.txt", QString::fromLocal8Bit(strerror(EIO))));
+              BatchRenameError::failed("B1.txt", ErrorReason::of(EIO)));
     EXPECT_EQ(world.tree.read("a.txt"), "alpha");
     EXPECT_EQ(world.tree.read("b.txt"), "beta");
 }

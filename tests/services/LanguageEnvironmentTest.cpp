@@ -120,4 +120,23 @@ TEST(Translations, BothLanguagesTranslateTheSameKeys)
         EXPECT_TRUE(translated) << "en lacks " << id.toStdString();
 }
 
+// Counts take the plural form of the language and the locale's digits.
+TEST(LanguageEnvironment, CountsReadInEachLanguage)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const LanguageEnvironment english(LanguageEnvironment::bundleForLanguage(AppLanguage::en));
+    const LanguageEnvironment japanese(LanguageEnvironment::bundleForLanguage(AppLanguage::ja));
+    const auto items = [](const LanguageEnvironment &language, qint64 n) {
+        return language.count("addressbar.itemCount.one", "addressbar.itemCount.other", n);
+    };
+    EXPECT_EQ(items(english, 1), "1 item");
+    EXPECT_EQ(items(english, 2), "2 items");
+    EXPECT_EQ(items(english, 0), "0 items");
+    EXPECT_EQ(items(english, 12345), "12,345 items");
+    EXPECT_EQ(items(japanese, 1), "1 項目");
+    EXPECT_EQ(items(japanese, 3), "3 項目");
+    QLocale::setDefault(previous);
+}
+
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(Loading, ListingFailuresBecomeLoadErrorsAndASuccessClearsThem)
         = SysError::fromErrno(ENOENT, QStringLiteral("open"), QStringLiteral("/f"));
     fileSystem.listErrors.insert(QStringLiteral("/f"), missing);
     navigator->reload();
-    EXPECT_EQ(navigator->loadError(), NavigatorLoadError::other(missing.localizedDescription()));
+    EXPECT_EQ(navigator->loadError(), mapLoadError(missing));
     EXPECT_FALSE(navigator->loadError()->message().isEmpty());
 
     fileSystem.listErrors.clear();

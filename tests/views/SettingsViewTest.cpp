@@ -151,7 +151,7 @@ TEST_F(SettingsViewTest, LanguageChoiceIsSavedAndTheSystemEntryRemovesIt)
 
     QTest::keyClick(picker, Qt::Key_Down);
     EXPECT_EQ(store.settings().language, AppLanguage::ja);
-    EXPECT_EQ(picker->currentText(), QString::fromUtf8("日本語"));
+    EXPECT_EQ(picker->currentText(), "settings.general.languageJapanese");
     EXPECT_EQ(savedSettings().value("language").toString(), "ja");
 
     QTest::keyClick(picker, Qt::Key_Up);
@@ -163,7 +163,8 @@ TEST_F(SettingsViewTest, ThePickerShowsALanguageSetElsewhere)
 {
     auto view = open();
     store.setLanguage(AppLanguage::en);
-    EXPECT_EQ(in<QComboBox>(*view, SettingsView::general)->currentText(), "English");
+    EXPECT_EQ(in<QComboBox>(*view, SettingsView::general)->currentText(),
+              "settings.general.languageEnglish");
 }
 
 TEST_F(SettingsViewTest, TheAutomaticCheckIsTheUpdatersAndCheckingNeedsAReleasePage)

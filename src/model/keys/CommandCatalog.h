@@ -45,7 +45,7 @@ QList<Entry> commandEntries();
 
 // The text of the command's current key: for a re-bindable command the
 // display name of its effective key in `bindings` ("" while unbound),
-// otherwise the catalogue's hint ("↩", "Space", "Esc", or "").
+// otherwise the catalogue's hint ("Enter", "Space", "Esc", or "").
 QString keyHint(const KeyCommand &command, const KeyBindingMap &bindings);
 
 }  // namespace CommandCatalog

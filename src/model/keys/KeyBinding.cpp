@@ -22,21 +22,21 @@ QString fixedKeySymbol(char16_t unit)
     case 0xF703:
         return QStringLiteral("\u2192");
     case 0x0009:
-        return QStringLiteral("\u21E5");
+        return QStringLiteral("Tab");
     case 0x007F:
-        return QStringLiteral("\u232B");
+        return QStringLiteral("Backspace");
     case 0xF728:
-        return QStringLiteral("\u2326");
+        return QStringLiteral("Delete");
     case 0xF729:
-        return QStringLiteral("\u2196");
+        return QStringLiteral("Home");
     case 0xF72B:
-        return QStringLiteral("\u2198");
+        return QStringLiteral("End");
     case 0xF72C:
-        return QStringLiteral("\u21DE");
+        return QStringLiteral("PgUp");
     case 0xF72D:
-        return QStringLiteral("\u21DF");
+        return QStringLiteral("PgDn");
     case 0x0003:
-        return QStringLiteral("\u2324");
+        return QStringLiteral("Enter");
     default:
         return {};
     }

@@ -33,8 +33,9 @@ KeyCommand keyCommand(Command command);
 // sendToClaudeCode, sortBy, assignTag).
 std::optional<Command> bindableCommand(const KeyCommand &command);
 
-// How a key is shown: symbols for arrows, function and editing keys ("↑",
-// "F5", "⇥"), a printable character as itself, and the "U+XXXX" codes of
+// How a key is shown: arrows as arrows ("↑"), function and editing keys by
+// the names Linux keyboards print ("F5", "Tab", "PgUp"), a printable
+// character as itself, and the "U+XXXX" codes of
 // every scalar when anything in it cannot be printed.
 QString displayName(const QString &key);
 

@@ -51,7 +51,7 @@ struct CommandKey {
     };
     Kind kind = Kind::none;
     // rebindable: the key until the user rebinds it; fixed: how the key is
-    // shown ("↩"). UTF-8.
+    // shown ("Enter"). UTF-8.
     const char *text = "";
     // fixed: the code of the key (KeyPress::KeyCode).
     quint16 keyCode = 0;
@@ -123,8 +123,8 @@ using S = CommandSection;
 // panel lists them.
 inline constexpr auto rows = std::to_array<KeyCommandInfo>({
     // case, name, key, label key, section, palette keywords
-    {C::openSelection, "openSelection", fixedKey(KeyPress::returnKey, "\u21A9"),
-     "nav.openSelection", S::navigation, "open selection enter"},
+    {C::openSelection, "openSelection", fixedKey(KeyPress::returnKey, "Enter"), "nav.openSelection",
+     S::navigation, "open selection enter"},
     {C::goToParent, "goToParent", rebindable(0, "u"), "nav.goToParent", S::navigation,
      "go to parent folder up"},
     {C::goBack, "goBack", rebindable(1, "b"), "nav.goBack", S::navigation, "go back navigate"},

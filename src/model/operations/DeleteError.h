@@ -6,7 +6,7 @@
 // item that failed; the message names its last component.
 class DeleteError final : public ItemOperationErrorOf<DeleteError> {
     friend ItemOperationErrorOf<DeleteError>;
-    DeleteError(Case kind, QString path, QString reason, QStringList stranded);
+    DeleteError(Case kind, QString path, LocalizedText reason, QStringList stranded);
 
 protected:
     QString displayName() const override;

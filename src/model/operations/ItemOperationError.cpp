@@ -1,6 +1,6 @@
 #include "model/operations/ItemOperationError.h"
 
-ItemOperationError::ItemOperationError(Case kind, QString item, QString reason,
+ItemOperationError::ItemOperationError(Case kind, QString item, LocalizedText reason,
                                        QStringList stranded, const Texts &texts)
     : m_case(kind)
     , m_item(std::move(item))
@@ -9,22 +9,22 @@ ItemOperationError::ItemOperationError(Case kind, QString item, QString reason,
     , m_texts(&texts)
 { }
 
-QString ItemOperationError::userMessage() const
+LocalizedText ItemOperationError::userMessage() const
 {
-    const auto text = [](const char16_t *t) { return QString::fromUtf16(t); };
+    const auto key = [](const char *k) { return QString::fromLatin1(k); };
+    const auto name = [this] { return LocalizedText::verbatimText(displayName()); };
     switch (m_case) {
     case Case::permissionDenied:
-        return QStringLiteral("権限がないため「") + displayName() + text(m_texts->permissionDenied);
+        return LocalizedText::fromKey(key(m_texts->permissionDenied), {name()});
     case Case::failed:
         if (m_reason.isEmpty())
-            return QStringLiteral("「") + displayName() + text(m_texts->failedNoReason);
-        return QStringLiteral("「") + displayName() + text(m_texts->failedReasonInfix) + m_reason
-            + text(m_texts->failedSuffix);
+            return LocalizedText::fromKey(key(m_texts->failed), {name()});
+        return LocalizedText::fromKey(key(m_texts->failedBecause), {name(), m_reason});
     case Case::rollbackFailed:
         if (m_stranded.isEmpty())
-            return text(m_texts->rollbackFailedEmpty);
-        return text(m_texts->rollbackFailedPrefix) + m_stranded.join(QStringLiteral("、"))
-            + text(m_texts->rollbackFailedSuffix);
+            return LocalizedText::fromKey(key(m_texts->rollbackFailed));
+        return LocalizedText::fromKey(key(m_texts->rollbackFailedNames),
+                                      {LocalizedText::listOf(m_stranded)});
     }
     return {};
 }

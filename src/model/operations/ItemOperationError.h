@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/basics/LocalizedText.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,8 +10,8 @@
 
 // The shape shared by the errors of the multi-item file operations: the item
 // that failed (for lack of permission, or with the system's reason), or the
-// names of the items the undo could not put back. Each operation supplies its
-// own fixed Japanese texts.
+// names of the items the undo could not put back. Each operation supplies the
+// table keys of its messages; a view looks them up in the interface language.
 class ItemOperationError : public std::exception {
 public:
     enum class Case { permissionDenied, failed, rollbackFailed };
@@ -17,30 +19,31 @@ public:
     Case kind() const { return m_case; }
     // The item's name; for DeleteError the item's path.
     const QString &item() const { return m_item; }
-    const QString &reason() const { return m_reason; }
+    // Why the item failed, when known (an empty text otherwise).
+    const LocalizedText &reason() const { return m_reason; }
     const QStringList &stranded() const { return m_stranded; }
 
-    QString userMessage() const;
+    // What the sheet or alert shows.
+    LocalizedText userMessage() const;
+    // The message's keys and arguments, for the log.
     const char *what() const noexcept override { return m_what.constData(); }
 
-    // The fixed texts around the payloads, "「name」" style.
+    // The table keys of one operation's messages.
     struct Texts {
-        const char16_t *permissionDenied;  // "権限がないため「" + name + this
-        const char16_t *failedReasonInfix;  // "「" + name + this + reason + failedSuffix
-        const char16_t *failedNoReason;  // "「" + name + this
-        const char16_t *failedSuffix;
-        const char16_t *rollbackFailedEmpty;
-        const char16_t *rollbackFailedPrefix;  // this + names + rollbackFailedSuffix
-        const char16_t *rollbackFailedSuffix;
+        const char *permissionDenied;  // %1 the name
+        const char *failedBecause;  // %1 the name, %2 the reason
+        const char *failed;  // %1 the name
+        const char *rollbackFailed;
+        const char *rollbackFailedNames;  // %1 the names not put back
     };
 
 protected:
-    ItemOperationError(Case kind, QString item, QString reason, QStringList stranded,
+    ItemOperationError(Case kind, QString item, LocalizedText reason, QStringList stranded,
                        const Texts &texts);
 
     // The name shown between the corner brackets.
     virtual QString displayName() const { return m_item; }
-    void finish() { m_what = userMessage().toUtf8(); }
+    void finish() { m_what = userMessage().describe().toUtf8(); }
 
     bool samePayload(const ItemOperationError &other) const
     {
@@ -51,7 +54,7 @@ protected:
 private:
     Case m_case;
     QString m_item;
-    QString m_reason;
+    LocalizedText m_reason;
     QStringList m_stranded;
     const Texts *m_texts;
     QByteArray m_what;
@@ -66,7 +69,7 @@ public:
     {
         return Derived(Case::permissionDenied, std::move(item), {}, {});
     }
-    static Derived failed(QString item, QString reason)
+    static Derived failed(QString item, LocalizedText reason = {})
     {
         return Derived(Case::failed, std::move(item), std::move(reason), {});
     }

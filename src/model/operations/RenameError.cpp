@@ -1,12 +1,12 @@
 #include "model/operations/RenameError.h"
 
-RenameError::RenameError(Case kind, QString reason)
+RenameError::RenameError(Case kind, LocalizedText reason)
     : m_case(kind)
     , m_reason(std::move(reason))
-    , m_what(userMessage().toUtf8())
+    , m_what(userMessage().describe().toUtf8())
 { }
 
-RenameError RenameError::other(QString reason)
+RenameError RenameError::other(LocalizedText reason)
 {
     return RenameError(Case::other, std::move(reason));
 }
@@ -21,18 +21,19 @@ RenameError RenameError::permissionDenied()
     return RenameError(Case::permissionDenied, {});
 }
 
-QString RenameError::userMessage() const
+LocalizedText RenameError::userMessage() const
 {
     switch (m_case) {
     case Case::other:
         if (m_reason.isEmpty())
-            return QStringLiteral("名前を変更できませんでした。");
-        return QStringLiteral("名前を変更できませんでした: ") + m_reason;
+            return LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("rename.failure.other")));
+        return LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("rename.failure.otherBecause")),
+                                      {m_reason});
     case Case::collision:
-        return QStringLiteral("同じ名前の項目が既に存在します。別の名前を入力してください。");
+        return LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("rename.failure.collision")));
     case Case::permissionDenied:
-        return QStringLiteral(
-            "権限がないため名前を変更できませんでした。アクセス権を確認してください。");
+        return LocalizedText::fromKey(
+            QStringLiteral(QT_TRID_NOOP("rename.failure.permissionDenied")));
     }
     return {};
 }

@@ -1,23 +1,25 @@
 #pragma once
 
+#include "model/basics/LocalizedText.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <exception>
 
-// Thrown by the single rename. The message is fixed Japanese text, shown as
-// it stands whatever the interface language.
+// Thrown by the single rename. The message is a table text, shown in the
+// interface language.
 class RenameError : public std::exception {
 public:
     enum class Case { other, collision, permissionDenied };
 
-    static RenameError other(QString reason);
+    static RenameError other(LocalizedText reason = {});
     static RenameError collision();
     static RenameError permissionDenied();
 
     Case kind() const { return m_case; }
-    const QString &reason() const { return m_reason; }
-    QString userMessage() const;
+    const LocalizedText &reason() const { return m_reason; }
+    LocalizedText userMessage() const;
     const char *what() const noexcept override { return m_what.constData(); }
 
     friend bool operator==(const RenameError &a, const RenameError &b)
@@ -26,9 +28,9 @@ public:
     }
 
 private:
-    RenameError(Case kind, QString reason);
+    RenameError(Case kind, LocalizedText reason);
 
     Case m_case;
-    QString m_reason;
+    LocalizedText m_reason;
     QByteArray m_what;
 };

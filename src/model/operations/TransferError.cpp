@@ -5,22 +5,18 @@ namespace {
 const ItemOperationError::Texts &texts()
 {
     static const ItemOperationError::Texts texts {
-        u"」を移動またはコピーできませんでした。アクセス権を確認してください。すべての項目は元の場"
-        u"所に戻しました。",
-        u"」を移動またはコピーできませんでした: ",
-        u"」を移動またはコピーできませんでした。すべての項目は元の場所に戻しました。",
-        u"。すべての項目は元の場所に戻しました。",
-        u"移動またはコピーに失敗し、復元にも失敗しました。移動元・移動先のフォルダとゴミ箱を確認し"
-        u"てください。",
-        u"移動またはコピーに失敗し、次の項目を元の場所に戻せませんでした: ",
-        u"。移動元・移動先のフォルダとゴミ箱を確認してください。",
+        QT_TRID_NOOP("transfer.failure.permissionDenied"),
+        QT_TRID_NOOP("transfer.failure.failedBecause"),
+        QT_TRID_NOOP("transfer.failure.failed"),
+        QT_TRID_NOOP("transfer.failure.rollbackFailed"),
+        QT_TRID_NOOP("transfer.failure.rollbackFailedNames"),
     };
     return texts;
 }
 
 }  // namespace
 
-TransferError::TransferError(Case kind, QString item, QString reason, QStringList stranded)
+TransferError::TransferError(Case kind, QString item, LocalizedText reason, QStringList stranded)
     : ItemOperationErrorOf(kind, std::move(item), std::move(reason), std::move(stranded), texts())
 {
     finish();

@@ -5,5 +5,5 @@
 // Thrown by move and copy. `item()` is the name of the item that failed.
 class TransferError final : public ItemOperationErrorOf<TransferError> {
     friend ItemOperationErrorOf<TransferError>;
-    TransferError(Case kind, QString item, QString reason, QStringList stranded);
+    TransferError(Case kind, QString item, LocalizedText reason, QStringList stranded);
 };

@@ -22,12 +22,11 @@ QString sourceName(const QString &source)
 
 // The reason shown when a rename-to answer cannot be a name in the folder.
 // A NUL is shown as the control picture so the message stays readable.
-QString unusableNameReason(QString name)
+LocalizedText unusableNameReason(QString name)
 {
     name.replace(QChar(u'\0'), QChar(u'\u2400'));
-    return QStringLiteral("新しい名前「") + name
-        + QStringLiteral("」は使えません（空の名前、「/」やNUL文字を含む名前、「.」と「..」は使え"
-                         "ません）");
+    return LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("transfer.reason.unusableName")),
+                                  {LocalizedText::verbatimText(name)});
 }
 
 }  // namespace

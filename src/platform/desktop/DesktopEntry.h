@@ -11,7 +11,7 @@
 // Exec, whose quoting the command line's own rules read (ExecCommandLine).
 struct DesktopEntry {
     bool isApplication = false;  // Type=Application
-    QString name;  // Name= (the unlocalised one)
+    QString name;  // Name[locale]= for the locale asked for, else Name=
     QString exec;  // Exec=, with the string escapes resolved
     QString workingDirectory;  // Path=
     QStringList mimeTypes;  // MimeType=
@@ -22,5 +22,7 @@ struct DesktopEntry {
 };
 
 // The entry of a .desktop file's content; none without a [Desktop Entry]
-// group.
-std::optional<DesktopEntry> parseDesktopEntry(const QByteArray &content);
+// group. `locale` ("ja_JP", "ja"; empty for none) picks the localised name:
+// Name[ja_JP], then Name[ja], then Name.
+std::optional<DesktopEntry> parseDesktopEntry(const QByteArray &content,
+                                              const QString &locale = {});

@@ -7,15 +7,14 @@
 #include <exception>
 #include <memory>
 
-// A program that could not be started.
+// A program that could not be started. `reason` is Qt's text, which Qt's own
+// tables translate; the view words the message around it.
 class ProcessLaunchError : public std::exception {
 public:
     ProcessLaunchError(QString program, QString reason);
 
     const QString &program() const { return m_program; }
     const QString &reason() const { return m_reason; }
-    // What an alert shows.
-    QString userMessage() const;
     const char *what() const noexcept override { return m_what.constData(); }
 
 private:

@@ -7,13 +7,8 @@
 ProcessLaunchError::ProcessLaunchError(QString program, QString reason)
     : m_program(std::move(program))
     , m_reason(std::move(reason))
-    , m_what(userMessage().toUtf8())
+    , m_what((m_program + QStringLiteral(": ") + m_reason).toUtf8())
 { }
-
-QString ProcessLaunchError::userMessage() const
-{
-    return QStringLiteral("「%1」を起動できませんでした: %2").arg(m_program, m_reason);
-}
 
 namespace {
 

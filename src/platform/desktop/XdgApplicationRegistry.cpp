@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QMap>
 #include <QMimeDatabase>
 #include <QSet>
@@ -114,6 +115,9 @@ private:
     void readDesktopFiles(const QString &folder)
     {
         QMap<QString, QString> files;  // id -> path, sorted by id
+        // Names in the interface language: the start-up set the process
+        // locale to it.
+        const QString locale = QLocale().name();
         QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files,
                         QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
         while (it.hasNext()) {
@@ -125,7 +129,8 @@ private:
         for (auto file = files.cbegin(); file != files.cend(); ++file) {
             if (m_entries.contains(file.key()))
                 continue;  // a folder of higher precedence has this id
-            if (std::optional<DesktopEntry> entry = parseDesktopEntry(readFile(file.value()))) {
+            if (std::optional<DesktopEntry> entry
+                = parseDesktopEntry(readFile(file.value()), locale)) {
                 m_entries.insert(file.key(), Installed {*entry, folder});
                 m_idsByFolder[folder].append(file.key());
             }

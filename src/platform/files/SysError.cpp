@@ -25,12 +25,3 @@ SysError SysError::fromQt(QString operation, QString path, QString text)
     }
     return SysError(code, std::move(operation), std::move(path), std::move(text));
 }
-
-QString SysError::localizedDescription() const
-{
-    if (path.isEmpty())
-        return text;
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString name = slash < 0 || path.size() == 1 ? path : path.mid(slash + 1);
-    return QStringLiteral("\u201c") + name + QStringLiteral("\u201d: ") + text;
-}

@@ -24,8 +24,6 @@ public:
     QString path;
     QString text;
 
-    // What a user is shown: the system's text and the item it concerns.
-    QString localizedDescription() const;
     // "operation path: text", for the log. Built at construction.
     const char *what() const noexcept override { return m_what.constData(); }
 

@@ -1,5 +1,7 @@
 #include "services/files/DefaultFileSystemService.h"
 
+#include "model/operations/ErrorReason.h"
+
 #include "model/basics/UuidSource.h"
 #include "model/files/NewNameValidity.h"
 #include "model/files/Paths.h"
@@ -278,8 +280,7 @@ QString DefaultFileSystemService::rename(const QString &item, const QString &new
 {
     // Anything but one name would move the item elsewhere.
     if (!isSingleComponentName(newName))
-        throw RenameError::other(QStringLiteral("A name cannot be empty, \".\", \"..\" or "
-                                                "contain \"/\" or NUL"));
+        throw RenameError::other(ErrorReason::of(EINVAL));
     const QString folder = parentOf(item);
     const QString destination = appendingPathComponent(folder, newName);
     try {
@@ -459,7 +460,8 @@ void DefaultFileSystemService::checkTransfers(const QList<TransferOperation> &op
     }
 }
 
-std::optional<QString> DefaultFileSystemService::refusalOf(const TransferOperation &operation) const
+std::optional<LocalizedText>
+DefaultFileSystemService::refusalOf(const TransferOperation &operation) const
 {
     const QString &source = operation.source;
     const QString &destination = operation.destination;
@@ -467,14 +469,16 @@ std::optional<QString> DefaultFileSystemService::refusalOf(const TransferOperati
     if (!sourceStatus)
         return std::nullopt;  // The transfer itself reports the missing item.
     if (sourceStatus->type == FileType::directory && liesInside(parentOf(destination), source))
-        return QStringLiteral("A folder cannot be moved or copied into itself");
+        return LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("transfer.reason.intoItself")));
     if (operation.overwriteExisting) {
         const auto destinationStatus = m_ops.status(destination);
         if (destinationStatus && destinationStatus->sameItemAs(*sourceStatus))
-            return QStringLiteral("An item cannot replace itself");
+            return LocalizedText::fromKey(
+                QStringLiteral(QT_TRID_NOOP("transfer.reason.replaceItself")));
         if (destinationStatus && destinationStatus->type == FileType::directory
             && liesInside(parentOf(source), destination))
-            return QStringLiteral("An item cannot replace a folder that contains it");
+            return LocalizedText::fromKey(
+                QStringLiteral(QT_TRID_NOOP("transfer.reason.replaceContainingFolder")));
     }
     return std::nullopt;
 }

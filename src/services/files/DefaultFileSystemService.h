@@ -51,7 +51,7 @@ private:
                                           const QList<TransferOperation> &operations) const;
 
     // Why an operation must not start, checked for all before any changes.
-    std::optional<QString> refusalOf(const TransferOperation &operation) const;
+    std::optional<LocalizedText> refusalOf(const TransferOperation &operation) const;
     void checkTransfers(const QList<TransferOperation> &operations) const;
     bool liesInside(const QString &path, const QString &folder) const;
 

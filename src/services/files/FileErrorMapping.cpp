@@ -1,5 +1,8 @@
 #include "services/files/FileErrorMapping.h"
 
+#include "model/operations/ErrorReason.h"
+#include "services/logging/Log.h"
+
 #include <cerrno>
 
 namespace {
@@ -14,10 +17,23 @@ Error itemErrorFrom(const SysError &error, const QString &item)
 {
     if (isPermissionDenied(error.code))
         return Error::permissionDenied(item);
-    return Error::failed(item, error.text);
+    return Error::failed(item, reasonOf(error));
 }
 
 }  // namespace
+
+LocalizedText reasonOf(const SysError &error)
+{
+    // The system's text is English whatever the interface language; the
+    // user reads our own text, the log keeps the code and the system's words.
+    if (!ErrorReason::isKnown(error.code))
+        ML_LOG(LogCategory::fileSystem,
+               QStringLiteral("error %1 shown as the generic reason: %2")
+                   .arg(error.code)
+                   .arg(QString::fromUtf8(error.what())),
+               LogLevel::warn);
+    return ErrorReason::of(error.code);
+}
 
 RenameError renameErrorFrom(const SysError &error)
 {
@@ -25,7 +41,7 @@ RenameError renameErrorFrom(const SysError &error)
         return RenameError::collision();
     if (isPermissionDenied(error.code))
         return RenameError::permissionDenied();
-    return RenameError::other(error.text);
+    return RenameError::other(reasonOf(error));
 }
 
 DeleteError deleteErrorFrom(const SysError &error, const QString &path)

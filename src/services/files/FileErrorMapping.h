@@ -9,7 +9,11 @@
 // The only places where a system error becomes an error case the user sees.
 // No permission (EACCES, EPERM) is `permissionDenied`; for a rename an item
 // in the way (EEXIST, ENOTEMPTY) is `collision`; anything else carries the
-// system's text.
+// reason for the error code, a table text.
+
+// The reason shown for `error`; a code without a text of its own gives the
+// generic reason and is logged with the system's words.
+LocalizedText reasonOf(const SysError &error);
 
 RenameError renameErrorFrom(const SysError &error);
 

@@ -7,6 +7,18 @@ LanguageEnvironment::LanguageEnvironment(LanguageBundle bundle, QObject *parent)
     , m_bundle(std::move(bundle))
 { }
 
+QString LanguageEnvironment::text(const LocalizedText &text) const
+{
+    return text.resolved([this](const QString &key) { return m_bundle.text(key); });
+}
+
+QString LanguageEnvironment::count(const QString &oneKey, const QString &otherKey, qint64 number,
+                                   const QStringList &more) const
+{
+    return fillPlaceholders(text(number == 1 ? oneKey : otherKey),
+                            QStringList {QLocale().toString(number)} + more);
+}
+
 void LanguageEnvironment::setBundle(LanguageBundle bundle)
 {
     if (bundle == m_bundle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/basics/LocalizedText.h"
 #include "model/settings/AppLanguage.h"
 #include "services/language/LanguageBundle.h"
 
@@ -23,6 +24,14 @@ public:
 
     // The text of `key` in the current language; the key when it has none.
     QString text(const QString &key) const { return m_bundle.text(key); }
+    // A text built by the model or the services, its keys looked up here.
+    QString text(const LocalizedText &text) const;
+
+    // A count: the text of `oneKey` for exactly one, else of `otherKey`,
+    // with %1 the number in the process locale's digits and %2... `more`.
+    // Languages without plural forms give both keys one text.
+    QString count(const QString &oneKey, const QString &otherKey, qint64 number,
+                  const QStringList &more = {}) const;
 
     // Where the compiled tables are: marrowlight_<folder>.qm inside it.
     static QString defaultTableFolder() { return QStringLiteral(":/i18n"); }

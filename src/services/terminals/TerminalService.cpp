@@ -1,18 +1,20 @@
 #include "services/terminals/TerminalService.h"
 
-QString terminalAppDisplayName(TerminalApp app)
+LocalizedText terminalAppDisplayName(TerminalApp app)
 {
+    const auto brand
+        = [](const char *name) { return LocalizedText::verbatimText(QString::fromLatin1(name)); };
     switch (app) {
     case TerminalApp::wezterm:
-        return QStringLiteral("WezTerm");
+        return brand("WezTerm");
     case TerminalApp::iterm2:
-        return QStringLiteral("iTerm2");
+        return brand("iTerm2");
     case TerminalApp::terminalApp:
-        return QStringLiteral("ターミナル");
+        return LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("terminal.app.systemTerminal")));
     case TerminalApp::warp:
-        return QStringLiteral("Warp");
+        return brand("Warp");
     case TerminalApp::ghostty:
-        return QStringLiteral("Ghostty");
+        return brand("Ghostty");
     }
     return {};
 }
@@ -20,7 +22,7 @@ QString terminalAppDisplayName(TerminalApp app)
 TerminalServiceError::TerminalServiceError(Case kind, TerminalApp app)
     : m_case(kind)
     , m_app(app)
-    , m_what(errorDescription().toUtf8())
+    , m_what(errorDescription().describe().toUtf8())
 { }
 
 TerminalServiceError TerminalServiceError::appNotFound(TerminalApp app)
@@ -28,8 +30,8 @@ TerminalServiceError TerminalServiceError::appNotFound(TerminalApp app)
     return TerminalServiceError(Case::appNotFound, app);
 }
 
-QString TerminalServiceError::errorDescription() const
+LocalizedText TerminalServiceError::errorDescription() const
 {
-    return terminalAppDisplayName(m_app)
-        + QStringLiteral(" が見つかりません。インストールしてください。");
+    return LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("terminal.failure.appNotFound")),
+                                  {terminalAppDisplayName(m_app)});
 }

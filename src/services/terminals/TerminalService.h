@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/basics/LocalizedText.h"
 #include "model/settings/TerminalApp.h"
 
 #include <QByteArray>
@@ -9,8 +10,8 @@
 #include <exception>
 
 // The display name of a terminal application in messages: "WezTerm",
-// "iTerm2", "ターミナル", "Warp", "Ghostty".
-QString terminalAppDisplayName(TerminalApp app);
+// "iTerm2", the table's name of the system terminal, "Warp", "Ghostty".
+LocalizedText terminalAppDisplayName(TerminalApp app);
 
 // A terminal application that is not installed.
 class TerminalServiceError : public std::exception {
@@ -21,8 +22,8 @@ public:
 
     Case kind() const { return m_case; }
     TerminalApp app() const { return m_app; }
-    // The display name and " が見つかりません。インストールしてください。"
-    QString errorDescription() const;
+    // That the application is missing and should be installed.
+    LocalizedText errorDescription() const;
     const char *what() const noexcept override { return m_what.constData(); }
 
 private:

@@ -1,7 +1,9 @@
 #include "state/navigation/NavigatorListing.h"
 
+#include "model/operations/ErrorReason.h"
 #include "platform/files/SysError.h"
 #include "services/files/FileSystemService.h"
+#include "services/logging/Log.h"
 
 #include <QHash>
 #include <QSet>
@@ -36,7 +38,8 @@ listFolder(FileSystemService &fileSystem, const QString &folder, bool showHidden
     } catch (const SysError &failure) {
         return {{}, mapLoadError(failure)};
     } catch (const std::exception &failure) {
-        return {{}, NavigatorLoadError::other(QString::fromLocal8Bit(failure.what()))};
+        ML_LOG(LogCategory::navigator, QString::fromLocal8Bit(failure.what()), LogLevel::error);
+        return {{}, NavigatorLoadError::other(ErrorReason::of(0))};
     }
 }
 

@@ -1,5 +1,7 @@
 #include "state/navigation/NavigatorLoadError.h"
 
+#include "model/files/Paths.h"
+#include "model/operations/ErrorReason.h"
 #include "platform/files/SysError.h"
 
 #include <cerrno>
@@ -8,5 +10,7 @@ NavigatorLoadError mapLoadError(const SysError &error)
 {
     if (error.code == EACCES || error.code == EPERM)
         return NavigatorLoadError::permissionDenied();
-    return NavigatorLoadError::other(error.localizedDescription());
+    return NavigatorLoadError::other(LocalizedText::fromKey(
+        QStringLiteral(QT_TRID_NOOP("error.itemFailed")),
+        {LocalizedText::verbatimText(lastPathComponent(error.path)), ErrorReason::of(error.code)}));
 }

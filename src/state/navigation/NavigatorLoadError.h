@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/basics/LocalizedText.h"
+
 #include <QString>
 
 #include <utility>
@@ -17,28 +19,28 @@ public:
     {
         return NavigatorLoadError(Case::permissionDenied, {});
     }
-    // Any other failure, with the system's description.
-    static NavigatorLoadError other(QString message)
+    // Any other failure, with what the user is told.
+    static NavigatorLoadError other(LocalizedText message)
     {
         return NavigatorLoadError(Case::other, std::move(message));
     }
 
     Case kind() const { return m_case; }
-    // The system's description for `other`; empty for `permissionDenied`.
-    const QString &message() const { return m_message; }
+    // The message for `other`; empty for `permissionDenied`.
+    const LocalizedText &message() const { return m_message; }
 
     friend bool operator==(const NavigatorLoadError &, const NavigatorLoadError &) = default;
 
 private:
-    NavigatorLoadError(Case kind, QString message)
+    NavigatorLoadError(Case kind, LocalizedText message)
         : m_case(kind)
         , m_message(std::move(message))
     { }
 
     Case m_case;
-    QString m_message;
+    LocalizedText m_message;
 };
 
 // A refused read (EACCES, EPERM) is `permissionDenied`; anything else is
-// `other` with the error's description.
+// `other` naming the folder and the reason for the error code.
 NavigatorLoadError mapLoadError(const SysError &error);

@@ -1,4 +1,5 @@
 #include "views/browser/AddressBarView.h"
+#include "views/common/TextKey.h"
 
 #include "services/desktop/Clipboard.h"
 #include "services/language/LanguageEnvironment.h"
@@ -7,6 +8,7 @@
 #include "services/stores/TagStore.h"
 #include "state/app/AppState.h"
 #include "state/navigation/Navigator.h"
+#include "views/common/ShownAsWritten.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
 #include "views/popovers/FieldKeyFilter.h"
@@ -180,7 +182,7 @@ void AddressBarView::rebuildBreadcrumbs()
         QWidget *item = nullptr;
         if (i + 1 < m_segments.size()) {
             auto *button = new QToolButton(m_stripRow);
-            button->setText(segment.label);
+            button->setText(shownAsWritten(segment.label));
             button->setAutoRaise(true);
             button->setFocusPolicy(Qt::NoFocus);
             button->setFont(captionMono());
@@ -264,20 +266,10 @@ void AddressBarView::updateMode()
     updateCounts();
 }
 
-QString AddressBarView::countText(const char *key, const QList<qint64> &values)
+QString AddressBarView::shownOfLoadedText(qint64 shown, qint64 loaded)
 {
-    // The bundle's own table, not the interface language's: these follow the
-    // process locale, as the system's counts do.
-    QString text = QCoreApplication::translate("Localizable", key);
-    const QString placeholder = QStringLiteral("%lld");
     const QLocale locale;
-    for (const qint64 value : values) {
-        const qsizetype at = text.indexOf(placeholder);
-        if (at < 0)
-            break;
-        text.replace(at, placeholder.size(), locale.toString(value));
-    }
-    return text;
+    return locale.toString(shown) + QStringLiteral(" / ") + locale.toString(loaded);
 }
 
 void AddressBarView::updateCounts()
@@ -285,15 +277,15 @@ void AddressBarView::updateCounts()
     const qsizetype loaded = m_navigator.items().size();
     const qsizetype marked = m_navigator.markedItemIDs().size();
     if (isSearchMode()) {
-        m_shownCount->setText(
-            countText("%lld / %lld", {qint64(m_navigator.view().displayList().size()), loaded}));
+        m_shownCount->setText(shownOfLoadedText(m_navigator.view().displayList().size(), loaded));
         return;
     }
     m_markedCount->setVisible(marked > 0);
     if (marked > 0)
-        m_markedCount->setText(
-            m_language.text(QStringLiteral("addressbar.markedCount")).arg(marked));
-    m_itemCount->setText(countText("%lld items", {loaded}));
+        m_markedCount->setText(m_language.count(textKey("addressbar.markedCount.one"),
+                                                textKey("addressbar.markedCount.other"), marked));
+    m_itemCount->setText(m_language.count(textKey("addressbar.itemCount.one"),
+                                          textKey("addressbar.itemCount.other"), loaded));
 }
 
 void AddressBarView::changeEvent(QEvent *event)

@@ -55,9 +55,8 @@ public:
     // owns it.
     QMenu *segmentMenu(const BreadcrumbSegment &segment, QWidget *parent);
 
-    // A count text of the bundle's own table: `key` ("%lld items") with
-    // each "%lld" filled in turn by the next value, in the locale's digits.
-    static QString countText(const char *key, const QList<qint64> &values);
+    // "shown / loaded" while searching, in the locale's digits.
+    static QString shownOfLoadedText(qint64 shown, qint64 loaded);
 
 protected:
     void changeEvent(QEvent *event) override;

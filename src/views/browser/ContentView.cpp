@@ -6,9 +6,10 @@
 #include "model/keys/KeyPress.h"
 #include "platform/desktop/ProcessLauncher.h"
 #include "platform/preview/PreviewPanel.h"
-#include "services/desktop/QuickLookPreviewController.h"
+#include "services//desktop/QuickLookPreviewController.h"
 #include "services/keys/KeyEventMonitor.h"
 #include "services/keys/KeyEventTranslator.h"
+#include "services/language/LanguageEnvironment.h"
 #include "services/logging/Log.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/BookmarkStore.h"
@@ -63,13 +64,16 @@ QString describe(const KeyCommand &command)
     return text;
 }
 
-// What a failed hand-off says about itself.
-QString describe(const std::exception &error)
+// What a failed hand-off says about itself, in the interface language.
+QString describe(const std::exception &error, const LanguageEnvironment &language)
 {
     if (const auto *missing = dynamic_cast<const TerminalServiceError *>(&error))
-        return missing->errorDescription();
+        return language.text(missing->errorDescription());
     if (const auto *launch = dynamic_cast<const ProcessLaunchError *>(&error))
-        return launch->userMessage();
+        return language.text(
+            LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("launch.failure.cannotStart")),
+                                   {LocalizedText::verbatimText(launch->program()),
+                                    LocalizedText::verbatimText(launch->reason())}));
     return QString::fromLocal8Bit(error.what());
 }
 
@@ -358,7 +362,8 @@ void ContentView::openInTerminal()
     try {
         m_terminal.open(m_navigator.currentPath(), settings.terminalApp, settings.terminalOpenMode);
     } catch (const std::exception &error) {
-        ML_LOG(LogCategory::terminal, QStringLiteral("Terminal error: ") + describe(error),
+        ML_LOG(LogCategory::terminal,
+               QStringLiteral("Terminal error: ") + describe(error, m_environment.language),
                LogLevel::error);
     }
 }
@@ -368,7 +373,7 @@ void ContentView::sendToClaudeCode()
     try {
         m_terminal.openClaudeCode(m_navigator.launchDirectory());
     } catch (const std::exception &error) {
-        const QString description = describe(error);
+        const QString description = describe(error, m_environment.language);
         ML_LOG(LogCategory::terminal, QStringLiteral("Claude Code launch error: ") + description,
                LogLevel::error);
         m_environment.alerts.showWarning(this, description);

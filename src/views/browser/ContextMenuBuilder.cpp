@@ -5,18 +5,9 @@
 #include "services/language/LanguageEnvironment.h"
 #include "services/logging/Log.h"
 #include "views/browser/OpenAsList.h"
+#include "views/common/ShownAsWritten.h"
 
 #include <QMenu>
-
-namespace {
-
-// An "&" in an application's name is shown as written, not as a mnemonic.
-QString withoutMnemonic(QString title)
-{
-    return title.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-}  // namespace
 
 ContextMenuBuilder::ContextMenuBuilder(QMenu &menu, LanguageEnvironment &language)
     : m_menu(menu)
@@ -31,7 +22,7 @@ QAction *ContextMenuBuilder::add(const QString &key, std::function<void()> actio
 QAction *ContextMenuBuilder::addUnder(QMenu &submenu, const QString &name, const QString &title,
                                       std::function<void()> action)
 {
-    QAction *entry = submenu.addAction(withoutMnemonic(title));
+    QAction *entry = submenu.addAction(shownAsWritten(title));
     entry->setObjectName(name);
     QObject::connect(entry, &QAction::triggered, entry, [action = std::move(action)] { action(); });
     return entry;
@@ -50,7 +41,7 @@ bool ContextMenuBuilder::addOpenAs(const QString &title, ApplicationRegistry *re
     const QList<DesktopApplication> applications = openAsList(*registry, path);
     if (applications.isEmpty())
         return false;
-    QMenu *submenu = m_menu.addMenu(withoutMnemonic(title));
+    QMenu *submenu = m_menu.addMenu(shownAsWritten(title));
     submenu->menuAction()->setObjectName(QStringLiteral("content.menu.openAs"));
     for (const DesktopApplication &application : applications) {
         addUnder(*submenu, application.id, application.name, [registry, path, application] {
@@ -58,7 +49,8 @@ bool ContextMenuBuilder::addOpenAs(const QString &title, ApplicationRegistry *re
                 registry->open(path, application);
             } catch (const ProcessLaunchError &error) {
                 // As with any desktop open, a failure is not put to the user.
-                ML_LOG(LogCategory::ui, QStringLiteral("Open as failed: ") + error.userMessage(),
+                ML_LOG(LogCategory::ui,
+                       QStringLiteral("Open as failed: ") + QString::fromUtf8(error.what()),
                        LogLevel::warn);
             }
         });

@@ -8,7 +8,9 @@
 #include "services/stores/TagStore.h"
 #include "state/app/ViewOptionsStore.h"
 #include "state/navigation/Navigator.h"
+#include "views/common/KindText.h"
 #include "views/common/Style.h"
+#include "views/common/TextKey.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -146,8 +148,18 @@ void FileTableModel::rowsLookChanged()
 
 void FileTableModel::groupHeadersLookChanged()
 {
-    // Both the group headers and the items' accessibility texts are looked up.
+    // The group headers, the kinds, the items' accessibility texts and the
+    // column titles are looked up.
     rowsLookChanged();
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount_ - 1);
+}
+
+QString FileTableModel::columnTitle(int column) const
+{
+    static const QStringList keys {
+        textKey("fileList.column.name"), textKey("fileList.column.dateModified"),
+        textKey("fileList.column.size"), textKey("fileList.column.kind")};
+    return column >= 0 && column < keys.size() ? m_language.text(keys.at(column)) : QString();
 }
 
 int FileTableModel::rowCount(const QModelIndex &parent) const
@@ -250,7 +262,7 @@ QString FileTableModel::groupHeaderText(const QString &id, const QString &title)
         }
         return title;
     case GroupKey::kind:
-        return title;
+        return kindText(m_language, title);
     case GroupKey::directory:
         return m_language.text(title);
     case GroupKey::none:
@@ -378,7 +390,7 @@ QVariant FileTableModel::detailData(const FileItem &item, int column, int role) 
                 return kEmDash;
             return QLocale().formattedDataSize(*item.size, 1, QLocale::DataSizeSIFormat);
         case kindColumn:
-            return item.kind;
+            return kindText(m_language, item.kind);
         default:
             return {};
         }
@@ -395,11 +407,9 @@ QVariant FileTableModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount_)
         return QAbstractTableModel::headerData(section, orientation, role);
-    // Titles are fixed texts of the program, not looked up.
-    static const QStringList titles {u"Name"_s, u"Date Modified"_s, u"Size"_s, u"Kind"_s};
     switch (role) {
     case Qt::DisplayRole:
-        return titles.at(section);
+        return columnTitle(section);
     case Qt::ForegroundRole: {
         const SortKey active = m_viewOptions ? m_viewOptions->options().sortKey
                                              : m_navigator.localSettings().sortKey;

@@ -55,6 +55,8 @@ public:
     // The column's identifier: "name", "dateModified", "size", "kind".
     static QString columnId(int column);
     static std::optional<int> columnOf(const QString &id);
+    // The column's title in the interface language (the header and its menu).
+    QString columnTitle(int column) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

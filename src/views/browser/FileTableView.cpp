@@ -10,6 +10,7 @@
 #include "views/browser/FileTableModel.h"
 #include "views/browser/TableScrollAnchor.h"
 #include "views/common/EmptyStateWidget.h"
+#include "views/common/ShownAsWritten.h"
 #include "views/common/Style.h"
 
 #include <QContextMenuEvent>
@@ -26,14 +27,6 @@ namespace {
 GroupKey groupKeyOf(const ViewOptionsStore *viewOptions)
 {
     return viewOptions ? viewOptions->options().groupKey : GroupKey::none;
-}
-
-// Column titles are fixed texts of the program, as the header shows them.
-QString columnTitle(int column)
-{
-    static const QStringList titles {QStringLiteral("Name"), QStringLiteral("Date Modified"),
-                                     QStringLiteral("Size"), QStringLiteral("Kind")};
-    return titles.value(column);
 }
 
 }  // namespace
@@ -367,12 +360,10 @@ void FileTableView::updateLoadErrorView()
             QStringLiteral("lock.fill"),
             m_language.text(QStringLiteral("fileList.error.permissionDenied.title")),
             m_language.text(QStringLiteral("fileList.error.permissionDenied.message")));
-        m_loadErrorView->addAction(m_language.text(QStringLiteral("fda.action.openSettings")),
-                                   [this] { m_fullDiskAccess.openSystemSettings(); });
     } else {
         m_loadErrorView->setContent(QStringLiteral("exclamationmark.triangle"),
                                     m_language.text(QStringLiteral("fileList.error.other.title")),
-                                    error->message());
+                                    m_language.text(error->message()));
     }
     placeLoadErrorView();
     m_loadErrorView->show();
@@ -555,7 +546,7 @@ void FileTableView::showHeaderMenu(const QPoint &position)
     QMenu menu(this);
     for (const ColumnLayout::Column &column : m_columnCustomization.columns) {
         const std::optional<int> logical = FileTableModel::columnOf(column.id);
-        QAction *action = menu.addAction(columnTitle(logical.value_or(0)));
+        QAction *action = menu.addAction(shownAsWritten(m_model->columnTitle(logical.value_or(0))));
         action->setCheckable(true);
         action->setChecked(column.visible);
         action->setEnabled(column.id != QLatin1String("name"));

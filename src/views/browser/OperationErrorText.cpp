@@ -1,26 +1,19 @@
 #include "views/browser/OperationErrorText.h"
 
-#include "model/operations/ItemOperationError.h"
-#include "platform/files/SysError.h"
+#include "services/language/LanguageEnvironment.h"
+#include "state/app/OperationOutcome.h"
 
-QString operationErrorText(std::exception_ptr error)
+QString operationErrorText(const LanguageEnvironment &language, std::exception_ptr error,
+                           const QString &fallbackKey)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ItemOperationError &itemError) {
-        return itemError.userMessage();
-    } catch (const SysError &sysError) {
-        return sysError.localizedDescription();
-    } catch (const std::exception &other) {
-        return QString::fromLocal8Bit(other.what());
-    } catch (...) {
-        return QStringLiteral("?");
-    }
+    return operationAnswer(language, std::move(error), fallbackKey).value_or(QString());
 }
 
-std::optional<QString> operationAnswer(std::exception_ptr error)
+std::optional<QString> operationAnswer(const LanguageEnvironment &language,
+                                       std::exception_ptr error, const QString &fallbackKey)
 {
-    if (!error)
+    const OperationOutcome outcome = OperationOutcome::from(std::move(error), fallbackKey);
+    if (!outcome.failure)
         return std::nullopt;
-    return operationErrorText(error);
+    return language.text(*outcome.failure);
 }

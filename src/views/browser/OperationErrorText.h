@@ -5,10 +5,15 @@
 #include <exception>
 #include <optional>
 
-// What a sheet or an alert shows for a failed file operation: the error's
-// own user message for the operation errors, else the system's description.
-QString operationErrorText(std::exception_ptr error);
+class LanguageEnvironment;
+
+// What a sheet or an alert shows for a failed file operation, in the
+// interface language: the outcome's message, or the operation's generic
+// one (`fallbackKey`) for an error the file operations do not throw.
+QString operationErrorText(const LanguageEnvironment &language, std::exception_ptr error,
+                           const QString &fallbackKey);
 
 // A sheet's answer from an operation's outcome: none on success (null), else
 // the error's text.
-std::optional<QString> operationAnswer(std::exception_ptr error);
+std::optional<QString> operationAnswer(const LanguageEnvironment &language,
+                                       std::exception_ptr error, const QString &fallbackKey);

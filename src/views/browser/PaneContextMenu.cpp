@@ -1,6 +1,7 @@
 #include "views/browser/PaneContextMenu.h"
 
 #include "model/keys/KeyCommand.h"
+#include "services/language/LanguageEnvironment.h"
 #include "state/navigation/Navigator.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/ContextMenuBuilder.h"
@@ -63,7 +64,7 @@ QMenu *PaneContextMenu::build()
     };
 
     menu.addSeparator();
-    if (menu.addOpenAs(QStringLiteral("Open as..."), m_applications, item.url))
+    if (menu.addOpenAs(m_language.text(textKey("content.menu.openAs")), m_applications, item.url))
         menu.addSeparator();
     // The dispatcher's copy: the marked paths when several are marked, else
     // the cursor's, which is this item; the toast follows.

@@ -16,7 +16,7 @@ class LanguageEnvironment;
 // alike:
 //   - without a cursor item only "content.menu.newFile" and
 //     "content.menu.newFolder";
-//   - otherwise those, "Open as..." (when an application opens the item),
+//   - otherwise those, "content.menu.openAs" (when an application opens the item),
 //     "content.menu.copyPath", "content.menu.rename", "content.menu.move",
 //     "content.menu.copy", "content.menu.sendToClaudeCode" and
 //     "content.menu.preview" (both only with at most one item marked; the
@@ -28,7 +28,7 @@ class LanguageEnvironment;
 class PaneContextMenu final : public QObject {
     Q_OBJECT
 public:
-    // `applications` may be null: no "Open as..." then. The pane, registry
+    // `applications` may be null: no "Open With" then. The pane, registry
     // and language must outlive the menu.
     PaneContextMenu(ContentView &pane, ApplicationRegistry *applications,
                     LanguageEnvironment &language);

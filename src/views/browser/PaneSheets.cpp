@@ -129,6 +129,9 @@ SheetDialog *PaneSheets::makeActiveSheet()
 void PaneSheets::applyBatchRename(const BatchRenameRule &rule,
                                   std::function<void(const std::optional<QString> &)> answer)
 {
-    m_appState.batchRenameMarkedInBackground(
-        rule, [answer](std::exception_ptr error) { answer(operationAnswer(error)); });
+    const LanguageEnvironment &language = m_language;
+    m_appState.batchRenameMarkedInBackground(rule, [answer, &language](std::exception_ptr error) {
+        answer(operationAnswer(language, error,
+                               QStringLiteral(QT_TRID_NOOP("batchRename.failure.generic"))));
+    });
 }

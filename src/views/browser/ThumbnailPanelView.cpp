@@ -6,6 +6,7 @@
 #include "state/thumbnails/ThumbnailPanelModel.h"
 #include "views/common/ElidedLines.h"
 #include "views/common/FileTypeIcons.h"
+#include "views/common/KindText.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
 
@@ -272,7 +273,7 @@ void ThumbnailPanelView::showContent()
             delete old->widget();
             delete old;
         }
-        addInfoRow(QStringLiteral("thumbnailPanel.kind"), item->kind);
+        addInfoRow(QStringLiteral("thumbnailPanel.kind"), kindText(m_language, item->kind));
         if (!item->isDirectory && item->size) {
             addInfoRow(QStringLiteral("thumbnailPanel.size"),
                        QLocale().formattedDataSize(*item->size, 1, QLocale::DataSizeSIFormat));

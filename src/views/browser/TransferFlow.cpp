@@ -16,6 +16,8 @@
 
 namespace {
 
+const QString kTransferFailed = QStringLiteral(QT_TRID_NOOP("transfer.failure.generic"));
+
 // The path with every link and ".." resolved; the path itself when it does
 // not exist.
 QString resolved(const QString &path)
@@ -64,11 +66,13 @@ TransferFlow::TransferFlow(ContentView &pane, AppState &appState, DestinationCho
 
 void TransferFlow::chooseDestination(TransferMode mode)
 {
-    DestinationChooser::Request request {m_pane.navigator().currentPath(), {}, {}};
+    DestinationChooser::Request request {m_pane.navigator().currentPath(), {}, {}, {}};
     if (mode == TransferMode::move) {
+        request.title = m_language.text(QStringLiteral("content.panel.moveTitle"));
         request.message = m_language.text(QStringLiteral("content.panel.moveMessage"));
         request.prompt = m_language.text(QStringLiteral("content.panel.movePrompt"));
     } else {
+        request.title = m_language.text(QStringLiteral("content.panel.copyTitle"));
         request.message = m_language.text(QStringLiteral("content.panel.copyMessage"));
         request.prompt = m_language.text(QStringLiteral("content.panel.copyPrompt"));
     }
@@ -132,17 +136,20 @@ void TransferFlow::transferOrAsk(TransferMode mode, const QString &destination,
     }
     const QPointer<ContentView> pane(&m_pane);
     AlertPresenter &alerts = m_alerts;
-    transfer(mode, destination, {}, [pane, &alerts](std::exception_ptr error) {
+    const LanguageEnvironment &language = m_language;
+    transfer(mode, destination, {}, [pane, &alerts, &language](std::exception_ptr error) {
         if (error && pane)
-            alerts.showWarning(pane, operationErrorText(error));
+            alerts.showWarning(pane, operationErrorText(language, error, kTransferFailed));
     });
 }
 
 void TransferFlow::resolveConflicts(TransferMode mode, const QString &destination,
                                     const QList<ConflictResolution> &resolutions, Answer answer)
 {
-    transfer(mode, destination, resolutions,
-             [answer](std::exception_ptr error) { answer(operationAnswer(error)); });
+    const LanguageEnvironment &language = m_language;
+    transfer(mode, destination, resolutions, [answer, &language](std::exception_ptr error) {
+        answer(operationAnswer(language, error, kTransferFailed));
+    });
 }
 
 void TransferFlow::transfer(TransferMode mode, const QString &destination,

@@ -13,7 +13,8 @@ class DestinationChooser {
 public:
     struct Request {
         QString startFolder;  // shown first
-        QString message;  // what the chooser is for
+        QString title;  // a short window title
+        QString message;  // what the chooser is for, shown inside it
         QString prompt;  // the confirming button's title
     };
     // Gets the chosen folder's path as the chooser returned it.

@@ -9,7 +9,7 @@ class QHBoxLayout;
 class QLabel;
 
 // The bottom row of the keyboard-driven popovers: the keys that work there,
-// each with a short label ("↑↓ Move  ⏎ Open  esc Close"). It only shows what
+// each with a short label ("↑↓ Select  Enter Open  Esc Close"). It only shows what
 // its owner hands it: no focus, no clicks, no state. The owner rebuilds the
 // list whenever what the keys do changes; the labels follow the interface
 // language by themselves.
@@ -17,7 +17,7 @@ class KeyHintBarView final : public QWidget {
     Q_OBJECT
 public:
     struct Hint {
-        QString key;  // shown verbatim ("⌥↑↓", "esc"); identifies the hint in its bar
+        QString key;  // shown verbatim ("Alt+↑↓", "Esc"); identifies the hint in its bar
         QString labelKey;  // localisation key of the label
         bool isEnabled = true;  // whether the key does something now
 

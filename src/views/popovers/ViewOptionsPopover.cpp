@@ -99,8 +99,8 @@ ViewOptionsPopover::ViewOptionsPopover(ViewOptionsStore &store, LanguageEnvironm
 QList<KeyHintBarView::Hint> ViewOptionsPopover::hints()
 {
     return {{QStringLiteral("↑↓"), textKey("viewOptions.hint.move"), true},
-            {QStringLiteral("⏎"), textKey("viewOptions.hint.apply"), true},
-            {QStringLiteral("esc"), textKey("viewOptions.hint.close"), true}};
+            {QStringLiteral("Enter"), textKey("viewOptions.hint.apply"), true},
+            {QStringLiteral("Esc"), textKey("viewOptions.hint.close"), true}};
 }
 
 QString ViewOptionsPopover::labelKey(const ViewOptionsRow &row)

@@ -40,7 +40,7 @@ GeneralSettingsView::GeneralSettingsView(AppSettingsStore &store, Updater &updat
     language->addRow(m_languageLabel, m_language);
     m_languageLabel->setBuddy(m_language);
     form->addLayout(language);
-    m_language->addItems({QString(), QStringLiteral("日本語"), QStringLiteral("English")});
+    m_language->addItems({QString(), QString(), QString()});
 
     m_updates = SettingsForm::addSection(*form);
     auto *autoCheck = new QHBoxLayout;
@@ -76,6 +76,9 @@ void GeneralSettingsView::relabel()
 {
     m_languageLabel->setText(m_lang.text(QStringLiteral("settings.general.language")));
     m_language->setItemText(0, m_lang.text(QStringLiteral("settings.general.languageSystem")));
+    // Each language by its own name, in either interface language.
+    m_language->setItemText(1, m_lang.text(QStringLiteral("settings.general.languageJapanese")));
+    m_language->setItemText(2, m_lang.text(QStringLiteral("settings.general.languageEnglish")));
     m_updates->setTitle(m_lang.text(QStringLiteral("settings.general.updates")));
     m_autoCheckLabel->setText(m_lang.text(QStringLiteral("settings.general.autoCheck")));
     m_autoCheck->setAccessibleName(m_autoCheckLabel->text());

@@ -6,6 +6,7 @@
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/TagStore.h"
+#include "views/common/TextKey.h"
 #include "views/settings/ColorWell.h"
 #include "views/settings/ReorderableRowList.h"
 #include "views/settings/SettingsForm.h"
@@ -173,7 +174,8 @@ void TagSettingsView::requestDeletion(const QString &id)
     m_pendingDeletion = *entry;
     const TagDeletionAlert alert {
         m_lang.text(QStringLiteral("tag.palette.color")),
-        m_lang.text(QStringLiteral("tag.palette.deleteConfirm")).arg(QLocale().toString(count)),
+        m_lang.count(textKey("tag.palette.deleteConfirm.one"),
+                     textKey("tag.palette.deleteConfirm.other"), count),
         m_lang.text(QStringLiteral("tag.palette.deleteConfirm.delete")),
         m_lang.text(QStringLiteral("tag.palette.deleteConfirm.cancel")),
     };

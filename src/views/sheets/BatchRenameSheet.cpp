@@ -1,7 +1,9 @@
 #include "views/sheets/BatchRenameSheet.h"
+#include "views/common/TextKey.h"
 
 #include "services/language/LanguageEnvironment.h"
 #include "views/common/Metrics.h"
+#include "views/common/ShownAsWritten.h"
 #include "views/common/Style.h"
 #include "views/sheets/BatchRenamePreviewModel.h"
 #include "views/sheets/BatchRenamePreviewer.h"
@@ -159,11 +161,13 @@ QLineEdit *BatchRenameSheet::addField(QWidget *page, QLayout *layout)
 void BatchRenameSheet::relabel()
 {
     title()->setText(text("batchRename.title"));
-    m_count->setText(text("batchRename.count").arg(QLocale().toString(qint64(m_items.size()))));
+    m_count->setText(language().count(textKey("batchRename.count.one"),
+                                      textKey("batchRename.count.other"), m_items.size()));
     m_kinds->setAccessibleName(text("batchRename.rule"));
-    m_kinds->setTabText(int(RuleKind::sequential), text("batchRename.mode.sequential"));
-    m_kinds->setTabText(int(RuleKind::replace), text("batchRename.mode.replace"));
-    m_kinds->setTabText(int(RuleKind::affix), text("batchRename.mode.affix"));
+    m_kinds->setTabText(int(RuleKind::sequential),
+                        shownAsWritten(text("batchRename.mode.sequential")));
+    m_kinds->setTabText(int(RuleKind::replace), shownAsWritten(text("batchRename.mode.replace")));
+    m_kinds->setTabText(int(RuleKind::affix), shownAsWritten(text("batchRename.mode.affix")));
     m_kinds->setTabText(int(RuleKind::regex), text("batchRename.mode.regex"));
     m_base->setPlaceholderText(text("batchRename.field.baseName"));
     m_start->setPlaceholderText(text("batchRename.field.startNumber"));

@@ -1,5 +1,7 @@
 #include "views/sheets/ConflictResolutionSheet.h"
 
+#include "views/common/TextKey.h"
+
 #include "model/basics/Text.h"
 #include "model/files/FileNameParts.h"
 #include "model/files/NewNameValidity.h"
@@ -103,10 +105,13 @@ bool ConflictResolutionSheet::isUsableNewName(const QString &typed)
 void ConflictResolutionSheet::relabel()
 {
     title()->setText(text("conflict.title"));
-    m_message->setText(
-        m_destinationName.isEmpty()
-            ? text("conflict.message.withoutDest").arg(m_conflicts.size())
-            : text("conflict.message.withDest").arg(m_destinationName).arg(m_conflicts.size()));
+    m_message->setText(m_destinationName.isEmpty()
+                           ? language().count(textKey("conflict.message.withoutDest.one"),
+                                              textKey("conflict.message.withoutDest.other"),
+                                              m_conflicts.size())
+                           : language().count(textKey("conflict.message.withDest.one"),
+                                              textKey("conflict.message.withDest.other"),
+                                              m_conflicts.size(), {m_destinationName}));
     for (const Row &row : std::as_const(m_rows)) {
         row.choice->setOptionText(int(Choice::overwrite), text("conflict.choice.overwrite"));
         row.choice->setOptionText(int(Choice::skip), text("conflict.choice.skip"));

@@ -1,10 +1,10 @@
 #include "views/sheets/CreateItemSheet.h"
 
 #include "model/basics/Text.h"
-#include "platform/files/SysError.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/AppState.h"
 #include "state/navigation/Navigator.h"
+#include "views/browser/OperationErrorText.h"
 #include "views/common/Metrics.h"
 #include "views/sheets/SheetText.h"
 
@@ -45,6 +45,9 @@ CreateItemSheet::Verdict CreateItemSheet::validate(const QString &name,
         return Verdict::blank;
     if (name.contains(QLatin1Char('/')) || name.contains(QChar(u'\0')))
         return Verdict::invalidCharacter;
+    // "." and ".." name the folder itself and its parent, never a new item.
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return Verdict::reservedName;
     for (const QString &existing : existingNames) {
         if (textEquals(existing, name))
             return Verdict::alreadyExists;
@@ -73,6 +76,9 @@ void CreateItemSheet::revalidate()
     case Verdict::invalidCharacter:
         showMessage(m_check, text("create.error.invalidChar"));
         break;
+    case Verdict::reservedName:
+        showMessage(m_check, text("create.error.reservedName"));
+        break;
     case Verdict::alreadyExists:
         showMessage(m_check, text("create.error.alreadyExists"));
         break;
@@ -93,11 +99,10 @@ void CreateItemSheet::create()
             m_appState.createFile(name);
         else
             m_appState.createFolder(name);
-    } catch (const SysError &error) {
-        showMessage(m_failure, error.localizedDescription());
-        return;
-    } catch (const std::exception &error) {
-        showMessage(m_failure, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        showMessage(m_failure,
+                    operationErrorText(language(), std::current_exception(),
+                                       QStringLiteral("create.error.failed")));
         return;
     }
     accept();

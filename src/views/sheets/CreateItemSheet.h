@@ -16,7 +16,7 @@ class QLineEdit;
 class CreateItemSheet final : public SheetDialog {
     Q_OBJECT
 public:
-    enum class Verdict { blank, invalidCharacter, alreadyExists, valid };
+    enum class Verdict { blank, invalidCharacter, reservedName, alreadyExists, valid };
 
     CreateItemSheet(CreateItemKind kind, AppState &appState, Navigator &navigator,
                     LanguageEnvironment &language, QWidget *parent);

@@ -1,9 +1,10 @@
 #include "views/sheets/DeleteConfirmSheet.h"
+#include "views/common/TextKey.h"
 
-#include "model/operations/DeleteError.h"
 #include "services/desktop/FinderHandoff.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/AppState.h"
+#include "state/app/OperationOutcome.h"
 #include "views/common/Metrics.h"
 
 #include <QHBoxLayout>
@@ -39,7 +40,8 @@ DeleteConfirmSheet::DeleteConfirmSheet(qint64 count, AppState &appState, FinderH
 void DeleteConfirmSheet::relabel()
 {
     title()->setText(text("delete.title"));
-    m_message->setText(text("delete.message").arg(m_count));
+    m_message->setText(
+        language().count(textKey("delete.message.one"), textKey("delete.message.other"), m_count));
     m_cancel->setText(text("delete.button.cancel"));
     m_delete->setText(text("delete.button.delete"));
     m_close->setText(text("delete.button.close"));
@@ -79,15 +81,10 @@ void DeleteConfirmSheet::startDeletion()
 
 void DeleteConfirmSheet::fail(std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const DeleteError &deleteError) {
-        showMessage(m_failure, deleteError.userMessage());
-        if (deleteError.kind() != DeleteError::Case::rollbackFailed)
-            m_revealTarget = deleteError.item();
-    } catch (...) {
-        showMessage(m_failure, text("delete.error.failed"));
-    }
+    const OperationOutcome outcome
+        = OperationOutcome::from(error, QStringLiteral("delete.error.failed"));
+    showMessage(m_failure, language().text(*outcome.failure));
+    m_revealTarget = outcome.itemToReveal;
     m_isDeleting = false;
     m_failed = true;
     updateButtons();

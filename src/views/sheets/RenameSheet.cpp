@@ -2,9 +2,9 @@
 
 #include "model/files/NewNameValidity.h"
 #include "model/files/Paths.h"
-#include "model/operations/RenameError.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/AppState.h"
+#include "views/browser/OperationErrorText.h"
 #include "views/common/Metrics.h"
 
 #include <QHBoxLayout>
@@ -77,14 +77,7 @@ void RenameSheet::submit()
                 sheet->accept();
                 return;
             }
-            QString message;
-            try {
-                std::rethrow_exception(error);
-            } catch (const RenameError &renameError) {
-                message = renameError.userMessage();
-            } catch (...) {
-                message = language.text(QStringLiteral("rename.error.failed"));
-            }
-            showMessage(sheet->m_failure, message);
+            showMessage(sheet->m_failure,
+                        operationErrorText(language, error, QStringLiteral("rename.error.failed")));
         });
 }

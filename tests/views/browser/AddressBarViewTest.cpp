@@ -147,20 +147,22 @@ TEST_F(AddressBarTest, ASegmentsMenuOpensATabCopiesAndBookmarks)
 TEST_F(AddressBarTest, CountsFollowTheItemsAndMarks)
 {
     ASSERT_NO_FATAL_FAILURE(showPane());
-    EXPECT_EQ(bar().itemCount()->text(), QStringLiteral("5 items"));
+    EXPECT_EQ(bar().itemCount()->text(), QStringLiteral("addressbar.itemCount.other"));
     EXPECT_FALSE(bar().markedCount()->isVisible());
     navigator().view().toggleMark(path(QStringLiteral("a.txt")));
     navigator().view().toggleMark(path(QStringLiteral("b.md")));
     EXPECT_TRUE(bar().markedCount()->isVisible());
-    EXPECT_EQ(bar().markedCount()->text(), QStringLiteral("addressbar.markedCount"));
+    EXPECT_EQ(bar().markedCount()->text(), QStringLiteral("addressbar.markedCount.other"));
     navigator().view().clearMarks();
     EXPECT_FALSE(bar().markedCount()->isVisible());
 }
 
 TEST_F(AddressBarTest, CountTextsFillEachPlaceholderInTurn)
 {
-    EXPECT_EQ(AddressBarView::countText("%lld / %lld", {3, 120}), QStringLiteral("3 / 120"));
-    EXPECT_EQ(AddressBarView::countText("%lld items", {0}), QStringLiteral("0 items"));
+    EXPECT_EQ(AddressBarView::shownOfLoadedText(3, 120), QStringLiteral("3 / 120"));
+    language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::en));
+    EXPECT_EQ(language.count("addressbar.itemCount.one", "addressbar.itemCount.other", 0),
+              QStringLiteral("0 items"));
 }
 
 TEST_F(AddressBarTest, TheFilterNarrowsAndCountsShownOfLoaded)

@@ -374,7 +374,7 @@ TEST_F(ContentViewDispatch, AFailedHandOffIsLoggedAndShownButATerminalFailureOnl
     pane->dispatch(KeyCommand::Case::openInTerminal);
     EXPECT_TRUE(alerts.warnings.isEmpty());
     pane->dispatch(KeyCommand::Case::sendToClaudeCode);
-    EXPECT_EQ(alerts.warnings, QStringList {terminal.failure->errorDescription()});
+    EXPECT_EQ(alerts.warnings, QStringList {language.text(terminal.failure->errorDescription())});
 }
 
 TEST_F(ContentViewDispatch, ThePaletteRunsCommandsOnThePaneShownLast)

@@ -228,7 +228,7 @@ TEST_F(MenuTest, OpenAsListsTheDefaultOnceFirstAndOpensTheItem)
     putCursorOn(QStringLiteral("c.txt"));
     QAction *openAs = entry(paneMenu(), kOpenAs);
     ASSERT_TRUE(openAs);
-    EXPECT_EQ(openAs->text(), "Open as...");
+    EXPECT_EQ(openAs->text(), kOpenAs) << "the same table text as the right-click menu's";
     EXPECT_EQ(titles(*openAs->menu()), (QStringList {"Zed", "Alpha", "beta"}));
     openAs->menu()->actions().at(1)->trigger();
     EXPECT_EQ(registry.opened, QStringList {"a.desktop " + path(QStringLiteral("c.txt"))});

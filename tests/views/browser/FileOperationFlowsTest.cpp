@@ -135,6 +135,7 @@ TEST_F(FileOperationFlowsTest, MoveWithoutClashesRunsAtOnceAndTheTagsFollow)
     ASSERT_EQ(chooser.requests.size(), 1);
     EXPECT_EQ(chooser.requests.front().startFolder, tree.root());
     EXPECT_EQ(chooser.requests.front().message, "content.panel.moveMessage");
+    EXPECT_EQ(chooser.requests.front().title, "content.panel.moveTitle");
     EXPECT_EQ(chooser.requests.front().prompt, "content.panel.movePrompt");
     EXPECT_TRUE(tree.exists("beta/a.txt"));
     EXPECT_FALSE(tree.exists("a.txt"));
@@ -216,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileOperationFlowsTest, AFailedImmediateCopyAlertsAndLeavesNoTrace)
 {
+    // With the English tables, so the message shows where the name goes.
+    language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::en));
     mark({"a.txt", "c.txt"});
     const TreeSnapshot before = snapshotTree(tree.root());
     const QString second = navigator().view().markedItems().at(1).name;  // loaded order
@@ -225,7 +228,7 @@ TEST_F(FileOperationFlowsTest, AFailedImmediateCopyAlertsAndLeavesNoTrace)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !alerts.warnings.isEmpty(); }));
     waitForFileWork();
     EXPECT_TRUE(
-        alerts.warnings.front().contains(QStringLiteral("「") + second + QStringLiteral("」")))
+        alerts.warnings.front().contains(QStringLiteral("“") + second + QStringLiteral("”")))
         << alerts.warnings.front().toStdString();
     EXPECT_EQ(snapshotTree(tree.root()), before);
 }

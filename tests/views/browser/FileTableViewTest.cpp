@@ -66,17 +66,23 @@ TEST_F(FileTableViewTest, GroupedByDirectoryHeadsEachGroupWithItsLookedUpTitle)
     EXPECT_EQ(model().flags(model().index(3, 0)), Qt::NoItemFlags);
 }
 
-TEST_F(FileTableViewTest, GroupedByKindHeadsAreTheKindTextsUnchanged)
+TEST_F(FileTableViewTest, GroupedByKindHeadsAreTheKindsInTheInterfaceLanguage)
 {
     groupBy(GroupKey::kind);
-    QStringList kinds;
-    for (const FileItem &item : navigator().items())
-        kinds << item.kind;
-    kinds.removeDuplicates();
-    QStringList headers = model().groupHeaders();
-    EXPECT_EQ(headers.size(), kinds.size());
-    for (const QString &kind : kinds)
-        EXPECT_TRUE(headers.contains(kind)) << kind.toStdString();
+    // Generic kinds are table texts; type names read the same in every language.
+    const struct {
+        AppLanguage language;
+        QStringList headers;
+    } rows[] {{AppLanguage::ja, {"フォルダ", "Markdown", "テキスト"}},
+              {AppLanguage::en, {"Folder", "Markdown", "Plain Text"}}};
+    for (const auto &row : rows) {
+        language.setBundle(LanguageEnvironment::bundleForLanguage(row.language));
+        QStringList headers = model().groupHeaders();
+        headers.sort();
+        QStringList expected = row.headers;
+        expected.sort();
+        EXPECT_EQ(headers, expected) << rawValue(row.language).toStdString();
+    }
 }
 
 TEST_F(FileTableViewTest, GroupedByTagFollowsThePaletteThenOtherTagsThenTheUntagged)
@@ -109,10 +115,13 @@ TEST_F(FileTableViewTest, TheSortColumnsHeaderIsTinted)
         }
         return titles;
     };
-    EXPECT_EQ(tinted(), QStringList {QStringLiteral("Name")});
+    EXPECT_EQ(tinted(), QStringList {QStringLiteral("fileList.column.name")});
     viewOptions.selectSort(SortKey::size);
     viewOptions.selectSort(SortKey::size);
-    EXPECT_EQ(tinted(), QStringList {QStringLiteral("Size")}) << "whatever the direction";
+    EXPECT_EQ(tinted(), QStringList {QStringLiteral("fileList.column.size")})
+        << "whatever the direction";
+    language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::ja));
+    EXPECT_EQ(tinted(), QStringList {QStringLiteral("サイズ")}) << "the titles follow the language";
 }
 
 TEST_F(FileTableViewTest, DetailCellsShowDatesSizesAndKinds)
@@ -126,9 +135,9 @@ TEST_F(FileTableViewTest, DetailCellsShowDatesSizesAndKinds)
     EXPECT_FALSE(
         model().index(fileRow, FileTableModel::dateModifiedColumn).data().toString().isEmpty());
     EXPECT_EQ(model().index(folderRow, FileTableModel::kindColumn).data().toString(),
-              navigator().items().at(0).isDirectory
-                  ? navigator().items().at(0).kind
-                  : model().index(folderRow, 3).data().toString());
+              "kind.folder");
+    EXPECT_EQ(model().index(fileRow, FileTableModel::kindColumn).data().toString(),
+              "kind.plainText");
 }
 
 TEST_F(FileTableViewTest, NameCellsCarryMarkAndTagLooks)
@@ -308,18 +317,15 @@ TEST_F(FileTableViewTest, AFolderThatCannotBeReadShowsWhyInsteadOfRows)
     ASSERT_TRUE(table().loadErrorView()->isVisible());
     EXPECT_EQ(table().loadErrorView()->title(),
               QStringLiteral("fileList.error.permissionDenied.title"));
-    ASSERT_EQ(table().loadErrorView()->actionButtons().size(), 1);
-    EXPECT_EQ(table().loadErrorView()->actionButtons().first()->text(),
-              QStringLiteral("fda.action.openSettings"));
-    QTest::mouseClick(table().loadErrorView()->actionButtons().first(), Qt::LeftButton);
-    EXPECT_EQ(fullDiskAccess.pending(),
-              FullDiskAccessCoordinator::Presentation::settingsUnavailable);
+    // No settings page grants access on Linux: no button offers one.
+    EXPECT_TRUE(table().loadErrorView()->actionButtons().isEmpty());
 
     fs.ops.listingError = EIO;
     navigator().reload();
     EXPECT_EQ(table().loadErrorView()->title(), QStringLiteral("fileList.error.other.title"));
     EXPECT_TRUE(table().loadErrorView()->actionButtons().isEmpty());
-    EXPECT_EQ(table().loadErrorView()->description(), navigator().loadError()->message());
+    EXPECT_EQ(table().loadErrorView()->description(),
+              language.text(navigator().loadError()->message()));
 }
 
 TEST_F(FileTableViewTest, AnEmptyFolderOrAnEmptyFilterShowsNoOverlay)

@@ -21,11 +21,12 @@ TEST_F(HandOffFailure, TheTerminalIsLoggedTheHandOffAlsoShown)
     const ProcessLaunchError cannotStart(QStringLiteral("/usr/bin/wezterm"),
                                          QStringLiteral("No such file"));
     const TerminalServiceError missing = TerminalServiceError::appNotFound(TerminalApp::wezterm);
-    for (const QString &description : {missing.errorDescription(), cannotStart.userMessage()}) {
+    const QString missingText = language.text(missing.errorDescription());
+    for (const QString &description : {missingText, language.text("launch.failure.cannotStart")}) {
         SCOPED_TRACE(description.toStdString());
         terminal.failure.reset();
         terminal.launchFailure.reset();
-        if (description == missing.errorDescription())
+        if (description == missingText)
             terminal.failure = missing;
         else
             terminal.launchFailure = cannotStart;

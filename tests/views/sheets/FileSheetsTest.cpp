@@ -311,7 +311,7 @@ TEST_F(ConflictSheet, RefusesNamesThatLeaveTheFolderAndShowsErrors)
     confirm->click();
     EXPECT_FALSE(sheet.isNull());
     EXPECT_EQ(shownMessages(sheet.data()),
-              (QStringList {"conflict.message.withDest", "a.txt", "it failed"}));
+              (QStringList {"conflict.message.withDest.one", "a.txt", "it failed"}));
     EXPECT_EQ(choice->optionText(int(ConflictResolutionSheet::Choice::rename)),
               "conflict.choice.rename");
     EXPECT_TRUE(confirm->isEnabled());

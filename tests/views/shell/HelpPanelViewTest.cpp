@@ -39,7 +39,7 @@ TEST_P(HelpPanelDefaultsTest, ShowsTheKeyWithoutOverrides)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, HelpPanelDefaultsTest,
-    testing::Values(RowCase {"nav.goToParent", "u"}, RowCase {"nav.openSelection", "↩"},
+    testing::Values(RowCase {"nav.goToParent", "u"}, RowCase {"nav.openSelection", "Enter"},
                     RowCase {"app.menu.newTab", "Ctrl+T"}, RowCase {"app.menu.closeTab", "Ctrl+W"},
                     RowCase {"help.command.selectTab", "Ctrl+1–9"},
                     RowCase {"app.menu.fileSearch", "Ctrl+F"},

@@ -1,0 +1,40 @@
+#include "state/app/OperationOutcome.h"
+
+#include "model/files/Paths.h"
+#include "model/operations/DeleteError.h"
+#include "model/operations/ErrorReason.h"
+#include "model/operations/ItemOperationError.h"
+#include "model/operations/RenameError.h"
+#include "platform/files/SysError.h"
+#include "services/logging/Log.h"
+
+OperationOutcome OperationOutcome::from(std::exception_ptr error, const QString &fallbackKey)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const DeleteError &deleteError) {
+        OperationOutcome outcome {deleteError.userMessage(), std::nullopt};
+        if (deleteError.kind() != ItemOperationError::Case::rollbackFailed)
+            outcome.itemToReveal = deleteError.item();
+        return outcome;
+    } catch (const ItemOperationError &itemError) {
+        return {itemError.userMessage(), std::nullopt};
+    } catch (const RenameError &renameError) {
+        return {renameError.userMessage(), std::nullopt};
+    } catch (const SysError &sysError) {
+        ML_LOG(LogCategory::fileSystem, QString::fromUtf8(sysError.what()), LogLevel::error);
+        // "“name”: reason", the item named as the user knows it.
+        return {
+            LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("error.itemFailed")),
+                                   {LocalizedText::verbatimText(lastPathComponent(sysError.path)),
+                                    ErrorReason::of(sysError.code)}),
+            std::nullopt};
+    } catch (const std::exception &other) {
+        ML_LOG(LogCategory::fileSystem, QString::fromLocal8Bit(other.what()), LogLevel::error);
+    } catch (...) {
+        ML_LOG(LogCategory::fileSystem, QStringLiteral("unknown error"), LogLevel::error);
+    }
+    return {LocalizedText::fromKey(fallbackKey), std::nullopt};
+}

@@ -96,11 +96,8 @@ TEST_F(SettingsViewTest, TheWindowTakesTheSizeOfEachTab)
             2000))
             << tab << " " << page->size().height() << " " << page->sizeHint().height();
         sizes[tab] = page->size();
-        // The window is as wide as a tab of its own size: the titles shorten
-        // to fit.
-        if (fixed) {
-            EXPECT_EQ(view->width(), page->width()) << tab;
-        }
+        // The window is as wide as the tab: the tab bar scrolls to fit.
+        EXPECT_EQ(view->width(), page->width()) << tab;
         EXPECT_EQ(view->minimumSize(), view->maximumSize());
     }
     EXPECT_EQ(sizes[SettingsView::mark], QSize(420, 300));
@@ -108,8 +105,10 @@ TEST_F(SettingsViewTest, TheWindowTakesTheSizeOfEachTab)
     EXPECT_EQ(sizes[SettingsView::keybindings], QSize(520, 460));
     EXPECT_EQ(sizes[SettingsView::privacy], QSize(420, 300));
     EXPECT_LT(sizes[SettingsView::privacy].height(), sizes[SettingsView::keybindings].height());
-    // The general tab has no size of its own: it is as high as its form.
+    // The general tab is as high as its form, and at least as wide as the
+    // narrowest.
     EXPECT_LT(sizes[SettingsView::general].height(), 300);
+    EXPECT_GE(sizes[SettingsView::general].width(), 420);
 }
 
 TEST_F(SettingsViewTest, ATabThatGrowsWhileShownGrowsTheWindow)

@@ -29,8 +29,8 @@ inline constexpr QMargins fieldInsets {12, 8, 12, 8};
 inline constexpr int popoverWindowMargin = 8;
 
 // The settings window's tabs, in their order: the content size of each (the
-// general tab has none of its own and follows its form).
-inline constexpr QSize settingsTabSizes[] {{0, 0},     {420, 300}, {420, 300}, {460, 360},
+// general tab's height follows its form, and it is at least that wide).
+inline constexpr QSize settingsTabSizes[] {{420, 0},   {420, 300}, {420, 300}, {460, 360},
                                            {460, 360}, {520, 460}, {420, 300}};
 
 // The pane never gets narrower than this.

@@ -61,12 +61,16 @@ SettingsView::SettingsView(const Inputs &in, QWidget *parent)
     m_tabs->addTab(new KeybindingSettingsView(in.store, in.lang), {});
     m_tabs->addTab(new PrivacySettingsView(in.coordinator, in.lang), {});
     const QColor symbolColor = Style::secondary(palette());
-    m_tabs->tabBar()->setElideMode(Qt::ElideRight);
+    // Seven titles do not fit the narrowest tab: they stay whole, and the bar
+    // scrolls to the one shown.
+    m_tabs->tabBar()->setElideMode(Qt::ElideNone);
     m_tabs->tabBar()->setUsesScrollButtons(true);
     for (int i = 0; i < m_tabs->count(); ++i) {
         const QSize fixed = Metrics::settingsTabSizes[i];
         if (!fixed.isEmpty())
             m_tabs->widget(i)->setFixedSize(fixed);
+        else
+            m_tabs->widget(i)->setMinimumWidth(fixed.width());
         m_tabs->setTabIcon(i, SymbolIcons::icon(tabLabels()[std::size_t(i)].symbol, symbolColor));
         m_tabs->widget(i)->installEventFilter(this);
     }
@@ -116,12 +120,12 @@ void SettingsView::fitToTab()
     // The window takes the size of the tab on show. A tab widget sizes
     // itself for its largest page, so the size is worked out here.
     const QWidget *page = m_tabs->currentWidget();
-    // The tab titles shorten before they widen a tab beyond its own size.
+    // The tab bar scrolls before it widens a tab beyond its own size.
     const QSize bar(m_tabs->tabBar()->minimumSizeHint().width(),
                     m_tabs->tabBar()->sizeHint().height());
     const QSize content = page->minimumSize() == page->maximumSize()
         ? page->minimumSize()
-        : page->sizeHint().expandedTo(page->minimumSizeHint());
+        : page->sizeHint().expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize());
     const QSize size(std::max(content.width(), bar.width()), content.height() + bar.height());
     setWindowTitle(m_tabs->tabText(m_tabs->currentIndex()));
     if (size == this->size() && (!isWindow() || minimumSize() == size))

@@ -321,6 +321,20 @@ TEST_F(FileSearchStoreTypingPause, IngestionWaitsUntilTheLastKeystrokeIsHalfASec
     EXPECT_EQ(search("file-299"), QStringList {"/home/u/file-299"});
 }
 
+TEST_F(FileSearchStoreTypingPause, AQueryTypedDuringTheCrawlIsAnsweredAgainWhenItEnds)
+{
+    store->setShowPopover(true);
+    typeAndSearch(QStringLiteral("file-299"));  // answered from the first slice
+    auto starting = store->start();
+    ASSERT_TRUE(waitUntil([&] { return time.pendingCount() >= 1; }));
+    EXPECT_TRUE(store->results().isEmpty());
+
+    time.advance(500ms);
+    ASSERT_TRUE(waitUntil([&] { return store->buildState() == BuildState::ready(); }));
+    ASSERT_TRUE(waitUntil([&] { return store->search().inFlight() == 0; }));
+    EXPECT_EQ(resultUrls(), QStringList {"/home/u/file-299"});
+}
+
 TEST_F(FileSearchStoreTypingPause, ANewKeystrokeExtendsThePause)
 {
     store->setShowPopover(true);

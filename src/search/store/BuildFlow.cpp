@@ -142,6 +142,10 @@ QCoro::Task<> BuildFlow::startUp()
                 state.setBuildState(BuildState::ready());
                 m_didWarmLoad = true;
                 needsCrawl = false;
+                // A query typed during the load was answered from part of it.
+                co_await m_search->refresh();
+                if (ended())
+                    co_return;
             }
         }
     }
@@ -247,6 +251,10 @@ QCoro::Task<> BuildFlow::eagerCrawl()
         co_return;
     state.setBuildState(BuildState::ready());
     co_await m_context->index().write(&SearchIndexDatabase::setComplete, true);
+    if (ended())
+        co_return;
+    // A query typed while the crawl ran was answered from part of the disk.
+    co_await m_search->refresh();
     if (ended())
         co_return;
     ML_LOG(LogCategory::index,

@@ -12,6 +12,7 @@
 #include "platform/files/Trash.h"
 #include "services/datafiles/DefaultPersistenceService.h"
 #include "services/files/DefaultFileSystemService.h"
+#include "services/files/FileOperationJournal.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/scheduling/QtScheduler.h"
 #include "services/stores/AppSettingsStore.h"
@@ -37,7 +38,9 @@ struct BrowserBenchState {
     QtScheduler scheduler;
     std::unique_ptr<Trash> trash = makeSystemTrash();
     LinuxFileOps ops {*trash};
-    DefaultFileSystemService fileSystem {ops, uuids};
+    // File operations journal themselves as the program's do.
+    FileOperationJournal journal {data.path(), uuids};
+    DefaultFileSystemService fileSystem {ops, uuids, journal};
     NullFileOpener opener;
     NullClipboard clipboard;
     AppSettingsStore settings {persistence, scheduler};

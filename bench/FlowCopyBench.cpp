@@ -108,8 +108,8 @@ struct Outcome {
 Outcome copyThroughTheFlow(Pane &pane, FixedChooser &chooser, const QString &name,
                            const QString &destination)
 {
-    pane.navigator().clearMarks();
-    pane.navigator().select(pane.navigator().currentPath() + QLatin1Char('/') + name);
+    pane.navigator().view().clearMarks();
+    pane.navigator().view().select(pane.navigator().currentPath() + QLatin1Char('/') + name);
     pane.key(Qt::Key_Space);
     chooser.folder = destination;
 

@@ -63,7 +63,7 @@ struct Fixture {
     {
         navigator.reload();
         return navigator.items().size() == kFileCount
-            && navigator.displayItems().size() == kFileCount;
+            && navigator.view().displayItems().size() == kFileCount;
     }
 
     void sortBy(SortKey key, SortDirection direction)
@@ -71,11 +71,6 @@ struct Fixture {
         viewOptions.setOptions({GroupKey::none, key, direction, 1});
     }
 };
-
-std::optional<QString> noTag(const QString &)
-{
-    return std::nullopt;
-}
 
 void runLs(benchmark::State &state, const QStringList &arguments)
 {
@@ -145,16 +140,16 @@ void BM_Resort(benchmark::State &state)
     // Every sort key once, so each has its ranks from the listing.
     for (const SortKey each : {SortKey::dateModified, SortKey::size, SortKey::kind}) {
         fixture.sortBy(each, SortDirection::ascending);
-        fixture.navigator.displayItems();
+        fixture.navigator.view().displayItems();
     }
     qsizetype shown = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fixture.sortBy(key == SortKey::name ? SortKey::size : SortKey::name, direction);
-        fixture.navigator.displayItems();
+        fixture.navigator.view().displayItems();
         fixture.sortBy(key, direction);
         state.ResumeTiming();
-        shown = fixture.navigator.displayItems().size();
+        shown = fixture.navigator.view().displayItems().size();
     }
     if (shown != kFileCount)
         state.SkipWithError("the display list lost items");
@@ -174,7 +169,7 @@ void BM_FilterKeystroke(benchmark::State &state)
     qsizetype shown = 0;
     for (auto _ : state) {
         fixture.navigator.setFilterQuery(typing.at(step++ % typing.size()));
-        shown = fixture.navigator.displayItems().size();
+        shown = fixture.navigator.view().displayItems().size();
     }
     if (shown == 0 || shown == kFileCount)
         state.SkipWithError("the filter matched nothing or everything");
@@ -190,10 +185,11 @@ void BM_CursorMove(benchmark::State &state)
         {static_cast<GroupKey>(state.range(0)), SortKey::name, SortDirection::ascending, 1});
     // The file table groups the list to show it, before any key is pressed;
     // the steps walk that grouping.
-    fixture.navigator.visibleGroups(noTag, {});
-    fixture.navigator.selectOnly(fixture.navigator.displayItems().at(kFileCount / 2).id());
+    fixture.navigator.view().visibleGroups();
+    fixture.navigator.view().selectOnly(
+        fixture.navigator.view().displayItems().at(kFileCount / 2).id());
     for (auto _ : state)
-        fixture.navigator.selectNextVisible(noTag, {});
+        fixture.navigator.view().selectNextVisible();
     if (!fixture.navigator.storedSelectedItemID())
         state.SkipWithError("no cursor");
     state.SetLabel(rawValue(static_cast<GroupKey>(state.range(0))).toStdString());
@@ -216,13 +212,15 @@ struct TagGroupedFixture : Fixture {
         for (qsizetype i = 0; i < navigator.items().size(); i += 3)
             tagged.insert(navigator.items().at(i).id(), palette.at(i % 2));
         tags.setAll(tagged);
+        navigator.view().setTagContext(
+            {[this] { return ViewSelection::tagLookupOf(tags); }, [this] { return palette; }});
         // The file table groups the list to show it, before any key.
-        navigator.visibleGroups(Navigator::tagLookupOf(tags), palette);
-        navigator.selectOnly(navigator.displayItems().at(kFileCount / 2).id());
+        navigator.view().visibleGroups();
+        navigator.view().selectOnly(navigator.view().displayItems().at(kFileCount / 2).id());
         return true;
     }
 
-    void step() { navigator.selectNextVisible(Navigator::tagLookupOf(tags), palette); }
+    void step() { navigator.view().selectNextVisible(); }
 };
 
 // Down while nothing changes the tags: the grouping is kept between steps.
@@ -264,15 +262,15 @@ void BM_MarkAll(benchmark::State &state)
     if (!fixture.load())
         state.SkipWithError("the listing lost files");
     QSet<QString> all;
-    for (const FileItem &item : fixture.navigator.displayItems())
+    for (const FileItem &item : fixture.navigator.view().displayItems())
         all.insert(item.id());
     for (auto _ : state) {
         state.PauseTiming();
-        fixture.navigator.select(std::nullopt);
-        fixture.navigator.clearMarks();
+        fixture.navigator.view().select(std::nullopt);
+        fixture.navigator.view().clearMarks();
         state.ResumeTiming();
-        fixture.navigator.setSelection(all, noTag, {});
-        fixture.navigator.toggleMarksForSelection();
+        fixture.navigator.view().setSelection(all);
+        fixture.navigator.view().toggleMarksForSelection();
     }
     if (fixture.navigator.markedItemIDs().size() != kFileCount)
         state.SkipWithError("not everything was marked");

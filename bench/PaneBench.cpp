@@ -8,7 +8,8 @@
 // program adds 100 files a second to the folder, every key press within a
 // frame and every new file on screen within a second. Twenty quick cursor
 // moves over large photographs start exactly one thumbnail read, and the GUI
-// thread never stalls longer than a frame while it runs.
+// thread never stalls longer than a frame while it runs. Renaming a file, the
+// folder listed again after it, never stalls the GUI thread 50 ms.
 //
 // Prints one line per figure, "name<TAB>value", times in milliseconds.
 
@@ -32,6 +33,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -104,9 +106,8 @@ double cursorMilliseconds(Pane &pane)
     for (const GroupKey group :
          {GroupKey::none, GroupKey::kind, GroupKey::tag, GroupKey::directory}) {
         pane.group(group);
-        const QList<FileItem> visible
-            = pane.navigator().visibleItems(Navigator::tagLookupOf(pane.tags), palette);
-        pane.navigator().select(visible.at(visible.size() / 2).id());
+        const QList<FileItem> visible = pane.navigator().view().visibleItems();
+        pane.navigator().view().select(visible.at(visible.size() / 2).id());
         QCoreApplication::processEvents();
         std::vector<double> steps;
         for (int i = 0; i < 20; ++i)
@@ -167,7 +168,7 @@ Churn churn(Pane &pane, const QString &folder)
 
     // The cursor is placed before the clock starts: the first press must
     // not wait for the setting up.
-    pane.navigator().select(pane.navigator().displayList().at(10).id());
+    pane.navigator().view().select(pane.navigator().view().displayList().at(10).id());
     QCoreApplication::processEvents();
 
     std::mutex mutex;
@@ -227,6 +228,39 @@ Churn churn(Pane &pane, const QString &folder)
     return result;
 }
 
+// Renames a file of the folder shown as the rename sheet does, while a timer
+// that runs once on every turn of the event loop measures the longest turn
+// the GUI thread spent elsewhere, until the new name is listed.
+double renameReloadMaxStall(Pane &pane)
+{
+    const FileItem &renamed = pane.navigator().view().displayList().at(kFileCount / 2);
+    const QString from = renamed.id();
+    const QString newName = QStringLiteral("renamed-") + renamed.name;
+    const QString to = pane.navigator().currentPath() + QLatin1Char('/') + newName;
+    QCoreApplication::processEvents();
+
+    double maxStallMs = 0;
+    QElapsedTimer sinceTurn;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        maxStallMs = std::max(maxStallMs, sinceTurn.nsecsElapsed() / 1e6);
+        sinceTurn.restart();
+    });
+    sinceTurn.start();
+    turns.start();
+    bool done = false;
+    pane.state->renameInBackground(from, newName, [&done](std::exception_ptr error) {
+        if (error)
+            qFatal("the rename failed");
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done && pane.navigator().positionOf(to); }, 60'000))
+        qFatal("the renamed file was never listed");
+    turns.stop();
+    return maxStallMs;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -273,7 +307,7 @@ int main(int argc, char **argv)
     if (pane.navigator().markedItemIDs().size() != kFileCount)
         qFatal("marked %lld items, not all", qlonglong(pane.navigator().markedItemIDs().size()));
     print("mark_all_ms", markAll);
-    pane.navigator().clearMarks();
+    pane.navigator().view().clearMarks();
 
     pane.table().scrollToTop();
     QCoreApplication::processEvents();
@@ -292,6 +326,8 @@ int main(int argc, char **argv)
         qFatal("the churn ran %d keys over %d files: too few to judge", result.keys, result.files);
     print("churn_worst_key_ms", result.worstKeyMs);
     print("churn_new_file_visible_ms", result.worstNewFileVisibleMs);
+
+    print("rename_reload_max_stall_ms", renameReloadMaxStall(pane));
 
     const QTemporaryDir photoFolder;
     const QStringList photos = writeLargePhotos(photoFolder.path());

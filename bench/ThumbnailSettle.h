@@ -97,7 +97,7 @@ inline ThumbnailSettleFigures thumbnailSettle(Navigator &navigator, const QStrin
 
     // A held arrow key: a move every 30 ms, well inside the 80 ms settle.
     for (const QString &photo : photos) {
-        navigator.select(photo);
+        navigator.view().select(photo);
         QTest::qWait(30);
     }
     figures.maxStallMs = 0;

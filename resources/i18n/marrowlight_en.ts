@@ -663,6 +663,16 @@
         <source>Unpin Tab</source>
         <translation>Unpin Tab</translation>
     </message>
+    <message id="startup.sweep.settled">
+        <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 items).</source>
+        <translation>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 items).</translation>
+    </message>
+    <message id="startup.sweep.unsettled">
+        <source>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
+%2</source>
+        <translation>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
+%2</translation>
+    </message>
     <message id="tag.palette.add">
         <source>Add Tag</source>
         <translation>Add Tag</translation>

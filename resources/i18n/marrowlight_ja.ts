@@ -663,6 +663,16 @@
         <source>Unpin Tab</source>
         <translation>タブの固定を解除</translation>
     </message>
+    <message id="startup.sweep.settled">
+        <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 items).</source>
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。残っていたものを完了または取り消しました（%1 項目）。</translation>
+    </message>
+    <message id="startup.sweep.unsettled">
+        <source>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
+%2</source>
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。%1 項目を完了または取り消しました。次の項目はそのままにしてあります:
+%2</translation>
+    </message>
     <message id="tag.palette.add">
         <source>Add Tag</source>
         <translation>タグを追加</translation>

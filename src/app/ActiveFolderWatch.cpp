@@ -69,7 +69,6 @@ void ActiveFolderWatch::restart()
     if (QDir::cleanPath(parent) == QDir::cleanPath(folder))
         return;
     navigator.navigate(parent);
-    navigator.reloadInBackground();
 }
 
 void ActiveFolderWatch::stop()

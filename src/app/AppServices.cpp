@@ -14,7 +14,9 @@
 #include "platform/desktop/LinuxDesktop.h"
 #include "platform/desktop/ProcessLauncher.h"
 #include "platform/desktop/Updater.h"
+#include "platform/files/DataFileCalls.h"
 #include "platform/files/LinuxFileOps.h"
+#include "platform/files/SysError.h"
 #include "platform/files/Trash.h"
 #include "platform/images/SymbolFont.h"
 #include "platform/preview/PreviewWindow.h"
@@ -31,7 +33,10 @@
 #include "services/desktop/DefaultFinderHandoff.h"
 #include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/files/DefaultFileSystemService.h"
+#include "services/files/FileOperationJournal.h"
+#include "services/files/JournalSweep.h"
 #include "services/language/LanguageEnvironment.h"
+#include "services/logging/Log.h"
 #include "services/scheduling/QtScheduler.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/BookmarkStore.h"
@@ -56,17 +61,43 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLocale>
+
+namespace {
+
+// The user defaults hold no paths, but the settings beside them are the
+// user's own all the same. Qt writes the file through a temporary one that
+// takes the old file's permissions, so a file made private stays private.
+void makeSettingsFilePrivate(const QString &path)
+{
+    try {
+        if (DataFileCalls::status(path).kind == DataFileCalls::Kind::missing) {
+            DataFileCalls::makeFolders(QFileInfo(path).absolutePath());
+            DataFileCalls::writeNewSynced(path, {});
+        }
+        DataFileCalls::makePrivate(QFileInfo(path).absolutePath());
+        DataFileCalls::makePrivate(path);
+    } catch (const SysError &error) {
+        ML_LOG(LogCategory::persistence,
+               QStringLiteral("Cannot make \"%1\" private: %2")
+                   .arg(path, QString::fromUtf8(error.what())),
+               LogLevel::warn);
+    }
+}
+
+}  // namespace
 
 AppServices::AppServices()
     : m_clock(std::make_unique<SystemClock>())
     , m_uuids(std::make_unique<RandomUuidSource>())
     , m_scheduler(std::make_unique<QtScheduler>())
-    , m_persistence(std::make_unique<DefaultPersistenceService>(
-          DefaultPersistenceService::defaultBaseURL(), *m_clock, *m_uuids))
+    , m_persistence(std::make_unique<DefaultPersistenceService>(DataFolders::forEnvironment(),
+                                                                *m_clock, *m_uuids))
     , m_trash(makeSystemTrash())
     , m_fileOps(std::make_unique<LinuxFileOps>(*m_trash))
-    , m_fileSystem(std::make_unique<DefaultFileSystemService>(*m_fileOps, *m_uuids))
+    , m_journal(std::make_unique<FileOperationJournal>(m_persistence->folders().state, *m_uuids))
+    , m_fileSystem(std::make_unique<DefaultFileSystemService>(*m_fileOps, *m_uuids, *m_journal))
     , m_desktop(std::make_unique<LinuxDesktop>(
           QDBusConnection::sessionBus(),
           [](const QUrl &url) { return QDesktopServices::openUrl(url); }))
@@ -121,6 +152,7 @@ void AppServices::bootstrap()
         return;
     registerSymbolFont();
     m_viewOptions->reload();
+    settleDataFolders();
     m_persistence->migrateLegacyFiles();
     loadDataFiles();
     restoreSession();
@@ -142,6 +174,44 @@ bool AppServices::relaunch()
     return relaunchApplication(*m_launcher, QCoreApplication::applicationPid(),
                                QCoreApplication::applicationFilePath(),
                                [this] { m_quit->requestQuit(); });
+}
+
+void AppServices::settleDataFolders()
+{
+    const DataFolders &folders = m_persistence->folders();
+    // Older versions kept everything beside the settings.
+    const QString oldPlace = folders.config;
+    m_persistence->moveFromOldPlace(oldPlace);
+    const QString index = SearchIndexDatabase::fileName();
+    m_persistence->moveOnce({index, index + QStringLiteral("-wal"), index + QStringLiteral("-shm")},
+                            oldPlace, folders.cache);
+    m_persistence->makePrivate();
+    makeSettingsFilePrivate(m_userDefaults.fileName());
+
+    const SweepReport swept = JournalSweep(*m_fileOps, *m_trash, folders.state).run();
+    m_swept = swept.settled;
+    m_unsettled = swept.unsettled;
+}
+
+QString AppServices::takeStartupNotice()
+{
+    // Composed when shown, in the language the loaded settings chose.
+    QString notice;
+    if (!m_unsettled.isEmpty())
+        notice = m_language->text(QStringLiteral("startup.sweep.unsettled"))
+                     .arg(m_swept.size())
+                     .arg(m_unsettled.join(QLatin1Char('\n')));
+    else if (!m_swept.isEmpty())
+        notice = m_language->text(QStringLiteral("startup.sweep.settled")).arg(m_swept.size());
+    m_swept.clear();
+    m_unsettled.clear();
+    return notice;
+}
+
+void AppServices::showStartupNotice(QWidget *window)
+{
+    if (const QString notice = takeStartupNotice(); !notice.isEmpty())
+        m_alerts->showWarning(window, notice);
 }
 
 void AppServices::loadDataFiles()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QSettings>
+#include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -16,6 +18,7 @@ class DefaultPersistenceService;
 class Desktop;
 class FileOpener;
 class FileOps;
+class OperationJournal;
 class FolderSettingsStore;
 class FullDiskAccessCoordinator;
 class LanguageEnvironment;
@@ -46,6 +49,7 @@ class DirectoryWatcher;
 class SettingsTabStore;
 class SharedColorPanel;
 class Updater;
+class QWidget;
 
 // Every service and store of the running program over the real desktop and
 // data folder: what the window is built over. Creating it reads nothing; the
@@ -66,6 +70,12 @@ public:
     // privacy probe. Nothing is saved before it has run.
     void bootstrap();
     bool isBootstrapped() const { return m_appState != nullptr; }
+    // What the start-up found of file operations cut off in an earlier run
+    // and did about it, in the interface language; empty when nothing, and
+    // after the first call.
+    QString takeStartupNotice();
+    // Shows that notice over `window`, when there is one.
+    void showStartupNotice(QWidget *window);
 
     // Starts the file search (the saved index or a crawl, then following
     // changes) once; called after the window shows. Needs the bootstrap.
@@ -109,6 +119,9 @@ public:
     SharedColorPanel &colorPanel() const { return *m_colorPanel; }
 
 private:
+    // Moves data files from the places older versions used, makes the data
+    // private and settles what file operations cut off last time left.
+    void settleDataFolders();
     void loadDataFiles();
     void restoreSession();
     void createFileSearch();
@@ -124,7 +137,11 @@ private:
     std::unique_ptr<DefaultPersistenceService> m_persistence;
     std::unique_ptr<Trash> m_trash;
     std::unique_ptr<FileOps> m_fileOps;
+    std::unique_ptr<OperationJournal> m_journal;
     std::unique_ptr<DefaultFileSystemService> m_fileSystem;
+    // What the start-up's sweep of cut-off operations settled and could not.
+    QStringList m_swept;
+    QStringList m_unsettled;
     std::unique_ptr<Desktop> m_desktop;
     std::unique_ptr<FileOpener> m_fileOpener;
     std::unique_ptr<Clipboard> m_clipboard;

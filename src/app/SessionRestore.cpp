@@ -36,7 +36,8 @@ std::unique_ptr<BrowserTab> restoreTab(const TabState &saved,
         const qint64 last = history.size() - 1;
         navigator->setHistory(history, int(std::clamp<qint64>(saved.historyIndex, 0, last)));
     }
-    navigator->selectOnly(saved.selectedItem ? usablePath(*saved.selectedItem) : std::nullopt);
+    navigator->view().selectOnly(saved.selectedItem ? usablePath(*saved.selectedItem)
+                                                    : std::nullopt);
     if (std::isfinite(saved.scrollOffset))
         navigator->setScrollOffset(saved.scrollOffset);
     return std::make_unique<BrowserTab>(saved.id.isNull() ? context.uuids.make() : saved.id,

@@ -29,6 +29,7 @@ int main(int argc, char **argv)
     MainWindow window(services);
     quitRequests.watchWindow(window);
     window.show();
+    services.showStartupNotice(&window);
     // The search loads its index or crawls while the user already works.
     QTimer::singleShot(0, &window, [&services] { services.startFileSearch(); });
     return QApplication::exec();

@@ -11,6 +11,8 @@
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppState.h"
 
+#include "support/DataFilePlaces.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -20,23 +22,32 @@
 
 namespace {
 
-const QStringList kDataFiles {"app-settings.json", "bookmark.json",        "visit-history.json",
-                              "tags.json",         "folder-settings.json", "session.json"};
+using DataFilePlaces::kDataFiles;
 
 class AppServicesTest : public testing::Test {
 protected:
     const QString home = QDir::homePath();
-    const QString data = home + "/.config/marrowlight";
+    const QString config = DataFilePlaces::configFolderIn(home);
+    const QString state = DataFilePlaces::stateFolderIn(home);
+    const QString cache = DataFilePlaces::cacheFolderIn(home);
     const QString legacy = home + "/.local/share/Marrowlight";
 
     void SetUp() override
     {
-        QDir(data).removeRecursively();
+        removeDataFolders();
         QDir(legacy).removeRecursively();
         QDir(home + "/work").removeRecursively();
         QDir().mkpath(home + "/work/inner");
     }
-    void TearDown() override { QDir(data).removeRecursively(); }
+    void TearDown() override { removeDataFolders(); }
+
+    void removeDataFolders() const
+    {
+        for (const QString &folder : {config, state, cache})
+            QDir(folder).removeRecursively();
+    }
+
+    QString placeOf(const QString &name) const { return DataFilePlaces::pathOf(home, name); }
 
     static void write(const QString &path, const QByteArray &bytes)
     {
@@ -67,7 +78,7 @@ protected:
 
     QStringList setAside(const QString &name) const
     {
-        return QDir(data).entryList({name + ".*"}, QDir::Files);
+        return QDir(DataFilePlaces::folderOf(home, name)).entryList({name + ".*"}, QDir::Files);
     }
 
     QString activeFolder(const AppServices &services) const
@@ -90,12 +101,12 @@ TEST_F(AppServicesTest, AFreshHomeStartsWithDefaultsAndOneHomeTabShowingHelp)
     EXPECT_TRUE(services.bookmarks().bookmarks().isEmpty());
     EXPECT_EQ(services.appSettings().settings().tagPalette.size(), 7);
     for (const QString &name : kDataFiles)
-        EXPECT_FALSE(QFile::exists(data + "/" + name)) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(placeOf(name))) << name.toStdString();
 }
 
 TEST_F(AppServicesTest, TheSavedSessionIsRestoredWithItsClamps)
 {
-    write(data + "/session.json", sessionWithTabs({home + "/work", home + "/work/inner"}, 7));
+    write(placeOf("session.json"), sessionWithTabs({home + "/work", home + "/work/inner"}, 7));
     AppServices services;
     services.bootstrap();
     ASSERT_EQ(services.appState().tabCount(), 2);
@@ -110,7 +121,7 @@ TEST_F(AppServicesTest, AnEmptyOrRelativeSavedFolderOpensHomeNotTheWorkingFolder
 {
     const QString saved = QDir::currentPath();
     QDir::setCurrent(home + "/work");
-    write(data + "/session.json", sessionWithTabs({"", "inner"}, 1));
+    write(placeOf("session.json"), sessionWithTabs({"", "inner"}, 1));
     AppServices services;
     services.bootstrap();
     QDir::setCurrent(saved);
@@ -121,8 +132,8 @@ TEST_F(AppServicesTest, AnEmptyOrRelativeSavedFolderOpensHomeNotTheWorkingFolder
 
 TEST_F(AppServicesTest, UnusableFilesAreSetAsideAndGiveDefaults)
 {
-    write(data + "/bookmark.json", "not json");
-    write(data + "/session.json",
+    write(placeOf("bookmark.json"), "not json");
+    write(placeOf("session.json"),
           R"({"schemaVersion":2,"tabs":[],"activeTabIndex":0,)"
           R"("helpPanelVisible":false,"thumbnailPanelVisible":true,)"
           R"("thumbnailPanelWidth":300})");
@@ -141,7 +152,7 @@ TEST_F(AppServicesTest, LegacyFilesAreCopiedOnlyWhereMissingAndLoadedAtOnce)
 {
     write(legacy + "/session.json", sessionWithTabs({home + "/work"}, 0));
     write(legacy + "/app-settings.json", R"({"schemaVersion":1,"settings":{"language":"ja"}})");
-    write(data + "/app-settings.json", R"({"schemaVersion":1,"settings":{"language":"en"}})");
+    write(placeOf("app-settings.json"), R"({"schemaVersion":1,"settings":{"language":"en"}})");
     AppServices services;
     services.bootstrap();
     EXPECT_EQ(activeFolder(services), home + "/work");
@@ -150,7 +161,7 @@ TEST_F(AppServicesTest, LegacyFilesAreCopiedOnlyWhereMissingAndLoadedAtOnce)
 
 TEST_F(AppServicesTest, TheSavedLanguageChoosesTheTexts)
 {
-    write(data + "/app-settings.json", R"({"schemaVersion":1,"settings":{"language":"ja"}})");
+    write(placeOf("app-settings.json"), R"({"schemaVersion":1,"settings":{"language":"ja"}})");
     AppServices services;
     services.bootstrap();
     EXPECT_EQ(services.language().bundle(),
@@ -162,14 +173,15 @@ TEST_F(AppServicesTest, AQuitBeforeTheStartUpWritesNothingAndAfterItWritesEveryF
     AppServices services;
     services.quit().requestFlush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.quit().isFlushing(); }, 10'000));
-    EXPECT_FALSE(QDir(data).exists());
+    for (const QString &folder : {config, state, cache})
+        EXPECT_FALSE(QDir(folder).exists()) << folder.toStdString();
 
     services.bootstrap();
     services.startFileSearch();
     services.quit().requestFlush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.quit().isFlushing(); }, 10'000));
     for (const QString &name : kDataFiles) {
-        QFile file(data + "/" + name);
+        QFile file(placeOf(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         EXPECT_TRUE(QJsonDocument::fromJson(file.readAll()).isObject()) << name.toStdString();
     }
@@ -178,12 +190,16 @@ TEST_F(AppServicesTest, AQuitBeforeTheStartUpWritesNothingAndAfterItWritesEveryF
 TEST_F(AppServicesTest, AnIndexDatabaseThatCannotBeOpenedLeavesTheSearchWorking)
 {
     // A folder where the database file belongs cannot be opened as one.
-    QDir().mkpath(data + "/search-index.sqlite/blocked");
+    QDir().mkpath(cache + "/search-index.sqlite/blocked");
     write(home + "/work/inner/needle-report.txt", "x");
     AppServices services;
     services.bootstrap();
     services.startFileSearch();
     FileSearchStore &search = services.fileSearch();
+    // A query typed while the start-up crawl runs is answered from what it
+    // has reached so far; this one asks the finished index.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return search.buildState() == FileSearchStore::BuildState::ready(); }, 60'000));
     search.setQuery("needle-report");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

@@ -284,7 +284,7 @@ bool tableFocused(WindowKeysFixture &t)
 // The cursor on a.txt, its preview up and holding the keyboard.
 bool previewFocused(WindowKeysFixture &t)
 {
-    t.navigator().select(t.path(QStringLiteral("a.txt")));
+    t.navigator().view().select(t.path(QStringLiteral("a.txt")));
     QTest::keyClick(QApplication::focusWidget(), 'l');
     return WindowKeysFixture::hasFocus(t.preview.window());
 }

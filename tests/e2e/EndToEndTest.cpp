@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include "support/DataFilePlaces.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -29,8 +31,7 @@ using namespace std::chrono_literals;
 constexpr int kStartLimitMs = 120'000;
 constexpr int kStepLimitMs = 60'000;
 
-const QStringList kDataFiles {"app-settings.json", "bookmark.json",        "visit-history.json",
-                              "tags.json",         "folder-settings.json", "session.json"};
+using DataFilePlaces::kDataFiles;
 
 QJsonObject readJson(const QString &path)
 {
@@ -50,7 +51,7 @@ protected:
 
     QString dataFile(const QString &name) const
     {
-        return home.filePath(".config/marrowlight/" + name);
+        return DataFilePlaces::pathOf(home.path(), name);
     }
 
     void SetUp() override
@@ -80,8 +81,9 @@ protected:
     void start()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY",
-                                 "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        for (const char *name :
+             {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_CONFIG_HOME",
+              "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
             environment.remove(QString::fromLatin1(name));
         environment.insert("HOME", home.path());
         environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));

@@ -1,4 +1,5 @@
 #include "FileSearchStoreFixture.h"
+#include "services/datafiles/DataFolders.h"
 #include "support/LabeledRow.h"
 
 namespace {
@@ -206,7 +207,7 @@ TEST_F(FileSearchStoreStartUp, TheEagerCrawlLeavesOutTheIndexFolderAndTheProtect
                             Rule::pathAnchor("/home/u/Documents"),
                             Rule::pathAnchor("/home/u/Downloads")}));
     EXPECT_EQ(indexFolderRule(SearchIndexDatabase::defaultPath()),
-              Rule::pathAnchor(QDir::homePath() + "/.config/marrowlight"));
+              Rule::pathAnchor(DataFolders::forEnvironment().cache));
     EXPECT_EQ(verdictResets, 1);
 }
 

@@ -83,15 +83,17 @@ TEST(SearchIndexDatabaseOpening, ThrowsWhenTheFolderCannotBeMade)
     EXPECT_THROW(SearchIndexDatabase(tree.path("plain-file/search-index.sqlite")), std::exception);
 }
 
-TEST(SearchIndexDatabaseOpening, DefaultPathFollowsXdgConfigHome)
+// A rebuildable cache: not beside the settings, where backups and dotfile
+// managers would pick it up.
+TEST(SearchIndexDatabaseOpening, DefaultPathFollowsXdgCacheHome)
 {
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", "/custom/config");
-    EXPECT_EQ(SearchIndexDatabase::defaultPath(), "/custom/config/marrowlight/search-index.sqlite");
-    qputenv("XDG_CONFIG_HOME", "");
+    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", "/custom/cache");
+    EXPECT_EQ(SearchIndexDatabase::defaultPath(), "/custom/cache/marrowlight/search-index.sqlite");
+    qputenv("XDG_CACHE_HOME", "");
     EXPECT_EQ(SearchIndexDatabase::defaultPath(),
-              QDir::homePath() + "/.config/marrowlight/search-index.sqlite");
-    qputenv("XDG_CONFIG_HOME", saved);
+              QDir::homePath() + "/.cache/marrowlight/search-index.sqlite");
+    qputenv("XDG_CACHE_HOME", saved);
 }
 
 TEST_F(SearchIndexDatabaseTest, UpsertReplacesTheRowOfAnExistingPath)

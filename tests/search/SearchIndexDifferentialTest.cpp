@@ -6,12 +6,13 @@
 #include "search/index/NameFold.h"
 #include "search/index/SearchIndex.h"
 
-#include "model/files/Paths.h"
 #include "model/basics/Text.h"
+#include "model/files/Paths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -328,6 +329,138 @@ TEST(SearchDifferentialLarge, EqualsTheReferenceAcrossCancelPoints)
         }
     }
 }
+
+// A tree shaped like a real one: a few thousand folders and files whose names
+// share words, so that short queries match most names and long ones few;
+// accented names composed and decomposed, Japanese names, names repeated in
+// many folders, and a tombstoned subtree.
+SearchIndex generatedTree()
+{
+    static const QStringList words {"lib",
+                                    "Library",
+                                    "conf",
+                                    "config",
+                                    "README",
+                                    "read",
+                                    "doc",
+                                    "docs",
+                                    "a",
+                                    "src",
+                                    "main.c",
+                                    "index.js",
+                                    "test_",
+                                    "Makefile",
+                                    "caf\u00e9",
+                                    "cafe\u0301",
+                                    "\u00c4rger",
+                                    "\u65e5\u672c\u8a9e",
+                                    "\u30c6\u30b9\u30c8",
+                                    "zz"};
+    std::mt19937 random(7);
+    const auto pick = [&random](qsizetype n) {
+        return words[std::uniform_int_distribution<qsizetype>(0, n - 1)(random)];
+    };
+    QList<RawEntry> entries;
+    for (int top = 0; top < 6; ++top) {
+        for (int folder = 0; folder < 40; ++folder) {
+            const QString dir = QString("/g%1/%2-%3").arg(top).arg(pick(words.size())).arg(folder);
+            entries.append({dir, {}, true});
+            for (int file = 0; file < 90; ++file) {
+                const QString name = file % 3 == 0 ? pick(words.size())
+                                                   : pick(words.size()) + QString::number(file)
+                        + (file % 2 ? "." + pick(8) : QString());
+                entries.append({dir + "/" + name, {}, false});
+            }
+        }
+    }
+    SearchIndex index;
+    index.ingest(entries);
+    index.tombstoneSubtree("/g5");
+    return index;
+}
+
+struct EquivalenceCase {
+    QString query;
+    int limit;
+
+    friend void PrintTo(const EquivalenceCase &c, std::ostream *out)
+    {
+        *out << c.query.toStdString() << " limit " << c.limit;
+    }
+};
+
+class SearchEquivalence : public testing::TestWithParam<EquivalenceCase> { };
+
+// The ranked pass gives the hits, in the order, that the exhaustive search
+// gives, and remembers every match: as a fresh search, typed letter by
+// letter, and typed on after entries came, went and came back between two
+// letters.
+TEST_P(SearchEquivalence, EqualsTheExhaustiveSearchOnAGeneratedTree)
+{
+    static SearchIndex index = generatedTree();
+    const auto &[query, limit] = GetParam();
+    ReferenceSearch reference;
+    const auto compare = [&](const QString &text, bool readMemo) {
+        SCOPED_TRACE(text.toStdString());
+        const QList<SearchHit> hits = index.search(text, limit);
+        ASSERT_EQ(hits, reference.search(index, text, limit, {}).value());
+        if (readMemo) {
+            ASSERT_EQ(index.lastCandidateIDs(), reference.lastIDs());
+        }
+    };
+    const auto forget = [&] {
+        index.apply({});
+        reference.clearMemo();
+    };
+
+    forget();
+    ASSERT_NO_FATAL_FAILURE(compare(query, true));
+    // Reading the memo may turn it into another form, so only some letters
+    // read it.
+    forget();
+    for (qsizetype n = 1; n <= query.size(); ++n)
+        ASSERT_NO_FATAL_FAILURE(compare(query.left(n), n % 2));
+
+    // Entries go, come back and come between two letters: once reading the
+    // memo after every change, once only at the end (and then with the
+    // folder gone from the start, so that the first change brings an entry
+    // back).
+    const std::function<void(qsizetype)> changes[] {
+        [&](qsizetype) { index.tombstoneSubtree("/g1"); },
+        [&](qsizetype) { index.upsert("/g1/again/" + query, false); },
+        [&](qsizetype n) {
+            index.insert(QString("/g0/new/%1%2").arg(query).arg(n), std::nullopt, false);
+        }};
+    for (const bool readMemo : {true, false}) {
+        index.restoreRoot("/g1");
+        if (!readMemo)
+            index.tombstoneSubtree("/g1");
+        forget();
+        for (qsizetype n = 1; n <= query.size(); ++n) {
+            ASSERT_NO_FATAL_FAILURE(compare(query.left(n), false));
+            changes[(n - (readMemo ? 1 : 0)) % 3](n);
+            if (readMemo) {
+                ASSERT_EQ(index.lastCandidateIDs(), reference.lastIDs()) << n;
+            }
+        }
+        ASSERT_EQ(index.lastCandidateIDs(), reference.lastIDs());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, SearchEquivalence,
+    testing::Values(EquivalenceCase {"a", 100}, EquivalenceCase {"e", 100},
+                    EquivalenceCase {"A", 1}, EquivalenceCase {"re", 100},
+                    EquivalenceCase {"RE", 7}, EquivalenceCase {".c", 100},
+                    EquivalenceCase {"lib", 100}, EquivalenceCase {"LIBRARY", 100},
+                    EquivalenceCase {"config", 100}, EquivalenceCase {"caf\u00e9", 100},
+                    EquivalenceCase {"e\u0301", 100}, EquivalenceCase {"\u00e4r", 100},
+                    EquivalenceCase {"\u65e5\u672c", 100}, EquivalenceCase {"\u30c6", 100},
+                    EquivalenceCase {"1.", 100}, EquivalenceCase {"zzqx", 100},
+                    EquivalenceCase {"main.c9", 100}, EquivalenceCase {"a", 5000}),
+    [](const testing::TestParamInfo<EquivalenceCase> &info) {
+        return "q" + std::to_string(info.index);
+    });
 
 // The tree as plain recursive insertion builds it: each path's parent
 // inserted first (as a folder), entries keyed by parent and exact name text.

@@ -321,9 +321,9 @@ public:
     }
     void createExclusive(const QString &path) override { m_real.createExclusive(fold(path)); }
     void makeFolder(const QString &path) override { m_real.makeFolder(fold(path)); }
-    void copyTree(const QString &from, const QString &to) override
+    void copyTree(const QString &from, const QString &to, const QString &temporary = {}) override
     {
-        m_real.copyTree(fold(from), fold(to));
+        m_real.copyTree(fold(from), fold(to), temporary);
     }
     void removeTree(const QString &path) override { m_real.removeTree(fold(path)); }
     QString moveToTrash(const QString &path) override { return m_real.moveToTrash(fold(path)); }

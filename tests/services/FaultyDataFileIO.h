@@ -62,6 +62,11 @@ public:
         step("remove", path);
         m_real->remove(path);
     }
+    void makePrivate(const QString &path) override
+    {
+        step("makePrivate", path);
+        m_real->makePrivate(path);
+    }
 
 private:
     void step(const char *operation, const QString &path)

@@ -495,3 +495,52 @@ TEST_F(FileOperations, BatchRenameStrandedItemsAreNamedInUndoOrder)
 }
 
 }  // namespace
+
+// Every temporary or set-aside name an operation makes must fit the 255-byte
+// limit, however long the item's own name.
+struct LongNameCase : LabeledRow {
+    QString name;
+};
+
+QString longName(qsizetype bytes, QChar fill = QLatin1Char('n'))
+{
+    return QString(bytes - 4, fill) + QStringLiteral(".txt");
+}
+
+class LongNames
+    : public FileOperations
+    , public testing::WithParamInterface<LongNameCase> { };
+
+TEST_P(LongNames, FitEveryTemporaryName)
+{
+    const QString name = GetParam().name;
+    ASSERT_LE(name.toUtf8().size(), 255);
+    // The other name of the same length a batch rename gives it.
+    const QString renamed = QLatin1Char('r') + name.mid(1);
+    world.tree.addFile(name, "long");
+
+    service.copy({{world.path(name), world.path("dest/" + name), false}});
+    EXPECT_EQ(world.tree.read("dest/" + name), "long");
+    service.batchRename({{world.path("dest/" + name), world.path("dest/" + renamed)}});
+    EXPECT_EQ(world.tree.read("dest/" + renamed), "long");
+    service.moveToTrash({world.path("dest/" + renamed)});
+    EXPECT_FALSE(world.tree.exists("dest/" + renamed));
+    if (!world.other) {
+        std::printf("no second file system at /dev/shm: the move across file systems is not "
+                    "tried\n");
+        return;
+    }
+    service.move({{world.path(name), world.away(name), false}});
+    EXPECT_FALSE(world.tree.exists(name));
+    QFile moved(world.away(name));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), "long");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongNames,
+                         testing::Values(LongNameCase {"bytes213", longName(213)},
+                                         LongNameCase {"bytes214", longName(214)},
+                                         LongNameCase {"bytes215", longName(215)},
+                                         LongNameCase {"bytes255", longName(255)},
+                                         LongNameCase {"japanese85", QString(85, QChar(0x65E5))}),
+                         rowName);

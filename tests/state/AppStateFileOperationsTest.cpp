@@ -120,7 +120,8 @@ TEST_P(MoveMarked, CarriesEveryPathIntoEveryStoreAndTab)
     // again and keeps only the marks of what stayed.
     EXPECT_EQ(navigatorOf(1).currentPath(), p("dest/x/sub"));
     EXPECT_EQ(navigatorOf(1).history(), QStringList {p("dest/x/sub")});
-    EXPECT_EQ(namesOf(active().displayItems()),
+    awaitListings();
+    EXPECT_EQ(namesOf(active().view().displayItems()),
               c.clashLandsAt.isEmpty() ? QStringList({"clash.txt", "stay.txt"})
                                        : QStringList {"stay.txt"});
     EXPECT_EQ(active().markedItemIDs(),
@@ -209,15 +210,19 @@ protected:
             arrivals << place;
     }
 
-    void follow(Navigator &navigator, const QString &tab)
+    // `listed`: whether its listings count; a tab not shown lists a folder
+    // that moved on its own worker, in no fixed order with the active tab.
+    void follow(Navigator &navigator, const QString &tab, bool listed = true)
     {
         const auto changed = [this, tab] { record(tab); };
         QObject::connect(&navigator, &Navigator::currentPathChanged, changed);
         QObject::connect(&navigator, &Navigator::historyChanged, changed);
         QObject::connect(&navigator, &Navigator::selectionIDsChanged, changed);
         QObject::connect(&navigator, &Navigator::markedItemIDsChanged, changed);
-        QObject::connect(&navigator, &Navigator::itemsChanged,
-                         [this, tab] { record(tab + " listed"); });
+        if (listed) {
+            QObject::connect(&navigator, &Navigator::itemsChanged,
+                             [this, tab] { record(tab + " listed"); });
+        }
     }
 };
 
@@ -226,13 +231,14 @@ TEST_P(PropagationOrder, EveryStoreAndTabBeforeTheActiveTabIsListed)
     QObject::connect(&folderSettings, &FolderSettingsStore::allChanged,
                      [this] { record("folder settings"); });
     follow(navigatorOf(0), "tab 0");
-    follow(navigatorOf(1), "tab 1");
+    follow(navigatorOf(1), "tab 1", /*listed=*/false);
     QObject::connect(&visits, &VisitHistoryStore::entriesChanged,
                      [this] { record("visit history"); });
     QObject::connect(&tags, &TagStore::allChanged, [this] { record("tags"); });
     QObject::connect(&bookmarks, &BookmarkStore::bookmarksChanged, [this] { record("bookmarks"); });
 
     GetParam().run(*state, p("dest"));
+    awaitListings();
     EXPECT_EQ(arrivals, GetParam().expected);
 }
 
@@ -313,8 +319,8 @@ class NothingMarked
 
 TEST_P(NothingMarked, TouchesNoFileEvenWithACursor)
 {
-    active().clearMarks();
-    active().select(p("src/stay.txt"));
+    active().view().clearMarks();
+    active().view().select(p("src/stay.txt"));
     GetParam().run(*state, p("dest"));
     EXPECT_TRUE(fs.ops.calls.isEmpty());
     EXPECT_TRUE(tree.exists("src/stay.txt"));
@@ -335,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FileOperations, MarksHiddenByTheFilterAreTargetsToo)
 {
     active().setFilterQuery("stay");
-    ASSERT_EQ(namesOf(active().displayItems()), QStringList {"stay.txt"});
+    ASSERT_EQ(namesOf(active().view().displayItems()), QStringList {"stay.txt"});
     state->moveMarked(p("dest"), {ConflictResolution::skip()});
     EXPECT_TRUE(tree.exists("dest/x"));
 }
@@ -349,7 +355,8 @@ TEST_F(FileOperations, DeletingMovesTabsAndHistoryOutAndDropsTagsButKeepsBookmar
     EXPECT_FALSE(tree.exists("src/clash.txt"));
 
     EXPECT_EQ(navigatorOf(1).currentPath(), p("src"));
-    EXPECT_EQ(namesOf(active().displayItems()), QStringList {"stay.txt"});
+    awaitListings();
+    EXPECT_EQ(namesOf(active().view().displayItems()), QStringList {"stay.txt"});
     EXPECT_TRUE(active().markedItemIDs().isEmpty());
 
     afterTheDebounce();
@@ -422,9 +429,10 @@ TEST_F(FileOperations, CopiesAreUntaggedAndNoStoredPathChanges)
 
 TEST_F(FileOperations, ACopyIntoTheShownFolderIsListedAtOnce)
 {
-    active().toggleMark(p("src/x"));
+    active().view().toggleMark(p("src/x"));
     state->copyMarked(p("src"), {ConflictResolution::rename("clash copy.txt")});
-    EXPECT_EQ(namesOf(active().displayItems()),
+    awaitListings();
+    EXPECT_EQ(namesOf(active().view().displayItems()),
               (QStringList {"clash copy.txt", "clash.txt", "stay.txt", "x"}));
 }
 
@@ -437,7 +445,8 @@ TEST_F(FileOperations, BatchRenameCarriesTheNewNamesEverywhere)
     EXPECT_EQ(tags.tagID(p("src/old-clash.txt")), "green");
     EXPECT_EQ(folderSettings.settingsForFolder(p("src/old-x")), kBySize);
     EXPECT_EQ(bookmarks.bookmarks().value(0).url, p("src/old-x"));
-    EXPECT_EQ(namesOf(active().displayItems()),
+    awaitListings();
+    EXPECT_EQ(namesOf(active().view().displayItems()),
               (QStringList {"old-clash.txt", "old-x", "stay.txt"}));
 }
 
@@ -466,7 +475,8 @@ TEST_F(FileOperations, ANewFolderIsListedWithTheCursorOnIt)
 {
     state->createFolder("New");
     EXPECT_TRUE(QFileInfo(p("src/New")).isDir());
-    EXPECT_TRUE(namesOf(active().displayItems()).contains("New"));
+    awaitListings();
+    EXPECT_TRUE(namesOf(active().view().displayItems()).contains("New"));
     EXPECT_EQ(active().storedSelectedItemID(), p("src/New"));
 
     state->createFile("note.txt");

@@ -15,6 +15,7 @@
 #include "support/SequentialUuidSource.h"
 
 #include <QFile>
+#include <QTest>
 
 #include <chrono>
 
@@ -78,7 +79,7 @@ protected:
     void markInActive(const QStringList &relativePaths)
     {
         for (const QString &path : relativePaths)
-            active().toggleMark(tree.path(path));
+            active().view().toggleMark(tree.path(path));
     }
 
     QStringList tabFolders() const
@@ -87,6 +88,21 @@ protected:
         for (qsizetype i = 0; i < state->tabCount(); ++i)
             folders << navigatorOf(i).currentPath();
         return folders;
+    }
+
+    // The tabs list their folders on their navigators' workers (after a
+    // file operation, a change of folder): waits until every listing is in.
+    void awaitListings()
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                for (qsizetype i = 0; i < state->tabCount(); ++i) {
+                    if (navigatorOf(i).isListing())
+                        return false;
+                }
+                return true;
+            },
+            10'000));
     }
 
     // Lets every pending save run.

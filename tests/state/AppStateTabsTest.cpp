@@ -258,8 +258,8 @@ TEST_F(Tabs, TheSnapshotKeepsEachTabsPlaceButNotItsSelectionOrMarks)
     first.navigate(tree.path("b"));
     first.goBack();
     first.reload();
-    first.select(tree.path("a/two.txt"));
-    first.toggleMark(tree.path("a/one.txt"));
+    first.view().select(tree.path("a/two.txt"));
+    first.view().toggleMark(tree.path("a/one.txt"));
     first.setFilterQuery("t");
     first.setScrollOffset(42.5);
     state->togglePin(0);
@@ -282,7 +282,7 @@ TEST_F(Tabs, TheSnapshotKeepsEachTabsPlaceButNotItsSelectionOrMarks)
     expected.thumbnailPanelWidth = 512;
     EXPECT_EQ(state->sessionSnapshot(), expected);
 
-    first.select(tree.path("a/two.txt"));
+    first.view().select(tree.path("a/two.txt"));
     EXPECT_EQ(state->sessionSnapshot().tabs.at(0).selectedItem, tree.path("a/two.txt"));
 }
 
@@ -301,7 +301,8 @@ TEST_F(Tabs, AFileHitOpensItsFolderWithTheCursorOnIt)
     EXPECT_TRUE(state->openSearchHit({tree.path("a/two.txt"), "two.txt", false}));
     EXPECT_EQ(state->tabCount(), 2);
     EXPECT_EQ(active().currentPath(), tree.path("a"));
-    EXPECT_EQ(namesOf(active().displayItems()), (QStringList {"one.txt", "two.txt"}));
+    awaitListings();
+    EXPECT_EQ(namesOf(active().view().displayItems()), (QStringList {"one.txt", "two.txt"}));
     EXPECT_EQ(active().storedSelectedItemID(), tree.path("a/two.txt"));
     EXPECT_EQ(visits.entries().value(0).url, tree.path("a"));
 }

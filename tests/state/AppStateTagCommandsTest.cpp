@@ -58,7 +58,7 @@ TEST_F(TagCommands, APaletteIndexOutsideThePaletteDoesNothing)
 
 TEST_F(TagCommands, WithoutMarksTheCursorItemIsTheTarget)
 {
-    active().select(at("c"));
+    active().view().select(at("c"));
     state->assignTag(1);
     EXPECT_EQ(tags.all(), tagged({{"c", "red"}}));
 }
@@ -66,7 +66,7 @@ TEST_F(TagCommands, WithoutMarksTheCursorItemIsTheTarget)
 TEST_F(TagCommands, ClearingWithMarksIgnoresTheCursorItem)
 {
     tags.setAll(tagged({{"a", "red"}, {"c", "blue"}}));
-    active().select(at("c"));
+    active().view().select(at("c"));
     markInActive({"f/a"});
     state->clearTag();
     EXPECT_EQ(tags.all(), tagged({{"c", "blue"}}));
@@ -88,7 +88,7 @@ TEST_F(TagCommands, MarksOfItemsNoLongerListedDoNotCount)
     markInActive({"f/a", "f/b"});
     QFile::remove(at("b"));
     active().reload();
-    active().toggleMark(at("b"));  // a mark the listing no longer has
+    active().view().toggleMark(at("b"));  // a mark the listing no longer has
     state->assignTag(1);
     EXPECT_EQ(tags.all(), tagged({{"a", "red"}}));
 }

@@ -25,20 +25,20 @@ protected:
     }
 };
 
-const Navigator::TagLookup noTags = [](const QString &) { return std::optional<QString>(); };
+const ViewSelection::TagLookup noTags = [](const QString &) { return std::optional<QString>(); };
 
 TEST_F(Display, SortFollowsTheViewOptionsNotTheFolderSettings)
 {
     auto navigator = mixed();
     folderSettings.setSettings({std::nullopt, SortKey::size, SortDirection::descending, false},
                                "/f");
-    EXPECT_EQ(namesOf(navigator->displayItems()),
+    EXPECT_EQ(namesOf(navigator->view().displayItems()),
               (QStringList {"a.txt", "apps", "b.md", "c.md", "zoo"}));
     setViewOptions(GroupKey::none, SortKey::dateModified, SortDirection::descending);
-    EXPECT_EQ(namesOf(navigator->displayItems()),
+    EXPECT_EQ(namesOf(navigator->view().displayItems()),
               (QStringList {"apps", "c.md", "a.txt", "b.md", "zoo"}));
     setViewOptions(GroupKey::none, SortKey::size);
-    EXPECT_EQ(namesOf(navigator->displayItems()),
+    EXPECT_EQ(namesOf(navigator->view().displayItems()),
               (QStringList {"zoo", "apps", "c.md", "b.md", "a.txt"}));
 }
 
@@ -48,34 +48,36 @@ TEST_F(Display, WithoutViewOptionsTheLocalSettingsSortAndNothingGroups)
     auto navigator = makeNavigator("/f");
     navigator->reload();
     setViewOptions(GroupKey::directory, SortKey::size, SortDirection::descending);  // not attached
-    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"a.txt", "b.md", "zoo"}));
-    EXPECT_EQ(namesOf(navigator->visibleItems(noTags, {})), (QStringList {"a.txt", "b.md", "zoo"}));
+    EXPECT_EQ(namesOf(navigator->view().displayItems()), (QStringList {"a.txt", "b.md", "zoo"}));
+    useTags(*navigator, [] { return noTags; }, {});
+    EXPECT_EQ(namesOf(navigator->view().visibleItems()), (QStringList {"a.txt", "b.md", "zoo"}));
 }
 
 TEST_F(Display, FilterNarrowsTheListAndAChangeResetsTheSelectionButNotTheMarks)
 {
     auto navigator = mixed();
-    navigator->setSelection({"/f/a.txt", "/f/b.md"}, noTags, {});
-    navigator->toggleMark("/f/c.md");
+    useTags(*navigator, [] { return noTags; }, {});
+    navigator->view().setSelection({"/f/a.txt", "/f/b.md"});
+    navigator->view().toggleMark("/f/c.md");
 
     navigator->setFilterQuery("");  // unchanged: nothing happens
     EXPECT_EQ(navigator->selectionIDs().size(), 2);
 
     QSignalSpy filterSpy(navigator.get(), &Navigator::filterQueryChanged);
     navigator->setFilterQuery("md");
-    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"b.md", "c.md"}));
+    EXPECT_EQ(namesOf(navigator->view().displayItems()), (QStringList {"b.md", "c.md"}));
     EXPECT_TRUE(navigator->selectionIDs().isEmpty());
     EXPECT_FALSE(navigator->storedSelectedItemID());
     EXPECT_FALSE(navigator->anchorItemID());
     EXPECT_EQ(navigator->markedItemIDs(), QSet<QString> {"/f/c.md"});
 
-    navigator->select("/f/b.md");
+    navigator->view().select("/f/b.md");
     navigator->setFilterQuery("md");
     EXPECT_EQ(navigator->storedSelectedItemID(), "/f/b.md");
     EXPECT_EQ(filterSpy.count(), 1);
 
     navigator->setFilterQuery("");
-    EXPECT_EQ(navigator->displayItems().size(), 5);
+    EXPECT_EQ(navigator->view().displayItems().size(), 5);
 }
 
 TEST_F(Display, NavigationClearsTheFilterAndSearchMode)
@@ -102,14 +104,15 @@ TEST_P(Grouping, VisibleOrderFollowsTheGroups)
     auto navigator = mixed();
     setViewOptions(GetParam().group, SortKey::size, SortDirection::descending);
     // Tags: red on c.md and zoo, work (not in the palette) on a.txt.
-    const Navigator::TagLookup tags = [](const QString &path) -> std::optional<QString> {
+    const ViewSelection::TagLookup tags = [](const QString &path) -> std::optional<QString> {
         if (path == "/f/c.md" || path == "/f/zoo")
             return QString("red");
         if (path == "/f/a.txt")
             return QString("work");
         return std::nullopt;
     };
-    const QList<FileItem> visible = navigator->visibleItems(tags, {"green", "red"});
+    useTags(*navigator, [&tags] { return tags; }, {"green", "red"});
+    const QList<FileItem> visible = navigator->view().visibleItems();
     EXPECT_EQ(namesOf(visible), GetParam().visible);
 }
 
@@ -129,11 +132,11 @@ TEST_F(Display, UntaggedVisibleOrderIsTheDisplayOrderUnderTagGrouping)
     auto navigator = mixed();
     setViewOptions(GroupKey::tag, SortKey::dateModified);
     QStringList displayIds;
-    for (const FileItem &entry : navigator->displayItems())
+    for (const FileItem &entry : navigator->view().displayItems())
         displayIds << entry.id();
-    EXPECT_EQ(navigator->untaggedVisibleIDs(), displayIds);
+    EXPECT_EQ(navigator->view().untaggedVisibleIDs(), displayIds);
     setViewOptions(GroupKey::directory, SortKey::dateModified);
-    EXPECT_EQ(navigator->untaggedVisibleIDs(),
+    EXPECT_EQ(navigator->view().untaggedVisibleIDs(),
               (QStringList {"/f/zoo", "/f/apps", "/f/b.md", "/f/a.txt", "/f/c.md"}));
 }
 
@@ -141,7 +144,8 @@ TEST_F(Display, MissingTagLookupCountsAsNoTags)
 {
     auto navigator = mixed();
     setViewOptions(GroupKey::tag);
-    EXPECT_EQ(navigator->visibleItems({}, {"red"}).size(), 5);
+    useTags(*navigator, [] { return ViewSelection::TagLookup(); }, {"red"});
+    EXPECT_EQ(navigator->view().visibleItems().size(), 5);
 }
 
 // The cursor steps keep the tag-grouped order of a lookup with a generation;
@@ -157,13 +161,16 @@ public:
         navigator = mixed();
         setViewOptions(GroupKey::tag);
         tags.replaceAll({{"/f/c.md", "red"}, {"/f/b.md", "green"}});
+        // The palette as it is at each step: a case reorders it.
+        navigator->view().setTagContext(
+            {[this] { return ViewSelection::tagLookupOf(tags); }, [this] { return palette; }});
     }
 
     // The item after b.md in the visible order.
     QString nextAfterB()
     {
-        navigator->selectOnly("/f/b.md");
-        navigator->selectNextVisible(Navigator::tagLookupOf(tags), palette);
+        navigator->view().selectOnly("/f/b.md");
+        navigator->view().selectNextVisible();
         return navigator->storedSelectedItemID().value_or("none");
     }
 
@@ -224,17 +231,21 @@ TEST_F(TagGroupedSteps, AskForEachItemsTagOnceWhileTheGenerationStays)
 {
     int asked = 0;
     const auto counting = [&](quint64 generation) {
-        return Navigator::TagLookup(
+        return ViewSelection::TagLookup(
             [&](const QString &id) {
                 ++asked;
                 return tags.tagID(id);
             },
             generation);
     };
+    useTags(
+        *navigator, [&] { return counting(7); }, palette);
     for (int step = 0; step < 3; ++step)
-        navigator->selectNextVisible(counting(7), palette);
+        navigator->view().selectNextVisible();
     EXPECT_EQ(asked, 5);
-    navigator->selectNextVisible(counting(8), palette);
+    useTags(
+        *navigator, [&] { return counting(8); }, palette);
+    navigator->view().selectNextVisible();
     EXPECT_EQ(asked, 10);
 }
 
@@ -243,20 +254,22 @@ TEST_F(TagGroupedSteps, AskForEachItemsTagOnceWhileTheGenerationStays)
 TEST_F(TagGroupedSteps, TheShownGroupingServesTheNextCursorStep)
 {
     int asked = 0;
-    const Navigator::TagLookup lookup(
+    const ViewSelection::TagLookup lookup(
         [&](const QString &id) {
             ++asked;
             return tags.tagID(id);
         },
         7);
-    const QList<FileGroup> groups = navigator->visibleGroups(lookup, palette);
+    useTags(
+        *navigator, [&lookup] { return lookup; }, palette);
+    const QList<FileGroup> groups = navigator->view().visibleGroups();
     EXPECT_EQ(asked, 5);
     ASSERT_EQ(groups.size(), 3);
     EXPECT_EQ(groups.at(0).id, "red");
     EXPECT_EQ(groups.at(2).id, "__untagged");
-    navigator->selectOnly("/f/b.md");
-    navigator->selectNextVisible(lookup, palette);
-    navigator->extendSelection(1, lookup, palette);
+    navigator->view().selectOnly("/f/b.md");
+    navigator->view().selectNextVisible();
+    navigator->view().extendSelection(1);
     EXPECT_EQ(asked, 5);
     EXPECT_EQ(navigator->storedSelectedItemID(), "/f/apps");
 }
@@ -264,26 +277,28 @@ TEST_F(TagGroupedSteps, TheShownGroupingServesTheNextCursorStep)
 TEST_F(Display, AnUngroupedListIsOneGroupAndAnEmptyOneNone)
 {
     auto navigator = mixed();
-    const QList<FileGroup> groups = navigator->visibleGroups({}, {});
+    const QList<FileGroup> groups = navigator->view().visibleGroups();
     ASSERT_EQ(groups.size(), 1);
-    EXPECT_EQ(groups.first().items, navigator->displayItems());
+    EXPECT_EQ(groups.first().items, navigator->view().displayItems());
     navigator->setFilterQuery("nothing matches this");
-    EXPECT_TRUE(navigator->visibleGroups({}, {}).isEmpty());
+    EXPECT_TRUE(navigator->view().visibleGroups().isEmpty());
 }
 
 TEST_F(TagGroupedSteps, ALookupWithoutAGenerationIsAskedAtEveryStep)
 {
     QHash<QString, QString> plain {{"/f/c.md", "red"}, {"/f/b.md", "green"}};
-    const Navigator::TagLookup lookup = [&plain](const QString &id) -> std::optional<QString> {
+    const ViewSelection::TagLookup lookup = [&plain](const QString &id) -> std::optional<QString> {
         const auto found = plain.constFind(id);
         return found == plain.cend() ? std::nullopt : std::optional<QString>(*found);
     };
-    navigator->selectOnly("/f/b.md");
-    navigator->selectNextVisible(lookup, palette);
+    useTags(
+        *navigator, [&lookup] { return lookup; }, palette);
+    navigator->view().selectOnly("/f/b.md");
+    navigator->view().selectNextVisible();
     EXPECT_EQ(navigator->storedSelectedItemID(), "/f/a.txt");
     plain.insert("/f/a.txt", "green");
-    navigator->selectOnly("/f/b.md");
-    navigator->selectNextVisible(lookup, palette);
+    navigator->view().selectOnly("/f/b.md");
+    navigator->view().selectNextVisible();
     EXPECT_EQ(navigator->storedSelectedItemID(), "/f/apps");
 }
 

@@ -4,8 +4,8 @@
 #include "services/desktop/Clipboard.h"
 #include "services/desktop/FileOpener.h"
 #include "services/stores/FolderSettingsStore.h"
-#include "state/navigation/Navigator.h"
 #include "state/app/ViewOptionsStore.h"
+#include "state/navigation/Navigator.h"
 #include "support/FakeFileSystemService.h"
 #include "support/FakePersistenceService.h"
 #include "support/ManualScheduler.h"
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class RecordingFileOpener final : public FileOpener {
@@ -111,6 +112,14 @@ protected:
         return navigator;
     }
 };
+
+// Groups `navigator` by the tags of `lookup` (asked for afresh on each use)
+// and the palette `palette`.
+inline void useTags(Navigator &navigator, const std::function<ViewSelection::TagLookup()> &lookup,
+                    const QStringList &palette)
+{
+    navigator.view().setTagContext({lookup, [palette] { return palette; }});
+}
 
 inline QString at(const char *name)
 {

@@ -35,9 +35,9 @@ protected:
         auto navigator = navigatorAt(tree.root());
         navigator->reload();
         navigator->setFilterQuery(c.filter);
-        navigator->select(tree.path(c.cursor));
+        navigator->view().select(tree.path(c.cursor));
         for (const QString &mark : c.marks)
-            navigator->toggleMark(tree.path(mark));
+            navigator->view().toggleMark(tree.path(mark));
         navigator->setScrollOffset(42);
         return navigator;
     }
@@ -62,8 +62,8 @@ TEST_P(FolderChange, PatchesTheListingAsAFullListingWouldLeaveIt)
     EXPECT_EQ(counted.listings, listings + 1) << "only the full listing lists the folder";
 
     EXPECT_EQ(patched->items().size(), listed->items().size());
-    EXPECT_EQ(patched->displayItems(), listed->displayItems());
-    EXPECT_EQ(patched->visibleItems({}, {}), listed->visibleItems({}, {}));
+    EXPECT_EQ(patched->view().displayItems(), listed->view().displayItems());
+    EXPECT_EQ(patched->view().visibleItems(), listed->view().visibleItems());
     EXPECT_EQ(patched->storedSelectedItemID(), listed->storedSelectedItemID());
     EXPECT_EQ(patched->selectionIDs(), listed->selectionIDs());
     EXPECT_EQ(patched->anchorItemID(), listed->anchorItemID());
@@ -229,7 +229,8 @@ TEST_F(RealFolder, EntriesLookedAtForAListingReplacedMeanwhileAreLookedAtAgain)
     navigator->reloadInBackground(DirectoryChange {{"c.txt"}, false});
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return namesOf(navigator->displayItems()) == QStringList {"a.txt", "b.txt", "c.txt"};
+            return namesOf(navigator->view().displayItems())
+                == QStringList {"a.txt", "b.txt", "c.txt"};
         },
         5000));
     EXPECT_EQ(counted.listings, 2);
@@ -247,7 +248,7 @@ TEST_F(RealFolder, AChangeInAFolderJustEnteredListsItWhole)
     tree.addFile("b/z.txt", "z");
     navigator->reloadInBackground(DirectoryChange {{"z.txt"}, false});
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->itemsGeneration() == 2; }, 5000));
-    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"y.txt", "z.txt"}));
+    EXPECT_EQ(namesOf(navigator->view().displayItems()), (QStringList {"y.txt", "z.txt"}));
     EXPECT_EQ(counted.entryLookups, 0);
 }
 

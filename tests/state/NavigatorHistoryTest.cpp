@@ -94,8 +94,8 @@ TEST_F(History, NavigateResetsTheFolderViewButBackKeepsTheScrollOffset)
     navigator->setScrollOffset(120);
     navigator->setSearchActive(true);
     navigator->setFilterQuery(QStringLiteral("a"));
-    navigator->selectOnly(QStringLiteral("/g/x"));
-    navigator->toggleMark(QStringLiteral("/g/x"));
+    navigator->view().selectOnly(QStringLiteral("/g/x"));
+    navigator->view().toggleMark(QStringLiteral("/g/x"));
 
     navigator->goBack();
     EXPECT_EQ(navigator->scrollOffset(), 120);
@@ -126,13 +126,13 @@ TEST_F(History, LockedNavigatorStaysButStillOpensFilesAndCopiesPaths)
     navigator->goBack();
     navigator->goToParent();
     navigator->navigate(QStringLiteral("/elsewhere"));
-    navigator->select(at("sub"));
+    navigator->view().select(at("sub"));
     navigator->openSelection();
     EXPECT_EQ(navigator->currentPath(), QStringLiteral("/f"));
     EXPECT_EQ(navigator->historyIndex(), 0);
     EXPECT_EQ(navigator->history().size(), 2);
 
-    navigator->select(at("doc.txt"));
+    navigator->view().select(at("doc.txt"));
     navigator->openSelection();
     EXPECT_EQ(opener.opened, QStringList {at("doc.txt")});
     navigator->copyPath();
@@ -164,15 +164,15 @@ TEST_F(History, OpenSelectionEntersAFolderAndOpensAFile)
     auto navigator = makeNavigator(QStringLiteral("/f"));
     navigator->openSelection();  // no cursor
     navigator->reload();
-    navigator->select(QStringLiteral("/f/gone"));
+    navigator->view().select(QStringLiteral("/f/gone"));
     navigator->openSelection();  // cursor names no loaded item
     EXPECT_TRUE(opener.opened.isEmpty());
     EXPECT_EQ(navigator->currentPath(), QStringLiteral("/f"));
 
-    navigator->select(at("doc.txt"));
+    navigator->view().select(at("doc.txt"));
     navigator->openSelection();
     EXPECT_EQ(opener.opened, QStringList {at("doc.txt")});
-    navigator->select(at("sub"));
+    navigator->view().select(at("sub"));
     navigator->openSelection();
     EXPECT_EQ(navigator->currentPath(), at("sub"));
     EXPECT_EQ(visits.visits, QStringList {at("sub")});
@@ -185,8 +185,8 @@ using Loading = NavigatorTest;
 TEST_F(Loading, ListingFailuresBecomeLoadErrorsAndASuccessClearsThem)
 {
     auto navigator = loaded();
-    navigator->selectOnly(at("a"));
-    navigator->toggleMark(at("b"));
+    navigator->view().selectOnly(at("a"));
+    navigator->view().toggleMark(at("b"));
     const quint64 generation = navigator->itemsGeneration();
 
     fileSystem.listErrors.insert(
@@ -239,9 +239,9 @@ TEST_F(Loading, SelectionFollowsItsItemByNfcWhileMarksNeedTheExactId)
     const QString composed = QStringLiteral("caf\u00e9");
     const QString decomposed = QStringLiteral("cafe\u0301");
     auto navigator = loaded({"a", composed});
-    navigator->setSelection({at("a"), QStringLiteral("/f/") + composed}, {}, {});
-    navigator->toggleMark(QStringLiteral("/f/") + composed);
-    navigator->toggleMark(at("a"));
+    navigator->view().setSelection({at("a"), QStringLiteral("/f/") + composed});
+    navigator->view().toggleMark(QStringLiteral("/f/") + composed);
+    navigator->view().toggleMark(at("a"));
 
     // On disk the name turns out decomposed (as another system wrote it).
     fileSystem.folders.insert(QStringLiteral("/f"), items(QStringLiteral("/f"), {"a", decomposed}));
@@ -254,9 +254,9 @@ TEST_F(Loading, SelectionFollowsItsItemByNfcWhileMarksNeedTheExactId)
 TEST_F(Loading, VanishedItemsLeaveTheSelectionAndMarks)
 {
     auto navigator = loaded();
-    navigator->setSelection(paths({"b", "c"}), {}, {});
-    navigator->toggleMark(at("c"));
-    navigator->toggleMark(at("d"));
+    navigator->view().setSelection(paths({"b", "c"}));
+    navigator->view().toggleMark(at("c"));
+    navigator->view().toggleMark(at("d"));
     fileSystem.folders.insert(QStringLiteral("/f"), items(QStringLiteral("/f"), {"a", "b", "d"}));
     navigator->reload();
     EXPECT_EQ(navigator->selectionIDs(), paths({"b"}));
@@ -268,9 +268,9 @@ TEST_F(Loading, VanishedItemsLeaveTheSelectionAndMarks)
 TEST_F(Loading, UnchangedSelectionLeavesCursorAndAnchorAlone)
 {
     auto navigator = loaded();
-    navigator->setSelection(paths({"b", "c"}), {}, {});
-    navigator->selectOnly(at("b"));
-    navigator->extendSelection(+1, {}, {});  // b..c, cursor c, anchor b
+    navigator->view().setSelection(paths({"b", "c"}));
+    navigator->view().selectOnly(at("b"));
+    navigator->view().extendSelection(+1);  // b..c, cursor c, anchor b
     fileSystem.folders.insert(QStringLiteral("/f"), items(QStringLiteral("/f"), {"c", "b"}));
     QSignalSpy selectionSpy(navigator.get(), &Navigator::selectionIDsChanged);
     QSignalSpy cursorSpy(navigator.get(), &Navigator::storedSelectedItemIDChanged);
@@ -285,11 +285,11 @@ TEST_F(Loading, UnchangedSelectionLeavesCursorAndAnchorAlone)
 TEST_F(Loading, IdenticalListingStillRecomputesTheDisplayList)
 {
     auto navigator = loaded();
-    const QList<FileItem> before = navigator->displayItems();
+    const QList<FileItem> before = navigator->view().displayItems();
     QSignalSpy itemsSpy(navigator.get(), &Navigator::itemsChanged);
     navigator->reload();
     EXPECT_EQ(itemsSpy.count(), 0);  // the same items: nothing to redraw
-    EXPECT_EQ(navigator->displayItems(), before);
+    EXPECT_EQ(navigator->view().displayItems(), before);
 
     // The generation moved, so a changed item is seen even though a stale
     // cache would have had the same key otherwise.
@@ -298,7 +298,7 @@ TEST_F(Loading, IdenticalListingStillRecomputesTheDisplayList)
     fileSystem.folders.insert(QStringLiteral("/f"), changed);
     navigator->reload();
     EXPECT_EQ(itemsSpy.count(), 1);
-    EXPECT_EQ(navigator->displayItems().first().size, 99);
+    EXPECT_EQ(navigator->view().displayItems().first().size, 99);
 }
 
 TEST_F(Loading, FirstFolderNeverShowsUnderTheSecondFoldersPath)
@@ -370,12 +370,12 @@ TEST_F(Actions, CopyPathPrefersSeveralMarksThenTheCursorThenTheFolder)
 {
     auto navigator = loaded();
     navigator->copyPath();
-    navigator->select(at("c"));
+    navigator->view().select(at("c"));
     navigator->copyPath();
-    navigator->toggleMark(at("e"));
+    navigator->view().toggleMark(at("e"));
     navigator->copyPath();  // one mark is not used
-    navigator->toggleMark(at("b"));
-    navigator->toggleMark(QStringLiteral("/f/unlisted"));
+    navigator->view().toggleMark(at("b"));
+    navigator->view().toggleMark(QStringLiteral("/f/unlisted"));
     navigator->copyPath();  // listing order, no trailing newline
     EXPECT_EQ(clipboard.copied, (QStringList {"/f", at("c"), at("c"), at("b") + "\n" + at("e")}));
 }
@@ -389,10 +389,10 @@ TEST_F(Actions, HandOffDirectoriesFollowTheCursor)
     navigator->reload();
     EXPECT_EQ(navigator->terminalDirectory(), QStringLiteral("/f"));
     EXPECT_EQ(navigator->launchDirectory(), QStringLiteral("/f"));
-    navigator->select(at("doc.txt"));
+    navigator->view().select(at("doc.txt"));
     EXPECT_EQ(navigator->terminalDirectory(), QStringLiteral("/f"));
     EXPECT_EQ(navigator->launchDirectory(), QStringLiteral("/f"));
-    navigator->select(at("sub"));
+    navigator->view().select(at("sub"));
     EXPECT_EQ(navigator->terminalDirectory(), at("sub"));
     EXPECT_EQ(navigator->launchDirectory(), at("sub"));
 }

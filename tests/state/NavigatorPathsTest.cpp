@@ -7,9 +7,9 @@ using Paths = NavigatorTest;
 TEST_F(Paths, RenameInsideTheFolderRekeysSelectionAndMarks)
 {
     auto navigator = loaded();
-    navigator->setSelection(paths({"b", "c"}), {}, {});
-    navigator->toggleMark(at("b"));
-    navigator->toggleMark(at("e"));
+    navigator->view().setSelection(paths({"b", "c"}));
+    navigator->view().toggleMark(at("b"));
+    navigator->view().toggleMark(at("e"));
     EXPECT_TRUE(navigator->remapPaths({{at("b"), at("B2")}}));
     EXPECT_EQ(navigator->selectionIDs(), paths({"B2", "c"}));
     EXPECT_EQ(navigator->markedItemIDs(), paths({"B2", "e"}));
@@ -21,8 +21,8 @@ TEST_F(Paths, RenameInsideTheFolderRekeysSelectionAndMarks)
 TEST_F(Paths, MoveOutOfTheFolderDropsSelectionAndMarks)
 {
     auto navigator = loaded();
-    navigator->setSelection(paths({"b", "c"}), {}, {});
-    navigator->toggleMark(at("c"));
+    navigator->view().setSelection(paths({"b", "c"}));
+    navigator->view().toggleMark(at("c"));
     EXPECT_TRUE(navigator->remapPaths({{at("c"), "/elsewhere/c"}}));
     EXPECT_EQ(navigator->selectionIDs(), paths({"b"}));
     EXPECT_EQ(navigator->storedSelectedItemID(), at("b"));
@@ -36,7 +36,7 @@ TEST_F(Paths, RenamedFolderCarriesTheViewAndHistoryAlong)
     navigator->navigate("/f/sub/deeper");
     navigator->navigate("/other");
     navigator->navigate("/f/sub");
-    navigator->selectOnly("/f/sub/x");
+    navigator->view().selectOnly("/f/sub/x");
     QSignalSpy historySpy(navigator.get(), &Navigator::historyChanged);
     // The first mapping that applies decides; a later one is not consulted.
     EXPECT_TRUE(navigator->remapPaths({{"/f/sub", "/f/renamed"}, {"/f", "/g"}}));
@@ -86,9 +86,9 @@ TEST_F(Paths, DeletedFolderMovesTheViewToItsNearestSurvivor)
 TEST_F(Paths, DeletedItemsLeaveSelectionAndMarks)
 {
     auto navigator = loaded();
-    navigator->setSelection(paths({"a", "b", "c"}), {}, {});
-    navigator->toggleMark(at("c"));
-    navigator->toggleMark(at("d"));
+    navigator->view().setSelection(paths({"a", "b", "c"}));
+    navigator->view().toggleMark(at("c"));
+    navigator->view().toggleMark(at("d"));
     QSignalSpy marksSpy(navigator.get(), &Navigator::markedItemIDsChanged);
     EXPECT_FALSE(navigator->removePaths({"/f/cc", "/elsewhere"}));
     EXPECT_EQ(marksSpy.count(), 0);

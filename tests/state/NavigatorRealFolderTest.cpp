@@ -10,9 +10,9 @@ TEST_F(RealFolder, ListsSortsAndFollowsHiddenFiles)
     auto navigator = navigatorAt(tree.root());
     navigator->reload();
     EXPECT_FALSE(navigator->loadError());
-    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"a", "B2.txt", "b10.txt"}));
+    EXPECT_EQ(namesOf(navigator->view().displayItems()), (QStringList {"a", "B2.txt", "b10.txt"}));
     setViewOptions(GroupKey::none, SortKey::size, SortDirection::descending);
-    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"b10.txt", "B2.txt", "a"}));
+    EXPECT_EQ(namesOf(navigator->view().displayItems()), (QStringList {"b10.txt", "B2.txt", "a"}));
 
     navigator->toggleHidden();
     navigator->reload();
@@ -51,14 +51,14 @@ TEST_F(RealFolder, EnteringAndLeavingFoldersListsEachOnce)
     TempTree tree {{"sub/inner.txt", "x"}, {"top.txt", "y"}};
     auto navigator = navigatorAt(tree.root());
     navigator->reload();
-    navigator->select(tree.path("sub"));
+    navigator->view().select(tree.path("sub"));
     navigator->openSelection();
     navigator->reload();
     EXPECT_EQ(namesOf(navigator->items()), QStringList {"inner.txt"});
     navigator->goBack();
     navigator->reload();
     EXPECT_EQ(navigator->currentPath(), tree.root());
-    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"sub", "top.txt"}));
+    EXPECT_EQ(namesOf(navigator->view().displayItems()), (QStringList {"sub", "top.txt"}));
     EXPECT_EQ(visits.visits, (QStringList {tree.path("sub"), tree.root()}));
 }
 
@@ -67,8 +67,8 @@ TEST_F(RealFolder, SelectionSurvivesARenameFollowedByAReload)
     TempTree tree {{"old.txt", "x"}, {"other.txt", "y"}};
     auto navigator = navigatorAt(tree.root());
     navigator->reload();
-    navigator->selectOnly(tree.path("old.txt"));
-    navigator->toggleMark(tree.path("old.txt"));
+    navigator->view().selectOnly(tree.path("old.txt"));
+    navigator->view().toggleMark(tree.path("old.txt"));
     const QString renamed = service.rename(tree.path("old.txt"), "new.txt");
     navigator->remapPaths({{tree.path("old.txt"), renamed}});
     navigator->reload();
@@ -84,13 +84,13 @@ TEST_F(RealFolder, AListingInTheBackgroundIsAppliedWhenItArrives)
     TempTree tree {{"b10.txt", "0123456789"}, {"B2.txt", "x"}, {"a/", ""}};
     auto navigator = navigatorAt(tree.root());
     navigator->reload();
-    navigator->select(tree.path("B2.txt"));
+    navigator->view().select(tree.path("B2.txt"));
     QSignalSpy changed(navigator.get(), &Navigator::itemsChanged);
     tree.addFile("c.txt");
     navigator->reloadInBackground();
     EXPECT_EQ(navigator->items().size(), 3) << "nothing changes until the result arrives";
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->items().size() == 4; }, 5000));
-    EXPECT_EQ(namesOf(navigator->displayItems()),
+    EXPECT_EQ(namesOf(navigator->view().displayItems()),
               (QStringList {"a", "B2.txt", "b10.txt", "c.txt"}));
     EXPECT_EQ(navigator->storedSelectedItemID(), tree.path("B2.txt"));
     EXPECT_EQ(changed.size(), 1);
@@ -111,7 +111,7 @@ TEST_F(RealFolder, ABackgroundResultForAFolderLeftMeanwhileIsDropped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->itemsGeneration() > 0; }, 5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(navigator->itemsGeneration(), 1u) << "a's listing is never applied";
-    EXPECT_EQ(namesOf(navigator->displayItems()), (QStringList {"y.txt", "z.txt"}));
+    EXPECT_EQ(namesOf(navigator->view().displayItems()), (QStringList {"y.txt", "z.txt"}));
 
     // Gone before its listing returns: nothing arrives at a freed navigator.
     navigator->reloadInBackground();

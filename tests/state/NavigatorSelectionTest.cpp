@@ -1,6 +1,8 @@
 #include "NavigatorFixture.h"
 #include "support/LabeledRow.h"
 
+#include <algorithm>
+
 namespace {
 
 // One key step per entry, as the browser pane turns keys into calls:
@@ -44,33 +46,33 @@ protected:
         const QString command = step.section(':', 0, 0);
         if (command == "down" || command == "up") {
             const int delta = command == "down" ? 1 : -1;
-            if (!navigator.wrapCursorAtEdge(delta, {}, {})) {
-                const QStringList visible = navigator.untaggedVisibleIDs();
+            if (!navigator.view().wrapCursorAtEdge(delta)) {
+                const QStringList visible = navigator.view().untaggedVisibleIDs();
                 const qsizetype at = navigator.storedSelectedItemID()
                     ? visible.indexOf(*navigator.storedSelectedItemID())
                     : -1;
                 const qsizetype target = at < 0 ? 0 : at + delta;
                 if (target >= 0 && target < visible.size())
-                    navigator.selectOnly(visible.at(target));
+                    navigator.view().selectOnly(visible.at(target));
             }
         } else if (command == "next") {
-            navigator.selectNextVisible({}, {});
+            navigator.view().selectNextVisible();
         } else if (command == "prev") {
-            navigator.selectPreviousVisible({}, {});
+            navigator.view().selectPreviousVisible();
         } else if (command == "S+down" || command == "S+up") {
-            navigator.extendSelection(command == "S+down" ? 1 : -1, {}, {});
+            navigator.view().extendSelection(command == "S+down" ? 1 : -1);
         } else if (command == "sel") {
-            navigator.select("/f/" + argument);
+            navigator.view().select("/f/" + argument);
         } else if (command == "only") {
-            navigator.selectOnly("/f/" + argument);
+            navigator.view().selectOnly("/f/" + argument);
         } else if (command == "mark" && argument.isEmpty()) {
-            navigator.toggleMarksForSelection();
+            navigator.view().toggleMarksForSelection();
         } else if (command == "mark") {
-            navigator.toggleMark("/f/" + argument);
+            navigator.view().toggleMark("/f/" + argument);
         } else if (command == "ctx") {
-            navigator.markForContextAction(pathSet(argument.split(',')));
+            navigator.view().markForContextAction(pathSet(argument.split(',')));
         } else if (command == "clear") {
-            navigator.clearMarks();
+            navigator.view().clearMarks();
         } else if (command == "filter") {
             navigator.setFilterQuery(argument);
         } else {
@@ -157,23 +159,23 @@ using Selection = NavigatorTest;
 TEST_F(Selection, RangeAndWrapStepsReportWhetherTheyActed)
 {
     auto empty = loaded({});
-    EXPECT_FALSE(empty->extendSelection(1, {}, {}));
-    EXPECT_FALSE(empty->extendSelection(-1, {}, {}));
-    empty->selectNextVisible({}, {});
+    EXPECT_FALSE(empty->view().extendSelection(1));
+    EXPECT_FALSE(empty->view().extendSelection(-1));
+    empty->view().selectNextVisible();
     EXPECT_FALSE(empty->storedSelectedItemID());
 
     auto single = loaded({"only"});
-    single->selectOnly(at("only"));
-    EXPECT_FALSE(single->wrapCursorAtEdge(1, {}, {}));
+    single->view().selectOnly(at("only"));
+    EXPECT_FALSE(single->view().wrapCursorAtEdge(1));
 
     auto navigator = loaded();
-    EXPECT_FALSE(navigator->wrapCursorAtEdge(1, {}, {}));  // no cursor
-    navigator->selectOnly(at("c"));
-    EXPECT_FALSE(navigator->wrapCursorAtEdge(1, {}, {}));  // not at an edge
-    navigator->selectOnly(at("e"));
-    EXPECT_FALSE(navigator->extendSelection(1, {}, {}));
+    EXPECT_FALSE(navigator->view().wrapCursorAtEdge(1));  // no cursor
+    navigator->view().selectOnly(at("c"));
+    EXPECT_FALSE(navigator->view().wrapCursorAtEdge(1));  // not at an edge
+    navigator->view().selectOnly(at("e"));
+    EXPECT_FALSE(navigator->view().extendSelection(1));
     EXPECT_EQ(navigator->selectionIDs(), paths({"e"}));
-    EXPECT_TRUE(navigator->wrapCursorAtEdge(1, {}, {}));
+    EXPECT_TRUE(navigator->view().wrapCursorAtEdge(1));
     EXPECT_EQ(navigator->storedSelectedItemID(), at("a"));
 }
 
@@ -181,27 +183,28 @@ TEST_F(Selection, SelectFindsTheListedSpellingOfAName)
 {
     const QString decomposed = QStringLiteral("cafe\u0301");
     auto navigator = loaded({"a", decomposed});
-    navigator->select(QStringLiteral("/f/caf\u00e9"));
+    navigator->view().select(QStringLiteral("/f/caf\u00e9"));
     EXPECT_EQ(navigator->storedSelectedItemID(), "/f/" + decomposed);
     EXPECT_EQ(navigator->selectionIDs(), QSet<QString> {"/f/" + decomposed});
-    EXPECT_EQ(navigator->canonicalItemURL(QStringLiteral("/f/./caf\u00e9")), "/f/" + decomposed);
-    EXPECT_EQ(navigator->canonicalItemURL("/f/nothing"), "/f/nothing");
+    EXPECT_EQ(navigator->view().canonicalItemURL(QStringLiteral("/f/./caf\u00e9")),
+              "/f/" + decomposed);
+    EXPECT_EQ(navigator->view().canonicalItemURL("/f/nothing"), "/f/nothing");
     // selectOnly takes the path as given.
-    navigator->selectOnly(QStringLiteral("/f/caf\u00e9"));
+    navigator->view().selectOnly(QStringLiteral("/f/caf\u00e9"));
     EXPECT_EQ(navigator->storedSelectedItemID(), QStringLiteral("/f/caf\u00e9"));
 }
 
 TEST_F(Selection, TableSelectionResolvesFocusInTheVisibleOrder)
 {
     auto navigator = loaded();
-    navigator->setSelection(paths({"b"}), {}, {});
-    navigator->setSelection(paths({"b", "c", "d"}), {}, {});  // Shift-click on d
+    navigator->view().setSelection(paths({"b"}));
+    navigator->view().setSelection(paths({"b", "c", "d"}));  // Shift-click on d
     EXPECT_EQ(navigator->storedSelectedItemID(), at("d"));
     EXPECT_EQ(navigator->anchorItemID(), at("b"));
-    navigator->setSelection(paths({"b", "c"}), {}, {});  // Ctrl-click removes the cursor's d
+    navigator->view().setSelection(paths({"b", "c"}));  // Ctrl-click removes the cursor's d
     EXPECT_EQ(navigator->storedSelectedItemID(), at("c"));
     EXPECT_EQ(navigator->anchorItemID(), at("b"));
-    navigator->setSelection({}, {}, {});
+    navigator->view().setSelection({});
     EXPECT_FALSE(navigator->storedSelectedItemID());
     EXPECT_FALSE(navigator->anchorItemID());
 }
@@ -215,13 +218,13 @@ TEST_F(Selection, SelectionPartsChangeInTheDocumentedOrder)
     QObject::connect(navigator.get(), &Navigator::anchorItemIDChanged, [&] { order << "anchor"; });
     QObject::connect(navigator.get(), &Navigator::storedSelectedItemIDChanged,
                      [&] { order << "cursor"; });
-    navigator->select(at("b"));
+    navigator->view().select(at("b"));
     EXPECT_EQ(order, (QStringList {"cursor", "selection", "anchor"}));
     order.clear();
-    navigator->selectOnly(at("c"));
+    navigator->view().selectOnly(at("c"));
     EXPECT_EQ(order, (QStringList {"selection", "anchor", "cursor"}));
     order.clear();
-    navigator->selectOnly(at("c"));  // the same values notify nobody
+    navigator->view().selectOnly(at("c"));  // the same values notify nobody
     EXPECT_TRUE(order.isEmpty());
 }
 
@@ -229,23 +232,57 @@ TEST_F(Selection, InPlaceMarkEditsAlwaysNotify)
 {
     auto navigator = loaded();
     QSignalSpy marksSpy(navigator.get(), &Navigator::markedItemIDsChanged);
-    navigator->clearMarks();  // assigning the same empty set: silent
+    navigator->view().clearMarks();  // assigning the same empty set: silent
     EXPECT_EQ(marksSpy.count(), 0);
-    navigator->toggleMark(at("a"));
-    navigator->toggleMark(at("a"));
+    navigator->view().toggleMark(at("a"));
+    navigator->view().toggleMark(at("a"));
     EXPECT_EQ(marksSpy.count(), 2);
-    navigator->selectOnly(at("b"));
-    navigator->toggleMarksForSelection();
+    navigator->view().selectOnly(at("b"));
+    navigator->view().toggleMarksForSelection();
     EXPECT_EQ(marksSpy.count(), 3);
 }
 
 TEST_F(Selection, MarkedItemsFollowTheListingOrder)
 {
     auto navigator = loaded();
-    navigator->toggleMark(at("d"));
-    navigator->toggleMark(QStringLiteral("/f/unlisted"));
-    navigator->toggleMark(at("a"));
-    EXPECT_EQ(namesOf(navigator->markedItems()), (QStringList {"a", "d"}));
+    navigator->view().toggleMark(at("d"));
+    navigator->view().toggleMark(QStringLiteral("/f/unlisted"));
+    navigator->view().toggleMark(at("a"));
+    EXPECT_EQ(namesOf(navigator->view().markedItems()), (QStringList {"a", "d"}));
+}
+
+// A Linux folder lists its entries in hash order, not in the order created
+// or named: what acts on the marks in order follows the screen instead.
+TEST_F(Selection, MarkedItemsAndCopiedPathsFollowTheScreen)
+{
+    withStores = true;
+    auto navigator = loaded({"note-2", "note-1", "note-4", "note-5", "note-3"});
+    const QStringList onScreen {"note-1", "note-2", "note-3", "note-4", "note-5"};
+    for (const SortDirection direction : {SortDirection::ascending, SortDirection::descending}) {
+        setViewOptions(GroupKey::none, SortKey::name, direction);
+        QStringList expected = onScreen;
+        if (direction == SortDirection::descending)
+            std::reverse(expected.begin(), expected.end());
+        ASSERT_EQ(namesOf(navigator->view().displayList().toList()), expected);
+        for (const QString &name : onScreen)
+            navigator->view().toggleMark(at(name.toUtf8().constData()));
+        EXPECT_EQ(namesOf(navigator->view().markedItems()), expected);
+        navigator->copyMarkedPaths();
+        QStringList paths;
+        for (const QString &name : expected)
+            paths << at(name.toUtf8().constData());
+        EXPECT_EQ(clipboard.copied.last(), paths.join("\n"));
+        navigator->view().clearMarks();
+    }
+}
+
+TEST_F(Selection, MarkedItemsTheFilterHidesComeAfterTheShownOnes)
+{
+    auto navigator = loaded({"b-x", "a-y", "c-x"});
+    for (const char *name : {"a-y", "b-x", "c-x"})
+        navigator->view().toggleMark(at(name));
+    navigator->setFilterQuery("x");
+    EXPECT_EQ(namesOf(navigator->view().markedItems()), (QStringList {"b-x", "c-x", "a-y"}));
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ public:
         step("mkdir", path);
         m_real.makeFolder(path);
     }
-    void copyTree(const QString &from, const QString &to) override
+    void copyTree(const QString &from, const QString &to, const QString &temporary = {}) override
     {
         step("copy", from, to);
-        m_real.copyTree(from, to);
+        m_real.copyTree(from, to, temporary);
     }
     void removeTree(const QString &path) override
     {

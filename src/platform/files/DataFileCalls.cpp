@@ -152,7 +152,9 @@ void makeFolders(const QString &path)
     const QByteArray encoded = native(path);
     for (qsizetype slash = encoded.indexOf('/', 1);; slash = encoded.indexOf('/', slash + 1)) {
         const QByteArray prefix = slash < 0 ? encoded : encoded.left(slash);
-        if (::mkdir(prefix.constData(), 0755) != 0 && errno != EEXIST)
+        // Private whatever the umask: the program's folders name every file
+        // of the user (the search index, the visit history).
+        if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST)
             fail(errno, "create folder", QFile::decodeName(prefix));
         if (slash < 0)
             break;
@@ -167,7 +169,7 @@ void makeFolders(const QString &path)
 void writeNewSynced(const QString &path, const QByteArray &bytes)
 {
     const QByteArray encoded = native(path);
-    Descriptor fd(::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    Descriptor fd(::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!fd.isOpen())
         fail(errno, "create", path);
     try {
@@ -208,6 +210,19 @@ void remove(const QString &path)
 {
     if (::unlink(native(path).constData()) != 0)
         fail(errno, "remove", path);
+}
+
+void makePrivate(const QString &path)
+{
+    // Not through a link: what it leads to may not be the program's own.
+    struct stat info { };
+    const QByteArray encoded = native(path);
+    if (::lstat(encoded.constData(), &info) != 0 || info.st_uid != ::geteuid())
+        return;
+    const mode_t wanted = S_ISDIR(info.st_mode) ? (info.st_mode & 07700) : (info.st_mode & 07600);
+    if ((S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)) && (info.st_mode & 07777) != wanted
+        && ::chmod(encoded.constData(), wanted) != 0)
+        fail(errno, "chmod", path);
 }
 
 }  // namespace DataFileCalls

@@ -34,10 +34,11 @@ std::optional<QString> linkTarget(const QString &path);
 QStringList names(const QString &folder);
 
 QByteArray readFile(const QString &path);
-// Creates the folder and its missing parents; an existing folder is fine.
+// Creates the folder and its missing parents (0700, whatever the umask); an
+// existing folder is fine.
 void makeFolders(const QString &path);
-// Creates a new file (never replacing one), writes every byte and flushes it
-// to the disk. On failure no partial file is left behind.
+// Creates a new file (0600, never replacing one), writes every byte and
+// flushes it to the disk. On failure no partial file is left behind.
 void writeNewSynced(const QString &path, const QByteArray &bytes);
 // Renames `from` to `to`, atomically replacing what is at `to`.
 void replace(const QString &from, const QString &to);
@@ -46,5 +47,9 @@ void renameNoReplace(const QString &from, const QString &to);
 // Flushes a folder's entries, so a rename into it survives a crash.
 void syncFolder(const QString &path);
 void remove(const QString &path);
+// Takes the group's and others' permissions from a folder or file of this
+// user (a symbolic link, or another user's item, is left alone). Throws
+// SysError when the change fails.
+void makePrivate(const QString &path);
 
 }  // namespace DataFileCalls

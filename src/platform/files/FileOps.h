@@ -61,8 +61,11 @@ public:
     // Copies the file, link or folder tree at `from` to `to` (which must not
     // exist) without following links, keeping modes and modification times.
     // The copy is built under a hidden temporary name beside `to` and renamed
-    // into place, so `to` appears complete or not at all.
-    virtual void copyTree(const QString &from, const QString &to) = 0;
+    // into place, so `to` appears complete or not at all: the path
+    // `temporary` when given (so a caller can record it before it exists),
+    // else a fresh one.
+    virtual void copyTree(const QString &from, const QString &to, const QString &temporary = {})
+        = 0;
     // Removes the item and, for a folder, everything in it, for good. A
     // failure part-way leaves what could not be removed yet.
     virtual void removeTree(const QString &path) = 0;

@@ -6,6 +6,7 @@
 #include "platform/files/NoReplaceRename.h"
 #include "platform/files/OpenFolder.h"
 #include "platform/files/SysError.h"
+#include "platform/files/TemporaryName.h"
 #include "platform/files/Trash.h"
 
 #include <QFile>
@@ -110,15 +111,13 @@ FileStatus fileStatusOf(const struct stat &s)
     return status;
 }
 
-// The hidden name a copy is built under, beside its final place. Long names
-// keep only the UUID, so the temporary name stays within NAME_MAX.
+// The hidden name a copy is built under, beside its final place.
 QString temporarySibling(const QString &path)
 {
     const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString kept = name.toUtf8().size() > 200 ? QString() : name + QLatin1Char('.');
-    const QString hidden = QLatin1Char('.') + kept + uuid + QStringLiteral(".tmp");
-    return parentOf(path) + QLatin1Char('/') + hidden;
+    return parentOf(path) + QLatin1Char('/')
+        + temporaryItemName(name, uuid, TemporaryVisibility::hidden);
 }
 
 }  // namespace
@@ -147,7 +146,7 @@ void LinuxFileOps::makeFolder(const QString &path)
         fail(errno, QStringLiteral("mkdir"), path);
 }
 
-void LinuxFileOps::copyTree(const QString &from, const QString &to)
+void LinuxFileOps::copyTree(const QString &from, const QString &to, const QString &temporary)
 {
     // Refused before any copying: a taken name would only show at the end.
     struct stat target { };
@@ -157,21 +156,21 @@ void LinuxFileOps::copyTree(const QString &from, const QString &to)
     if (::lstat(native(from).constData(), &source) != 0)
         fail(errno, QStringLiteral("copy"), from);
 
-    const QString temporary = temporarySibling(to);
+    const QString building = temporary.isEmpty() ? temporarySibling(to) : temporary;
     try {
-        copyItemTree(native(from), native(temporary));
+        copyItemTree(native(from), native(building));
     } catch (const SysError &) {
         try {
-            removeItemTree(native(temporary));
+            removeItemTree(native(building));
         } catch (const SysError &) {
             // What stays is hidden and incomplete; the copy's own error matters.
         }
         throw;
     }
     if (const int error
-        = renameWithoutReplacing(native(temporary).constData(), native(to).constData())) {
+        = renameWithoutReplacing(native(building).constData(), native(to).constData())) {
         try {
-            removeItemTree(native(temporary));
+            removeItemTree(native(building));
         } catch (const SysError &) { }
         fail(error, QStringLiteral("rename"), to);
     }

@@ -18,7 +18,7 @@ public:
     void renameNoReplace(const QString &from, const QString &to) override;
     void createExclusive(const QString &path) override;
     void makeFolder(const QString &path) override;
-    void copyTree(const QString &from, const QString &to) override;
+    void copyTree(const QString &from, const QString &to, const QString &temporary = {}) override;
     void removeTree(const QString &path) override;
     QString moveToTrash(const QString &path) override;
     void restoreFromTrash(const QString &trashedPath, const QString &originalPath) override;

@@ -6,6 +6,7 @@
 #include "platform/files/TrashInfo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
@@ -349,6 +350,50 @@ void LinuxTrash::restore(const QString &trashedPath, const QString &originalPath
         throw SysError::fromErrno(error, QStringLiteral("restoreFromTrash"), originalPath);
     // A record left behind only shows a stale entry in the Trash window.
     ::unlink(trashInfoPath(trashedPath).toUtf8().constData());
+}
+
+QStringList LinuxTrash::removeOrphanRecords(const QString &path, const QDateTime &since)
+{
+    QStringList removed;
+    const QByteArray item = QDir::cleanPath(path).toUtf8();
+    const QByteArray folderPath = parentOf(item);
+    char *resolved = ::realpath(folderPath.constData(), nullptr);
+    if (!resolved)
+        return removed;
+    const QByteArray original = joined(QByteArray(resolved), item.mid(item.lastIndexOf('/') + 1));
+    std::free(resolved);
+    const Descriptor folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen())
+        return removed;
+    Folder trash;
+    try {
+        trash = trashFolderFor(deviceOf(folder.get()), parentOf(original), path);
+    } catch (const SysError &) {
+        return removed;
+    }
+    const QByteArray top = trash.top.endsWith('/') ? trash.top : trash.top + '/';
+    const QByteArray recorded
+        = !trash.top.isEmpty() && original.startsWith(top) ? original.mid(top.size()) : original;
+    // The record's time is local, to the second.
+    const QDateTime earliest = since.toLocalTime().addSecs(-1);
+    const QString infoFolder = QString::fromUtf8(trash.path + "/info");
+    for (const QString &name :
+         QDir(infoFolder).entryList({QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden)) {
+        const QByteArray recordName = QFile::encodeName(name);
+        const QByteArray entry = recordName.chopped(kInfoSuffix.size());
+        struct stat taken { };
+        if (::fstatat(trash.files.get(), entry.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+            continue;
+        QFile file(infoFolder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<TrashInfo> info = TrashInfo::parse(file.read(64 * 1024));
+        if (!info || info->path != recorded || info->deletionDate < earliest)
+            continue;
+        if (::unlinkat(trash.info.get(), recordName.constData(), 0) == 0)
+            removed.append(file.fileName());
+    }
+    return removed;
 }
 
 QString LinuxTrash::trashInfoPath(const QString &trashedPath)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,6 +17,11 @@ public:
     // Renames a trashed item back to `originalPath` without replacing
     // anything, then drops its `.trashinfo` record. Throws SysError.
     virtual void restore(const QString &trashedPath, const QString &originalPath) = 0;
+    // Removes the records that name the item at `path` as trashed at or after
+    // `since` while no trashed item belongs to them: a move to the Trash that
+    // was cut off between writing its record and moving the item. Returns
+    // the records removed. Never throws.
+    virtual QStringList removeOrphanRecords(const QString &path, const QDateTime &since) = 0;
 };
 
 std::unique_ptr<Trash> makeSystemTrash();

@@ -40,6 +40,24 @@ QByteArray TrashInfo::text() const
         + '\n';
 }
 
+std::optional<TrashInfo> TrashInfo::parse(const QByteArray &text)
+{
+    TrashInfo info;
+    bool hasPath = false;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith("Path=")) {
+            info.path = QByteArray::fromPercentEncoding(line.mid(5));
+            hasPath = true;
+        } else if (line.startsWith("DeletionDate=")) {
+            info.deletionDate = QDateTime::fromString(QString::fromLatin1(line.mid(13)),
+                                                      QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        }
+    }
+    if (!hasPath || !info.deletionDate.isValid())
+        return std::nullopt;
+    return info;
+}
+
 QByteArray trashEntryName(const QByteArray &name, int attempt, qsizetype maxBytes, quint32 random)
 {
     const QByteArray suffix = attemptSuffix(attempt, random);

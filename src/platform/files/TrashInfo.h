@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDateTime>
 
+#include <optional>
+
 // The `.trashinfo` record of one item in a freedesktop.org Trash, beside the
 // item in the trash's `info` folder.
 struct TrashInfo {
@@ -18,6 +20,9 @@ struct TrashInfo {
     // URIs leave as they are and "/", so a name holding "%", a newline or any
     // bytes reads back exactly.
     QByteArray text() const;
+    // The record in `text`; none when it lacks a `Path` or a valid
+    // `DeletionDate`.
+    static std::optional<TrashInfo> parse(const QByteArray &text);
 };
 
 // The name an item takes in a trash's `files` folder on try `attempt` (0 is

@@ -3,7 +3,7 @@
 #include "model/files/Paths.h"
 #include "platform/files/Utf8.h"
 #include "search/index/PathSplit.h"
-#include "services/datafiles/DefaultPersistenceService.h"
+#include "services/datafiles/DataFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,8 +175,7 @@ SearchIndexDatabase::~SearchIndexDatabase() = default;
 
 QString SearchIndexDatabase::defaultPath()
 {
-    return appendingPathComponent(DefaultPersistenceService::defaultBaseURL(),
-                                  QStringLiteral("search-index.sqlite"));
+    return appendingPathComponent(DataFolders::forEnvironment().cache, fileName());
 }
 
 void SearchIndexDatabase::upsertEntries(const QList<RawEntry> &batch)

@@ -117,8 +117,9 @@ public:
     SearchIndexDatabase(const SearchIndexDatabase &) = delete;
     SearchIndexDatabase &operator=(const SearchIndexDatabase &) = delete;
 
-    // "search-index.sqlite" in the data folder of the persistence service.
+    // The file's name, "search-index.sqlite", in the cache folder (DataFolders).
     static QString defaultPath();
+    static QString fileName() { return QStringLiteral("search-index.sqlite"); }
 
     // Writes one row per entry (its standardized path, name and folder flag),
     // replacing the row of a path already stored. One transaction. A name

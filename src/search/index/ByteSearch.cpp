@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#if !defined(__SSE2__)
 namespace {
 
 qsizetype fallback(const char *hay, qsizetype n, const char *needle, qsizetype k)
@@ -15,6 +16,7 @@ qsizetype fallback(const char *hay, qsizetype n, const char *needle, qsizetype k
 }
 
 }  // namespace
+#endif
 
 qsizetype findBytes(QByteArrayView haystack, QByteArrayView needle)
 {
@@ -46,8 +48,14 @@ qsizetype findBytes(QByteArrayView haystack, QByteArrayView needle)
             mask &= mask - 1;
         }
     }
-    const qsizetype rest = fallback(hay + i, n - i, needle.data(), k);
-    return rest < 0 ? -1 : i + rest;
+    // Fewer than 16 offsets are left (all of them, in most names): a
+    // library search would cost more to set up than testing them.
+    for (; i + k <= n; ++i) {
+        if (hay[i] == needle[0] && hay[i + k - 1] == needle[k - 1]
+            && std::memcmp(hay + i + 1, needle.data() + 1, std::size_t(k - 2)) == 0)
+            return i;
+    }
+    return -1;
 #else
     return fallback(hay, n, needle.data(), k);
 #endif

@@ -312,12 +312,14 @@ void SearchIndex::ingest(const QList<RawEntry> &batch)
 void SearchIndex::upsert(const QString &path, bool isDirectory)
 {
     const qint32 id = insertStandardized(path, isDirectory);
+    settleMemo();
     for (qint32 e = id; e != kNone; e = m_parentIDs[std::size_t(e)])
         m_tombstoned.reset(e);
 }
 
 void SearchIndex::setSubtree(qint32 top, bool tombstoned)
 {
+    settleMemo();
     const auto mark = [&](qint32 e) { tombstoned ? m_tombstoned.set(e) : m_tombstoned.reset(e); };
     // Depth first through the child lists, without a stack.
     mark(top);
@@ -342,6 +344,7 @@ void SearchIndex::tombstoneSubtree(const QString &path)
 
 void SearchIndex::apply(const QList<IndexChange> &changes)
 {
+    clearMemo();  // first, so that no change lists a memo kept by name
     for (const IndexChange &change : changes) {
         if (change.mustRescanSubtree)
             continue;  // The caller rescans the subtree.
@@ -357,13 +360,12 @@ void SearchIndex::apply(const QList<IndexChange> &changes)
             tombstoneSubtree(standardized(change.path));
         }
     }
-    clearMemo();
 }
 
 void SearchIndex::removeRoot(const QString &path)
 {
-    tombstoneSubtree(standardized(path));
     clearMemo();
+    tombstoneSubtree(standardized(path));
 }
 
 void SearchIndex::restoreRoot(const QString &path)
@@ -371,8 +373,8 @@ void SearchIndex::restoreRoot(const QString &path)
     const std::optional<qint32> id = lookup(standardized(path));
     if (!id)
         return;
-    setSubtree(*id, /*tombstoned=*/false);
     clearMemo();
+    setSubtree(*id, /*tombstoned=*/false);
 }
 
 void SearchIndex::clearMemo()
@@ -380,6 +382,7 @@ void SearchIndex::clearMemo()
     m_lastQuery.clear();
     m_lastCandidateIDs = {};
     m_memoSpineCount = 0;
+    m_memoByName = false;
 }
 
 std::size_t SearchIndex::memoryBytes() const
@@ -388,5 +391,5 @@ std::size_t SearchIndex::memoryBytes() const
     return m_names.memoryBytes() + bytes(m_nameIDs) + bytes(m_parentIDs) + bytes(m_firstChild)
         + bytes(m_nextSibling) + bytes(m_blockTopName) + m_isDirectory.memoryBytes()
         + m_children.memoryBytes() + m_tombstoned.memoryBytes() + bytes(m_lastCandidateIDs)
-        + m_nameMatch.capacity();
+        + m_nameMatch.capacity() + m_memoStates.capacity();
 }

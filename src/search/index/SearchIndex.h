@@ -4,11 +4,11 @@
 #include "model/search/IndexEntry.h"
 #include "model/search/RawEntry.h"
 #include "model/search/SearchHit.h"
+#include "search/database/SearchIndexDatabase.h"
 #include "search/index/BitVector.h"
 #include "search/index/IdHashTable.h"
 #include "search/index/NamePool.h"
 #include "search/index/RowPlan.h"
-#include "search/database/SearchIndexDatabase.h"
 
 #include <QList>
 #include <QString>
@@ -126,7 +126,11 @@ public:
     bool isTombstoned(qint32 id) const { return m_tombstoned.test(id); }
     qsizetype tombstoneCount() const { return m_tombstoned.count(); }
     const QString &lastQuery() const { return m_lastQuery; }
-    const std::vector<qint32> &lastCandidateIDs() const { return m_lastCandidateIDs; }
+    const std::vector<qint32> &lastCandidateIDs() const
+    {
+        settleMemo();
+        return m_lastCandidateIDs;
+    }
     qint32 memoSpineCount() const { return m_memoSpineCount; }
     QString lastParentKey() const { return QString::fromUtf8(m_lastParentPath); }
     std::size_t memoryBytes() const;
@@ -150,6 +154,9 @@ private:
     qint32 insertStandardized(const QString &path, bool isDirectory);
     void setSubtree(qint32 top, bool tombstoned);
     void clearMemo();
+    // Lists the matches of a memo kept by name, before the tombstones they
+    // were taken with change.
+    void settleMemo() const;
 
     BuildState m_state;
     NamePool m_names;
@@ -178,12 +185,17 @@ private:
     // the first such page, and kept while the index is being built.
     std::unique_ptr<SerialExecutor> m_namingWorker;
 
-    // The query memo of the last completed search.
+    // The query memo of the last completed search: every entry that matched,
+    // in scan order, below the spine count. Listed, or, when most entries
+    // matched, kept as the states its names had (the matching names' entries
+    // below the spine that are not tombstoned) and listed when asked for.
     QString m_lastQuery;
-    std::vector<qint32> m_lastCandidateIDs;  // every entry that matched, in scan order
+    mutable std::vector<qint32> m_lastCandidateIDs;
     qint32 m_memoSpineCount = 0;
+    mutable bool m_memoByName = false;
+    std::vector<quint8> m_memoStates;
+    qint64 m_memoNameCount = 0;  // names matched, with a memo kept by name
 
-    // Per name, during one search: 0 unknown, 1 no match, else 2 + the byte
-    // offset of the first match (kFarMatch for an offset too large to keep).
+    // Per name, during one search: whether and how well it matches.
     std::vector<quint8> m_nameMatch;
 };

@@ -11,19 +11,30 @@
 
 namespace {
 
-// States of m_nameMatch; a match at byte offset s is 2 + s.
-constexpr quint8 kUnknown = 0;
-constexpr quint8 kNoMatch = 1;
-constexpr quint8 kFarMatch = 255;  // at offset 253 or later: found again when needed
+// States of a name during a search, in m_nameMatch, and after it in the
+// memo's copy. A matching name holds its tier, a coarse rank in one byte
+// (1 to kLastTier) that never falls as the rank falls, so that once the best
+// `limit` hits are kept, an entry whose name's tier is above the worst kept
+// one's is passed over with one comparison.
+constexpr quint8 kUnknown = 0;  // a refinement matches names as they come up
+constexpr quint8 kLastTier = 250;
+constexpr quint8 kNoMatch = 254;
+constexpr quint8 kNotCandidate = 255;  // not among the remembered matches
 
-quint8 matchState(qsizetype start)
+bool isMatch(quint8 state)
 {
-    return start + 2 < kFarMatch ? quint8(start + 2) : kFarMatch;
+    return quint8(state - 1) < kLastTier;
 }
 
 bool isSeparator(char c)
 {
     return c == ' ' || c == '-' || c == '.' || c == '/' || c == '_';
+}
+
+// 2 for a match at the start of the name, 1 after a separator, else 0.
+int qualityOf(QByteArrayView folded, qsizetype start)
+{
+    return start == 0 ? 2 : isSeparator(folded[start - 1]) ? 1 : 0;
 }
 
 // The first three ranking keys packed so that a smaller value ranks first.
@@ -32,49 +43,54 @@ quint64 rankOf(int quality, qsizetype start, qsizetype characters)
     return (quint64(2 - quality) << 56) | (quint64(start) << 16) | quint64(characters);
 }
 
-// One ranked candidate; `rank` from rankOf.
+// The tier of those keys: matches at the start by length, the others by
+// where they start, long names and late starts sharing the last tiers.
+quint8 tierOf(int quality, qsizetype start, qsizetype characters)
+{
+    if (quality == 2)
+        return quint8(1 + std::min<qsizetype>(characters, 99));
+    return quint8((quality == 1 ? 101 : 176) + std::min<qsizetype>(start, 74));
+}
+
+// One ranked candidate; `rank` from rankOf, `tier` from tierOf.
 struct Survivor {
     quint64 rank;
     qint32 nameID;
     qint32 id;
+    quint8 tier;
 };
 
 }  // namespace
 
 class SearchIndex::Scan {
 public:
-    Scan(SearchIndex &index, QByteArrayView query, int limit)
+    // A memo of more matches than this share of the entries is kept as the
+    // matching names rather than as a list of entries: a short query matches
+    // most entries, and listing them would cost more than ranking them.
+    static constexpr qint64 kListedShare = 4;
+
+    Scan(SearchIndex &index, QByteArrayView query, int limit, qint64 listedAtMost)
         : m_index(index)
         , m_names(index.m_names)
+        , m_states(index.m_nameMatch.data())
         , m_query(query)
         , m_limit(std::size_t(limit))
         , m_checkTombstones(index.m_tombstoned.count() > 0)
+        , m_listedAtMost(listedAtMost)
     {
         m_heap.reserve(m_limit);
-    }
-
-    // Examines the entries [first, last) in id order.
-    void entries(qint32 first, qint32 last)
-    {
-        examine(first, last, [](qint32 id) { return id; });
-    }
-
-    // Examines the remembered matches at positions [first, last).
-    void remembered(const std::vector<qint32> &ids, qsizetype first, qsizetype last)
-    {
-        const qint32 *memo = ids.data();
-        examine(first, last, [memo](qsizetype i) { return memo[i]; });
     }
 
     // Matches the names [begin, end) in one pass over their folded bytes.
     void matchNames(qint32 begin, qint32 end)
     {
-        quint8 *states = m_index.m_nameMatch.data();
         if (m_query.isEmpty()) {
-            std::memset(states + begin, matchState(0), std::size_t(end - begin));
+            for (qint32 nameID = begin; nameID < end; ++nameID)
+                m_states[nameID] = tierAt(nameID, 0);
+            m_matchedNames += end - begin;
             return;
         }
-        std::memset(states + begin, kNoMatch, std::size_t(end - begin));
+        std::memset(m_states + begin, kNoMatch, std::size_t(end - begin));
         const std::vector<quint32> &offsets = m_names.foldedOffsets();
         const char *bytes = m_names.foldedBytes();
         qsizetype from = offsets[std::size_t(begin)];
@@ -88,13 +104,94 @@ public:
             nameID = nameAt(at, nameID, end);
             // Names end in a zero byte, so only a query holding one can
             // reach into the next name.
-            if (at + m_query.size() <= offsets[std::size_t(nameID) + 1] - 1)
-                states[nameID] = matchState(at - offsets[std::size_t(nameID)]);
+            if (at + m_query.size() <= offsets[std::size_t(nameID) + 1] - 1) {
+                m_states[nameID] = tierAt(nameID, at - offsets[std::size_t(nameID)]);
+                ++m_matchedNames;
+            }
             from = offsets[std::size_t(nameID) + 1];
         }
     }
 
-    std::vector<qint32> takeMatches() { return std::move(m_matches); }
+    // Matches the names that matched the remembered query (whose states are
+    // `remembered`, `matched` of them); the others are no candidates.
+    void matchRemembered(const std::vector<quint8> &remembered, qint64 matched)
+    {
+        const auto count = qint32(std::min<std::size_t>(remembered.size(), m_names.count()));
+        std::memset(m_states + count, kNotCandidate, std::size_t(m_names.count() - count));
+        // With many of them, one pass over all folded names beats testing
+        // them one by one.
+        if (matched * 8 > count) {
+            matchNames(0, count);
+            // Without a branch: about half the names of a short query match.
+            qint64 dropped = 0;
+            for (qint32 nameID = 0; nameID < count; ++nameID) {
+                const bool candidate = isMatch(remembered[std::size_t(nameID)]);
+                const quint8 state = m_states[nameID];
+                dropped += qint64(!candidate) & qint64(isMatch(state));
+                m_states[nameID] = candidate ? state : kNotCandidate;
+            }
+            m_matchedNames -= dropped;
+            return;
+        }
+        for (qint32 nameID = 0; nameID < count; ++nameID) {
+            quint8 state = kNotCandidate;
+            if (isMatch(remembered[std::size_t(nameID)])) {
+                state = matchOneName(nameID);
+                m_matchedNames += isMatch(state);
+            }
+            m_states[nameID] = state;
+        }
+    }
+
+    // Examines the entries [first, last) in id order, all their names'
+    // states known; returns how many were candidates (remembered matches
+    // when refining, else every entry still there).
+    qint64 sweep(qint32 first, qint32 last)
+    {
+        m_swept = true;
+        if (m_listed && m_listedCount > m_listedAtMost) {
+            m_listed = false;
+            m_matches = {};
+        }
+        if (!m_listed) {
+            return m_checkTombstones ? sweep<false, true>(first, last, nullptr)
+                                     : sweep<false, false>(first, last, nullptr);
+        }
+        // Grown as matches come, so that a query matching little writes
+        // little.
+        const std::size_t room = std::size_t(m_listedCount) + std::size_t(last - first);
+        if (m_matches.size() < room)
+            m_matches.resize(std::max(room, 2 * m_matches.size()));
+        qint32 *out = m_matches.data() + m_listedCount;
+        return m_checkTombstones ? sweep<true, true>(first, last, out)
+                                 : sweep<true, false>(first, last, out);
+    }
+
+    // Examines the entries [first, last) in id order, matching their names
+    // as they come up.
+    void entries(qint32 first, qint32 last)
+    {
+        examine(first, last, [](qint32 id) { return id; });
+    }
+
+    // Examines the remembered matches at positions [first, last).
+    void remembered(const std::vector<qint32> &ids, qsizetype first, qsizetype last)
+    {
+        const qint32 *memo = ids.data();
+        examine(first, last, [memo](qsizetype i) { return memo[i]; });
+    }
+
+    // Whether the matches were listed; else they are the entries of the
+    // names whose states match.
+    bool listed() const { return m_listed; }
+    qint64 matchedNames() const { return m_matchedNames; }
+
+    std::vector<qint32> takeMatches()
+    {
+        if (m_swept)
+            m_matches.resize(std::size_t(m_listedCount));
+        return std::move(m_matches);
+    }
 
     // The kept survivors, best first.
     std::vector<Survivor> ranked()
@@ -104,6 +201,35 @@ public:
     }
 
 private:
+    // The hot loop, listing the matches into `out` when given. Everything it
+    // reads is held in locals.
+    template<bool list, bool tombstones>
+    qint64 sweep(qint32 first, qint32 last, qint32 *out)
+    {
+        const qint32 *nameIDs = m_index.m_nameIDs.data();
+        const quint8 *states = m_states;
+        const BitVector &tombstoned = m_index.m_tombstoned;
+        quint8 threshold = m_threshold;
+        qint64 candidates = 0;
+        std::size_t found = 0;
+        for (qint32 id = first; id < last; ++id) {
+            const qint32 nameID = nameIDs[id];
+            const quint8 state = states[nameID];
+            const bool live = !tombstones || !tombstoned.test(id);
+            candidates += qint64(state != kNotCandidate) & qint64(live);
+            if constexpr (list) {
+                out[found] = id;
+                found += std::size_t(isMatch(state)) & std::size_t(live);
+            }
+            if (state <= threshold && live) [[unlikely]] {
+                keep(nameID, id, state);
+                threshold = m_threshold;
+            }
+        }
+        m_listedCount += qint64(found);
+        return candidates;
+    }
+
     // Survivor a ranks before b: by the packed keys, then the composed
     // names in scalar order, then the entry id, so that among equal hits the
     // earliest entries stay whatever order they are examined in.
@@ -124,16 +250,17 @@ private:
         }
     };
 
-    // The hot loop. It first gathers the matches without branching on them
-    // (about half the entries match a one-letter query, and a mispredicted
-    // branch per entry would cost more than the rest of the test), then ranks
-    // them. Everything it reads is held in locals, since a store to the byte
+    // The loop over candidates that may not match (a refinement's). It
+    // first lists the matches without branching on them (about half the
+    // entries match a one-letter query, and a mispredicted branch per entry
+    // would cost more than the rest of the test), then ranks them.
+    // Everything it reads is held in locals, since a store to the byte
     // states could alias any member.
     template<typename Index, typename IdAt>
     void examine(Index first, Index last, IdAt idAt)
     {
         const qint32 *nameIDs = m_index.m_nameIDs.data();
-        quint8 *states = m_index.m_nameMatch.data();
+        quint8 *states = m_states;
         const BitVector *tombstoned = m_checkTombstones ? &m_index.m_tombstoned : nullptr;
         const std::size_t begin = m_matches.size();
         m_matches.resize(begin + std::size_t(last - first));
@@ -146,8 +273,8 @@ private:
             if (state == kUnknown)
                 state = states[nameID] = matchOneName(nameID);
             out[found] = id;
-            found += std::size_t(state != kNoMatch)
-                & std::size_t(!tombstoned || !tombstoned->test(id));
+            found
+                += std::size_t(isMatch(state)) & std::size_t(!tombstoned || !tombstoned->test(id));
         }
         m_matches.resize(begin + found);
         for (std::size_t j = begin; j < begin + found; ++j) {
@@ -160,7 +287,13 @@ private:
     Q_NEVER_INLINE quint8 matchOneName(qint32 nameID) const
     {
         const qsizetype start = findBytes(m_names.folded(nameID), m_query);
-        return start < 0 ? kNoMatch : matchState(start);
+        return start < 0 ? kNoMatch : tierAt(nameID, start);
+    }
+
+    quint8 tierAt(qint32 nameID, qsizetype start) const
+    {
+        return tierOf(qualityOf(m_names.folded(nameID), start), start,
+                      m_names.characterCount(nameID));
     }
 
     // The name whose folded bytes hold offset `at`, searching from `nameID`.
@@ -177,37 +310,50 @@ private:
                       - offsets.begin() - 1);
     }
 
-    void keep(qint32 nameID, qint32 id, quint8 state)
+    // Ranks a match whose name's state is `tier`.
+    void keep(qint32 nameID, qint32 id, quint8 tier)
     {
-        const bool full = m_heap.size() == m_limit;
-        // A match past the start ranks at best as one after a separator; once
-        // the heap is full of better ones, the name's bytes need not be read.
-        if (full && state != kFarMatch && state > 2
-            && rankOf(1, state - 2, 0) > m_heap.front().rank)
+        // Once the heap is full, a name in a worse tier than the worst kept
+        // one's cannot enter, and its bytes need not be read.
+        if (tier > m_threshold)
             return;
         const QByteArrayView folded = m_names.folded(nameID);
-        const qsizetype start = state == kFarMatch ? findBytes(folded, m_query) : state - 2;
-        const int quality = start == 0 ? 2 : isSeparator(folded[start - 1]) ? 1 : 0;
-        const Survivor survivor {rankOf(quality, start, m_names.characterCount(nameID)), nameID,
-                                 id};
+        const qsizetype start = findBytes(folded, m_query);
+        const Survivor survivor {
+            rankOf(qualityOf(folded, start), start, m_names.characterCount(nameID)), nameID, id,
+            tier};
         const Before before {m_names};
-        if (!full) {
+        if (m_heap.size() < m_limit) {
             m_heap.push_back(survivor);
             std::push_heap(m_heap.begin(), m_heap.end(), before);
         } else if (survivor.rank <= m_heap.front().rank && before(survivor, m_heap.front())) {
             std::pop_heap(m_heap.begin(), m_heap.end(), before);
             m_heap.back() = survivor;
             std::push_heap(m_heap.begin(), m_heap.end(), before);
+        } else {
+            return;
         }
+        if (m_heap.size() == m_limit)
+            m_threshold = m_heap.front().tier;
     }
 
     SearchIndex &m_index;
     const NamePool &m_names;
+    quint8 *const m_states;
     const QByteArrayView m_query;
     const std::size_t m_limit;
     const bool m_checkTombstones;
+    const qint64 m_listedAtMost;
+    // The worst tier that may still enter the heap.
+    quint8 m_threshold = kLastTier;
     std::vector<Survivor> m_heap;  // the worst kept survivor on top
+    qint64 m_matchedNames = 0;
+    // The matches: as the refinement of a list examines them, or as a
+    // sweep lists them (the first m_listedCount), until there are too many.
     std::vector<qint32> m_matches;
+    bool m_listed = true;
+    bool m_swept = false;
+    qint64 m_listedCount = 0;
 };
 
 QList<SearchHit> SearchIndex::search(const QString &query, int limit, const CancelCheck &cancelled)
@@ -216,15 +362,16 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         return {};
     const QByteArray folded = foldName(query).utf8;
     const qint32 count = entryCount();
-    Scan scan(*this, folded, limit);
     m_nameMatch.resize(std::size_t(m_names.count()));
+    Scan scan(*this, folded, limit, count / Scan::kListedShare);
+    const bool poll = bool(cancelled);
 
     // Runs `visit(first, last)` over the counters [begin, end) in blocks that
     // start at multiples of the cancel interval, polling before each.
-    const auto inBlocks = [&cancelled](qint64 begin, qint64 end, auto visit) {
+    const auto inBlocks = [&](qint64 begin, qint64 end, auto visit) {
         for (qint64 first = begin; first < end;) {
             const qint64 last = std::min(end, (first / kCancelInterval + 1) * kCancelInterval);
-            if (first % kCancelInterval == 0 && cancelled && cancelled())
+            if (first % kCancelInterval == 0 && poll && cancelled())
                 return false;
             visit(first, last);
             first = last;
@@ -232,12 +379,29 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         return true;
     };
 
+    const bool refines = !m_lastQuery.isEmpty() && textHasPrefix(query, m_lastQuery);
     bool done = false;
-    if (!m_lastQuery.isEmpty() && textHasPrefix(query, m_lastQuery)) {
+    if (refines && m_memoByName && m_memoSpineCount == count) {
+        // The remembered matches are the entries of the names that matched,
+        // in id order: sweep every entry, counting the candidates to poll
+        // before every kCancelInterval-th of them as a listed memo would.
+        scan.matchRemembered(m_memoStates, m_memoNameCount);
+        qint64 position = 0;
+        done = true;
+        for (qint32 first = 0; first < count && done; first += kCancelInterval) {
+            const qint64 from = position;
+            position += scan.sweep(first, std::min(count, first + kCancelInterval));
+            for (qint64 at = (from + kCancelInterval - 1) / kCancelInterval * kCancelInterval;
+                 at < position && done; at += kCancelInterval)
+                done = !(poll && cancelled());
+        }
+    } else if (refines) {
         // Every entry that can match was among the last matches or came since.
-        // With more of those than names, one pass over all folded names
-        // beats testing them one by one as they come up.
-        if (m_lastCandidateIDs.size() > std::size_t(m_names.count()))
+        // Testing a name as it comes up reads it from wherever it lies, so
+        // with more of those than an eighth of the names, one pass over all
+        // folded names in order costs less.
+        settleMemo();
+        if (m_lastCandidateIDs.size() * 8 > std::size_t(m_names.count()))
             scan.matchNames(0, m_names.count());
         else
             std::fill(m_nameMatch.begin(), m_nameMatch.end(), kUnknown);
@@ -258,15 +422,22 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
                 scan.matchNames(matchedNames, top + 1);
                 matchedNames = top + 1;
             }
-            scan.entries(qint32(first), qint32(last));
+            scan.sweep(qint32(first), qint32(last));
         });
     }
     if (!done)
         return {};
 
     m_lastQuery = query;
-    m_lastCandidateIDs = scan.takeMatches();
     m_memoSpineCount = count;
+    m_memoByName = !scan.listed();
+    if (m_memoByName) {
+        m_lastCandidateIDs = {};
+        m_memoNameCount = scan.matchedNames();
+        std::swap(m_memoStates, m_nameMatch);
+    } else {
+        m_lastCandidateIDs = scan.takeMatches();
+    }
 
     QList<SearchHit> hits;
     for (const Survivor &survivor : scan.ranked()) {
@@ -274,4 +445,18 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
             {path(survivor.id), m_names.name(survivor.nameID), m_isDirectory.test(survivor.id)});
     }
     return hits;
+}
+
+void SearchIndex::settleMemo() const
+{
+    if (!m_memoByName)
+        return;
+    m_memoByName = false;
+    std::vector<qint32> ids;
+    for (qint32 id = 0; id < m_memoSpineCount; ++id) {
+        if (isMatch(m_memoStates[std::size_t(m_nameIDs[std::size_t(id)])])
+            && !m_tombstoned.test(id))
+            ids.push_back(id);
+    }
+    m_lastCandidateIDs = std::move(ids);
 }

@@ -2,6 +2,7 @@
 
 #include "search/crawl/Crawler.h"
 #include "search/crawl/IndexScope.h"
+#include "search/database/IndexDatabaseOpening.h"
 #include "search/database/SearchIndexDatabase.h"
 #include "search/store/CrawlSource.h"
 #include "search/store/EventClock.h"
@@ -112,12 +113,9 @@ FileSearchStoreWiring::makeStore(IndexScopeSource &scope, VolumeEvents &volumes,
                                  SearchHitOpening *window, Scheduler &scheduler, const Clock &clock,
                                  std::unique_ptr<FreshnessWatching> watcher)
 {
-    std::unique_ptr<SearchIndexDatabase> database;
-    try {
-        database = std::make_unique<SearchIndexDatabase>(m_databasePath);
-    } catch (const std::exception &) {
-        // The search works from memory alone; nothing to tell the user.
-    }
+    // Without a database the search works from memory alone; nothing to
+    // tell the user.
+    std::unique_ptr<SearchIndexDatabase> database = openIndexDatabase(m_databasePath, clock);
     if (!watcher)
         watcher = std::make_unique<RecursiveFSWatcher>();
     const FileSearchRoles roles {scope,           m_parts->crawl, m_parts->verdicts,

@@ -45,6 +45,9 @@ public:
     // Flushes a folder's entries, so a rename into it survives a crash.
     virtual void syncFolder(const QString &path) = 0;
     virtual void remove(const QString &path) = 0;
+    // Takes the group's and others' permissions from a folder or file of
+    // this user; leaves a symbolic link alone.
+    virtual void makePrivate(const QString &path) = 0;
 };
 
 std::unique_ptr<DataFileIO> makeDefaultDataFileIO();

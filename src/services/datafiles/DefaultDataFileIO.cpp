@@ -81,6 +81,11 @@ public:
     {
         reported([&] { DataFileCalls::remove(path); });
     }
+
+    void makePrivate(const QString &path) override
+    {
+        reported([&] { DataFileCalls::makePrivate(path); });
+    }
 };
 
 }  // namespace

@@ -32,13 +32,6 @@ std::optional<QString> absoluteEnvironmentFolder(const char *name)
     return value;
 }
 
-std::optional<QString> environmentValue(const char *name)
-{
-    if (!qEnvironmentVariableIsSet(name))
-        return std::nullopt;
-    return qEnvironmentVariable(name);
-}
-
 void logPersistence(const QString &message, LogLevel level)
 {
     ML_LOG(LogCategory::persistence, message, level);
@@ -74,9 +67,9 @@ bool isLeftoverOf(const QString &name, const QString &file)
 
 }  // namespace
 
-DefaultPersistenceService::DefaultPersistenceService(QString baseURL, Clock &clock,
+DefaultPersistenceService::DefaultPersistenceService(DataFolders folders, Clock &clock,
                                                      UuidSource &uuids)
-    : m_baseURL(std::move(baseURL))
+    : m_folders(std::move(folders))
     , m_clock(clock)
     , m_uuids(uuids)
     , m_ownIO(makeDefaultDataFileIO())
@@ -84,29 +77,44 @@ DefaultPersistenceService::DefaultPersistenceService(QString baseURL, Clock &clo
 { }
 
 DefaultPersistenceService::DefaultPersistenceService(QString baseURL, Clock &clock,
+                                                     UuidSource &uuids)
+    : DefaultPersistenceService(DataFolders::inOne(baseURL), clock, uuids)
+{ }
+
+DefaultPersistenceService::DefaultPersistenceService(DataFolders folders, Clock &clock,
                                                      UuidSource &uuids, DataFileIO &io)
-    : m_baseURL(std::move(baseURL))
+    : m_folders(std::move(folders))
     , m_clock(clock)
     , m_uuids(uuids)
     , m_io(io)
+{ }
+
+DefaultPersistenceService::DefaultPersistenceService(QString baseURL, Clock &clock,
+                                                     UuidSource &uuids, DataFileIO &io)
+    : DefaultPersistenceService(DataFolders::inOne(baseURL), clock, uuids, io)
 { }
 
 DefaultPersistenceService::~DefaultPersistenceService() = default;
 
 QString DefaultPersistenceService::defaultBaseURL()
 {
-    return baseURLForConfigHome(environmentValue("XDG_CONFIG_HOME"));
+    return DataFolders::forEnvironment().config;
 }
 
 QString DefaultPersistenceService::baseURLForConfigHome(const std::optional<QString> &configHome)
 {
-    // A relative folder would put the user's data wherever the program was
-    // started from, so it is ignored like an unset one (the XDG rule).
-    const bool usable = configHome && configHome->startsWith(QLatin1Char('/'));
-    const QString home = usable
-        ? *configHome
-        : appendingPathComponent(QDir::homePath(), QStringLiteral(".config"));
-    return appendingPathComponent(home, QStringLiteral("marrowlight"));
+    return DataFolders::folderIn(configHome, QStringLiteral(".config"));
+}
+
+const QString &DefaultPersistenceService::folderFor(const QString &name) const
+{
+    const bool state = name == kVisitHistory || name == kSession || name == kFolderSettings;
+    return state ? m_folders.state : m_folders.config;
+}
+
+QString DefaultPersistenceService::pathOf(const QString &name) const
+{
+    return appendingPathComponent(folderFor(name), name);
 }
 
 QString DefaultPersistenceService::defaultLegacyFolder()
@@ -118,7 +126,7 @@ QString DefaultPersistenceService::defaultLegacyFolder()
 
 void DefaultPersistenceService::ensureDirectory()
 {
-    m_io.makeFolders(m_baseURL);
+    m_io.makeFolders(m_folders.config);
 }
 
 void DefaultPersistenceService::writeAtomically(const QByteArray &bytes, const QString &target)
@@ -229,18 +237,18 @@ void DefaultPersistenceService::removeLeftoverTemporaryFiles(const QString &file
 void DefaultPersistenceService::keepUntouched(const QString &name, const QString &why)
 {
     m_untouchable.insert(name);
-    logPersistence(QStringLiteral("\"%1\" will not be overwritten in this run: %2")
-                       .arg(appendingPathComponent(m_baseURL, name), why),
-                   LogLevel::error);
+    logPersistence(
+        QStringLiteral("\"%1\" will not be overwritten in this run: %2").arg(pathOf(name), why),
+        LogLevel::error);
 }
 
 void DefaultPersistenceService::save(const QString &name, const std::function<QByteArray()> &encode)
 {
-    const QString path = appendingPathComponent(m_baseURL, name);
+    const QString path = pathOf(name);
     if (m_untouchable.contains(name))
         throw PersistenceError(
             QStringLiteral("not overwriting \"%1\": it could not be read or set aside").arg(path));
-    ensureDirectory();
+    m_io.makeFolders(folderFor(name));
     QByteArray bytes;
     try {
         bytes = encode();
@@ -253,7 +261,7 @@ void DefaultPersistenceService::save(const QString &name, const std::function<QB
 bool DefaultPersistenceService::load(const QString &name, std::optional<QLatin1String> payloadKey,
                                      const std::function<qint64(const QByteArray &)> &decode)
 {
-    const QString path = appendingPathComponent(m_baseURL, name);
+    const QString path = pathOf(name);
     // Loads run once, at start-up: no write of this run can be under way.
     removeLeftoverTemporaryFiles(path);
     const DataFileIO::Status status = m_io.status(path);
@@ -318,16 +326,77 @@ void DefaultPersistenceService::migrateLegacyFiles(const std::optional<QString> 
     const QString from = legacyFolder.value_or(defaultLegacyFolder());
     for (const QString &name : {kSession, kFolderSettings, kAppSettings}) {
         const QString oldFile = appendingPathComponent(from, name);
-        const QString newFile = appendingPathComponent(m_baseURL, name);
+        const QString newFile = pathOf(name);
         if (m_io.status(oldFile).kind == DataFileIO::Kind::missing
             || m_io.status(newFile).kind != DataFileIO::Kind::missing)
             continue;
         try {
-            ensureDirectory();
+            m_io.makeFolders(folderFor(name));
             m_io.copyNoReplace(oldFile, newFile);
         } catch (const PersistenceError &error) {
             logPersistence(QStringLiteral("Cannot copy \"%1\": %2").arg(oldFile, error.message()),
                            LogLevel::warn);
+        }
+    }
+}
+
+void DefaultPersistenceService::moveFromOldPlace(const QString &oldFolder)
+{
+    for (const QString &name : {kVisitHistory, kSession, kFolderSettings})
+        moveOnce({name}, oldFolder, folderFor(name));
+}
+
+void DefaultPersistenceService::moveOnce(const QStringList &names, const QString &from,
+                                         const QString &to)
+{
+    if (standardizedPath(from) == standardizedPath(to))
+        return;
+    QStringList found;
+    for (const QString &name : names) {
+        // Never over a file there: that one is newer than the old place's.
+        if (m_io.status(appendingPathComponent(to, name)).kind != DataFileIO::Kind::missing)
+            return;
+        if (m_io.status(appendingPathComponent(from, name)).kind == DataFileIO::Kind::file)
+            found.append(name);
+    }
+    for (const QString &name : std::as_const(found)) {
+        const QString oldFile = appendingPathComponent(from, name);
+        const QString newFile = appendingPathComponent(to, name);
+        try {
+            m_io.makeFolders(to);
+            try {
+                m_io.renameNoReplace(oldFile, newFile);
+            } catch (const PersistenceError &) {
+                // Another file system: a copy, then the old file goes.
+                m_io.copyNoReplace(oldFile, newFile);
+                m_io.remove(oldFile);
+            }
+            logPersistence(QStringLiteral("Moved \"%1\" to its place \"%2\"").arg(oldFile, newFile),
+                           LogLevel::info);
+        } catch (const PersistenceError &error) {
+            logPersistence(QStringLiteral("Cannot move \"%1\" to \"%2\": %3")
+                               .arg(oldFile, newFile, error.message()),
+                           LogLevel::warn);
+        }
+    }
+}
+
+void DefaultPersistenceService::makePrivate()
+{
+    for (const QString &folder : m_folders.all()) {
+        if (m_io.status(folder).kind == DataFileIO::Kind::missing)
+            continue;
+        QStringList paths {folder};
+        for (const QString &name : m_io.names(folder))
+            paths.append(appendingPathComponent(folder, name));
+        for (const QString &path : std::as_const(paths)) {
+            try {
+                m_io.makePrivate(path);
+            } catch (const PersistenceError &error) {
+                logPersistence(
+                    QStringLiteral("Cannot make \"%1\" private: %2").arg(path, error.message()),
+                    LogLevel::warn);
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "model/basics/Clock.h"
 #include "model/basics/UuidSource.h"
 #include "services/datafiles/DataFileIO.h"
+#include "services/datafiles/DataFolders.h"
 #include "services/datafiles/PersistenceService.h"
 
 #include <QSet>
@@ -10,7 +11,9 @@
 #include <functional>
 #include <memory>
 
-// The data files in one data folder (`baseURL`, a plain absolute path).
+// The data files in their folders (DataFolders): settings, bookmarks and tags
+// in the config folder, visit history, session and folder settings in the
+// state folder.
 //
 // Writes go through "." + name + ".tmp-" + UUID in the same folder, flushed to
 // the disk, then renamed over the file and the folder flushed: a process
@@ -35,7 +38,10 @@
 class DefaultPersistenceService final : public PersistenceService {
 public:
     // Uses the system's file calls.
+    DefaultPersistenceService(DataFolders folders, Clock &clock, UuidSource &uuids);
+    // Every file in the one folder `baseURL`.
     DefaultPersistenceService(QString baseURL, Clock &clock, UuidSource &uuids);
+    DefaultPersistenceService(DataFolders folders, Clock &clock, UuidSource &uuids, DataFileIO &io);
     DefaultPersistenceService(QString baseURL, Clock &clock, UuidSource &uuids, DataFileIO &io);
     ~DefaultPersistenceService() override;
 
@@ -47,7 +53,9 @@ public:
     // $XDG_DATA_HOME, or in ~/.local/share when that is unset, empty or relative.
     static QString defaultLegacyFolder();
 
-    const QString &baseURL() const { return m_baseURL; }
+    // The config folder.
+    const QString &baseURL() const { return m_folders.config; }
+    const DataFolders &folders() const { return m_folders; }
 
     void saveAppSettings(const AppSettings &settings) override;
     void saveBookmarks(const QList<Bookmark> &bookmarks) override;
@@ -63,7 +71,7 @@ public:
     std::optional<QMap<QString, QString>> loadTags() override;
     std::optional<QList<VisitHistoryEntry>> loadVisitHistory() override;
 
-    // Creates the data folder and its parents. Throws PersistenceError.
+    // Creates the config folder and its parents. Throws PersistenceError.
     void ensureDirectory();
     // Replaces `target` with `bytes` as described above. Throws
     // PersistenceError; the target then keeps its previous content.
@@ -75,6 +83,17 @@ public:
     // from the legacy folder (none: defaultLegacyFolder()) into the data
     // folder where they exist there and are missing here. Never fails.
     void migrateLegacyFiles(const std::optional<QString> &legacyFolder = std::nullopt);
+    // Moves visit history, session and folder settings from `oldFolder`
+    // (where they all lived with the settings) to the state folder, each only
+    // when nothing of its name is there yet. Never fails; logs each move.
+    void moveFromOldPlace(const QString &oldFolder);
+    // Moves the files `names` from `from` to `to` as one group, once: only
+    // when each is in `from` or missing there, and none is in `to` yet. A
+    // move across file systems copies, then removes. Never fails; logs.
+    void moveOnce(const QStringList &names, const QString &from, const QString &to);
+    // Takes the group's and others' permissions from the data folders and
+    // the files in them (0700 and 0600 at most). Never fails; logs.
+    void makePrivate();
 
 private:
     void save(const QString &name, const std::function<QByteArray()> &encode);
@@ -95,8 +114,11 @@ private:
     // it (or beside the file its symbolic link leads to); logs each.
     void removeLeftoverTemporaryFiles(const QString &file);
     void keepUntouched(const QString &name, const QString &why);
+    // The folder that holds the data file `name`, and its path there.
+    const QString &folderFor(const QString &name) const;
+    QString pathOf(const QString &name) const;
 
-    QString m_baseURL;
+    DataFolders m_folders;
     Clock &m_clock;
     UuidSource &m_uuids;
     std::unique_ptr<DataFileIO> m_ownIO;

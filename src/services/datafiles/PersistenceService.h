@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/settings/AppSettings.h"
 #include "model/lists/Bookmark.h"
-#include "model/settings/FolderSettings.h"
 #include "model/lists/Session.h"
 #include "model/lists/VisitHistoryEntry.h"
+#include "model/settings/AppSettings.h"
+#include "model/settings/FolderSettings.h"
 
 #include <QList>
 #include <QMap>

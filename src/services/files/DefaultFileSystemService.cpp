@@ -4,7 +4,9 @@
 #include "model/files/NewNameValidity.h"
 #include "model/files/Paths.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/TemporaryName.h"
 #include "services/files/FileErrorMapping.h"
+#include "services/files/OperationJournal.h"
 
 #include <cerrno>
 #include <variant>
@@ -117,12 +119,48 @@ QString extensionOf(const QString &name)
     return dot <= 0 ? QString() : name.mid(dot + 1);
 }
 
+OperationJournal &noJournal()
+{
+    static NoOperationJournal none;  // keeps nothing, so one serves every service
+    return none;
+}
+
+// Ends the journal's record when the operation ends, done or undone.
+class JournalScope {
+public:
+    JournalScope(OperationJournal &journal, const OperationJournalRecord &record)
+        : m_journal(journal)
+    {
+        m_journal.begin(record);
+    }
+    ~JournalScope() { m_journal.end(); }
+    JournalScope(const JournalScope &) = delete;
+    JournalScope &operator=(const JournalScope &) = delete;
+
+private:
+    OperationJournal &m_journal;
+};
+
+OperationJournalRecord journalRecord(JournalKind kind)
+{
+    OperationJournalRecord record;
+    record.kind = kind;
+    record.started = QDateTime::currentDateTimeUtc();
+    return record;
+}
+
 }  // namespace
 
-DefaultFileSystemService::DefaultFileSystemService(FileOps &ops, UuidSource &uuids)
+DefaultFileSystemService::DefaultFileSystemService(FileOps &ops, UuidSource &uuids,
+                                                   OperationJournal &journal)
     : m_ops(ops)
     , m_uuids(uuids)
+    , m_journal(journal)
     , m_mover(ops, uuids)
+{ }
+
+DefaultFileSystemService::DefaultFileSystemService(FileOps &ops, UuidSource &uuids)
+    : DefaultFileSystemService(ops, uuids, noJournal())
 { }
 
 QString DefaultFileSystemService::listedFolder(const QString &folder) const
@@ -303,7 +341,25 @@ QString DefaultFileSystemService::caseOnlyRename(const QString &item, const QStr
 QString DefaultFileSystemService::temporaryName(const QString &folder, const QString &name) const
 {
     return appendingPathComponent(
-        folder, name + QLatin1Char('.') + uuidText(m_uuids.make()) + QStringLiteral(".tmp"));
+        folder, temporaryItemName(name, uuidText(m_uuids.make()), TemporaryVisibility::shown));
+}
+
+OperationJournalRecord
+DefaultFileSystemService::transferRecord(JournalKind kind,
+                                         const QList<TransferOperation> &operations) const
+{
+    OperationJournalRecord record = journalRecord(kind);
+    for (const TransferOperation &operation : operations) {
+        JournalItem item {operation.source, operation.destination,
+                          m_mover.asideName(operation.destination)};
+        if (kind == JournalKind::move) {
+            item.aside = m_mover.asideName(operation.source);
+            item.returning = m_mover.asideName(operation.source);
+        }
+        item.replaces = operation.overwriteExisting;
+        record.items.append(item);
+    }
+    return record;
 }
 
 void DefaultFileSystemService::createFile(const QString &path)
@@ -318,6 +374,12 @@ void DefaultFileSystemService::createFolder(const QString &path)
 
 void DefaultFileSystemService::moveToTrash(const QStringList &paths)
 {
+    if (paths.isEmpty())
+        return;
+    OperationJournalRecord journaled = journalRecord(JournalKind::trash);
+    for (const QString &path : paths)
+        journaled.items.append({path});
+    const JournalScope scope(m_journal, journaled);
     std::vector<TrashCompensation> records;
     for (const QString &path : paths) {
         try {
@@ -334,16 +396,23 @@ void DefaultFileSystemService::moveToTrash(const QStringList &paths)
 QList<PathMapping> DefaultFileSystemService::move(const QList<TransferOperation> &operations)
 {
     checkTransfers(operations);
+    if (operations.isEmpty())
+        return {};
+    const OperationJournalRecord journaled = transferRecord(JournalKind::move, operations);
+    const JournalScope scope(m_journal, journaled);
     std::vector<TransferCompensation> records;
     QList<PathMapping> mappings;
-    for (const TransferOperation &operation : operations) {
+    for (qsizetype i = 0; i < operations.size(); ++i) {
+        const TransferOperation &operation = operations.at(i);
+        const JournalItem &names = journaled.items.at(i);
         try {
             if (operation.overwriteExisting)
                 records.push_back(
                     Trashed {operation.destination, m_ops.moveToTrash(operation.destination)});
-            m_mover.move(operation.source, operation.destination, [&] {
-                records.push_back(Moved {operation.source, operation.destination});
-            });
+            m_mover.move(operation.source, operation.destination,
+                         {names.temporary, names.aside, names.returning}, [&] {
+                             records.push_back(Moved {operation.source, operation.destination});
+                         });
         } catch (const SysError &error) {
             const QStringList stranded = Undo(m_ops, m_mover)(records);
             if (!stranded.isEmpty())
@@ -359,13 +428,19 @@ QList<PathMapping> DefaultFileSystemService::move(const QList<TransferOperation>
 void DefaultFileSystemService::copy(const QList<TransferOperation> &operations)
 {
     checkTransfers(operations);
+    if (operations.isEmpty())
+        return;
+    const OperationJournalRecord journaled = transferRecord(JournalKind::copy, operations);
+    const JournalScope scope(m_journal, journaled);
     std::vector<CopyCompensation> records;
-    for (const TransferOperation &operation : operations) {
+    for (qsizetype i = 0; i < operations.size(); ++i) {
+        const TransferOperation &operation = operations.at(i);
         try {
             if (operation.overwriteExisting)
                 records.push_back(
                     Trashed {operation.destination, m_ops.moveToTrash(operation.destination)});
-            m_ops.copyTree(operation.source, operation.destination);
+            m_ops.copyTree(operation.source, operation.destination,
+                           journaled.items.at(i).temporary);
             records.push_back(Copied {operation.destination});
         } catch (const SysError &error) {
             const QStringList stranded = Undo(m_ops, m_mover)(records);
@@ -438,20 +513,26 @@ void DefaultFileSystemService::batchRename(const QList<PathMapping> &plan)
         throw batchRenameErrorFrom(error, lastPathComponent(named));
     };
 
+    if (plan.isEmpty())
+        return;
     // Every item leaves its old name before any takes its new one, so names
     // can be swapped or passed round a cycle.
+    OperationJournalRecord journaled = journalRecord(JournalKind::batchRename);
     QStringList temporaries;
     for (const PathMapping &mapping : plan) {
-        const QString temporary
-            = temporaryName(parentOf(mapping.from), lastPathComponent(mapping.from));
-        try {
-            m_ops.renameNoReplace(mapping.from, temporary);
-        } catch (const SysError &error) {
-            fail(error, mapping.from);
-        }
-        records.push_back(ToTemp {mapping.from, temporary});
-        temporaries.append(temporary);
+        temporaries.append(temporaryName(parentOf(mapping.from), lastPathComponent(mapping.from)));
+        journaled.items.append({mapping.from, mapping.to, temporaries.last()});
     }
+    const JournalScope scope(m_journal, journaled);
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        try {
+            m_ops.renameNoReplace(plan.at(i).from, temporaries.at(i));
+        } catch (const SysError &error) {
+            fail(error, plan.at(i).from);
+        }
+        records.push_back(ToTemp {plan.at(i).from, temporaries.at(i)});
+    }
+    m_journal.enterSecondPhase();
     for (qsizetype i = 0; i < plan.size(); ++i) {
         try {
             m_ops.renameNoReplace(temporaries.at(i), plan.at(i).to);

@@ -1,18 +1,24 @@
 #pragma once
 
+#include "model/operations/OperationJournalRecord.h"
 #include "services/files/FileSystemService.h"
 #include "services/files/ItemMover.h"
 
 #include <optional>
 
 class FileOps;
+class OperationJournal;
 class UuidSource;
 struct DirectoryEntry;
 
 // FileSystemService over the FileOps primitives. It keeps no state between
-// calls; `uuids` names the temporary items of renames.
+// calls; `uuids` names the temporary items of renames. Move, copy, batch
+// rename and moves to the Trash record in `journal` every name they may make
+// before they make one (see JournalSweep).
 class DefaultFileSystemService final : public FileSystemService {
 public:
+    DefaultFileSystemService(FileOps &ops, UuidSource &uuids, OperationJournal &journal);
+    // Without a journal: for tests and benchmarks that never kill an operation.
     DefaultFileSystemService(FileOps &ops, UuidSource &uuids);
 
     QList<FileItem> listDirectory(const QString &folder, bool showHidden) override;
@@ -41,6 +47,8 @@ private:
     bool isCaseOnlyTwin(const QString &item, const QString &destination) const;
     static std::optional<QString> otherSpelling(const QString &name);
     QString temporaryName(const QString &folder, const QString &name) const;
+    OperationJournalRecord transferRecord(JournalKind kind,
+                                          const QList<TransferOperation> &operations) const;
 
     // Why an operation must not start, checked for all before any changes.
     std::optional<QString> refusalOf(const TransferOperation &operation) const;
@@ -49,5 +57,6 @@ private:
 
     FileOps &m_ops;
     UuidSource &m_uuids;
+    OperationJournal &m_journal;
     ItemMover m_mover;
 };

@@ -1,10 +1,11 @@
 #include "services/files/ItemMover.h"
 
+#include "model/basics/UuidSource.h"
 #include "model/files/PathMapping.h"
 #include "model/files/Paths.h"
-#include "model/basics/UuidSource.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/SysError.h"
+#include "platform/files/TemporaryName.h"
 
 #include <cerrno>
 
@@ -13,7 +14,8 @@ ItemMover::ItemMover(FileOps &ops, UuidSource &uuids)
     , m_uuids(uuids)
 { }
 
-void ItemMover::move(const QString &from, const QString &to, const std::function<void()> &arrived)
+void ItemMover::move(const QString &from, const QString &to, const HiddenNames &names,
+                     const std::function<void()> &arrived)
 {
     try {
         m_ops.renameNoReplace(from, to);
@@ -25,10 +27,10 @@ void ItemMover::move(const QString &from, const QString &to, const std::function
             throw;
     }
 
-    m_ops.copyTree(from, to);
+    m_ops.copyTree(from, to, names.temporary);
     // Set aside first: a removal that stops part-way must never leave a
     // half-emptied folder under the item's own name.
-    const QString aside = asideName(from);
+    const QString aside = names.aside.isEmpty() ? asideName(from) : names.aside;
     try {
         m_ops.renameNoReplace(from, aside);
     } catch (const SysError &) {
@@ -41,7 +43,7 @@ void ItemMover::move(const QString &from, const QString &to, const std::function
         // Part of the source may be gone; the copy at `to` is whole. Bring it
         // back under the source's name, then clear the copy and the remnant.
         try {
-            m_ops.copyTree(to, from);
+            m_ops.copyTree(to, from, names.returning);
         } catch (const SysError &) {
             if (arrived)
                 arrived();  // The item now lives at `to` only.
@@ -68,6 +70,7 @@ QString ItemMover::asideName(const QString &path) const
 {
     const QString folder = parentPath(path).value_or(QStringLiteral("/"));
     return appendingPathComponent(folder,
-                                  QLatin1Char('.') + lastPathComponent(path) + QLatin1Char('.')
-                                      + uuidText(m_uuids.make()) + QStringLiteral(".tmp"));
+                                  temporaryItemName(lastPathComponent(path),
+                                                    uuidText(m_uuids.make()),
+                                                    TemporaryVisibility::hidden));
 }

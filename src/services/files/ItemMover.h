@@ -23,10 +23,21 @@ public:
     // brought back either, `arrived` has been called (the item lives at `to`)
     // before the error is thrown. A remnant that cannot be removed stays
     // behind under a hidden name.
-    void move(const QString &from, const QString &to, const std::function<void()> &arrived = {});
+    //
+    // The hidden names it may use can be given (so a journal can hold them
+    // before they exist); an empty one is made fresh.
+    struct HiddenNames {
+        QString temporary;  // the copy's, beside `to`
+        QString aside;  // the source's, beside `from`
+        QString returning;  // a copy brought back to `from`, beside it
+    };
+    void move(const QString &from, const QString &to, const HiddenNames &names = {},
+              const std::function<void()> &arrived = {});
+
+    // A fresh hidden name beside `path`, made from its name.
+    QString asideName(const QString &path) const;
 
 private:
-    QString asideName(const QString &path) const;
     void removeQuietly(const QString &path);
 
     FileOps &m_ops;

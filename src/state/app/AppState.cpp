@@ -19,7 +19,7 @@ namespace {
 QList<QString> tagTargets(const Navigator &navigator)
 {
     QList<QString> paths;
-    for (const FileItem &item : navigator.markedItems())
+    for (const FileItem &item : navigator.view().markedItems())
         paths.append(standardizedPath(item.url));
     if (paths.isEmpty()) {
         if (const std::optional<QString> &cursor = navigator.storedSelectedItemID())
@@ -72,6 +72,8 @@ AppState::AppState(std::vector<std::unique_ptr<BrowserTab>> tabs, qsizetype acti
     m_fileWorker = std::make_unique<QThreadPool>();
     // One thread: operations run one at a time, in the order they started.
     m_fileWorker->setMaxThreadCount(1);
+    for (const std::unique_ptr<BrowserTab> &each : m_tabs)
+        giveTagContext(each->navigator());
 }
 
 AppState::~AppState() = default;
@@ -126,14 +128,23 @@ void AppState::setThumbnailPanelWidth(double width)
 
 std::unique_ptr<BrowserTab> AppState::makeTab(const QString &folder)
 {
-    return std::make_unique<BrowserTab>(m_uuids.make(), m_navigatorFactory(folder),
-                                        /*isPinned=*/false);
+    auto tab = std::make_unique<BrowserTab>(m_uuids.make(), m_navigatorFactory(folder),
+                                            /*isPinned=*/false);
+    giveTagContext(tab->navigator());
+    return tab;
+}
+
+void AppState::giveTagContext(Navigator &navigator) const
+{
+    // Grouping by tag reads the tags and the palette of the stores here.
+    navigator.view().setTagContext(
+        ViewSelection::tagContextOf(m_stores.tags, m_stores.appSettings));
 }
 
 void AppState::clearActiveMarks()
 {
     if (BrowserTab *active = activeTab())
-        active->navigator().clearMarks();
+        active->navigator().view().clearMarks();
 }
 
 void AppState::addTab(const std::optional<QString> &folder)
@@ -293,8 +304,8 @@ bool AppState::openSearchHit(const SearchHit &hit)
     }
     addTab(parentPath(path).value_or(QStringLiteral("/")));
     if (BrowserTab *active = activeTab()) {
-        active->navigator().reload();
-        active->navigator().select(path);
+        active->navigator().reloadInBackground();
+        active->navigator().view().select(path);
     }
     return true;
 }

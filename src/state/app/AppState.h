@@ -143,6 +143,11 @@ public:
     // The names in the folder, hidden ones included; empty when it cannot
     // be listed (the transfer itself then refuses to replace).
     QSet<QString> existingNames(const QString &folder) const;
+    // The same names read on the worker, after the operations started before
+    // (a folder of 100,000 items never holds up the window); `done` runs on
+    // the GUI thread, not at all once this object is gone.
+    void existingNamesInBackground(const QString &folder,
+                                   std::function<void(const QSet<QString> &names)> done);
     // Throws DeleteError. Navigators and the visit history fall back to the
     // nearest surviving folder and the tags of the deleted items go; their
     // bookmarks and folder settings stay.
@@ -165,8 +170,9 @@ public:
     // --- The same with the file steps on a worker thread ----------------------
     // The window keeps painting and taking keys while files move. The file
     // steps run on one worker thread, one operation at a time in the order
-    // they were started; the targets are read at the start and the carrying
-    // into navigators and stores runs on the GUI thread afterwards, as above.
+    // they were started; the targets are read at the start, the names they
+    // may clash with on the worker, and the carrying into navigators and
+    // stores runs on the GUI thread afterwards, as above.
     // `done` runs on the GUI thread with the thrown error, null on success;
     // it hangs on this object, so a closed sheet never drops it.
 
@@ -179,7 +185,8 @@ public:
     void copyMarkedInBackground(const QString &destination,
                                 const QList<ConflictResolution> &resolutions, Completion done);
     void batchRenameMarkedInBackground(const BatchRenameRule &rule, Completion done);
-    // Whether an operation started in the background has not yet finished.
+    // Whether an operation started in the background (or a reading of names
+    // for one) has not yet finished.
     bool isFileWorkRunning() const { return m_runningFileWork > 0; }
 
 Q_SIGNALS:
@@ -194,6 +201,7 @@ Q_SIGNALS:
 private:
     void setActiveTabIndex(qsizetype index);
     std::unique_ptr<BrowserTab> makeTab(const QString &folder);
+    void giveTagContext(Navigator &navigator) const;
     void clearActiveMarks();
     QStringList markedPaths() const;
     // None when nothing is marked. Throws TransferError for an unusable
@@ -207,9 +215,19 @@ private:
     void afterMove(const TransferPlan &plan, const QList<PathMapping> &moved);
     void afterCopy(const TransferPlan &plan);
     std::optional<QList<PathMapping>> batchRenamePlan(const BatchRenameRule &rule) const;
+    // The names of existingNames, read through `service`.
+    static QSet<QString> existingNamesIn(FileSystemService &service, const QString &folder);
+    // The renames of `rule` for `marked` among `existing`; none when nothing
+    // would change. Throws BatchRenameError.
+    static std::optional<QList<PathMapping>> batchRenamePlanFor(const BatchRenameRule &rule,
+                                                                const QList<FileItem> &marked,
+                                                                const QSet<QString> &existing);
     void transferMarkedInBackground(const QString &destination,
                                     const QList<ConflictResolution> &resolutions, bool isMove,
                                     Completion done);
+    // Counts the work on the worker that has not finished.
+    void beginFileWork();
+    void endFileWork();
     // Runs `fileSteps` on the worker, then `after` with its result here.
     void runInBackground(std::function<QList<PathMapping>()> fileSteps,
                          std::function<void(const QList<PathMapping> &)> after, Completion done);

@@ -14,11 +14,9 @@ void AppState::runInBackground(std::function<QList<PathMapping>()> fileSteps,
                                std::function<void(const QList<PathMapping> &)> after,
                                Completion done)
 {
-    if (m_runningFileWork++ == 0)
-        Q_EMIT fileWorkRunningChanged(true);
+    beginFileWork();
     const auto finish = [this, done](std::exception_ptr error) {
-        if (--m_runningFileWork == 0)
-            Q_EMIT fileWorkRunningChanged(false);
+        endFileWork();
         if (done)
             done(error);
     };
@@ -42,6 +40,33 @@ void AppState::runInBackground(std::function<QList<PathMapping>()> fileSteps,
             } catch (...) { }
             finish(error);
         });
+}
+
+void AppState::existingNamesInBackground(const QString &folder,
+                                         std::function<void(const QSet<QString> &names)> done)
+{
+    // Counts as file work until `done` has run: the operation it starts
+    // then follows without a gap.
+    beginFileWork();
+    FileSystemService &service = m_fileSystemService;
+    QtConcurrent::run(m_fileWorker.get(), [&service, folder] {
+        return existingNamesIn(service, folder);
+    }).then(this, [this, done = std::move(done)](const QSet<QString> &names) {
+        done(names);
+        endFileWork();
+    });
+}
+
+void AppState::beginFileWork()
+{
+    if (m_runningFileWork++ == 0)
+        Q_EMIT fileWorkRunningChanged(true);
+}
+
+void AppState::endFileWork()
+{
+    if (--m_runningFileWork == 0)
+        Q_EMIT fileWorkRunningChanged(false);
 }
 
 void AppState::renameInBackground(const QString &path, const QString &newName, Completion done)
@@ -90,44 +115,45 @@ void AppState::transferMarkedInBackground(const QString &destination,
                                           const QList<ConflictResolution> &resolutions, bool isMove,
                                           Completion done)
 {
-    std::optional<TransferPlan> plan;
-    try {
-        plan = markedTransfer(destination, resolutions);
-    } catch (...) {
-        done(std::current_exception());
-        return;
-    }
+    const QStringList targets = markedPaths();
     FileSystemService &service = m_fileSystemService;
+    // Planned on the worker, where the destination's names are read; taken
+    // up here once the steps are done.
+    const auto plan = std::make_shared<std::optional<TransferPlan>>();
     runInBackground(
-        [&service, plan, isMove] {
-            if (!plan)
+        [&service, plan, targets, destination, resolutions, isMove] {
+            if (targets.isEmpty())
                 return QList<PathMapping> {};
+            *plan = planTransfer(targets, destination, existingNamesIn(service, destination),
+                                 resolutions);
             if (isMove)
-                return service.move(plan->operations);
-            service.copy(plan->operations);
+                return service.move((*plan)->operations);
+            service.copy((*plan)->operations);
             return QList<PathMapping> {};
         },
         [this, plan, isMove](const QList<PathMapping> &moved) {
-            if (plan && isMove)
-                afterMove(*plan, moved);
-            else if (plan)
-                afterCopy(*plan);
+            if (*plan && isMove)
+                afterMove(**plan, moved);
+            else if (*plan)
+                afterCopy(**plan);
         },
         std::move(done));
 }
 
 void AppState::batchRenameMarkedInBackground(const BatchRenameRule &rule, Completion done)
 {
-    std::optional<QList<PathMapping>> plan;
-    try {
-        plan = batchRenamePlan(rule);
-    } catch (...) {
-        done(std::current_exception());
-        return;
-    }
+    const BrowserTab *active = activeTab();
+    const QList<FileItem> marked
+        = active ? active->navigator().view().markedItems() : QList<FileItem> {};
+    const QString folder = active ? active->navigator().currentPath() : QString();
     FileSystemService &service = m_fileSystemService;
     runInBackground(
-        [&service, plan] {
+        [&service, rule, marked, folder] {
+            if (marked.isEmpty())
+                return QList<PathMapping> {};
+            // The folder's names are read here, on the worker.
+            const std::optional<QList<PathMapping>> plan
+                = batchRenamePlanFor(rule, marked, existingNamesIn(service, folder));
             if (plan)
                 service.batchRename(*plan);
             return plan.value_or(QList<PathMapping> {});

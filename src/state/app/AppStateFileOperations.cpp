@@ -35,8 +35,10 @@ void dropTagsOfReplaced(TagStore &tags, const QList<TransferOperation> &operatio
 
 void AppState::reloadActiveTab()
 {
+    // On the navigator's worker: listing a folder of 100,000 items again
+    // after a rename would hold up the window.
     if (BrowserTab *active = activeTab())
-        active->navigator().reload();
+        active->navigator().reloadInBackground();
 }
 
 void AppState::applyPathMappings(const QList<PathMapping> &mappings)
@@ -59,9 +61,14 @@ void AppState::applyRename(const QString &oldPath, const QString &newPath)
 
 QSet<QString> AppState::existingNames(const QString &folder) const
 {
+    return existingNamesIn(m_fileSystemService, folder);
+}
+
+QSet<QString> AppState::existingNamesIn(FileSystemService &service, const QString &folder)
+{
     QList<FileItem> listed;
     try {
-        listed = m_fileSystemService.listDirectory(folder, /*showHidden=*/true);
+        listed = service.listDirectory(folder, /*showHidden=*/true);
     } catch (const std::exception &) {
         // Every source then counts as free of clashes; the transfer itself
         // refuses to replace, undoes its steps and reports the clash.
@@ -77,7 +84,7 @@ QStringList AppState::markedPaths() const
 {
     QStringList paths;
     if (const BrowserTab *active = activeTab()) {
-        for (const FileItem &item : active->navigator().markedItems())
+        for (const FileItem &item : active->navigator().view().markedItems())
             paths.append(item.url);
     }
     return paths;
@@ -153,11 +160,17 @@ std::optional<QList<PathMapping>> AppState::batchRenamePlan(const BatchRenameRul
     const BrowserTab *active = activeTab();
     if (!active)
         return std::nullopt;
-    const QList<FileItem> marked = active->navigator().markedItems();
+    const QList<FileItem> marked = active->navigator().view().markedItems();
     if (marked.isEmpty())
         return std::nullopt;
-    std::optional<QList<PathMapping>> plan
-        = rule.plan(marked, existingNames(active->navigator().currentPath()));
+    return batchRenamePlanFor(rule, marked, existingNames(active->navigator().currentPath()));
+}
+
+std::optional<QList<PathMapping>> AppState::batchRenamePlanFor(const BatchRenameRule &rule,
+                                                               const QList<FileItem> &marked,
+                                                               const QSet<QString> &existing)
+{
+    std::optional<QList<PathMapping>> plan = rule.plan(marked, existing);
     if (!plan || plan->isEmpty())
         return std::nullopt;
     return plan;
@@ -184,8 +197,9 @@ void AppState::createItem(const QString &name, void (FileSystemService::*create)
     if (!isSingleComponentName(name))
         throw SysError::fromErrno(EINVAL, QStringLiteral("create"), path);
     (m_fileSystemService.*create)(path);
-    started->navigator().reload();
-    started->navigator().select(path);
+    // The cursor is set before the listing arrives, which carries it over.
+    started->navigator().reloadInBackground();
+    started->navigator().view().select(path);
 }
 
 void AppState::createFile(const QString &name)

@@ -313,8 +313,8 @@ void CommandPaletteStore::recordRecentCommand(const KeyCommand &command)
 void CommandPaletteStore::navigateToFolder(const QString &url)
 {
     if (itemExists(urlPath(url))) {
-        // The navigator's own rules apply: it records the visit, and whoever
-        // shows it lists the folder.
+        // The navigator's own rules apply: it records the visit and lists
+        // the folder.
         if (BrowserTab *active = m_appState.activeTab())
             active->navigator().navigate(urlPath(url));
         return;

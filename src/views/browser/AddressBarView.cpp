@@ -226,8 +226,6 @@ void AddressBarView::scrollStripToEnd()
 void AddressBarView::openSegment(const BreadcrumbSegment &segment)
 {
     m_navigator.navigate(segment.url);
-    // Also when a pinned tab refused to move: the folder shown is fresh.
-    m_navigator.reloadInBackground();
 }
 
 QMenu *AddressBarView::segmentMenu(const BreadcrumbSegment &segment, QWidget *parent)
@@ -288,7 +286,7 @@ void AddressBarView::updateCounts()
     const qsizetype marked = m_navigator.markedItemIDs().size();
     if (isSearchMode()) {
         m_shownCount->setText(
-            countText("%lld / %lld", {qint64(m_navigator.displayList().size()), loaded}));
+            countText("%lld / %lld", {qint64(m_navigator.view().displayList().size()), loaded}));
         return;
     }
     m_markedCount->setVisible(marked > 0);
@@ -321,11 +319,6 @@ void AddressBarView::restyle()
 
 // --- Filter keys ----------------------------------------------------------------
 
-QStringList AddressBarView::paletteTagIDs() const
-{
-    return ::paletteTagIDs(m_appSettings.settings().tagPalette);
-}
-
 FieldKeys AddressBarView::filterKeys()
 {
     using fieldKey::handled;
@@ -334,23 +327,16 @@ FieldKeys AddressBarView::filterKeys()
         return !event.isAutoRepeat() && !(event.modifiers() & Qt::ShiftModifier);
     };
     return {
-        {{Qt::Key_Down}, plainArrow, handled([this] {
-             m_navigator.selectNextVisible(Navigator::tagLookupOf(m_tags), paletteTagIDs());
-         })},
-        {{Qt::Key_Up}, plainArrow, handled([this] {
-             m_navigator.selectPreviousVisible(Navigator::tagLookupOf(m_tags), paletteTagIDs());
-         })},
+        {{Qt::Key_Down}, plainArrow, handled([this] { m_navigator.view().selectNextVisible(); })},
+        {{Qt::Key_Up}, plainArrow, handled([this] { m_navigator.view().selectPreviousVisible(); })},
         // Without a cursor item the space is typed into the filter.
         {{Qt::Key_Space},
          [this](const QKeyEvent &) { return m_navigator.storedSelectedItemID().has_value(); },
          handled([this] {
              if (const std::optional<QString> cursor = m_navigator.storedSelectedItemID())
-                 m_navigator.toggleMark(*cursor);
+                 m_navigator.view().toggleMark(*cursor);
          })},
-        {{Qt::Key_Return, Qt::Key_Enter}, {}, handled([this] {
-             m_navigator.openSelection();
-             m_navigator.reloadInBackground();
-         })},
+        {{Qt::Key_Return, Qt::Key_Enter}, {}, handled([this] { m_navigator.openSelection(); })},
         {{Qt::Key_Escape}, {}, handled([this] {
              if (!m_navigator.filterQuery().isEmpty())
                  m_navigator.setFilterQuery(QString());

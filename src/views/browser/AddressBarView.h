@@ -72,7 +72,6 @@ private:
     void updateCounts();
     void openSegment(const BreadcrumbSegment &segment);
     FieldKeys filterKeys();
-    QStringList paletteTagIDs() const;
 
     Navigator &m_navigator;
     AppState &m_appState;

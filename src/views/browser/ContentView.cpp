@@ -180,13 +180,12 @@ bool ContentView::handleKeyPress(QKeyEvent &event)
         && (*press->keyCode == KeyPress::downArrow || *press->keyCode == KeyPress::upArrow)
         && !press->hasMenuModifier()) {
         const int step = *press->keyCode == KeyPress::downArrow ? +1 : -1;
-        const Navigator::TagLookup tagOf = Navigator::tagLookupOf(m_tags);
         if (press->has(KeyPress::shift)) {
-            m_navigator.extendSelection(step, tagOf, paletteTagIDs());
+            m_navigator.view().extendSelection(step);
             return true;
         }
         // Anywhere but at the ends the table moves its cursor itself.
-        if (m_navigator.wrapCursorAtEdge(step, tagOf, paletteTagIDs()))
+        if (m_navigator.view().wrapCursorAtEdge(step))
             return true;
     }
 
@@ -224,23 +223,18 @@ void ContentView::dispatch(const KeyCommand &command)
         break;
     case C::goToParent:
         m_navigator.goToParent();
-        reloadLater();
         break;
     case C::openSelection:
         m_navigator.openSelection();
-        reloadLater();
         break;
     case C::goBack:
         m_navigator.goBack();
-        reloadLater();
         break;
     case C::goForward:
         m_navigator.goForward();
-        reloadLater();
         break;
     case C::toggleHidden:
         m_navigator.toggleHidden();
-        reloadLater();
         break;
     case C::copyPath:
         m_navigator.copyPath();
@@ -253,15 +247,15 @@ void ContentView::dispatch(const KeyCommand &command)
         break;
     case C::renameSelection:
         if (marked >= 2)
-            setActiveSheet(ActiveSheet {ActiveSheet::BatchRename {existingNames()}});
+            openBatchRename();
         else if (const std::optional<QString> &cursor = m_navigator.storedSelectedItemID())
             setRenameTarget(RenameTarget {*cursor});
         break;
     case C::toggleMark:
-        m_navigator.toggleMarksForSelection();
+        m_navigator.view().toggleMarksForSelection();
         break;
     case C::clearMarks:
-        m_navigator.clearMarks();
+        m_navigator.view().clearMarks();
         break;
     case C::deleteMarked:
         if (marked > 0)
@@ -333,20 +327,16 @@ void ContentView::runToolbarCommand(const KeyCommand &command)
     dispatch(command);
 }
 
-void ContentView::reloadLater()
+void ContentView::openBatchRename()
 {
-    // Listed on a worker: a large folder never holds up the keys.
-    m_navigator.reloadInBackground();
-}
-
-QStringList ContentView::paletteTagIDs() const
-{
-    return ::paletteTagIDs(m_appSettings.settings().tagPalette);
-}
-
-QSet<QString> ContentView::existingNames() const
-{
-    return m_appState.existingNames(m_navigator.currentPath());
+    // The folder's names are read on the worker: a folder of 100,000 items
+    // never holds up the key press.
+    const QPointer<ContentView> pane(this);
+    m_appState.existingNamesInBackground(
+        m_navigator.currentPath(), [pane](const QSet<QString> &names) {
+            if (pane)
+                pane->setActiveSheet(ActiveSheet {ActiveSheet::BatchRename {names}});
+        });
 }
 
 void ContentView::installPaletteDispatch()
@@ -389,8 +379,7 @@ void ContentView::previewSelection()
 {
     if (m_navigator.selectionIDs().size() >= 2)
         return;
-    const QList<FileItem> visible
-        = m_navigator.visibleItems(Navigator::tagLookupOf(m_tags), paletteTagIDs());
+    const QList<FileItem> visible = m_navigator.view().visibleItems();
     const PreviewSelection selection = previewItems(visible, m_navigator.storedSelectedItemID());
     if (!selection.index)
         return;
@@ -400,7 +389,7 @@ void ContentView::previewSelection()
         const QList<FileItem> files = selection.files;
         const auto follow = [self, files](qsizetype index) {
             if (self && index >= 0 && index < files.size())
-                self->m_navigator.select(files.at(index).id());
+                self->m_navigator.view().select(files.at(index).id());
         };
         m_previewController->present(selection.files, *selection.index, follow,
                                      [self, follow](qsizetype index) {
@@ -529,7 +518,8 @@ void ContentView::showEvent(QShowEvent *event)
     installPaletteDispatch();
     updateTitle();
     m_keyMonitor->install();
-    reloadLater();
+    // Listed on a worker: a large folder never holds up the keys.
+    m_navigator.reloadInBackground();
 }
 
 void ContentView::hideEvent(QHideEvent *event)

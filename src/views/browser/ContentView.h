@@ -83,9 +83,9 @@ public:
     // pane comes on screen.
     void installPaletteDispatch();
 
-    // The names in the current folder (hidden ones included) for the batch
-    // rename; empty when it cannot be listed.
-    QSet<QString> existingNames() const;
+    // Opens the batch rename sheet with the current folder's names (hidden
+    // ones included; none when it cannot be listed), read on the worker.
+    void openBatchRename();
 
     // --- Requests the later views show -----------------------------------------
 
@@ -149,8 +149,6 @@ protected:
 private:
     // Lists the navigator's folder again; the result arrives after the
     // command that changed the folder has returned.
-    void reloadLater();
-    QStringList paletteTagIDs() const;
     void updateTitle();
     // Opens the popover under its button, or closes it, as showViewOptions says.
     void presentViewOptions(bool show);

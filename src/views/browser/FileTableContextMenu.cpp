@@ -34,7 +34,7 @@ Action plain(FileTableView *table, KeyCommand command)
 Action afterMarking(FileTableView *table, const QSet<QString> &items, KeyCommand command)
 {
     return [table, items, command] {
-        table->navigator().markForContextAction(items);
+        table->navigator().view().markForContextAction(items);
         send(table, command);
     };
 }
@@ -43,7 +43,7 @@ Action afterMarking(FileTableView *table, const QSet<QString> &items, KeyCommand
 Action atItem(FileTableView *table, const QString &id, KeyCommand command)
 {
     return [table, id, command] {
-        table->navigator().select(id);
+        table->navigator().view().select(id);
         send(table, command);
     };
 }
@@ -93,16 +93,16 @@ QMenu *FileTableContextMenu::build(const QSet<QString> &items)
         menu.addOpenAs(m_language.text(textKey("content.menu.openAs")), m_applications, item->url);
     menu.addSeparator();
     menu.add(textKey("content.menu.copyPath"), [table, items] {
-        table->navigator().markForContextAction(items);
+        table->navigator().view().markForContextAction(items);
         table->navigator().copyMarkedPaths();
     });
     menu.addSeparator();
     addTagMenu(*m_menu, items);
     menu.addSeparator();
     menu.add(textKey("content.menu.rename"), [table, items, item] {
-        table->navigator().markForContextAction(items);
+        table->navigator().view().markForContextAction(items);
         if (item)
-            table->navigator().select(item->id());
+            table->navigator().view().select(item->id());
         send(table, C::renameSelection);
     });
     menu.add(textKey("content.menu.move"), afterMarking(table, items, C::moveMarked));

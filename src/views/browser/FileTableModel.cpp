@@ -22,14 +22,6 @@ using namespace Qt::StringLiterals;
 
 const QString kEmDash = u"\u2014"_s;
 
-QStringList paletteIdsOf(const AppSettings &settings)
-{
-    QStringList ids;
-    for (const TagPaletteEntry &entry : settings.tagPalette)
-        ids.append(entry.id);
-    return ids;
-}
-
 QString extensionOf(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -126,11 +118,10 @@ void FileTableModel::rebuild()
     m_rows.clear();
     m_rowAtPosition.reset();
     if (!m_grouped) {
-        m_display = m_navigator.displayList();
+        m_display = m_navigator.view().displayList();
     } else {
         // The navigator keeps this grouping for the cursor steps that follow.
-        Navigator::GroupedDisplay grouped = m_navigator.visibleSections(
-            Navigator::tagLookupOf(m_tags), paletteIdsOf(m_appSettings.settings()));
+        ViewSelection::GroupedDisplay grouped = m_navigator.view().visibleSections();
         m_display = std::move(grouped.display);
         m_sections = std::move(grouped.sections);
         std::size_t count = 0;

@@ -23,14 +23,6 @@
 
 namespace {
 
-QStringList paletteIdsOf(const AppSettingsStore &settings)
-{
-    QStringList ids;
-    for (const TagPaletteEntry &entry : settings.settings().tagPalette)
-        ids.append(entry.id);
-    return ids;
-}
-
 GroupKey groupKeyOf(const ViewOptionsStore *viewOptions)
 {
     return viewOptions ? viewOptions->options().groupKey : GroupKey::none;
@@ -177,7 +169,7 @@ void FileTableView::onViewOptionsChanged()
     m_groupKey = group;
     // Rows move between groups: a cursor kept across the change would point
     // somewhere the user did not put it.
-    m_navigator.selectOnly(std::nullopt);
+    m_navigator.view().selectOnly(std::nullopt);
     if (!m_isViewOptionsOpen)
         focusOnNextTurn();
 }
@@ -273,7 +265,7 @@ void FileTableView::onTableSelectionChanged(const QItemSelection &selected,
     if (added > 1 && selectsEveryItem()) {
         // Select all: the navigator's set of every id shown, shared, instead
         // of 100,000 ids inserted one by one.
-        next = m_navigator.displayedIDs();
+        next = m_navigator.view().displayedIDs();
     } else if (2 * rowsIn(deselected) >= m_navigator.selectionIDs().size()
                && m_navigator.selectionIDs().size() > 64) {
         // Most of a large selection let go (an arrow key after select all):
@@ -287,7 +279,7 @@ void FileTableView::onTableSelectionChanged(const QItemSelection &selected,
         forEachItemId(selected, [&next](const QString &id) { next.insert(id); });
     }
     m_shownSelection = next;
-    m_navigator.setSelection(next, Navigator::tagLookupOf(m_tags), paletteIdsOf(m_appSettings));
+    m_navigator.view().setSelection(next);
 }
 
 void FileTableView::forEachItemId(const QItemSelection &ranges,
@@ -354,24 +346,10 @@ void FileTableView::followCursor()
 
 void FileTableView::primaryAction()
 {
-    if (m_navigator.isSearchActive())
-        return;
-    const std::optional<QString> &cursor = m_navigator.storedSelectedItemID();
-    if (!cursor)
-        return;
-    const QList<FileItem> &items = m_navigator.items();
-    const auto item = std::find_if(items.cbegin(), items.cend(), [&cursor](const FileItem &each) {
-        return each.id() == *cursor;
-    });
-    if (item == items.cend())
-        return;
-    if (!item->isDirectory) {
-        // As Return does: the file opens in its default application.
+    // As Return does: a folder is entered, a file opens in its default
+    // application; the navigator lists the folder it enters.
+    if (!m_navigator.isSearchActive())
         m_navigator.openSelection();
-        return;
-    }
-    m_navigator.navigate(item->url);
-    m_navigator.reloadInBackground();
 }
 
 // --- Load error ----------------------------------------------------------------

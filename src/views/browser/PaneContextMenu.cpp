@@ -51,13 +51,13 @@ QMenu *PaneContextMenu::build()
     const auto onMarked = [pane, item, severalMarked](C command) {
         return [pane, item, severalMarked, command] {
             if (!severalMarked)
-                pane->navigator().markForContextAction({item.id()});
+                pane->navigator().view().markForContextAction({item.id()});
             pane->dispatch(command);
         };
     };
     const auto atItem = [pane, item](C command) {
         return [pane, item, command] {
-            pane->navigator().select(item.id());
+            pane->navigator().view().select(item.id());
             pane->dispatch(command);
         };
     };
@@ -71,7 +71,7 @@ QMenu *PaneContextMenu::build()
     menu.addSeparator();
     menu.add(textKey("content.menu.rename"), [pane, item, severalMarked] {
         if (!severalMarked)
-            pane->navigator().select(item.id());
+            pane->navigator().view().select(item.id());
         pane->dispatch(C::renameSelection);
     });
     menu.add(textKey("content.menu.move"), onMarked(C::moveMarked));

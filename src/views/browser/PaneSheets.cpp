@@ -118,7 +118,7 @@ SheetDialog *PaneSheets::makeActiveSheet()
     const auto &batch = std::get<ActiveSheet::BatchRename>(active.sheet);
     const QPointer<PaneSheets> self(this);
     return new BatchRenameSheet(
-        m_pane.navigator().markedItems(), batch.existingNames,
+        m_pane.navigator().view().markedItems(), batch.existingNames,
         [self](const BatchRenameRule &rule, const BatchRenameSheet::Answer &answer) {
             if (self)
                 self->applyBatchRename(rule, answer);

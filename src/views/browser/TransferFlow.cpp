@@ -101,14 +101,26 @@ std::optional<QString> TransferFlow::refusal(TransferMode mode, const QString &d
 
 void TransferFlow::startTransfer(TransferMode mode, const QString &destination)
 {
-    const QStringList sources = pathsOf(m_pane.navigator().markedItems());
+    const QStringList sources = pathsOf(m_pane.navigator().view().markedItems());
     if (sources.isEmpty())
         return;
     if (const std::optional<QString> refused = refusal(mode, destination, sources)) {
         m_alerts.showWarning(&m_pane, *refused);
         return;
     }
-    QSet<QString> taken = m_appState.existingNames(destination);
+    // The destination's names are read on the worker: a folder of 100,000
+    // items never holds up the window.
+    const QPointer<TransferFlow> flow(this);
+    m_appState.existingNamesInBackground(
+        destination, [flow, mode, destination, sources](const QSet<QString> &names) {
+            if (flow)
+                flow->transferOrAsk(mode, destination, sources, names);
+        });
+}
+
+void TransferFlow::transferOrAsk(TransferMode mode, const QString &destination,
+                                 const QStringList &sources, QSet<QString> taken)
+{
     const QStringList conflicts = conflictingSources(sources, taken);
     if (!conflicts.isEmpty()) {
         // The items that go in under their own names take them as well.

@@ -4,6 +4,7 @@
 #include "views/browser/SheetRequests.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -44,6 +45,10 @@ private:
     // The refusal's text when the transfer may not start.
     std::optional<QString> refusal(TransferMode mode, const QString &destination,
                                    const QStringList &sources) const;
+    // With the sources that clash with the destination's names: the conflict
+    // sheet, else the transfer at once.
+    void transferOrAsk(TransferMode mode, const QString &destination, const QStringList &sources,
+                       QSet<QString> taken);
     void transfer(TransferMode mode, const QString &destination,
                   const QList<ConflictResolution> &resolutions,
                   std::function<void(std::exception_ptr)> done);

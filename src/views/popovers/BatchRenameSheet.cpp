@@ -17,7 +17,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -142,8 +141,10 @@ BatchRenameSheet::BatchRenameSheet(QList<FileItem> items, QSet<QString> existing
 
     finishSetup();
     edited();
-    // The first field of the shown kind takes the keys once the sheet is up.
-    QTimer::singleShot(0, this, [this] { m_base->setFocus(); });
+    // The first field of the shown kind takes the keys as the sheet comes
+    // up: the sheet may open while keys are being typed, and none may go to
+    // the tabs in between.
+    m_base->setFocus();
 }
 
 BatchRenameSheet::~BatchRenameSheet() = default;

@@ -149,11 +149,11 @@ TEST_F(AddressBarTest, CountsFollowTheItemsAndMarks)
     ASSERT_NO_FATAL_FAILURE(showPane());
     EXPECT_EQ(bar().itemCount()->text(), QStringLiteral("5 items"));
     EXPECT_FALSE(bar().markedCount()->isVisible());
-    navigator().toggleMark(path(QStringLiteral("a.txt")));
-    navigator().toggleMark(path(QStringLiteral("b.md")));
+    navigator().view().toggleMark(path(QStringLiteral("a.txt")));
+    navigator().view().toggleMark(path(QStringLiteral("b.md")));
     EXPECT_TRUE(bar().markedCount()->isVisible());
     EXPECT_EQ(bar().markedCount()->text(), QStringLiteral("addressbar.markedCount"));
-    navigator().clearMarks();
+    navigator().view().clearMarks();
     EXPECT_FALSE(bar().markedCount()->isVisible());
 }
 
@@ -166,7 +166,7 @@ TEST_F(AddressBarTest, CountTextsFillEachPlaceholderInTurn)
 TEST_F(AddressBarTest, TheFilterNarrowsAndCountsShownOfLoaded)
 {
     ASSERT_NO_FATAL_FAILURE(showPane());
-    navigator().toggleMark(path(QStringLiteral("a.txt")));
+    navigator().view().toggleMark(path(QStringLiteral("a.txt")));
     ASSERT_NO_FATAL_FAILURE(startSearch());
     EXPECT_TRUE(bar().isSearchMode());
     EXPECT_FALSE(bar().markedCount()->isVisible()) << "search mode shows no marked count";

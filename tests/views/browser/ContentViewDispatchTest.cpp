@@ -63,7 +63,7 @@ void waitForFolder(PaneTest &t, const QString &folder)
 void mark(PaneTest &t, const QStringList &relative)
 {
     for (const QString &path : relative)
-        t.navigator().toggleMark(t.path(path));
+        t.navigator().view().toggleMark(t.path(path));
 }
 
 const KeyCase keyCases[] {
@@ -148,14 +148,15 @@ const KeyCase keyCases[] {
      'r',
      {},
      [](PaneTest &t) {
-         ASSERT_TRUE(t.pane->activeSheet());
+         // Once the folder's names are read on the worker.
+         ASSERT_TRUE(QTest::qWaitFor([&t] { return t.pane->activeSheet().has_value(); }));
          EXPECT_EQ(t.pane->activeSheet()->identity(), QStringLiteral("batchRename"));
          const auto &sheet = std::get<ActiveSheet::BatchRename>(t.pane->activeSheet()->sheet);
          EXPECT_EQ(sheet.existingNames.size(), 5);
          EXPECT_FALSE(t.pane->renameTarget());
      }},
     {"rWithoutCursorOrMarksDoesNothing",
-     [](PaneTest &t) { t.navigator().select(std::nullopt); },
+     [](PaneTest &t) { t.navigator().view().select(std::nullopt); },
      'r',
      {},
      [](PaneTest &t) {
@@ -296,7 +297,7 @@ TEST_F(ContentViewDispatch, MoveAndCopyAskForADestinationOnlyWithMarks)
     type('m');
     type('c');
     EXPECT_EQ(asked.size(), 0);
-    navigator().toggleMark(path(QStringLiteral("b.md")));
+    navigator().view().toggleMark(path(QStringLiteral("b.md")));
     type('m');
     type('c');
     ASSERT_EQ(asked.size(), 2);
@@ -313,7 +314,7 @@ TEST_F(ContentViewDispatch, kAsksForThePanesMenu)
 
 TEST_F(ContentViewDispatch, EveryDeleteRequestIsAFreshSheet)
 {
-    navigator().toggleMark(path(QStringLiteral("b.md")));
+    navigator().view().toggleMark(path(QStringLiteral("b.md")));
     QSignalSpy changed(pane.get(), &ContentView::deleteRequestChanged);
     type('d');
     const QUuid first = pane->deleteRequest()->id;
@@ -438,7 +439,7 @@ TEST_F(ContentViewDispatch, EscapeWithNothingMarkedReachesTheWindow)
     table().installEventFilter(&watcher);
     press(Qt::Key_Escape);
     EXPECT_EQ(watcher.escapes, 1);
-    navigator().toggleMark(path(QStringLiteral("a.txt")));
+    navigator().view().toggleMark(path(QStringLiteral("a.txt")));
     press(Qt::Key_Escape);
     EXPECT_EQ(watcher.escapes, 1) << "with marks, Escape clears them and goes no further";
     EXPECT_TRUE(navigator().markedItemIDs().isEmpty());
@@ -472,7 +473,7 @@ TEST_F(ContentViewDispatch, AFieldBeingEditedGetsEveryKey)
     field->show();
     field->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 5000));
-    navigator().toggleMark(path(QStringLiteral("a.txt")));
+    navigator().view().toggleMark(path(QStringLiteral("a.txt")));
     type('u');
     type('d');
     press(Qt::Key_Escape);

@@ -101,7 +101,7 @@ public:
     void mark(const QStringList &names)
     {
         for (const QString &name : names)
-            navigator().toggleMark(path(name));
+            navigator().view().toggleMark(path(name));
     }
     QSet<QString> paths(const QStringList &names) const
     {
@@ -137,7 +137,7 @@ TEST_P(MenuEntries, FollowTheItemAndTheMarks)
     const EntriesCase &c = GetParam();
     if (!c.withApplications)
         registry.all.clear();
-    navigator().select(c.cursor.isEmpty() ? std::nullopt : std::optional(path(c.cursor)));
+    navigator().view().select(c.cursor.isEmpty() ? std::nullopt : std::optional(path(c.cursor)));
     mark(c.marked);
     QMenu &menu = c.tableMenu ? tableMenu(c.clicked) : paneMenu();
     EXPECT_EQ(entries(menu), c.expected);
@@ -334,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"b.md", "c.txt"},
                                 kA,
                                 [](MenuTest &t) {
-                                    ASSERT_TRUE(t.pane->activeSheet());
+                                    ASSERT_TRUE(QTest::qWaitFor(
+                                        [&t] { return t.pane->activeSheet().has_value(); }));
                                     EXPECT_FALSE(t.pane->renameTarget());
                                 }},
                     ActionCase {{"previewMovesTheCursorAndKeepsTheMarks"},
@@ -413,8 +414,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"a.txt", "b.md", "c.txt"},
                                 kA,
                                 [](MenuTest &t) {
+                                    // The listing as the screen shows it, not as the
+                                    // folder hands it out.
                                     QStringList listed;
-                                    for (const FileItem &item : t.navigator().items()) {
+                                    for (const FileItem &item :
+                                         t.navigator().view().displayItems()) {
                                         if (item.name.contains(QLatin1Char('.')))
                                             listed << item.url;
                                     }
@@ -466,7 +470,7 @@ TEST_F(MenuTest, TheMenuKeyOpensThePanesMenuAtTheCursorRow)
     ASSERT_TRUE(QTest::qWaitFor([&menu] { return !menu.isVisible(); }, 5000));
     EXPECT_EQ(navigator().markedItemIDs(), QSet<QString>());
 
-    navigator().select(std::nullopt);
+    navigator().view().select(std::nullopt);
     EXPECT_EQ(pane->contextMenu().location(), QCursor::pos());
 }
 

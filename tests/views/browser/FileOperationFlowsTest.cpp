@@ -218,7 +218,7 @@ TEST_F(FileOperationFlowsTest, AFailedImmediateCopyAlertsAndLeavesNoTrace)
 {
     mark({"a.txt", "c.txt"});
     const TreeSnapshot before = snapshotTree(tree.root());
-    const QString second = navigator().markedItems().at(1).name;  // loaded order
+    const QString second = navigator().view().markedItems().at(1).name;  // loaded order
     fs.ops.failStep(fs.ops.steps() + 2);  // the second copy
     chooser.answer = path("beta");
     type('c');

@@ -141,7 +141,7 @@ TEST_F(FileTableViewTest, NameCellsCarryMarkAndTagLooks)
         {{QStringLiteral("dark"), QStringLiteral("Dark"), QStringLiteral("#202020")},
          {QStringLiteral("light"), QStringLiteral("Light"), QStringLiteral("#F0F0F0")},
          {QStringLiteral("broken"), QStringLiteral("Broken"), QStringLiteral("#12")}});
-    navigator().toggleMark(path(QStringLiteral("a.txt")));
+    navigator().view().toggleMark(path(QStringLiteral("a.txt")));
     const QModelIndex dark = model().index(*model().rowOf(path(QStringLiteral("a.txt"))), 0);
     const QModelIndex light = model().index(*model().rowOf(path(QStringLiteral("b.md"))), 0);
     const QModelIndex broken = model().index(*model().rowOf(path(QStringLiteral("c.txt"))), 0);
@@ -170,10 +170,10 @@ TEST_F(FileTableViewTest, NameCellsCarryMarkAndTagLooks)
 
 TEST_F(FileTableViewTest, TheNavigatorsSelectionShowsInTheTable)
 {
-    navigator().select(path(QStringLiteral("b.md")));
+    navigator().view().select(path(QStringLiteral("b.md")));
     EXPECT_EQ(selectedNames(), QStringList {QStringLiteral("b.md")});
     EXPECT_EQ(table().currentIndex().row(), *model().rowOf(path(QStringLiteral("b.md"))));
-    navigator().select(std::nullopt);
+    navigator().view().select(std::nullopt);
     EXPECT_TRUE(selectedNames().isEmpty());
 }
 
@@ -251,14 +251,14 @@ TEST_F(FileTableViewTest, SelectingEveryFilteredItemSelectsOnlyThose)
 
 TEST_F(FileTableViewTest, ARightPressDoesNotSelect)
 {
-    navigator().select(path(QStringLiteral("a.txt")));
+    navigator().view().select(path(QStringLiteral("a.txt")));
     QTest::mouseClick(table().viewport(), Qt::RightButton, {}, centreOf(QStringLiteral("beta")));
     EXPECT_EQ(navigator().selectionIDs(), QSet<QString> {path(QStringLiteral("a.txt"))});
 }
 
 TEST_F(FileTableViewTest, ChangingTheGroupingDropsTheSelectionAndCursor)
 {
-    navigator().select(path(QStringLiteral("b.md")));
+    navigator().view().select(path(QStringLiteral("b.md")));
     groupBy(GroupKey::kind);
     EXPECT_FALSE(cursor());
     EXPECT_TRUE(navigator().selectionIDs().isEmpty());
@@ -267,7 +267,7 @@ TEST_F(FileTableViewTest, ChangingTheGroupingDropsTheSelectionAndCursor)
 
 TEST_F(FileTableViewTest, LettersDoNotSearchTheRows)
 {
-    navigator().select(path(QStringLiteral("a.txt")));
+    navigator().view().select(path(QStringLiteral("a.txt")));
     type('z');
     type('c');
     EXPECT_EQ(cursor(), path(QStringLiteral("a.txt")));
@@ -294,7 +294,7 @@ TEST_F(FileTableViewTest, ADoubleClickEntersAFolderAndOpensAFile)
 TEST_F(FileTableViewTest, ADoubleClickWhileFilteringDoesNothing)
 {
     navigator().setSearchActive(true);
-    navigator().select(path(QStringLiteral("beta")));
+    navigator().view().select(path(QStringLiteral("beta")));
     table().primaryAction();
     EXPECT_EQ(navigator().currentPath(), tree.root());
 }
@@ -380,7 +380,7 @@ TEST_F(FileTableScrollTest, TheCursorRowIsScrolledIntoViewOnTheNextTurn)
 {
     ASSERT_NO_FATAL_FAILURE(showPane());
     ASSERT_TRUE(QTest::qWaitFor([this] { return table().scrollAnchor() != nullptr; }, 5000));
-    navigator().select(path(QStringLiteral("file250.txt")));
+    navigator().view().select(path(QStringLiteral("file250.txt")));
     EXPECT_FALSE(rowIsVisible(250)) << "not within the move itself";
     EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(250); }, 5000));
 }
@@ -389,7 +389,7 @@ TEST_F(FileTableScrollTest, TheCursorRowIsScrolledIntoViewOnTheNextTurn)
 // before its table exists.
 TEST_F(FileTableScrollTest, ACursorPlacedBeforeTheTableShowsIsScrolledIntoView)
 {
-    navigator().select(path(QStringLiteral("file250.txt")));
+    navigator().view().select(path(QStringLiteral("file250.txt")));
     ASSERT_NO_FATAL_FAILURE(showPane());
     EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(250); }, 5000));
 }
@@ -434,7 +434,7 @@ TEST_F(FileTableScrollTest, AFolderChangeKeepsTheCursorSelectionMarksAndScrollPo
     ASSERT_TRUE(QTest::qWaitFor([this] { return table().scrollAnchor() != nullptr; }, 5000));
     putCursorOn(QStringLiteral("file150.txt"));
     press(Qt::Key_Down, Qt::ShiftModifier);
-    navigator().toggleMark(path(QStringLiteral("file151.txt")));
+    navigator().view().toggleMark(path(QStringLiteral("file151.txt")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(151); }, 5000));
     const int scrolled = table().verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);

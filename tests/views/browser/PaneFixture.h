@@ -150,5 +150,13 @@ public:
 
     std::optional<QString> cursor() const { return navigator().storedSelectedItemID(); }
 
-    void putCursorOn(const QString &relative) { navigator().select(path(relative)); }
+    // Listings arrive from the navigator's worker: an item made or renamed a
+    // moment ago may not be listed yet, and selecting it would do nothing.
+    void putCursorOn(const QString &relative)
+    {
+        const QString id = path(relative);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return navigator().positionOf(id).has_value(); }))
+            << relative.toStdString() << " was never listed";
+        navigator().view().select(id);
+    }
 };

@@ -79,9 +79,8 @@ protected:
     void selectThree()
     {
         putCursorOn(QStringLiteral("a.txt"));
-        const Navigator::TagLookup tagOf = Navigator::tagLookupOf(tags);
-        navigator().extendSelection(+1, tagOf, {});
-        navigator().extendSelection(+1, tagOf, {});
+        navigator().view().extendSelection(+1);
+        navigator().view().extendSelection(+1);
     }
 };
 
@@ -309,7 +308,7 @@ TEST_F(ThumbnailPanelTest, BetweenStackAndEmptyNoLoadStarts)
     ASSERT_NO_FATAL_FAILURE(makePanel());
     scheduler.advance(1s);
     selectThree();
-    navigator().select(std::nullopt);
+    navigator().view().select(std::nullopt);
     scheduler.advance(1s);
     EXPECT_TRUE(loader->requests.isEmpty());
 }

@@ -240,6 +240,7 @@ TEST_F(FileSheets, EscapeWhileDeletingClosesAndTheDeletionFinishes)
         QTest::keyClick(sheet.data(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull() && !state->isFileWorkRunning(); }));
     EXPECT_FALSE(tree.exists("a.txt"));
+    awaitListings();
     EXPECT_TRUE(active().items().isEmpty());
 }
 

@@ -1,0 +1,96 @@
+#include "model/operations/OperationJournalRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<JournalKind, const char *>, 4> kKinds {{
+    {JournalKind::copy, "copy"},
+    {JournalKind::move, "move"},
+    {JournalKind::batchRename, "batch-rename"},
+    {JournalKind::trash, "trash"},
+}};
+
+const char *const kItemFields[] = {"source", "destination", "temporary", "aside", "returning"};
+
+std::array<QString JournalItem::*, 5> itemFields()
+{
+    return {&JournalItem::source, &JournalItem::destination, &JournalItem::temporary,
+            &JournalItem::aside, &JournalItem::returning};
+}
+
+}  // namespace
+
+QByteArray encodeJournalRecord(const OperationJournalRecord &record)
+{
+    QJsonArray items;
+    for (const JournalItem &item : record.items) {
+        QJsonObject object;
+        const auto fields = itemFields();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (!(item.*fields[i]).isEmpty())
+                object.insert(QLatin1String(kItemFields[i]), item.*fields[i]);
+        }
+        if (item.replaces)
+            object.insert(QStringLiteral("replaces"), true);
+        items.append(object);
+    }
+    QJsonObject object;
+    for (const auto &[kind, text] : kKinds) {
+        if (kind == record.kind)
+            object.insert(QStringLiteral("kind"), QLatin1String(text));
+    }
+    object.insert(QStringLiteral("started"), record.started.toUTC().toString(Qt::ISODate));
+    object.insert(QStringLiteral("items"), items);
+    QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    bytes.append('\n');
+    if (record.secondPhase)
+        bytes.append(secondPhaseLine());
+    return bytes;
+}
+
+QByteArray secondPhaseLine()
+{
+    return QByteArrayLiteral("second-phase\n");
+}
+
+std::optional<OperationJournalRecord> decodeJournalRecord(const QByteArray &bytes)
+{
+    const qsizetype end = bytes.indexOf('\n');
+    if (end < 0)
+        return std::nullopt;  // The line is only whole with its line break.
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.left(end));
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    OperationJournalRecord record;
+    bool known = false;
+    for (const auto &[kind, text] : kKinds) {
+        if (object.value(QStringLiteral("kind")).toString() == QLatin1String(text)) {
+            record.kind = kind;
+            known = true;
+        }
+    }
+    record.started
+        = QDateTime::fromString(object.value(QStringLiteral("started")).toString(), Qt::ISODate);
+    if (!known || !record.started.isValid() || !object.value(QStringLiteral("items")).isArray())
+        return std::nullopt;
+    for (const QJsonValue &value : object.value(QStringLiteral("items")).toArray()) {
+        const QJsonObject itemObject = value.toObject();
+        JournalItem item;
+        const auto fields = itemFields();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            item.*fields[i] = itemObject.value(QLatin1String(kItemFields[i])).toString();
+        item.replaces = itemObject.value(QStringLiteral("replaces")).toBool();
+        if (item.source.isEmpty())
+            return std::nullopt;
+        record.items.append(item);
+    }
+    record.secondPhase = bytes.mid(end + 1).startsWith(secondPhaseLine());
+    return record;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One item of a multi-item file operation, with every name the operation may
+// give it on the way. The temporary names carry fresh UUIDs, so nothing but
+// this operation can have made an item under one of them.
+struct JournalItem {
+    QString source;  // the item as it was (a batch rename's old path, a trashed item)
+    QString destination;  // where it goes; empty for the Trash
+    // The hidden name its copy is built under (copy, move across file
+    // systems), or a batch rename's temporary name.
+    QString temporary;
+    // Move across file systems: the source's hidden name while it is removed.
+    QString aside;
+    // Move across file systems: the hidden name a copy brought back to the
+    // source is built under, when the source could not be removed.
+    QString returning;
+    // The destination's own item goes to the Trash first (a transfer that
+    // replaces): finding both in place then means the step never started.
+    bool replaces = false;
+
+    friend bool operator==(const JournalItem &, const JournalItem &) = default;
+};
+
+enum class JournalKind { copy, move, batchRename, trash };
+
+// What a running operation is about to do, written before its first step so
+// that the next start can finish or undo what a killed one left.
+struct OperationJournalRecord {
+    JournalKind kind = JournalKind::copy;
+    QDateTime started;  // UTC, to the second
+    QList<JournalItem> items;
+    // A batch rename whose items have all left their old names.
+    bool secondPhase = false;
+
+    friend bool operator==(const OperationJournalRecord &, const OperationJournalRecord &)
+        = default;
+};
+
+// The journal file: one line of JSON, then the line of secondPhaseLine() once
+// a batch rename enters its second phase (appended, so the first line is
+// never rewritten).
+QByteArray encodeJournalRecord(const OperationJournalRecord &record);
+QByteArray secondPhaseLine();
+// None when the first line is not a whole record (a write cut short).
+std::optional<OperationJournalRecord> decodeJournalRecord(const QByteArray &bytes);

@@ -1,0 +1,121 @@
+#include "platform/files/JournalFile.h"
+
+#include "platform/files/SysError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void fail(int error, const char *operation, const QString &path)
+{
+    throw SysError::fromErrno(error, QLatin1String(operation), path);
+}
+
+void writeAll(int fd, const QByteArray &bytes, const QString &path)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            fail(put < 0 ? errno : EIO, "write", path);
+        done += put;
+    }
+}
+
+void syncFolderOf(const QString &path)
+{
+    const QString folder = path.left(qMax<qsizetype>(1, path.lastIndexOf(QLatin1Char('/'))));
+    const Descriptor fd(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen() || ::fsync(fd.get()) != 0)
+        fail(errno, "flush", folder);
+}
+
+}  // namespace
+
+JournalFile::JournalFile(QString path, Descriptor fd, QByteArray bytes)
+    : m_path(std::move(path))
+    , m_fd(std::move(fd))
+    , m_bytes(std::move(bytes))
+{ }
+
+JournalFile JournalFile::create(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    Descriptor fd(::open(native.constData(),
+                         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_APPEND, 0600));
+    if (!fd.isOpen())
+        fail(errno, "create", path);
+    try {
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            fail(errno, "lock", path);
+        writeAll(fd.get(), bytes, path);
+        if (::fsync(fd.get()) != 0)
+            fail(errno, "flush", path);
+        syncFolderOf(path);
+    } catch (const SysError &) {
+        ::unlink(native.constData());
+        throw;
+    }
+    return JournalFile(path, std::move(fd), bytes);
+}
+
+std::optional<JournalFile> JournalFile::takeOver(const QString &path)
+{
+    Descriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_APPEND));
+    if (!fd.isOpen()) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        fail(errno, "open", path);
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return std::nullopt;  // Its operation is still running.
+        fail(errno, "lock", path);
+    }
+    // Its owner may have removed it, ending its operation, after the open.
+    struct stat held { };
+    struct stat named { };
+    if (::fstat(fd.get(), &held) != 0 || ::lstat(QFile::encodeName(path).constData(), &named) != 0
+        || held.st_ino != named.st_ino || held.st_dev != named.st_dev)
+        return std::nullopt;
+    QByteArray bytes;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail(errno, "read", path);
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    return JournalFile(path, std::move(fd), std::move(bytes));
+}
+
+void JournalFile::append(const QByteArray &bytes)
+{
+    writeAll(m_fd.get(), bytes, m_path);
+    if (::fsync(m_fd.get()) != 0)
+        fail(errno, "flush", m_path);
+    m_bytes.append(bytes);
+}
+
+bool JournalFile::remove()
+{
+    if (!m_fd.isOpen())
+        return false;
+    // Unlinked while still locked, so no other process takes it over meanwhile.
+    const bool removed = ::unlink(QFile::encodeName(m_path).constData()) == 0;
+    m_fd.close();
+    return removed;
+}

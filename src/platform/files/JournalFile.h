@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/files/Descriptor.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// A small file that records an operation while it runs, held open with an
+// exclusive lock (flock) until the operation ends. The lock goes with the
+// process, so a file whose lock can be taken belongs to a process that ended
+// (killed, or crashed) and never finished its operation.
+class JournalFile {
+public:
+    JournalFile() = default;
+
+    // Creates `path` (0600, never over an existing file), locks it, writes
+    // `bytes` and flushes it and its folder to the disk, so the record
+    // survives a crash that comes after. Throws SysError; then nothing stays.
+    static JournalFile create(const QString &path, const QByteArray &bytes);
+    // The journal at `path` when no running process holds it, locked for the
+    // caller; none when it is held, or gone. Throws SysError when it cannot
+    // be opened or read.
+    static std::optional<JournalFile> takeOver(const QString &path);
+
+    bool isOpen() const { return m_fd.isOpen(); }
+    const QByteArray &bytes() const { return m_bytes; }
+    // Appends `bytes` and flushes them. Throws SysError.
+    void append(const QByteArray &bytes);
+    // Removes the file and lets it go. Never throws; returns whether the file
+    // was removed.
+    bool remove();
+
+private:
+    JournalFile(QString path, Descriptor fd, QByteArray bytes);
+
+    QString m_path;
+    Descriptor m_fd;
+    QByteArray m_bytes;
+};

@@ -1,0 +1,198 @@
+#include "services/files/JournalSweep.h"
+
+#include "model/files/Paths.h"
+#include "platform/files/DataFileCalls.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/JournalFile.h"
+#include "platform/files/SameContent.h"
+#include "platform/files/SysError.h"
+#include "platform/files/Trash.h"
+#include "services/files/FileOperationJournal.h"
+#include "services/logging/Log.h"
+
+namespace {
+
+void logStep(const QString &message, LogLevel level = LogLevel::info)
+{
+    ML_LOG(LogCategory::fileSystem, message, level);
+}
+
+QString reasonOf(const SysError &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+}  // namespace
+
+JournalSweep::JournalSweep(FileOps &ops, Trash &trash, QString folder)
+    : m_ops(ops)
+    , m_trash(trash)
+    , m_folder(std::move(folder))
+{ }
+
+SweepReport JournalSweep::run()
+{
+    SweepReport report;
+    for (const QString &name : DataFileCalls::names(m_folder)) {
+        if (!FileOperationJournal::isJournalName(name))
+            continue;
+        const QString path = appendingPathComponent(m_folder, name);
+        std::optional<JournalFile> journal;
+        try {
+            journal = JournalFile::takeOver(path);
+        } catch (const SysError &error) {
+            logStep(QStringLiteral("Cannot read the journal \"%1\": %2").arg(path, reasonOf(error)),
+                    LogLevel::error);
+            continue;
+        }
+        if (!journal)
+            continue;  // Another running copy of the program is using it.
+        // A record cut short was written before its operation's first step:
+        // nothing was changed yet.
+        if (const std::optional<OperationJournalRecord> record
+            = decodeJournalRecord(journal->bytes())) {
+            logStep(QStringLiteral("Settling an operation cut off at %1 (\"%2\")")
+                        .arg(record->started.toString(Qt::ISODate), path));
+            const SweepReport own = settle(*record);
+            report.settled += own.settled;
+            report.unsettled += own.unsettled;
+        }
+        if (!journal->remove())
+            logStep(QStringLiteral("Cannot remove the journal \"%1\"").arg(path), LogLevel::error);
+    }
+    return report;
+}
+
+SweepReport JournalSweep::settle(const OperationJournalRecord &record)
+{
+    SweepReport report;
+    for (const JournalItem &item : record.items) {
+        switch (record.kind) {
+        case JournalKind::copy:
+            settleCopy(item, report);
+            break;
+        case JournalKind::move:
+            settleMove(item, report);
+            break;
+        case JournalKind::batchRename:
+            settleRename(item, record.secondPhase, report);
+            break;
+        case JournalKind::trash:
+            settleTrash(item, record.started, report);
+            break;
+        }
+    }
+    return report;
+}
+
+bool JournalSweep::exists(const QString &path) const
+{
+    return !path.isEmpty() && m_ops.status(path).has_value();
+}
+
+void JournalSweep::removeOwn(const QString &path, const QString &why, SweepReport &report)
+{
+    if (!exists(path))
+        return;
+    try {
+        m_ops.removeTree(path);
+        logStep(QStringLiteral("Removed \"%1\": %2").arg(path, why));
+        report.settled.append(path);
+    } catch (const SysError &error) {
+        logStep(QStringLiteral("Cannot remove \"%1\" (%2): %3").arg(path, why, reasonOf(error)),
+                LogLevel::error);
+        report.unsettled.append(path);
+    }
+}
+
+void JournalSweep::settleCopy(const JournalItem &item, SweepReport &report)
+{
+    // A copy reaches its name only whole: what is at the destination stays.
+    removeOwn(item.temporary, QStringLiteral("a copy that did not finish"), report);
+}
+
+void JournalSweep::settleMove(const JournalItem &item, SweepReport &report)
+{
+    removeOwn(item.temporary, QStringLiteral("a copy that did not finish"), report);
+    removeOwn(item.returning, QStringLiteral("a copy back that did not finish"), report);
+    if (exists(item.aside)) {
+        // The source is set aside only once its copy is whole at the destination.
+        if (exists(item.destination) || exists(item.source))
+            removeOwn(item.aside, QStringLiteral("the rest of a moved item's original"), report);
+        else {
+            logStep(QStringLiteral("\"%1\" holds the original of \"%2\", which is nowhere else; "
+                                   "left as it is")
+                        .arg(item.aside, item.source),
+                    LogLevel::error);
+            report.unsettled.append(item.aside);
+        }
+    }
+    if (exists(item.source) && exists(item.destination))
+        finishMove(item, report);
+}
+
+void JournalSweep::finishMove(const JournalItem &item, SweepReport &report)
+{
+    if (!haveSameContent(item.source, item.destination)) {
+        if (item.replaces)
+            return;  // The item it was to replace is still there: never started.
+        logStep(QStringLiteral("\"%1\" and its copy \"%2\" differ; both are kept")
+                    .arg(item.source, item.destination),
+                LogLevel::error);
+        report.unsettled.append(item.source);
+        return;
+    }
+    // Through a hidden name, as a move does: a removal cut off part-way must
+    // not leave half a folder under the item's own name.
+    const QString aside = item.aside.isEmpty() ? item.temporary : item.aside;
+    try {
+        m_ops.renameNoReplace(item.source, aside);
+        m_ops.removeTree(aside);
+        logStep(
+            QStringLiteral("Finished moving \"%1\" to \"%2\"").arg(item.source, item.destination));
+        report.settled.append(item.source);
+    } catch (const SysError &error) {
+        logStep(QStringLiteral("Cannot finish moving \"%1\": %2").arg(item.source, reasonOf(error)),
+                LogLevel::error);
+        report.unsettled.append(item.source);
+    }
+}
+
+void JournalSweep::settleRename(const JournalItem &item, bool secondPhase, SweepReport &report)
+{
+    if (!exists(item.temporary))
+        return;
+    // Before the second phase every item goes back to its old name; after it
+    // started, on to its new one (its old name may be another item's now).
+    QStringList targets {item.source};
+    if (secondPhase)
+        targets.prepend(item.destination);
+    for (const QString &target : targets) {
+        try {
+            m_ops.renameNoReplace(item.temporary, target);
+            logStep(QStringLiteral("Renamed \"%1\" to \"%2\"").arg(item.temporary, target));
+            report.settled.append(target);
+            return;
+        } catch (const SysError &) {
+            // Taken: the next name is tried.
+        }
+    }
+    logStep(
+        QStringLiteral("\"%1\" keeps its temporary name: its names are taken").arg(item.temporary),
+        LogLevel::error);
+    report.unsettled.append(item.temporary);
+}
+
+void JournalSweep::settleTrash(const JournalItem &item, const QDateTime &started,
+                               SweepReport &report)
+{
+    // An item still in place never reached the Trash: a record of its own
+    // there would list it as trashed.
+    if (!exists(item.source))
+        return;
+    for (const QString &record : m_trash.removeOrphanRecords(item.source, started)) {
+        logStep(QStringLiteral("Removed the Trash record \"%1\" of \"%2\", which was never trashed")
+                    .arg(record, item.source));
+        report.settled.append(record);
+    }
+}

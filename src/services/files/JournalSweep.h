@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/operations/OperationJournalRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+class FileOps;
+class Trash;
+
+// What a sweep did: the steps taken and the items it could not settle (left
+// as they were found), one text per item, for the log and the user.
+struct SweepReport {
+    QStringList settled;
+    QStringList unsettled;
+
+    bool isEmpty() const { return settled.isEmpty() && unsettled.isEmpty(); }
+};
+
+// At start-up: finishes or undoes what operations killed part-way left, from
+// the journals in `folder` that no running process holds (see
+// FileOperationJournal). It touches only the items a journal names, and
+// removes only what the operation itself made: its temporary and set-aside
+// names, which carry fresh UUIDs, a source whose copy is proven whole
+// (byte for byte), and a Trash record of its own without its item. Logs each
+// step; a journal is removed once it has been gone through.
+class JournalSweep {
+public:
+    JournalSweep(FileOps &ops, Trash &trash, QString folder);
+
+    SweepReport run();
+    // Settles one operation's leftovers.
+    SweepReport settle(const OperationJournalRecord &record);
+
+private:
+    void settleCopy(const JournalItem &item, SweepReport &report);
+    void settleMove(const JournalItem &item, SweepReport &report);
+    void settleRename(const JournalItem &item, bool secondPhase, SweepReport &report);
+    void settleTrash(const JournalItem &item, const QDateTime &started, SweepReport &report);
+    // Removes the operation's own hidden item at `path`, when there.
+    void removeOwn(const QString &path, const QString &why, SweepReport &report);
+    // Removes a source whose copy at `copy` is whole, through a hidden name.
+    void finishMove(const JournalItem &item, SweepReport &report);
+    bool exists(const QString &path) const;
+
+    FileOps &m_ops;
+    Trash &m_trash;
+    QString m_folder;
+};

@@ -1,0 +1,48 @@
+#include "model/operations/OperationJournalRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+OperationJournalRecord sample()
+{
+    OperationJournalRecord record;
+    record.kind = JournalKind::move;
+    record.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    record.items
+        = {{"/a/x \"q\"\n.txt", "/b/x.txt", "/b/.x.txt.U.tmp", "/a/.x.U.tmp", "/a/.x.V.tmp", true},
+           {QStringLiteral("/a/\u65E5"), "/b/\u65E5", "/b/.t", {}, {}, false}};
+    return record;
+}
+
+TEST(OperationJournalRecord, ReadsBackWhatItWrote)
+{
+    for (const JournalKind kind :
+         {JournalKind::copy, JournalKind::move, JournalKind::batchRename, JournalKind::trash}) {
+        OperationJournalRecord record = sample();
+        record.kind = kind;
+        EXPECT_EQ(decodeJournalRecord(encodeJournalRecord(record)), record);
+    }
+}
+
+TEST(OperationJournalRecord, TheSecondPhaseIsALineAppended)
+{
+    OperationJournalRecord record = sample();
+    record.kind = JournalKind::batchRename;
+    const QByteArray first = encodeJournalRecord(record);
+    EXPECT_FALSE(decodeJournalRecord(first)->secondPhase);
+    EXPECT_TRUE(decodeJournalRecord(first + secondPhaseLine())->secondPhase);
+    // Half an appended line was not yet written: still the first phase.
+    EXPECT_FALSE(decodeJournalRecord(first + secondPhaseLine().left(4))->secondPhase);
+}
+
+TEST(OperationJournalRecord, AFirstLineCutShortIsNoRecord)
+{
+    const QByteArray bytes = encodeJournalRecord(sample());
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), bytes.size() / 2, bytes.size() - 1})
+        EXPECT_FALSE(decodeJournalRecord(bytes.left(size))) << size;
+    EXPECT_FALSE(decodeJournalRecord("{\"kind\":\"fold\",\"started\":\"2026-01-02T03:04:05Z\","
+                                     "\"items\":[]}\n"));
+}
+
+}  // namespace

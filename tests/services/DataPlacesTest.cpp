@@ -1,0 +1,184 @@
+#include "services/datafiles/DataFolders.h"
+#include "services/datafiles/DefaultPersistenceService.h"
+
+#include "support/LabeledRow.h"
+#include "support/ManualClock.h"
+#include "support/SequentialUuidSource.h"
+#include "support/TempTree.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Sets or clears environment variables while it lives.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(
+        std::initializer_list<std::pair<const char *, std::optional<QByteArray>>> values)
+    {
+        for (const auto &[name, value] : values) {
+            m_saved.append(
+                {name,
+                 qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+    ~EnvironmentOverride()
+    {
+        for (const auto &[name, value] : m_saved) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+private:
+    QList<std::pair<const char *, std::optional<QByteArray>>> m_saved;
+};
+
+struct PlacesCase : LabeledRow {
+    std::optional<QByteArray> config, state, cache;
+    DataFolders expected;  // "~" stands for the home folder
+};
+
+class DataFoldersFromEnvironment : public testing::TestWithParam<PlacesCase> { };
+
+TEST_P(DataFoldersFromEnvironment, FollowTheXdgBaseFolders)
+{
+    const PlacesCase &row = GetParam();
+    const EnvironmentOverride environment {{"XDG_CONFIG_HOME", row.config},
+                                           {"XDG_STATE_HOME", row.state},
+                                           {"XDG_CACHE_HOME", row.cache}};
+    DataFolders expected = row.expected;
+    for (QString *folder : {&expected.config, &expected.state, &expected.cache})
+        folder->replace("~", QDir::homePath());
+    EXPECT_EQ(DataFolders::forEnvironment(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, DataFoldersFromEnvironment,
+    testing::Values(PlacesCase {"allSet",
+                                "/x/conf",
+                                "/x/state",
+                                "/x/cache",
+                                {"/x/conf/marrowlight", "/x/state/marrowlight",
+                                 "/x/cache/marrowlight"}},
+                    PlacesCase {"unset",
+                                std::nullopt,
+                                std::nullopt,
+                                std::nullopt,
+                                {"~/.config/marrowlight", "~/.local/state/marrowlight",
+                                 "~/.cache/marrowlight"}},
+                    PlacesCase {"emptyOrRelativeIgnored",
+                                "",
+                                "state",
+                                "~/cache",
+                                {"~/.config/marrowlight", "~/.local/state/marrowlight",
+                                 "~/.cache/marrowlight"}}),
+    rowName);
+
+class DataPlaces : public testing::Test {
+protected:
+    DataPlaces() { ::umask(022); }
+
+    TempTree tree;
+    DataFolders folders {tree.path("config/marrowlight"), tree.path("state/marrowlight"),
+                         tree.path("cache/marrowlight")};
+    ManualClock clock;
+    SequentialUuidSource uuids;
+    DefaultPersistenceService service {folders, clock, uuids};
+
+    static QStringList namesIn(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    static int modeOf(const QString &path)
+    {
+        struct stat status { };
+        EXPECT_EQ(::lstat(path.toUtf8().constData(), &status), 0) << path.toStdString();
+        return int(status.st_mode & 07777);
+    }
+};
+
+TEST_F(DataPlaces, SettingsBookmarksAndTagsAreConfigTheRestIsState)
+{
+    service.saveAppSettings(AppSettings());
+    service.saveBookmarks({});
+    service.saveTags({});
+    service.saveVisitHistory({});
+    service.saveSession(Session());
+    service.saveFolderSettings({});
+    EXPECT_EQ(namesIn(folders.config),
+              (QStringList {"app-settings.json", "bookmark.json", "tags.json"}));
+    EXPECT_EQ(namesIn(folders.state),
+              (QStringList {"folder-settings.json", "session.json", "visit-history.json"}));
+    EXPECT_TRUE(service.loadSession().has_value());
+}
+
+TEST_F(DataPlaces, FilesAndFoldersArePrivateWhateverTheUmask)
+{
+    service.saveTags({{"/a", "red"}});
+    service.saveSession(Session());
+    for (const QString &folder : {folders.config, folders.state, tree.path("state")})
+        EXPECT_EQ(modeOf(folder), 0700) << folder.toStdString();
+    EXPECT_EQ(modeOf(folders.config + "/tags.json"), 0600);
+    EXPECT_EQ(modeOf(folders.state + "/session.json"), 0600);
+}
+
+TEST_F(DataPlaces, ExistingFilesAndFoldersAreTightenedAtStart)
+{
+    tree.addFile("config/marrowlight/tags.json", "{}");
+    tree.addFile("cache/marrowlight/search-index.sqlite-wal", "log");
+    ::chmod(folders.config.toUtf8().constData(), 0755);
+    ::chmod((folders.config + "/tags.json").toUtf8().constData(), 0644);
+    ::chmod((folders.cache + "/search-index.sqlite-wal").toUtf8().constData(), 0664);
+    service.makePrivate();
+    EXPECT_EQ(modeOf(folders.config), 0700);
+    EXPECT_EQ(modeOf(folders.config + "/tags.json"), 0600);
+    EXPECT_EQ(modeOf(folders.cache + "/search-index.sqlite-wal"), 0600);
+}
+
+TEST_F(DataPlaces, StateFilesMoveOnceFromTheOldPlaceNeverOverANewerFile)
+{
+    tree.addFile("config/marrowlight/session.json", "old session");
+    tree.addFile("config/marrowlight/folder-settings.json", "old folders");
+    tree.addFile("config/marrowlight/tags.json", "tags stay");
+    tree.addFile("state/marrowlight/folder-settings.json", "newer folders");
+
+    service.moveFromOldPlace(folders.config);
+
+    EXPECT_EQ(tree.read("state/marrowlight/session.json"), "old session");
+    EXPECT_EQ(tree.read("state/marrowlight/folder-settings.json"), "newer folders");
+    EXPECT_EQ(namesIn(folders.config), (QStringList {"folder-settings.json", "tags.json"}));
+    // A second start has nothing more to move.
+    service.moveFromOldPlace(folders.config);
+    EXPECT_EQ(tree.read("config/marrowlight/folder-settings.json"), "old folders");
+}
+
+TEST_F(DataPlaces, TheIndexMovesWithItsLogOnlyWhenNoneOfItIsThereYet)
+{
+    const QStringList index {"search-index.sqlite", "search-index.sqlite-wal",
+                             "search-index.sqlite-shm"};
+    tree.addFile("config/marrowlight/search-index.sqlite", "db");
+    tree.addFile("config/marrowlight/search-index.sqlite-wal", "log");
+    service.moveOnce(index, folders.config, folders.cache);
+    EXPECT_EQ(namesIn(folders.cache),
+              (QStringList {"search-index.sqlite", "search-index.sqlite-wal"}));
+    EXPECT_TRUE(namesIn(folders.config).isEmpty());
+
+    tree.addFile("config/marrowlight/search-index.sqlite", "older db");
+    service.moveOnce(index, folders.config, folders.cache);
+    EXPECT_EQ(tree.read("cache/marrowlight/search-index.sqlite"), "db");
+    EXPECT_EQ(tree.read("config/marrowlight/search-index.sqlite"), "older db");
+}
+
+}  // namespace

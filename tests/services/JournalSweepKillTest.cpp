@@ -1,0 +1,318 @@
+#include "services/files/JournalSweep.h"
+
+#include "model/basics/UuidSource.h"
+#include "platform/files/LinuxFileOps.h"
+#include "platform/files/LinuxTrash.h"
+#include "platform/files/NoReplaceRename.h"
+#include "services/files/DefaultFileSystemService.h"
+#include "services/files/FileOperationJournal.h"
+
+#include "support/DataHomeOverride.h"
+#include "support/LabeledRow.h"
+#include "support/OtherFileSystem.h"
+#include "support/TempTree.h"
+#include "support/TreeSnapshot.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Where an operation is killed: before the changing call `operation` on an
+// item whose path ends with `item`, the `nth` such call (from 1).
+struct KillPoint {
+    QString operation;  // "copy", "rename", "remove", "trash-rename"
+    QString item;
+    int nth = 1;
+};
+
+// The real primitives, killing this process at the kill point. "copy" is
+// killed after the temporary copy is whole, before it takes its name.
+class KillingFileOps final : public FileOps {
+public:
+    KillingFileOps(FileOps &real, KillPoint point)
+        : m_real(real)
+        , m_point(std::move(point))
+    { }
+
+    void renameNoReplace(const QString &from, const QString &to) override
+    {
+        killAt("rename", from);
+        m_real.renameNoReplace(from, to);
+    }
+    void createExclusive(const QString &path) override { m_real.createExclusive(path); }
+    void makeFolder(const QString &path) override { m_real.makeFolder(path); }
+    void copyTree(const QString &from, const QString &to, const QString &temporary) override
+    {
+        if (matches("copy", from)) {
+            m_real.copyTree(from, temporary);  // whole under its temporary name
+            ::kill(::getpid(), SIGKILL);
+        }
+        m_real.copyTree(from, to, temporary);
+    }
+    void removeTree(const QString &path) override
+    {
+        killAt("remove", path);
+        m_real.removeTree(path);
+    }
+    QString moveToTrash(const QString &path) override { return m_real.moveToTrash(path); }
+    void restoreFromTrash(const QString &trashed, const QString &original) override
+    {
+        m_real.restoreFromTrash(trashed, original);
+    }
+    QList<DirectoryEntry> listFolder(const QString &folder) override
+    {
+        return m_real.listFolder(folder);
+    }
+    std::optional<FileStatus> status(const QString &path) override { return m_real.status(path); }
+    QString resolvedPath(const QString &path) override { return m_real.resolvedPath(path); }
+
+private:
+    bool matches(const char *operation, const QString &path)
+    {
+        return m_point.operation == QLatin1String(operation) && path.contains(m_point.item)
+            && ++m_seen == m_point.nth;
+    }
+    void killAt(const char *operation, const QString &path)
+    {
+        if (matches(operation, path))
+            ::kill(::getpid(), SIGKILL);
+    }
+
+    FileOps &m_real;
+    KillPoint m_point;
+    int m_seen = 0;
+};
+
+// The Trash, killing this process once the record of an item whose path
+// ends with `item` is written, before the item moves.
+TrashSystem killingTrashSystem(const QString &item)
+{
+    TrashSystem system = TrashSystem::real();
+    system.rename = [item](int fromFolder, const char *from, int toFolder, const char *to) {
+        if (QString::fromUtf8(from).endsWith(item))
+            ::kill(::getpid(), SIGKILL);
+        return renameWithoutReplacingAt(fromFolder, from, toFolder, to);
+    };
+    return system;
+}
+
+struct World {
+    TempTree home;
+    DataHomeOverride dataHome {home.path("data")};
+    TempTree tree {{"a.txt", "alpha"},      {"b.bin", ""},       {"c.txt", "gamma"},
+                   {"dir/inner.txt", "in"}, {"dir/deep/x", "x"}, {"dest/keep.txt", "keep"}};
+    std::unique_ptr<QTemporaryDir> other = otherFileSystemFolder();
+
+    World()
+    {
+        // Big enough that a partial copy could be told from a whole one.
+        tree.addFile("b.bin", QByteArray(3 << 20, 'b'));
+    }
+    QString state() const { return home.path("state"); }
+    QString trashFolder() const { return home.path("data/Trash"); }
+    QString away() const { return other ? other->path() : QString(); }
+};
+
+struct Scenario : LabeledRow {
+    bool needsOtherFileSystem;
+    KillPoint point;
+    QString trashKill;  // the item whose move to the Trash is killed, if any
+    std::function<void(FileSystemService &, const World &)> run;
+    // The tree ("tree/...") and other file system ("other/...") afterwards:
+    // path -> content, files only.
+    std::map<std::string, std::string> expected;
+};
+
+std::map<std::string, std::string> filesIn(const World &world)
+{
+    std::map<std::string, std::string> files;
+    const auto add = [&](const QString &root, const std::string &prefix) {
+        for (const auto &[path, what] : snapshotTree(root)) {
+            if (what.rfind("file ", 0) == 0)
+                files[prefix + path] = what.substr(what.find(' ', 5) + 1);
+        }
+    };
+    add(world.tree.root(), "tree/");
+    if (world.other)
+        add(world.other->path(), "other/");
+    return files;
+}
+
+// Every record in the Trash has its item, and every item its record.
+void expectTruthfulTrash(const World &world)
+{
+    const QStringList records
+        = QDir(world.trashFolder() + "/info").entryList(QDir::Files | QDir::Hidden);
+    const QStringList items
+        = QDir(world.trashFolder() + "/files")
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList recorded;
+    for (const QString &record : records)
+        recorded.append(record.chopped(QStringLiteral(".trashinfo").size()));
+    recorded.sort();
+    QStringList sortedItems = items;
+    sortedItems.sort();
+    EXPECT_EQ(recorded, sortedItems);
+    const QString trashList = QStandardPaths::findExecutable(QStringLiteral("trash-list"));
+    if (trashList.isEmpty())
+        return;
+    QProcess list;
+    list.start(trashList, {});
+    ASSERT_TRUE(list.waitForFinished(60'000));
+    // Other volumes' trashes may list more; none may list an item still in place.
+    const QString listed = QString::fromUtf8(list.readAllStandardOutput());
+    for (const QString &item : sortedItems)
+        EXPECT_TRUE(listed.contains(item)) << listed.toStdString();
+    for (const QString &name : QDir(world.tree.root()).entryList(QDir::Files))
+        EXPECT_FALSE(listed.contains(world.tree.path(name))) << listed.toStdString();
+}
+
+class KilledOperation : public testing::TestWithParam<Scenario> { };
+
+// The operation runs in a child process that is killed at the scenario's
+// point; the sweep at the next start must leave exactly one whole copy of
+// each item, no temporary name, and a Trash whose records are true.
+TEST_P(KilledOperation, IsSettledByTheSweep)
+{
+    const Scenario &scenario = GetParam();
+    World world;
+    if (scenario.needsOtherFileSystem && !world.other)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            LinuxTrash trash(scenario.trashKill.isEmpty() ? TrashSystem::real()
+                                                          : killingTrashSystem(scenario.trashKill));
+            LinuxFileOps real(trash);
+            KillingFileOps ops(real, scenario.point);
+            RandomUuidSource uuids;
+            FileOperationJournal journal(world.state(), uuids);
+            DefaultFileSystemService service(ops, uuids, journal);
+            scenario.run(service, world);
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(1);  // never killed
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status))
+        << "the operation was not killed (exit " << WEXITSTATUS(status) << ")";
+
+    LinuxTrash trash;
+    LinuxFileOps ops(trash);
+    const SweepReport report = JournalSweep(ops, trash, world.state()).run();
+    EXPECT_TRUE(report.unsettled.isEmpty()) << report.unsettled.join(", ").toStdString();
+    EXPECT_EQ(filesIn(world), scenario.expected);
+    EXPECT_TRUE(QDir(world.state()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    for (const QString &root : {world.tree.root(), world.away()}) {
+        if (root.isEmpty())
+            continue;
+        for (const auto &[path, what] : snapshotTree(root))
+            EXPECT_EQ(path.find(".tmp"), std::string::npos) << "left behind: " << path;
+    }
+    expectTruthfulTrash(world);
+    // A second start finds nothing more to do.
+    EXPECT_TRUE(JournalSweep(ops, trash, world.state()).run().isEmpty());
+}
+
+const std::string kBig(3 << 20, 'b');
+
+std::map<std::string, std::string> untouched(std::map<std::string, std::string> changes = {},
+                                             std::initializer_list<std::string> gone = {})
+{
+    std::map<std::string, std::string> files {
+        {"tree/a.txt", "alpha"},      {"tree/b.bin", kBig},     {"tree/c.txt", "gamma"},
+        {"tree/dir/inner.txt", "in"}, {"tree/dir/deep/x", "x"}, {"tree/dest/keep.txt", "keep"}};
+    for (const std::string &path : gone)
+        files.erase(path);
+    for (auto &[path, content] : changes)
+        files[path] = content;
+    return files;
+}
+
+void moveAway(FileSystemService &service, const World &world)
+{
+    service.move({{world.tree.path("a.txt"), world.away() + "/a.txt", false},
+                  {world.tree.path("b.bin"), world.away() + "/b.bin", false},
+                  {world.tree.path("dir"), world.away() + "/dir", false}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KillPoints, KilledOperation,
+    testing::Values(Scenario {"copyAfterTheTemporaryCopy",
+                              false,
+                              {"copy", "/b.bin"},
+                              {},
+                              [](FileSystemService &s, const World &w) {
+                                  s.copy({{w.tree.path("a.txt"), w.tree.path("dest/a.txt"), false},
+                                          {w.tree.path("b.bin"), w.tree.path("dest/b.bin"), false},
+                                          {w.tree.path("dir"), w.tree.path("dest/dir"), false}});
+                              },
+                              untouched({{"tree/dest/a.txt", "alpha"}})},
+                    Scenario {"moveAfterTheTemporaryCopy",
+                              true,
+                              {"copy", "/b.bin"},
+                              {},
+                              moveAway,
+                              untouched({{"other/a.txt", "alpha"}}, {"tree/a.txt"})},
+                    Scenario {"moveBetweenCopyAndSourceRemoval",
+                              true,
+                              // The first rename of the source is the one that finds
+                              // another file system; the second sets it aside.
+                              {"rename", "/b.bin", 2},
+                              {},
+                              moveAway,
+                              untouched({{"other/a.txt", "alpha"}, {"other/b.bin", kBig}},
+                                        {"tree/a.txt", "tree/b.bin"})},
+                    Scenario {"moveWhileRemovingTheSource",
+                              true,
+                              {"remove", "/.dir."},
+                              {},
+                              moveAway,
+                              untouched({{"other/a.txt", "alpha"},
+                                         {"other/b.bin", kBig},
+                                         {"other/dir/inner.txt", "in"},
+                                         {"other/dir/deep/x", "x"}},
+                                        {"tree/a.txt", "tree/b.bin", "tree/dir/inner.txt",
+                                         "tree/dir/deep/x"})},
+                    Scenario {"trashAfterTheRecord",
+                              false,
+                              {},
+                              "c.txt",
+                              [](FileSystemService &s, const World &w) {
+                                  s.moveToTrash({w.tree.path("a.txt"), w.tree.path("c.txt")});
+                              },
+                              untouched({}, {"tree/a.txt"})},
+                    Scenario {"batchRenameInPhaseOne",
+                              false,
+                              {"rename", "/c.txt"},
+                              {},
+                              [](FileSystemService &s, const World &w) {
+                                  s.batchRename({{w.tree.path("a.txt"), w.tree.path("c.txt")},
+                                                 {w.tree.path("c.txt"), w.tree.path("a.txt")}});
+                              },
+                              untouched()},
+                    Scenario {"batchRenameInPhaseTwo",
+                              false,
+                              {"rename", "c.txt", 2},
+                              {},
+                              [](FileSystemService &s, const World &w) {
+                                  s.batchRename({{w.tree.path("a.txt"), w.tree.path("c.txt")},
+                                                 {w.tree.path("c.txt"), w.tree.path("a.txt")}});
+                              },
+                              untouched({{"tree/a.txt", "gamma"}, {"tree/c.txt", "alpha"}})}),
+    rowName);
+
+}  // namespace

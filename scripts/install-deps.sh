@@ -11,8 +11,9 @@ packages=(
     qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-svg-dev qt6-pdf-dev libgl-dev
     qcoro-qt6-dev libsqlitecpp-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    # Keeps objects across builds and clones (~/.cache/ccache).
-    ccache
+    # Keeps objects across builds and clones (~/.cache/ccache); lld links
+    # the test programs in a fraction of the default linker's time.
+    ccache lld
     # Qt's own texts (dialogs, text fields' menus) in Japanese.
     qt6-translations-l10n
     fonts-noto-cjk

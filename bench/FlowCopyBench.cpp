@@ -14,8 +14,10 @@
 #include "BenchPane.h"
 
 #include "services/desktop/FinderHandoff.h"
+#include "support/NoFinder.h"
 #include "views/browser/FileOperationFlows.h"
 #include "views/common/DestinationChooser.h"
+#include "views/common/FixedChooser.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,21 +33,6 @@
 namespace {
 
 constexpr qint64 kMiB = 1 << 20;
-
-// Confirms the folder it is told, at once, as a user picking it would.
-class FixedChooser final : public DestinationChooser {
-public:
-    QString folder;
-    void choose(QWidget *owner, const Request &, Chosen chosen) override
-    {
-        QTimer::singleShot(0, owner, [folder = folder, chosen] { chosen(folder); });
-    }
-};
-
-class NoFinder final : public FinderHandoff {
-public:
-    void reveal(const QString &) override { }
-};
 
 void print(const char *name, double value)
 {

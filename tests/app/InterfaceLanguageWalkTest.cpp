@@ -15,12 +15,14 @@
 #include "state/app/SettingsTabStore.h"
 #include "state/navigation/ViewSelection.h"
 #include "state/palette/CommandPaletteStore.h"
+#include "support/NoFinder.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableContextMenu.h"
 #include "views/browser/FileTableModel.h"
 #include "views/browser/FileTableView.h"
 #include "views/browser/PaneContextMenu.h"
 #include "views/common/DestinationChooser.h"
+#include "views/common/FixedChooser.h"
 #include "views/popovers/PopoverFixture.h"
 #include "views/settings/SettingsView.h"
 #include "views/settings/SharedColorPanel.h"
@@ -68,21 +70,6 @@ QRegularExpression patternOf(const QString &text)
     return QRegularExpression(QLatin1Char('^') + pieces.join(QStringLiteral("(?:.|\\n)+"))
                               + QLatin1Char('$'));
 }
-
-// Answers every chooser with one folder, on the next turn as the real one does.
-class FixedChooser final : public DestinationChooser {
-public:
-    QString folder;
-    void choose(QWidget *owner, const Request &, Chosen chosen) override
-    {
-        QTimer::singleShot(0, owner, [folder = folder, chosen] { chosen(folder); });
-    }
-};
-
-class NoFinder final : public FinderHandoff {
-public:
-    void reveal(const QString &) override { }
-};
 
 struct Found {
     QString text;

@@ -6,6 +6,7 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -105,6 +106,30 @@ void NamePool::reserve(qsizetype names, qsizetype room)
     m_nameOffset.reserve(std::size_t(room) + 1);
     m_foldedOffset.reserve(std::size_t(room) + 1);
     m_characterCount.reserve(std::size_t(room));
+}
+
+void NamePool::reserve(const NameExtent &extent)
+{
+    // The figures come from a file: room beyond what the names can take
+    // (a Linux name has at most 255 bytes, which fold to at most three
+    // times as many) is never asked for.
+    const auto bounded = [](qint64 value, qint64 most) {
+        return std::size_t(std::clamp<qint64>(value, 0, most));
+    };
+    const std::size_t names = bounded(extent.names, std::numeric_limits<qint32>::max());
+    if (names > std::size_t(count()))
+        m_ids.reserve(names, [this](qint32 stored) { return storedHash(stored); });
+    const qint64 mostBytes = std::min<qint64>(qint64(names) * 256, kMaxBytes);
+    m_names.reserve(bounded(extent.bytes, mostBytes));
+    m_folded.reserve(bounded(extent.foldedBytes, std::min<qint64>(mostBytes * 3, kMaxBytes)));
+    m_nameOffset.reserve(names + 1);
+    m_foldedOffset.reserve(names + 1);
+    m_characterCount.reserve(names);
+}
+
+NameExtent NamePool::extent() const
+{
+    return {count(), qint64(m_names.size()), qint64(m_folded.size())};
 }
 
 quint64 NamePool::hashOf(QByteArrayView name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/database/NameExtent.h"
 #include "search/index/BitVector.h"
 #include "search/index/IdHashTable.h"
 
@@ -45,6 +46,10 @@ public:
     // more than `names`) in the other columns, which then grow only when
     // the names are longer than most.
     void reserve(qsizetype names, qsizetype room = 0);
+    // Makes room for names that take `extent` in all, in every column.
+    void reserve(const NameExtent &extent);
+    // The room the names take now.
+    NameExtent extent() const;
     // Readies the pool for interning a name of this hash soon.
     void prefetch(quint64 hash) const { m_ids.prefetch(hash); }
     // The id of `name`, or kNone.

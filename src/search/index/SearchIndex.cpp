@@ -182,10 +182,11 @@ void SearchIndex::reserve(qsizetype entries, const std::optional<NameExtent> &na
         column->reserve(count);
     if (names) {
         // The names changed a little since they were counted: a sixteenth
-        // more spares the table a rehash of them all for a few new ones. No
-        // entry brings more than one new name.
+        // more spares the table a rehash of them all for a few new ones. The
+        // figures come from a file: a row brings its name and seldom any
+        // other (the folders above the stored ones), which bounds them.
         const auto withMargin = [](qint64 figure) { return figure + figure / 16; };
-        m_names.reserve(NameExtent {std::min<qint64>(withMargin(names->names), entries),
+        m_names.reserve(NameExtent {std::min<qint64>(withMargin(names->names), 2 * entries + 1024),
                                     withMargin(names->bytes), withMargin(names->foldedBytes)});
         return;
     }

@@ -113,9 +113,8 @@ void NamePool::reserve(const NameExtent &extent)
     // The figures come from a file: room beyond what the names can take
     // (a Linux name has at most 255 bytes, which fold to at most three
     // times as many) is never asked for.
-    const auto bounded = [](qint64 value, qint64 most) {
-        return std::size_t(std::clamp<qint64>(value, 0, most));
-    };
+    const auto bounded
+        = [](qint64 value, qint64 most) { return std::size_t(std::clamp<qint64>(value, 0, most)); };
     const std::size_t names = bounded(extent.names, std::numeric_limits<qint32>::max());
     if (names > std::size_t(count()))
         m_ids.reserve(names, [this](qint32 stored) { return storedHash(stored); });
@@ -182,7 +181,12 @@ qint32 NamePool::internUtf8(QByteArrayView bytes, quint64 hash)
 void NamePool::appendName(QByteArrayView bytes, qsizetype foldedCharacters, bool decomposed)
 {
     // The folded bytes are in place already; each ends with a zero byte.
-    append(m_names, bytes);
+    const std::size_t foldedBegin = m_foldedOffset.back();
+    const bool textIsFolded = m_folded.size() - foldedBegin == std::size_t(bytes.size())
+        && std::memcmp(m_folded.data() + foldedBegin, bytes.data(), std::size_t(bytes.size())) == 0;
+    if (!textIsFolded)
+        append(m_names, bytes);
+    m_textIsFolded.append(textIsFolded);
     m_nameOffset.push_back(quint32(m_names.size()));
     m_folded.push_back('\0');
     m_foldedOffset.push_back(quint32(m_folded.size()));
@@ -208,5 +212,5 @@ std::size_t NamePool::memoryBytes() const
     return m_names.capacity() + m_nameOffset.capacity() * sizeof(quint32) + m_folded.capacity()
         + m_foldedOffset.capacity() * sizeof(quint32)
         + m_characterCount.capacity() * sizeof(quint16) + m_decomposed.memoryBytes()
-        + m_ids.memoryBytes();
+        + m_textIsFolded.memoryBytes() + m_ids.memoryBytes();
 }

@@ -24,7 +24,9 @@ QByteArrayView utf8Of(QStringView text, QByteArray &scratch);
 //
 // The folded names lie in one contiguous byte array, each followed by a zero
 // byte, so a search can scan all of them with one memmem and no match of a
-// query without zero bytes runs from one name into the next.
+// query without zero bytes runs from one name into the next. A name that is
+// its own fold (most are: lower case ASCII) is read from there and its text
+// is not stored again.
 class NamePool {
 public:
     static constexpr qint32 kNone = -1;
@@ -86,6 +88,8 @@ public:
 private:
     QByteArrayView utf8(qint32 id) const
     {
+        if (m_textIsFolded.test(id))
+            return folded(id);
         const quint32 begin = m_nameOffset[std::size_t(id)];
         return {m_names.data() + begin, qsizetype(m_nameOffset[std::size_t(id) + 1] - begin)};
     }
@@ -94,8 +98,10 @@ private:
     // Adds the next name, whose folded bytes were just appended.
     void appendName(QByteArrayView bytes, qsizetype foldedCharacters, bool decomposed);
 
+    // The texts of the names that are not their own fold.
     std::vector<char> m_names;
-    std::vector<quint32> m_nameOffset;  // per id, plus the end
+    std::vector<quint32> m_nameOffset;  // per id, plus the end (none for a fold)
+    BitVector m_textIsFolded;  // names whose text is their fold, not in m_names
     std::vector<char> m_folded;
     std::vector<quint32> m_foldedOffset;  // per id, plus the end
     std::vector<quint16> m_characterCount;

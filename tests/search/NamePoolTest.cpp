@@ -34,8 +34,11 @@ TEST(NamePool, StoresTheFoldOfEveryNameHoweverItComes)
 // from it only in case stay apart from it, each with its own text.
 TEST(NamePool, ANameThatIsItsOwnFoldIsStoredOnce)
 {
-    const QStringList names {"README.md", "readme.md",    "Readme.md", "caf\u00e9",
-                             "cafe",      "\u65e5\u672c", "",          "readme.md.bak"};
+    QStringList names {"README.md", "readme.md",    "Readme.md", "caf\u00e9",
+                       "cafe",      "\u65e5\u672c", "",          "readme.md.bak"};
+    // Beyond the first blocks of 64 names, both kinds in uneven runs.
+    for (int i = 0; i < 300; ++i)
+        names.append(QString(i % 7 < 3 ? "Item-%1" : "item-%1").arg(i));
     NamePool pool;
     qint64 textBytes = 0;
     for (const QString &name : names) {

@@ -56,7 +56,7 @@ void append(std::vector<char> &pool, QByteArrayView bytes)
 }  // namespace
 
 NamePool::NamePool()
-    : m_nameOffset {0}
+    : m_textOffset {0}
     , m_foldedOffset {0}
 { }
 
@@ -103,7 +103,7 @@ void NamePool::reserve(qsizetype names, qsizetype room)
     const auto bytes = std::size_t(room) * kBytesPerName;
     m_names.reserve(bytes);
     m_folded.reserve(bytes);
-    m_nameOffset.reserve(std::size_t(room) + 1);
+    m_textOffset.reserve(std::size_t(room) + 1);
     m_foldedOffset.reserve(std::size_t(room) + 1);
     m_characterCount.reserve(std::size_t(room));
 }
@@ -121,7 +121,7 @@ void NamePool::reserve(const NameExtent &extent)
     const qint64 mostBytes = std::min<qint64>(qint64(names) * 256, kMaxBytes);
     m_names.reserve(bounded(extent.bytes, mostBytes));
     m_folded.reserve(bounded(extent.foldedBytes, std::min<qint64>(mostBytes * 3, kMaxBytes)));
-    m_nameOffset.reserve(names + 1);
+    m_textOffset.reserve(names + 1);
     m_foldedOffset.reserve(names + 1);
     m_characterCount.reserve(names);
 }
@@ -184,10 +184,13 @@ void NamePool::appendName(QByteArrayView bytes, qsizetype foldedCharacters, bool
     const std::size_t foldedBegin = m_foldedOffset.back();
     const bool textIsFolded = m_folded.size() - foldedBegin == std::size_t(bytes.size())
         && std::memcmp(m_folded.data() + foldedBegin, bytes.data(), std::size_t(bytes.size())) == 0;
-    if (!textIsFolded)
-        append(m_names, bytes);
+    if ((count() & 63) == 0)
+        m_textsBeforeBlock.push_back(quint32(m_textOffset.size() - 1));
     m_textIsFolded.append(textIsFolded);
-    m_nameOffset.push_back(quint32(m_names.size()));
+    if (!textIsFolded) {
+        append(m_names, bytes);
+        m_textOffset.push_back(quint32(m_names.size()));
+    }
     m_folded.push_back('\0');
     m_foldedOffset.push_back(quint32(m_folded.size()));
     m_characterCount.push_back(quint16(std::min<qsizetype>(foldedCharacters, 0xFFFF)));
@@ -209,7 +212,8 @@ QByteArrayView NamePool::composedUtf8(qint32 id, QByteArray &scratch) const
 
 std::size_t NamePool::memoryBytes() const
 {
-    return m_names.capacity() + m_nameOffset.capacity() * sizeof(quint32) + m_folded.capacity()
+    return m_names.capacity() + m_textOffset.capacity() * sizeof(quint32)
+        + m_textsBeforeBlock.capacity() * sizeof(quint32) + m_folded.capacity()
         + m_foldedOffset.capacity() * sizeof(quint32)
         + m_characterCount.capacity() * sizeof(quint16) + m_decomposed.memoryBytes()
         + m_textIsFolded.memoryBytes() + m_ids.memoryBytes();

@@ -57,7 +57,7 @@ public:
     // The id of `name`, or kNone.
     qint32 find(QStringView name) const;
 
-    qint32 count() const { return qint32(m_nameOffset.size() - 1); }
+    qint32 count() const { return qint32(m_foldedOffset.size() - 1); }
     QString name(qint32 id) const;
 
     // The folded bytes of all names, each followed by a zero byte.
@@ -88,20 +88,27 @@ public:
 private:
     QByteArrayView utf8(qint32 id) const
     {
-        if (m_textIsFolded.test(id))
+        const quint64 folds = m_textIsFolded.word(id >> 6);
+        const quint64 bit = quint64(1) << (id & 63);
+        if (folds & bit)
             return folded(id);
-        const quint32 begin = m_nameOffset[std::size_t(id)];
-        return {m_names.data() + begin, qsizetype(m_nameOffset[std::size_t(id) + 1] - begin)};
+        // The texts before it: those of its block of 64 names, then those
+        // of the names before it in the block that are not their fold.
+        const std::size_t text = m_textsBeforeBlock[std::size_t(id >> 6)]
+            + std::size_t(__builtin_popcountll(~folds & (bit - 1)));
+        const quint32 begin = m_textOffset[text];
+        return {m_names.data() + begin, qsizetype(m_textOffset[text + 1] - begin)};
     }
     qint32 findUtf8(QByteArrayView bytes, quint64 hash) const;
     quint64 storedHash(qint32 id) const;
     // Adds the next name, whose folded bytes were just appended.
     void appendName(QByteArrayView bytes, qsizetype foldedCharacters, bool decomposed);
 
-    // The texts of the names that are not their own fold.
+    // The texts of the names that are not their own fold, in id order.
     std::vector<char> m_names;
-    std::vector<quint32> m_nameOffset;  // per id, plus the end (none for a fold)
+    std::vector<quint32> m_textOffset;  // per text, plus the end
     BitVector m_textIsFolded;  // names whose text is their fold, not in m_names
+    std::vector<quint32> m_textsBeforeBlock;  // per 64 ids: texts of the ids before
     std::vector<char> m_folded;
     std::vector<quint32> m_foldedOffset;  // per id, plus the end
     std::vector<quint16> m_characterCount;

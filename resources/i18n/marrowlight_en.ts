@@ -1009,6 +1009,10 @@
         <source>Path copied</source>
         <translation>Path copied</translation>
     </message>
+    <message id="content.undecodableName.refused">
+        <source>“%1” can’t be opened, bookmarked or handed to another program: its name isn’t valid UTF-8 text</source>
+        <translation>“%1” can’t be opened, bookmarked or handed to another program: its name isn’t valid UTF-8 text</translation>
+    </message>
     <message id="content.toast.bookmarkAdded">
         <source>Bookmark added</source>
         <translation>Bookmark added</translation>

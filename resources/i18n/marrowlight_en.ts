@@ -1182,8 +1182,8 @@
         <translation>The disk couldn’t be read or written</translation>
     </message>
     <message id="error.reason.undecodableName">
-        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t change the item</source>
-        <translation>The name isn’t valid UTF-8 text, so Marrowlight can’t change the item</translation>
+        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t open or change the item</source>
+        <translation>The name isn’t valid UTF-8 text, so Marrowlight can’t open or change the item</translation>
     </message>
     <message id="error.reason.other">
         <source>An unexpected error occurred</source>

@@ -44,6 +44,17 @@ public:
     QString undecodable() const { return path(undecodableBytes); }
     QString valid() const { return path(validBytes); }
 
+    // Puts `content` in place of what the file of that name holds.
+    bool write(const char *name, const QByteArray &content) const
+    {
+        const int fd = ::open(native(name).constData(), O_WRONLY | O_TRUNC);
+        if (fd < 0)
+            return false;
+        const bool written = ::write(fd, content.constData(), content.size()) == content.size();
+        ::close(fd);
+        return written;
+    }
+
     // What the file of that name holds now; "missing" when it is gone.
     QByteArray content(const char *name) const
     {

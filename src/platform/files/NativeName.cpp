@@ -90,5 +90,5 @@ void NativeName::refuse(const QString &operation, const QString &path)
     if (isUndecodable(path))
         throw SysError(EILSEQ, operation, shown(path),
                        QStringLiteral("The name is not valid UTF-8 text, so this program cannot "
-                                      "change the item"));
+                                      "open or change the item"));
 }

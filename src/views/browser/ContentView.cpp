@@ -506,7 +506,7 @@ void ContentView::setPreviewOpen(bool open)
 
 QString ContentView::navigationTitle() const
 {
-    const QString name = QFileInfo(m_navigator.currentPath()).fileName();
+    const QString name = NativeName::shown(QFileInfo(m_navigator.currentPath()).fileName());
     return name.isEmpty() ? QStringLiteral("/") : name;
 }
 

@@ -407,6 +407,9 @@ TEST_F(ContentViewDispatch, AnUndecodableFolderIsRefusedWithAMessage)
     ASSERT_TRUE(QTest::qWaitFor([this] { return navigator().loadError().has_value(); }));
     EXPECT_TRUE(
         navigator().loadError()->message().describe().contains("error.reason.undecodableName"));
+    // The tab and the pane name it as shown.
+    EXPECT_EQ(state->activeTab()->title(), "dir\uFFFD");
+    EXPECT_EQ(pane->navigationTitle(), "dir\uFFFD");
     ::rmdir(bytes.constData());
 }
 

@@ -3,6 +3,7 @@
 #include "model/operations/JournalSlot.h"
 #include "platform/files/JournalFile.h"
 
+#include "support/RecordingSystemLog.h"
 #include "support/SequentialUuidSource.h"
 #include "support/TempTree.h"
 
@@ -156,6 +157,26 @@ TEST_F(AJournal, OperationsOnSeveralThreadsEndWithNothingToSettle)
     EXPECT_GE(records.size(), 1u);
     EXPECT_LE(records.size(), 5u);  // one per worker, and the prepared one
     EXPECT_EQ(records.count(QString()), records.size());
+}
+
+// A journal that cannot be written leaves the operation as it was before
+// journals: it goes on, and the log says a kill would not be settled.
+TEST(FileOperationJournal, AnUnwritableJournalIsLoggedAndNoObstacle)
+{
+    RecordingSystemLog log;
+    LogDestinationOverride route {log};
+    TempTree tree {{"state", "a file where the folder should be"}};
+    SequentialUuidSource uuids;
+    FileOperationJournal journal(tree.path("state"), uuids);
+    journal.prepare();
+    std::unique_ptr<OperationJournal::Entry> entry = journal.begin(copying("/a"));
+    ASSERT_TRUE(entry);
+    entry->enterSecondPhase();
+    entry.reset();
+    const QStringList messages = log.messages(QStringLiteral("FileSystem"));
+    ASSERT_EQ(messages.size(), 2) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages.at(1).contains("a kill would leave its temporary items behind"));
+    EXPECT_EQ(tree.read("state"), "a file where the folder should be");
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ void FileOperationJournal::prepare()
 
 void FileOperationJournal::prepareInBackground()
 {
-    // Named here, so the UUID source is only used on the caller's thread.
+    // Named here; the other thread only makes the file.
     m_preparing = std::jthread([this, path = newPath()] { makeReady(path); });
 }
 

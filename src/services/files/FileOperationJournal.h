@@ -19,9 +19,10 @@ class UuidSource;
 // operations after, and removed with the journal; one left by a killed
 // process is settled and removed by the next start's JournalSweep.
 //
-// Making a file flushes the file system's journal, which first writes out
-// every other file's pending data (seconds, after a big copy), so the
-// program makes one ahead of the first operation: prepareInBackground.
+// Making a file commits the file system's journal, which first writes out
+// every other file's pending data (tens of milliseconds or more after a big
+// write), so the program makes one ahead of the first operation
+// (prepareInBackground); rewriting one in place commits nothing.
 //
 // begin and the entries may be used from any thread.
 class FileOperationJournal final : public OperationJournal {

@@ -75,9 +75,11 @@ bool NativeName::isUndecodable(QStringView text)
     return false;
 }
 
-QString NativeName::shown(QStringView text)
+QString NativeName::shown(const QString &text)
 {
-    QString result = text.toString();
+    if (!isUndecodable(text))
+        return text;
+    QString result = text;
     for (QChar &c : result) {
         if (isEscape(c))
             c = QChar::ReplacementCharacter;

@@ -31,8 +31,9 @@ public:
     static QByteArray encode(QStringView text);
     // Whether `text` stands for bytes that are not valid UTF-8.
     static bool isUndecodable(QStringView text);
-    // The text as the user sees it: each undecodable byte as U+FFFD.
-    static QString shown(QStringView text);
+    // The text as the user sees it: each undecodable byte as U+FFFD (the
+    // text itself, shared, when it has none).
+    static QString shown(const QString &text);
     // The program does not change, open or hand on an item it cannot name
     // exactly: the error (EILSEQ, the path as shown) that refuses
     // `operation` on the first of `paths` that is undecodable; none when

@@ -12,6 +12,7 @@
 #include "services/files/OperationJournal.h"
 
 #include <cerrno>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -127,22 +128,6 @@ OperationJournal &noJournal()
     static NoOperationJournal none;  // keeps nothing, so one serves every service
     return none;
 }
-
-// Ends the journal's record when the operation ends, done or undone.
-class JournalScope {
-public:
-    JournalScope(OperationJournal &journal, const OperationJournalRecord &record)
-        : m_journal(journal)
-    {
-        m_journal.begin(record);
-    }
-    ~JournalScope() { m_journal.end(); }
-    JournalScope(const JournalScope &) = delete;
-    JournalScope &operator=(const JournalScope &) = delete;
-
-private:
-    OperationJournal &m_journal;
-};
 
 OperationJournalRecord journalRecord(JournalKind kind)
 {
@@ -390,7 +375,8 @@ void DefaultFileSystemService::moveToTrash(const QStringList &paths)
     OperationJournalRecord journaled = journalRecord(JournalKind::trash);
     for (const QString &path : paths)
         journaled.items.append({path});
-    const JournalScope scope(m_journal, journaled);
+    // Ends, done or undone, when the operation does.
+    const std::unique_ptr<OperationJournal::Entry> entry = m_journal.begin(journaled);
     std::vector<TrashCompensation> records;
     for (const QString &path : paths) {
         try {
@@ -410,7 +396,7 @@ QList<PathMapping> DefaultFileSystemService::move(const QList<TransferOperation>
     if (operations.isEmpty())
         return {};
     const OperationJournalRecord journaled = transferRecord(JournalKind::move, operations);
-    const JournalScope scope(m_journal, journaled);
+    const std::unique_ptr<OperationJournal::Entry> entry = m_journal.begin(journaled);
     std::vector<TransferCompensation> records;
     QList<PathMapping> mappings;
     for (qsizetype i = 0; i < operations.size(); ++i) {
@@ -442,7 +428,7 @@ void DefaultFileSystemService::copy(const QList<TransferOperation> &operations)
     if (operations.isEmpty())
         return;
     const OperationJournalRecord journaled = transferRecord(JournalKind::copy, operations);
-    const JournalScope scope(m_journal, journaled);
+    const std::unique_ptr<OperationJournal::Entry> entry = m_journal.begin(journaled);
     std::vector<CopyCompensation> records;
     for (qsizetype i = 0; i < operations.size(); ++i) {
         const TransferOperation &operation = operations.at(i);
@@ -547,7 +533,7 @@ void DefaultFileSystemService::batchRename(const QList<PathMapping> &plan)
         temporaries.append(temporaryName(parentOf(mapping.from), lastPathComponent(mapping.from)));
         journaled.items.append({mapping.from, mapping.to, temporaries.last()});
     }
-    const JournalScope scope(m_journal, journaled);
+    const std::unique_ptr<OperationJournal::Entry> entry = m_journal.begin(journaled);
     for (qsizetype i = 0; i < plan.size(); ++i) {
         try {
             m_ops.renameNoReplace(plan.at(i).from, temporaries.at(i));
@@ -556,7 +542,7 @@ void DefaultFileSystemService::batchRename(const QList<PathMapping> &plan)
         }
         records.push_back(ToTemp {plan.at(i).from, temporaries.at(i)});
     }
-    m_journal.enterSecondPhase();
+    entry->enterSecondPhase();
     for (qsizetype i = 0; i < plan.size(); ++i) {
         try {
             m_ops.renameNoReplace(temporaries.at(i), plan.at(i).to);

@@ -164,6 +164,8 @@ public:
         m_state->onBatch = nullptr;
     }
     std::optional<QStringList> unwatchedFolders() const override { return m_state->unwatched; }
+    // Its batches come only when a test sends them: always in place.
+    void whenWatching(std::function<void()> placed) override { placed(); }
 
 private:
     std::shared_ptr<State> m_state;
@@ -277,6 +279,7 @@ protected:
                                                       quint64 changedSince) override
         {
             t.catchUps.append({folders, changedSince});
+            ++t.catchUpsBegun;
             return walkChangedFolders(folders, rules, changedSince);
         }
 
@@ -401,6 +404,7 @@ protected:
         quint64 changedSince = 0;
     };
     QList<CatchUp> catchUps;
+    std::atomic<int> catchUpsBegun = 0;  // the same count, readable on any thread
     int rootsCalls = 0;
     int deferredRootsCalls = 0;
     int verdictResets = 0;

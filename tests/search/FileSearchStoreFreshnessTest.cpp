@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <future>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -306,6 +308,41 @@ TEST_F(Freshness, ARenamedFolderIsFollowedUnderItsNewPathAlsoAfterARestart)
     EXPECT_EQ(search("1.txt"), QStringList {disk.path("f/1.txt")});
     EXPECT_EQ(search("2.txt"), QStringList {disk.path("f/e/2.txt")});
     EXPECT_EQ(livePaths(), diskPaths(disk));
+}
+
+// A file made in a folder just before the folder's watch is in place sends
+// no event: only a catch-up that looks at the folder afterwards finds it.
+TEST_F(Freshness, TheCatchUpLooksAtTheFoldersOnceTheirWatchesArePlaced)
+{
+    fill({{"old.txt", ""}});
+    std::atomic<bool> caughtUpBeforeTheWatch = false;
+    makeWatcher = [&] {
+        RecursiveFSWatcher::Options options;
+        options.latency = 0ms;
+        options.openInotify = [&]() -> std::unique_ptr<Inotify> {
+            auto made = std::make_unique<InjectingInotify>();
+            made->refuse = [&, root = QFile::encodeName(disk.root())](const QByteArray &path) {
+                if (path != root)
+                    return 0;
+                disk.addFile("late.txt");
+                // A catch-up that started without waiting for the watches
+                // starts at once; one that waits never does before this ends.
+                // Waited for briefly: it must not happen at all.
+                QElapsedTimer waited;
+                waited.start();
+                while (catchUpsBegun == 0 && waited.elapsed() < 500)
+                    std::this_thread::yield();
+                caughtUpBeforeTheWatch = catchUpsBegun > 0;
+                return 0;
+            };
+            return made;
+        };
+        return std::make_unique<RecursiveFSWatcher>(options);
+    };
+    makeStore();
+    startUp();
+    EXPECT_FALSE(caughtUpBeforeTheWatch);
+    EXPECT_EQ(search("late.txt"), QStringList {disk.path("late.txt")});
 }
 
 // A lost event queue: the watcher asks for a rescan of every root, and each

@@ -16,6 +16,8 @@
 #include "services/scheduling/Scheduler.h"
 #include "services/watching/FreshnessWatching.h"
 
+#include <QCoroFuture>
+#include <QPromise>
 #include <QSet>
 
 namespace {
@@ -155,7 +157,16 @@ FreshnessFlow::Work FreshnessFlow::watchFrom(quint64 since)
     // what changed before it is found by the catch-up.
     const quint64 watchStart = m_context->roles().events.currentEventId();
     startWatcher(since);
-    return [this, from, watchStart] { return catchUp(from, watchStart); };
+    // The watches are placed on the watcher's thread. The catch-up compares
+    // the folders only once they are in place: a file made after its look at
+    // a folder but before that folder's watch would be found by neither.
+    // A promise the watcher drops unkept ends the wait as well.
+    auto placing = std::make_shared<QPromise<void>>();
+    placing->start();
+    QFuture<void> placed = placing->future();
+    if (m_watcher)
+        m_watcher->whenWatching([placing] { placing->finish(); });
+    return [this, from, watchStart, placed] { return catchUp(from, watchStart, placed); };
 }
 
 void FreshnessFlow::watchAgain(quint64 since)
@@ -397,8 +408,11 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
 
 // Catching up
 
-QCoro::Task<> FreshnessFlow::catchUp(quint64 since, quint64 now)
+QCoro::Task<> FreshnessFlow::catchUp(quint64 since, quint64 now, QFuture<void> watching)
 {
+    co_await watching;
+    if (ended())
+        co_return;
     QStringList roots = m_context->roles().scope.roots();
     const bool applied
         = co_await sweepChangedFolders(std::move(roots), changedSinceFor(since, now));

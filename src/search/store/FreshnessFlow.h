@@ -8,6 +8,7 @@
 #include "services/scheduling/SerialExecutor.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -101,7 +102,8 @@ private:
     QCoro::Task<> applyBehind(QList<IndexChange> changes);
     QCoro::Task<> drainRescans();
     QCoro::Task<bool> rescan(QString folder, QList<Rule> rules);
-    QCoro::Task<> catchUp(quint64 since, quint64 now);
+    // Waits for `watching`, then compares the folders changed since `since`.
+    QCoro::Task<> catchUp(quint64 since, quint64 now, QFuture<void> watching);
     QCoro::Task<> sweepUnwatched();
     QCoro::Task<bool> sweepChangedFolders(QStringList folders, quint64 changedSince);
     std::optional<QStringList> askUnwatchedFolders();

@@ -46,4 +46,9 @@ public:
     // start() are still being placed, as which folders end up without one is
     // not known yet.
     virtual std::optional<QStringList> unwatchedFolders() const = 0;
+    // Runs `placed` once the watches of the last start() are in place, or
+    // their placing was cut short by stop(): a change made after it runs is
+    // reported. Runs on any thread, at once when nothing is being placed;
+    // `placed` may instead be dropped unrun, its owner must not wait forever.
+    virtual void whenWatching(std::function<void()> placed) = 0;
 };

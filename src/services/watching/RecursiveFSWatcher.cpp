@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,20 @@ public:
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
+    // Runs `placed` at once if the watches are in place, else on this
+    // session's thread once they are.
+    void whenWatching(std::function<void()> placed)
+    {
+        {
+            std::lock_guard lock(m_lock);
+            if (!m_ready) {
+                m_whenReady.push_back(std::move(placed));
+                return;
+            }
+        }
+        placed();
+    }
+
     void waitUntilWatching()
     {
         std::unique_lock lock(m_lock);
@@ -82,11 +97,15 @@ private:
         // once; nobody else looks at the tree before it is ready.
         m_tree.emplace(*m_inotify, m_paths, treeOptions);
         m_tree->watchAll();
+        std::vector<std::function<void()>> whenReady;
         {
             std::lock_guard lock(m_lock);
             m_ready = true;
+            whenReady.swap(m_whenReady);
         }
         m_readyChanged.notify_all();
+        for (const std::function<void()> &placed : whenReady)
+            placed();
 
         BatchTiming timing(m_latency);
         QList<IndexChange> gathered;
@@ -128,9 +147,10 @@ private:
     std::atomic<bool> m_stopping = false;
     quint64 m_lastEventId = 0;
 
-    std::mutex m_lock;  // guards the two below (the tree once it is ready)
+    std::mutex m_lock;  // guards the three below (the tree once it is ready)
     std::optional<InotifyWatchTree> m_tree;
     bool m_ready = false;
+    std::vector<std::function<void()>> m_whenReady;  // run once ready
     std::condition_variable m_readyChanged;
 
     std::thread m_thread;  // last: it starts once everything above exists
@@ -164,6 +184,14 @@ void RecursiveFSWatcher::stop()
 std::optional<QStringList> RecursiveFSWatcher::unwatchedFolders() const
 {
     return m_session ? m_session->unwatchedFolders() : QStringList();
+}
+
+void RecursiveFSWatcher::whenWatching(std::function<void()> placed)
+{
+    if (m_session)
+        m_session->whenWatching(std::move(placed));
+    else
+        placed();
 }
 
 void RecursiveFSWatcher::waitUntilWatching() const

@@ -45,6 +45,7 @@ public:
     // on the watcher's thread). When the system gives no inotify descriptor
     // at all, every watched path is listed.
     std::optional<QStringList> unwatchedFolders() const override;
+    void whenWatching(std::function<void()> placed) override;
 
     // Returns once the watches of the last start() are in place: a change
     // made after that is reported.

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <memory>
 
+class ThreadResumer;
+
 // Computes the batch-rename preview away from the GUI thread, so typing a
 // pattern never waits for 100,000 names or a pattern that backtracks. The
 // newest request wins: an older one still running stops at its next item
@@ -27,9 +29,14 @@ Q_SIGNALS:
     void previewReady(const BatchRenameRule &rule, const QList<BatchRenamePreviewRow> &rows);
 
 private:
+    void deliver(const BatchRenameRule &rule, quint64 generation,
+                 const QList<BatchRenamePreviewRow> &rows);
+
     std::shared_ptr<const QList<FileItem>> m_items;
     std::shared_ptr<const QSet<QString>> m_existingNames;
     // The number of the newest request, read by the running computations.
     std::shared_ptr<std::atomic<quint64>> m_generation;
+    // Hands the rows back to this thread; the computations keep it alive.
+    std::shared_ptr<ThreadResumer> m_resumer;
     bool m_pending = false;
 };

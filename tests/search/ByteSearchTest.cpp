@@ -1,5 +1,7 @@
 #include "search/index/ByteSearch.h"
 
+#include "search/index/ByteFinder.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -30,6 +32,28 @@ TEST(FindBytes, FindsTheFirstOccurrenceAtEveryOffsetAndLength)
     EXPECT_EQ(findBytes("", "a"), -1);
     EXPECT_EQ(findBytes("ab", "abc"), -1);
     EXPECT_EQ(findBytes(QByteArrayView("x\0y", 3), QByteArrayView("\0y", 2)), 1);
+}
+
+TEST(ByteFinder, FindsOnlyMatchesWhollyWithinTheStretchWhileReadingPastIt)
+{
+    // Stretches of one buffer read on to its end, as the name search reads
+    // on past a name: a match that starts before the stretch or runs past
+    // its end is not one, whether the step that sees it is full or not.
+    std::mt19937 random(5);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes;
+        for (int n = 1 + int(random() % 90); n > 0; --n)
+            bytes.append(char('a' + random() % 3));
+        const qsizetype from = qsizetype(random() % bytes.size());
+        const qsizetype to = from + qsizetype(random() % (bytes.size() - from + 1));
+        const QByteArray needle = bytes.mid(qsizetype(random() % bytes.size()), 1 + random() % 4);
+        const std::size_t expected
+            = std::string_view(bytes.data() + from, std::size_t(to - from))
+                  .find(std::string_view(needle.data(), std::size_t(needle.size())));
+        EXPECT_EQ(ByteFinder(needle).find(bytes.data(), from, to, bytes.size()),
+                  expected == std::string_view::npos ? -1 : from + qsizetype(expected))
+            << bytes.constData() << " [" << from << ", " << to << ") / " << needle.constData();
+    }
 }
 
 }  // namespace

@@ -239,10 +239,8 @@ QCoro::Task<> FreshnessFlow::applyBatch(std::shared_ptr<QCoro::Task<QList<IndexC
 
 QCoro::Task<bool> FreshnessFlow::applyChangeList(QList<IndexChange> changes)
 {
-    const QList<Rule> rules = m_context->currentRules();
-    changes.removeIf([&](const IndexChange &change) {
-        return NoiseExclusionMatcher::matches(change.path, rules);
-    });
+    const NoiseExclusionMatcher::Matcher excluded(m_context->currentRules());
+    changes.removeIf([&](const IndexChange &change) { return excluded.matches(change.path); });
     if (changes.isEmpty())
         co_return false;
 

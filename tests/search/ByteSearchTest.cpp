@@ -38,7 +38,9 @@ TEST(ByteFinder, FindsOnlyMatchesWhollyWithinTheStretchWhileReadingPastIt)
 {
     // Stretches of one buffer read on to its end, as the name search reads
     // on past a name: a match that starts before the stretch or runs past
-    // its end is not one, whether the step that sees it is full or not.
+    // its end is not one, whether the step that sees it is full or not, in
+    // each of the three searches (stretches up to 90 bytes, past the one
+    // step of the searches for short ones).
     std::mt19937 random(5);
     for (int round = 0; round < 2000; ++round) {
         QByteArray bytes;
@@ -50,9 +52,19 @@ TEST(ByteFinder, FindsOnlyMatchesWhollyWithinTheStretchWhileReadingPastIt)
         const std::size_t expected
             = std::string_view(bytes.data() + from, std::size_t(to - from))
                   .find(std::string_view(needle.data(), std::size_t(needle.size())));
-        EXPECT_EQ(ByteFinder(needle).find(bytes.data(), from, to, bytes.size()),
-                  expected == std::string_view::npos ? -1 : from + qsizetype(expected))
-            << bytes.constData() << " [" << from << ", " << to << ") / " << needle.constData();
+        const qsizetype at = expected == std::string_view::npos ? -1 : from + qsizetype(expected);
+        const ByteFinder finder(needle);
+        const auto where = [&] {
+            return QString("%1 [%2, %3) / %4")
+                .arg(QString::fromLatin1(bytes))
+                .arg(from)
+                .arg(to)
+                .arg(QString::fromLatin1(needle))
+                .toStdString();
+        };
+        EXPECT_EQ(finder.find(bytes.data(), from, to, bytes.size()), at) << where();
+        EXPECT_EQ(finder.findShort(bytes.data(), from, to, bytes.size()), at) << where();
+        EXPECT_EQ(finder.contains(bytes.data(), from, to, bytes.size()), at >= 0) << where();
     }
 }
 

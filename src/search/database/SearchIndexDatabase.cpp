@@ -413,6 +413,7 @@ void SearchIndexDatabase::reset()
     m_db->exec("DELETE FROM entries");
     m_db->exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('complete', '0')");
     m_db->exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('deferredComplete', '0')");
+    m_db->exec("DELETE FROM meta WHERE key = 'nameExtent'");
     transaction.commit();
 }
 
@@ -485,6 +486,30 @@ std::optional<QString> SearchIndexDatabase::loadSplit()
 void SearchIndexDatabase::storeLoadSplit(const std::optional<QString> &path)
 {
     setMetaValue("loadSplit", path.value_or(QString()).toUtf8());
+}
+
+std::optional<NameExtent> SearchIndexDatabase::loadNameExtent()
+{
+    const std::optional<QString> value = metaValue("nameExtent");
+    if (!value)
+        return std::nullopt;
+    const QStringList fields = value->split(QLatin1Char(' '));
+    if (fields.size() != 3)
+        return std::nullopt;
+    std::optional<qint64> figures[3];
+    for (int i = 0; i < 3; ++i) {
+        figures[i] = parseDecimal<qint64>(fields[i]);
+        if (!figures[i] || *figures[i] < 0)
+            return std::nullopt;
+    }
+    return NameExtent {*figures[0], *figures[1], *figures[2]};
+}
+
+void SearchIndexDatabase::storeNameExtent(const NameExtent &extent)
+{
+    setMetaValue("nameExtent",
+                 QByteArray::number(extent.names) + ' ' + QByteArray::number(extent.bytes) + ' '
+                     + QByteArray::number(extent.foldedBytes));
 }
 
 std::optional<QString> SearchIndexDatabase::metaValue(const char *key)

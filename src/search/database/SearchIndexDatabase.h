@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/search/RawEntry.h"
+#include "search/database/NameExtent.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -157,8 +158,8 @@ public:
 
     qint64 countEntries();
 
-    // Deletes every row and clears both completion flags; the scope version
-    // and the checkpoints stay.
+    // Deletes every row, clears both completion flags and forgets the name
+    // extent; the scope version and the checkpoints stay.
     void reset();
 
     void setComplete(bool complete);
@@ -175,6 +176,12 @@ public:
     // reading (see WarmLoadRounds); none when not known.
     std::optional<QString> loadSplit();
     void storeLoadSplit(const std::optional<QString> &path);
+
+    // The room the names of the stored rows took when they were last in
+    // memory; none when not known (a file of an older version, a reset
+    // since, or a value that does not parse).
+    std::optional<NameExtent> loadNameExtent();
+    void storeNameExtent(const NameExtent &extent);
 
     void saveCheckpoint(const QString &key, quint64 eventId);
     // Rows whose event id does not parse as an unsigned decimal are left out.

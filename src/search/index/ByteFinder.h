@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -41,10 +42,7 @@ public:
 #if defined(__SSE2__)
         // Each step reads bytes[i ... i + 15] and bytes[i + k - 1 ... i + k + 14].
         for (; i + k <= to && i + k + 15 <= readable; i += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + k - 1));
-            unsigned mask = unsigned(_mm_movemask_epi8(
-                _mm_and_si128(_mm_cmpeq_epi8(a, m_first), _mm_cmpeq_epi8(b, m_last))));
+            unsigned mask = startsIn16(bytes + i);
             // Only the offsets up to to - k start a match within the stretch.
             if (const qsizetype starts = to - k + 1 - i; starts < 16)
                 mask &= (1u << starts) - 1;
@@ -66,7 +64,64 @@ public:
         return -1;
     }
 
+    // The same for a stretch that is most likely shorter than 32 bytes (a
+    // name): 32 offsets a step, inlined.
+    Q_ALWAYS_INLINE qsizetype findShort(const char *bytes, qsizetype from, qsizetype to,
+                                        qsizetype readable) const
+    {
+#if defined(__SSE2__)
+        const qsizetype k = m_needle.size();
+        qsizetype i = from;
+        for (; k > 0 && i + k <= to && i + k + 31 <= readable; i += 32) {
+            quint32 mask = startsIn16(bytes + i) | (startsIn16(bytes + i + 16) << 16);
+            if (const qsizetype starts = to - k + 1 - i; starts < 32)
+                mask &= (quint32(1) << starts) - 1;
+            for (; mask != 0; mask &= mask - 1) {
+                const qsizetype at = i + __builtin_ctz(mask);
+                if (k <= 2
+                    || std::memcmp(bytes + at + 1, m_needle.data() + 1, std::size_t(k - 2)) == 0)
+                    return at;
+            }
+        }
+        if (i + k > to && k > 0)
+            return -1;
+        return find(bytes, i, to, readable);
+#else
+        return find(bytes, from, to, readable);
+#endif
+    }
+
+    // Whether the needle occurs wholly within bytes[from, to), reading up to
+    // `readable`: for a short stretch and a needle of one or two bytes,
+    // without a branch on the bytes.
+    Q_ALWAYS_INLINE bool contains(const char *bytes, qsizetype from, qsizetype to,
+                                  qsizetype readable) const
+    {
+#if defined(__SSE2__)
+        const qsizetype k = m_needle.size();
+        const qsizetype starts = to - k + 1 - from;  // the offsets a match may start at
+        if (k > 0 && k <= 2 && starts <= 32 && from + k + 31 <= readable) {
+            const quint32 mask = startsIn16(bytes + from) | (startsIn16(bytes + from + 16) << 16);
+            return (mask & ((quint64(1) << std::max<qsizetype>(starts, 0)) - 1)) != 0;
+        }
+#endif
+        return findShort(bytes, from, to, readable) >= 0;
+    }
+
 private:
+#if defined(__SSE2__)
+    // Of the 16 offsets from `at`, as bits, those where the needle's first
+    // and last bytes are.
+    quint32 startsIn16(const char *at) const
+    {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const __m128i b
+            = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + m_needle.size() - 1));
+        return quint32(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(a, m_first), _mm_cmpeq_epi8(b, m_last))));
+    }
+#endif
+
     QByteArrayView m_needle;
 #if defined(__SSE2__)
     __m128i m_first {};

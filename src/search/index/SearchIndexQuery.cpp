@@ -22,6 +22,7 @@ namespace {
 // one's is passed over with one comparison.
 constexpr quint8 kUnknown = 0;  // a refinement matches names as they come up
 constexpr quint8 kLastTier = 250;
+constexpr quint8 kLastStartTier = 100;  // the tiers of matches at the start end here
 constexpr quint8 kNoMatch = 254;
 constexpr quint8 kNotCandidate = 255;  // not among the remembered matches
 
@@ -141,6 +142,38 @@ public:
         }
     }
 
+    // Matches the names [begin, end) once every kept hit is a match at the
+    // start of its name: a match in any other name cannot enter, so it needs
+    // no rank, only a state that matches (kLastTier). Each name is tested on
+    // its own, most in one step, and none waits for the one before it to be
+    // found as in a pass over the bytes.
+    void matchNamesToEnter(qint32 begin, qint32 end)
+    {
+        // Locals: a store to the byte states could alias any member.
+        const ByteFinder finder = m_finder;
+        const QByteArrayView query = m_query;
+        const quint8 threshold = m_threshold;
+        const quint32 *offsets = m_names.foldedOffsets().data();
+        const char *bytes = m_names.foldedBytes();
+        const qsizetype readable = offsets[m_names.count()];
+        quint8 *states = m_states;
+        qint64 matched = 0;
+        for (qint32 nameID = begin; nameID < end; ++nameID) {
+            const qsizetype from = offsets[nameID];
+            // Without the zero byte that ends the name.
+            const qsizetype to = offsets[nameID + 1] - 1;
+            const bool found = finder.contains(bytes, from, to, readable);
+            quint8 state = found ? kLastTier : kNoMatch;
+            const quint8 startTier = tierOf(2, 0, m_names.characterCount(nameID));
+            if (startTier <= threshold && found && to - from >= query.size()
+                && std::memcmp(bytes + from, query.data(), std::size_t(query.size())) == 0)
+                state = startTier;
+            states[nameID] = state;
+            matched += found;
+        }
+        m_matchedNames += matched;
+    }
+
     // Matches the names that matched the remembered query (whose states are
     // `remembered`, `matched` of them); the others are no candidates.
     void matchRemembered(const std::vector<quint8> &remembered, qint64 matched)
@@ -236,6 +269,8 @@ public:
     // Whether the matches were listed; else they are the entries of the
     // names whose states match.
     bool listed() const { return m_listed; }
+    // Whether every kept hit is a match at the start of its name.
+    bool keepsOnlyStarts() const { return m_threshold <= kLastStartTier; }
     qint64 matchedNames() const { return m_matchedNames; }
 
     std::vector<qint32> takeMatches()
@@ -479,7 +514,10 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         done = inBlocks(0, count, [&](qint64 first, qint64 last) {
             const qint32 top = m_blockTopName[std::size_t(first / kCancelInterval)];
             if (top >= matchedNames) {
-                scan.matchNames(matchedNames, top + 1);
+                if (scan.keepsOnlyStarts())
+                    scan.matchNamesToEnter(matchedNames, top + 1);
+                else
+                    scan.matchNames(matchedNames, top + 1);
                 matchedNames = top + 1;
             }
             scan.sweep(qint32(first), qint32(last));

@@ -68,9 +68,9 @@ QList<IndexChange> decided(const QList<IndexChange> &changes, std::stop_token st
 // A step for a worker, handed over now (a task runs up to its first wait when
 // it is made), to be awaited later.
 template<typename Job>
-QCoro::Task<> handedOver(Job job)
+auto handedOver(Job job) -> QCoro::Task<decltype(job.await_resume())>
 {
-    co_await std::move(job);
+    co_return co_await std::move(job);
 }
 
 // Whether `path` lies under a folder of `folders`, which holds index paths.
@@ -366,13 +366,8 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
         if (ended())
             co_return found;
     }
-    for (QCoro::Task<> &step : indexSteps)
-        co_await std::move(step);
-    // The walk ends by itself also once the store is gone; a rebuild that
-    // took over meanwhile has its own crawl, the fresher account.
-    if (ended() || handle.index() != index)
-        co_return found;
-
+    // The sweep is handed over behind the last steps, the worker taking it
+    // right after them.
     auto sweep = index->run([seen, unreadable, folder](SearchIndex &i) {
         QList<IndexChange> gone;
         const std::optional<qint32> top = i.lookup(folder);
@@ -406,8 +401,13 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
         }
         return gone;
     });
-    QList<IndexChange> gone = co_await std::move(sweep);
-    if (ended() || gone.isEmpty())
+    QCoro::Task<QList<IndexChange>> swept = handedOver(std::move(sweep));
+    for (QCoro::Task<> &step : indexSteps)
+        co_await std::move(step);
+    QList<IndexChange> gone = co_await std::move(swept);
+    // The walk ends by itself also once the store is gone; a rebuild that
+    // took over meanwhile has its own crawl, the fresher account.
+    if (ended() || handle.index() != index || gone.isEmpty())
         co_return found;
     co_await applyBehind(std::move(gone));
     co_return found;

@@ -18,7 +18,12 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <deque>
+#include <span>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -37,11 +42,12 @@ IndexChange rescanOf(const QString &path)
 // change that asks for a rescan is kept as it is (the rescan takes care of
 // it entirely); one that creates, removes and renames nothing is left out.
 // Stops early, its answer no longer wanted, once `stop` is requested.
-QList<IndexChange> decided(const QList<IndexChange> &changes, std::stop_token stop = {})
+QList<IndexChange> decided(const IndexChange *begin, const IndexChange *end,
+                           std::stop_token stop = {})
 {
     QList<IndexChange> result;
-    result.reserve(changes.size());
-    for (const IndexChange &change : changes) {
+    result.reserve(end - begin);
+    for (const IndexChange &change : std::span(begin, end)) {
         if (stop.stop_requested())
             break;
         if (change.mustRescanSubtree) {
@@ -63,6 +69,42 @@ QList<IndexChange> decided(const QList<IndexChange> &changes, std::stop_token st
         result.append(std::move(one));
     }
     return result;
+}
+
+QList<IndexChange> decided(const QList<IndexChange> &changes)
+{
+    return decided(changes.constData(), changes.constData() + changes.size());
+}
+
+// The same for a batch on its way in. A large batch of renames asks the file
+// system about every path; its parts are asked on a few threads at once (a
+// storm's batch of 70,000 renames took 300-700 ms on one).
+QList<IndexChange> decidedInParts(const QList<IndexChange> &changes, std::stop_token stop)
+{
+    constexpr qsizetype partSize = 8192;
+    constexpr qsizetype maximumParts = 4;
+    const qsizetype parts = std::clamp<qsizetype>(changes.size() / partSize, 1, maximumParts);
+    std::vector<QList<IndexChange>> results(static_cast<std::size_t>(parts));
+    const auto decidePart = [&](qsizetype part) {
+        const IndexChange *begin = changes.constData() + changes.size() * part / parts;
+        const IndexChange *end = changes.constData() + changes.size() * (part + 1) / parts;
+        results[std::size_t(part)] = decided(begin, end, stop);
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype part = 1; part < parts; ++part) {
+        try {
+            helpers.emplace_back(decidePart, part);
+        } catch (const std::system_error &) {
+            decidePart(part);  // no thread to be had: this one asks
+        }
+    }
+    decidePart(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    QList<IndexChange> all = std::move(results.front());
+    for (std::size_t part = 1; part < results.size(); ++part)
+        all.append(std::move(results[part]));
+    return all;
 }
 
 // A step for a worker, handed over now (a task runs up to its first wait when
@@ -192,7 +234,7 @@ void FreshnessFlow::receiveBatch(QList<IndexChange> changes, quint64 latestEvent
 QCoro::Task<QList<IndexChange>> FreshnessFlow::checkedOnWorker(QList<IndexChange> changes)
 {
     auto check = m_existenceChecks.run([changes = std::move(changes), stop = m_context->ending()] {
-        return decided(changes, stop);
+        return decidedInParts(changes, stop);
     });
     co_return co_await std::move(check);
 }

@@ -216,12 +216,18 @@ public:
     void matchRememberedNames(const std::vector<quint8> &remembered)
     {
         const auto count = qint32(std::min<std::size_t>(remembered.size(), m_names.count()));
-        std::memset(m_states, kUnknown, std::size_t(m_names.count()));
-        // They lie apart in the folded bytes, too far apart for the
-        // processor to fetch them ahead by itself: fetched a few names ahead.
         std::vector<qint32> &nameIDs = m_rememberedNames;
         nameIDs.clear();
         forEachMatch(remembered.data(), count, [&](qint32 nameID) { nameIDs.push_back(nameID); });
+        // Many of them lie close enough together that one pass over all
+        // folded names, which the processor reads ahead by itself, costs less.
+        if (nameIDs.size() * 8 > std::size_t(m_names.count())) {
+            matchNames(0, m_names.count());
+            return;
+        }
+        std::memset(m_states, kUnknown, std::size_t(m_names.count()));
+        // Fewer lie too far apart for the processor to fetch them ahead by
+        // itself: each is fetched a few names ahead.
         const std::vector<quint32> &offsets = m_names.foldedOffsets();
         const char *bytes = m_names.foldedBytes();
         constexpr std::size_t kAhead = 16;

@@ -74,8 +74,9 @@ public:
     // them.
     qint32 insertUtf8(QByteArrayView path, QByteArrayView name, bool isDirectory);
     // Makes room for `entries` entries in all: a warm start knows how many
-    // rows it is about to insert.
-    void reserve(qsizetype entries);
+    // rows it is about to insert, and, once a load or crawl stored it, how
+    // much room their names take (`names`).
+    void reserve(qsizetype entries, const std::optional<NameExtent> &names = std::nullopt);
     // Inserts rows read back from the database as insertUtf8 would one by
     // one, with the same ids. A large page has its names interned on a
     // second thread meanwhile: a warm start inserts every stored row.

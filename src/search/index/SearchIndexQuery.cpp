@@ -219,14 +219,8 @@ public:
         std::vector<qint32> &nameIDs = m_rememberedNames;
         nameIDs.clear();
         forEachMatch(remembered.data(), count, [&](qint32 nameID) { nameIDs.push_back(nameID); });
-        // Many of them lie close enough together that one pass over all
-        // folded names, which the processor reads ahead by itself, costs less.
-        if (nameIDs.size() * 8 > std::size_t(m_names.count())) {
-            matchNames(0, m_names.count());
-            return;
-        }
         std::memset(m_states, kUnknown, std::size_t(m_names.count()));
-        // Fewer lie too far apart for the processor to fetch them ahead by
+        // They lie too far apart for the processor to fetch them ahead by
         // itself: each is fetched a few names ahead.
         const std::vector<quint32> &offsets = m_names.foldedOffsets();
         const char *bytes = m_names.foldedBytes();
@@ -514,11 +508,17 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         }
     } else if (refines) {
         // Every entry that can match was among the last matches or came since.
-        // With few of them, their names are matched as they come up; with
-        // more, names are read from wherever they lie again and again, and
-        // matching each name that matched once, in order, costs less.
+        // With few of them, their names are matched as they come up. With
+        // more, names would be read from wherever they lie again and again:
+        // each name that matched once is matched, in order. With more than
+        // an eighth as many as there are names, those lie close enough
+        // together that one pass over all folded names, which the processor
+        // reads ahead by itself, costs less.
         settleMemo();
-        if (m_lastCandidateIDs.size() * 64 > std::size_t(m_names.count()))
+        const std::size_t remembered = m_lastCandidateIDs.size();
+        if (remembered * 8 > std::size_t(m_names.count()))
+            scan.matchNames(0, m_names.count());
+        else if (remembered * 64 > std::size_t(m_names.count()))
             scan.matchRememberedNames(m_memoStates);
         else
             std::fill(m_nameMatch.begin(), m_nameMatch.end(), kUnknown);

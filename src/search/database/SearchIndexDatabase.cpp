@@ -235,18 +235,21 @@ int SearchIndexDatabase::applyChangeSteps(const QList<ChangeStep> &steps)
     SQLite::Transaction transaction(*m_db);
     int failed = 0;
     for (const ChangeStep &step : steps) {
-        m_db->exec("SAVEPOINT change_step");
+        // Each step is one statement, and SQLite undoes a failed statement
+        // alone, the transaction going on: no savepoint is needed around it
+        // (one cost twice as much as the step).
         try {
             if (step.kind == ChangeStep::Kind::upsert)
                 upsertRow(step.entry);
             else
                 deleteRows(step.entry.url);
         } catch (const SQLite::Exception &) {
-            // Undoes what this step wrote, keeps the steps before it.
-            m_db->exec("ROLLBACK TO change_step");
+            // Some failures end the whole transaction; the steps after it
+            // would then each commit alone.
+            if (sqlite3_get_autocommit(m_db->getHandle()))
+                throw;
             ++failed;
         }
-        m_db->exec("RELEASE change_step");
     }
     transaction.commit();
     return failed;

@@ -136,10 +136,11 @@ public:
     // Up to `limit` rows in ascending byte order of path, starting after
     // `after` when given. Reading page after page, each starting after the
     // previous page's last path, visits the whole table.
-    // Makes the steps in order, in one transaction and each inside a
-    // savepoint of its own: a step that fails is undone alone, and the
-    // others are kept. Returns the number of steps that failed. Throws only
-    // when the transaction itself cannot begin or be committed.
+    // Makes the steps in order, in one transaction: a step that fails is
+    // undone alone, and the others are kept. Returns the number of steps
+    // that failed. Throws when the transaction itself cannot begin or be
+    // committed, or a failure ended it (a full disk, an I/O error): none of
+    // the steps is kept then.
     int applyChangeSteps(const QList<ChangeStep> &steps);
 
     QList<Row> loadPage(const std::optional<QString> &after, int limit);

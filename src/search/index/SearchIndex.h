@@ -190,6 +190,8 @@ private:
     // in scan order, below the spine count. Listed, or, when most entries
     // matched, kept as the states its names had (the matching names' entries
     // below the spine that are not tombstoned) and listed when asked for.
+    // The states are kept with a list too: the name of every remembered
+    // match has a matching state there, so typing on matches only those.
     QString m_lastQuery;
     mutable std::vector<qint32> m_lastCandidateIDs;
     qint32 m_memoSpineCount = 0;

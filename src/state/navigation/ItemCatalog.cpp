@@ -234,22 +234,22 @@ ItemCatalog ItemCatalog::patched(const QSet<QString> &removedIds,
             return compareBy(key, items.at(a), items.at(b)) < 0;
         };
         // The kept items in their old order, which still holds among them.
-        std::vector<qsizetype> keptOrder;
+        DisplayOrder keptOrder;
         keptOrder.reserve(std::size_t(kept));
         for (const qsizetype position : *m_ascendingOrders[slot]) {
             if (newPosition[std::size_t(position)] >= 0)
-                keptOrder.push_back(newPosition[std::size_t(position)]);
+                keptOrder.push_back(qint32(newPosition[std::size_t(position)]));
         }
         // The added items sorted (equal ones in listing order), each after
         // the kept items it equals: a stable sort of the whole listing
         // would put them there, as they come later in it.
-        std::vector<qsizetype> addedOrder(std::size_t(items.size() - kept));
-        std::iota(addedOrder.begin(), addedOrder.end(), kept);
+        DisplayOrder addedOrder(std::size_t(items.size() - kept));
+        std::iota(addedOrder.begin(), addedOrder.end(), qint32(kept));
         std::stable_sort(addedOrder.begin(), addedOrder.end(), before);
-        std::vector<qsizetype> order;
+        DisplayOrder order;
         order.reserve(std::size_t(items.size()));
         auto next = keptOrder.cbegin();
-        for (const qsizetype position : addedOrder) {
+        for (const qint32 position : addedOrder) {
             const auto at = std::upper_bound(next, keptOrder.cend(), position, before);
             order.insert(order.end(), next, at);
             order.push_back(position);
@@ -275,8 +275,7 @@ ItemCatalog ItemCatalog::patched(const QSet<QString> &removedIds,
             ranks[std::size_t(order[i])] = rank;
         }
         result.m_ranks[slot] = std::move(ranks);
-        result.m_ascendingOrders[slot]
-            = std::make_shared<const std::vector<qsizetype>>(std::move(order));
+        result.m_ascendingOrders[slot] = std::make_shared<const DisplayOrder>(std::move(order));
     }
     return result;
 }
@@ -329,7 +328,7 @@ DisplayList ItemCatalog::display(const QString &filterQuery, SortKey key,
     Order order
         = filterQuery.isEmpty() ? ascendingOrder(key) : filterResult(filterQuery, key).order;
     if (direction == SortDirection::descending)
-        order = std::make_shared<const std::vector<qsizetype>>(order->rbegin(), order->rend());
+        order = std::make_shared<const DisplayOrder>(order->rbegin(), order->rend());
     return DisplayList(m_items, std::move(order));
 }
 
@@ -377,11 +376,11 @@ const ItemCatalog::Order &ItemCatalog::ascendingOrder(SortKey key) const
     Order &slot = m_ascendingOrders[static_cast<std::size_t>(key)];
     if (!slot) {
         const std::vector<int> &rank = ranks(key);
-        std::vector<qsizetype> order(m_items.size());
+        DisplayOrder order(std::size_t(m_items.size()));
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),
                          [&rank](qsizetype a, qsizetype b) { return rank[a] < rank[b]; });
-        slot = std::make_shared<const std::vector<qsizetype>>(std::move(order));
+        slot = std::make_shared<const DisplayOrder>(std::move(order));
     }
     return slot;
 }
@@ -416,7 +415,7 @@ ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query, SortK
                 m_scoreAtSerial = result.serial;
             }
             result.key = key;
-            result.order = std::make_shared<const std::vector<qsizetype>>(
+            result.order = std::make_shared<const DisplayOrder>(
                 orderMatches(key, result.order.get(), false, qsizetype(result.order->size())));
         }
         return result;
@@ -430,11 +429,11 @@ ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query, SortK
             && (!narrower || each.query.size() > narrower->query.size()))
             narrower = &each;
     }
-    const std::vector<qsizetype> *candidates = narrower ? narrower->order.get() : nullptr;
+    const DisplayOrder *candidates = narrower ? narrower->order.get() : nullptr;
     const qsizetype matches = scoreMatches(query, candidates);
     FilterResult result {query, ++m_filterSerial, key, {}};
     m_scoreAtSerial = result.serial;
-    result.order = std::make_shared<const std::vector<qsizetype>>(
+    result.order = std::make_shared<const DisplayOrder>(
         orderMatches(key, candidates, narrower && narrower->key == key, matches));
     m_filterResults.push_front(std::move(result));
     if (m_filterResults.size() > kKept)
@@ -442,8 +441,7 @@ ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query, SortK
     return m_filterResults.front();
 }
 
-qsizetype ItemCatalog::scoreMatches(const QString &query,
-                                    const std::vector<qsizetype> *candidates) const
+qsizetype ItemCatalog::scoreMatches(const QString &query, const DisplayOrder *candidates) const
 {
     // Every name is matched on its own, so the matching is spread over the
     // worker threads; a keystroke in a folder of 100,000 names then stays
@@ -469,9 +467,8 @@ qsizetype ItemCatalog::scoreMatches(const QString &query,
     return std::accumulate(matchesInChunk.cbegin(), matchesInChunk.cend(), qsizetype(0));
 }
 
-std::vector<qsizetype> ItemCatalog::orderMatches(SortKey key,
-                                                 const std::vector<qsizetype> *candidates,
-                                                 bool candidatesInKeyOrder, qsizetype matches) const
+DisplayOrder ItemCatalog::orderMatches(SortKey key, const DisplayOrder *candidates,
+                                       bool candidatesInKeyOrder, qsizetype matches) const
 {
     // The matcher's order (score, then name, then listing order), then a
     // stable sort by the sort key: together one order over all four.
@@ -486,10 +483,10 @@ std::vector<qsizetype> ItemCatalog::orderMatches(SortKey key,
             return byName < 0;
         return a < b;
     };
-    std::vector<qsizetype> order;
+    DisplayOrder order;
     order.reserve(std::size_t(matches));
-    const auto pick = [&](const std::vector<qsizetype> &positions) {
-        for (const qsizetype position : positions) {
+    const auto pick = [&](const DisplayOrder &positions) {
+        for (const qint32 position : positions) {
             if (scores[std::size_t(position)] != kNoMatch)
                 order.push_back(position);
         }
@@ -509,7 +506,7 @@ std::vector<qsizetype> ItemCatalog::orderMatches(SortKey key,
         if (candidates) {
             pick(*candidates);
         } else {
-            for (qsizetype position = 0; position < m_items.size(); ++position) {
+            for (qint32 position = 0; position < qint32(m_items.size()); ++position) {
                 if (scores[std::size_t(position)] != kNoMatch)
                     order.push_back(position);
             }

@@ -69,7 +69,7 @@ public:
                                 SortDirection direction) const;
 
 private:
-    using Order = std::shared_ptr<const std::vector<qsizetype>>;
+    using Order = std::shared_ptr<const DisplayOrder>;
     // The items' names as the filter reads them: prepared for the matcher,
     // and in NFC, which breaks ties of score.
     struct FilterNames {
@@ -92,13 +92,13 @@ private:
     FilterResult &filterResult(const QString &query, SortKey key) const;
     // Scores the names at `candidates` (none: every name) into scoreAt(),
     // every other position not matching; the number of matches.
-    qsizetype scoreMatches(const QString &query, const std::vector<qsizetype> *candidates) const;
+    qsizetype scoreMatches(const QString &query, const DisplayOrder *candidates) const;
     // The positions whose score in scoreAt() is a match, `matches` of them,
     // in the display order of `key`; `candidates` (positions holding every
     // match, none: the whole listing) are already ascending by `key` when
     // `candidatesInKeyOrder`.
-    std::vector<qsizetype> orderMatches(SortKey key, const std::vector<qsizetype> *candidates,
-                                        bool candidatesInKeyOrder, qsizetype matches) const;
+    DisplayOrder orderMatches(SortKey key, const DisplayOrder *candidates,
+                              bool candidatesInKeyOrder, qsizetype matches) const;
 
     QList<FileItem> m_items;
     mutable std::optional<QHash<QString, qsizetype>> m_positionById;

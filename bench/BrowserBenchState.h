@@ -57,6 +57,9 @@ struct BrowserBenchState {
     // One tab at `folder`.
     explicit BrowserBenchState(const QString &folder)
     {
+        // The program makes its journal file at start, long before a user
+        // has marked anything to copy.
+        journal.prepare();
         const auto makeNavigator = [this](const QString &at) {
             return AppState::makeNavigator(at, fileSystem, opener, clipboard, folderSettings,
                                            visits, viewOptions);

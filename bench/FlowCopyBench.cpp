@@ -10,6 +10,8 @@
 //
 //   flow_copy_bench                       in the temporary folder
 //   flow_copy_bench --dir=DIR --mib=N --files=N
+//   flow_copy_bench --settled             every write flushed (sync) before
+//                                         each timed copy
 
 #include "BenchPane.h"
 
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -149,6 +152,9 @@ int main(int argc, char **argv)
     QString dir = QDir::tempPath();
     qint64 mib = 2048;
     int files = 20000;
+    // A copy that starts while the disk still takes earlier writes waits for
+    // them at its first flush; settled, the figures show the copy alone.
+    bool settled = false;
     for (const QString &argument : app.arguments().mid(1)) {
         if (argument.startsWith(QLatin1String("--dir=")))
             dir = argument.mid(6);
@@ -156,6 +162,8 @@ int main(int argc, char **argv)
             mib = argument.mid(6).toLongLong();
         else if (argument.startsWith(QLatin1String("--files=")))
             files = argument.mid(8).toInt();
+        else if (argument == QLatin1String("--settled"))
+            settled = true;
     }
     QTemporaryDir work(dir + QStringLiteral("/flow-copy-bench-XXXXXX"));
     const QString source = work.path() + QStringLiteral("/source");
@@ -172,7 +180,12 @@ int main(int argc, char **argv)
     FileOperationFlows flows(
         *pane.pane, {*pane.state, chooser, pane.alerts, finder, pane.language, pane.scheduler});
     pane.navigator().reload();
+    const auto settle = [settled] {
+        if (settled)
+            ::sync();
+    };
 
+    settle();
     const Outcome big = copyThroughTheFlow(pane, chooser, QStringLiteral("big.img"),
                                            work.path() + QStringLiteral("/ours"));
     const bool bigCopied = QFileInfo(work.path() + "/ours/big.img").size() == mib * kMiB;
@@ -180,9 +193,11 @@ int main(int argc, char **argv)
     print("big_copy_ms", big.milliseconds);
 
     readTree(source + QStringLiteral("/tree"));
+    settle();
     const Outcome tree = copyThroughTheFlow(pane, chooser, QStringLiteral("tree"),
                                             work.path() + QStringLiteral("/ours"));
     const bool treeCopied = QDir(work.path() + "/ours/tree/d0").count() == 102;
+    settle();
     const double cp
         = cpMilliseconds(source + QStringLiteral("/tree"), work.path() + QStringLiteral("/by-cp"));
     print("tree_copy_max_stall_ms", tree.maxStallMs);

@@ -180,11 +180,12 @@ qint64 readAllPages(SearchIndexDatabase &db, Take take)
 // reads a page from either end of the table (or, once a load has stored
 // where the table's middle is, of either half), each on a connection and a
 // thread of its own, while the index takes the round before; then stores
-// where the next load splits. Returns the row count. `storedRows` is the
-// table's row count, which the store reads before it decides to load.
+// where the next load splits and the room the names took. Returns the row
+// count. `storedRows` is the table's row count, which the store reads before
+// it decides to load.
 inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index, qint64 storedRows)
 {
-    index.reserve(storedRows);
+    index.reserve(storedRows, db.loadNameExtent());
     const std::optional<QString> split = db.loadSplit();
     std::vector<std::unique_ptr<SearchIndexDatabase>> others;
     for (int i = split ? WarmLoadRounds::kMostConnections - 1 : 1; i > 0; --i)
@@ -234,6 +235,7 @@ inline qint64 warmLoad(SearchIndexDatabase &db, SearchIndex &index, qint64 store
     }
     if (rounds.nextSplit() != split)
         db.storeLoadSplit(rounds.nextSplit());
+    db.storeNameExtent(index.names().extent());
     return rows;
 }
 

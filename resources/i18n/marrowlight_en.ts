@@ -1009,6 +1009,10 @@
         <source>Path copied</source>
         <translation>Path copied</translation>
     </message>
+    <message id="content.undecodableName.refused">
+        <source>“%1” can’t be opened, bookmarked or handed to another program: its name isn’t valid UTF-8 text</source>
+        <translation>“%1” can’t be opened, bookmarked or handed to another program: its name isn’t valid UTF-8 text</translation>
+    </message>
     <message id="content.toast.bookmarkAdded">
         <source>Bookmark added</source>
         <translation>Bookmark added</translation>
@@ -1178,8 +1182,8 @@
         <translation>The disk couldn’t be read or written</translation>
     </message>
     <message id="error.reason.undecodableName">
-        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t change the item</source>
-        <translation>The name isn’t valid UTF-8 text, so Marrowlight can’t change the item</translation>
+        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t open or change the item</source>
+        <translation>The name isn’t valid UTF-8 text, so Marrowlight can’t open or change the item</translation>
     </message>
     <message id="error.reason.other">
         <source>An unexpected error occurred</source>

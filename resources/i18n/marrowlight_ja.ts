@@ -1009,6 +1009,10 @@
         <source>Path copied</source>
         <translation>パスをコピーしました</translation>
     </message>
+    <message id="content.undecodableName.refused">
+        <source>“%1” can’t be opened, bookmarked or handed to another program: its name isn’t valid UTF-8 text</source>
+        <translation>「%1」は名前が UTF-8 のテキストではないため、開くことも、ブックマークすることも、ほかのアプリに渡すこともできません</translation>
+    </message>
     <message id="content.toast.bookmarkAdded">
         <source>Bookmark added</source>
         <translation>ブックマークに追加しました</translation>
@@ -1178,8 +1182,8 @@
         <translation>ディスクの読み書きに失敗しました</translation>
     </message>
     <message id="error.reason.undecodableName">
-        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t change the item</source>
-        <translation>名前が UTF-8 のテキストではないため、この項目は変更できません</translation>
+        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t open or change the item</source>
+        <translation>名前が UTF-8 のテキストではないため、この項目は開くことも変更することもできません</translation>
     </message>
     <message id="error.reason.other">
         <source>An unexpected error occurred</source>

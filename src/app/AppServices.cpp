@@ -226,6 +226,9 @@ void AppServices::settleDataFolders()
     const SweepReport swept = JournalSweep(*m_fileOps, *m_trash, folders.state).run();
     m_swept = swept.settled;
     m_unsettled = swept.unsettled;
+    // The first operation's journal file, made now and off this thread so
+    // that neither the start nor that operation waits for its flush.
+    m_journal->prepareInBackground();
 }
 
 QString AppServices::takeStartupNotice()

@@ -14,7 +14,7 @@ class DefaultFileSystemService;
 class DefaultPersistenceService;
 class Desktop;
 class FileOps;
-class OperationJournal;
+class FileOperationJournal;
 class FolderSettingsStore;
 class ProcessLanguage;
 class ProcessLauncher;
@@ -79,7 +79,7 @@ private:
     std::unique_ptr<DefaultPersistenceService> m_persistence;
     std::unique_ptr<Trash> m_trash;
     std::unique_ptr<FileOps> m_fileOps;
-    std::unique_ptr<OperationJournal> m_journal;
+    std::unique_ptr<FileOperationJournal> m_journal;
     std::unique_ptr<DefaultFileSystemService> m_fileSystem;
     // What the start-up's sweep of cut-off operations settled and could not.
     QStringList m_swept;

@@ -1,5 +1,6 @@
 #include "platform/watching/InotifyDirectoryWatcher.h"
 
+#include "platform/files/NativeName.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -38,6 +39,36 @@ TEST(InotifyDirectoryWatcher, ReportsEntriesCreatedRenamedAndDeleted)
     changes = 0;
     QFile::remove(tree.path("new.txt"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 5000));
+}
+
+// A folder whose name is not valid UTF-8 is watched itself, not the folder
+// whose name reads alike.
+TEST(InotifyDirectoryWatcher, WatchesAnUndecodableFolderNotItsTwin)
+{
+    TempTree tree;
+    const QByteArray root = NativeName::encode(tree.root());
+    const QByteArray own = root + QByteArray("/dir\xfe");
+    const QByteArray twin = root + QByteArray("/dir\xef\xbf\xbd");
+    ASSERT_EQ(::mkdir(own.constData(), 0700), 0);
+    ASSERT_EQ(::mkdir(twin.constData(), 0700), 0);
+    InotifyDirectoryWatcher watcher;
+    QStringList names;
+    const auto watch = watcher.watch(NativeName::decode(own),
+                                     [&](const DirectoryChange &change) { names += change.names; });
+    ASSERT_NE(watch, nullptr);
+
+    // The twin changes first: watched by mistake, it would be all that is
+    // reported.
+    const QByteArray twinFile = twin + QByteArray("/twin.txt");
+    const QByteArray ownFile = own + QByteArray("/own.txt");
+    for (const QByteArray &file : {twinFile, ownFile})
+        ::close(::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return names.contains("own.txt"); }, 5000));
+    EXPECT_FALSE(names.contains("twin.txt"));
+    for (const QByteArray &file : {twinFile, ownFile})
+        ::unlink(file.constData());
+    for (const QByteArray &folder : {twin, own})
+        ::rmdir(folder.constData());
 }
 
 TEST(InotifyDirectoryWatcher, AMissingFolderCannotBeWatched)

@@ -8,6 +8,7 @@
 #include "support/OtherFileSystem.h"
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"
+#include "support/TwinNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,11 @@ int errorOf(const std::function<void()> &call)
 QByteArray native(const QString &path)
 {
     return path.toUtf8();
+}
+
+QString lastName(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 struct stat statOf(const QString &path)
@@ -292,6 +298,54 @@ TEST_F(LinuxFileOpsTest, NamesThatAreNotUtf8AreListedButCannotBeChanged)
     EXPECT_EQ(errorOf([&] { ops.renameNoReplace(tree.path("gone\uFFFD"), tree.path("x")); }),
               ENOENT);
     ::unlink(bad.constData());  // QTemporaryDir cannot address it either.
+}
+
+TEST_F(LinuxFileOpsTest, TwinNamesAreTwoEntriesAndOnlyTheValidOneCanBeChanged)
+{
+    TempTree tree {{"sub/", ""}};
+    const TwinNames twins(tree.root());
+    ASSERT_EQ(twins.made, 2);
+
+    QMap<QString, DirectoryEntry> byExactName;
+    for (const DirectoryEntry &entry : ops.listFolder(tree.root()))
+        byExactName.insert(entry.exactName, entry);
+    ASSERT_EQ(byExactName.size(), 3);
+    const DirectoryEntry undecodable = byExactName.value(lastName(twins.undecodable()));
+    const DirectoryEntry valid = byExactName.value(lastName(twins.valid()));
+    EXPECT_EQ(undecodable.name, "bad\uFFFD");  // both show alike ...
+    EXPECT_EQ(valid.name, "bad\uFFFD");
+    EXPECT_FALSE(undecodable.status.sameItemAs(valid.status));  // ... but are two files
+    // Looking at an entry by its exact name finds that entry, not its twin.
+    const std::optional<FileStatus> looked = ops.status(twins.undecodable());
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(looked->sameItemAs(undecodable.status));
+    EXPECT_TRUE(itemExists(twins.undecodable()));
+
+    // Every change of the undecodable one is refused before it reaches the
+    // file system: none may land on its twin.
+    const QString bad = twins.undecodable();
+    const QString inside = tree.path("sub") + QLatin1Char('/') + lastName(bad);
+    for (const auto &[label, call] : std::vector<std::pair<const char *, std::function<void()>>> {
+             {"rename", [&] { ops.renameNoReplace(bad, tree.path("good")); }},
+             {"renameOnto", [&] { ops.renameNoReplace(tree.path("sub"), bad + "x"); }},
+             {"trash", [&] { ops.moveToTrash(bad); }},
+             {"remove", [&] { ops.removeTree(bad); }},
+             {"copy", [&] { ops.copyTree(bad, tree.path("copy")); }},
+             {"copyOnto", [&] { ops.copyTree(twins.valid(), inside); }},
+             {"create", [&] { ops.createExclusive(bad + "new"); }},
+             {"mkdir", [&] { ops.makeFolder(bad + "dir"); }},
+             {"list", [&] { ops.listFolder(bad); }},
+         }) {
+        EXPECT_EQ(errorOf(call), EILSEQ) << label;
+    }
+    EXPECT_TRUE(twins.untouched());
+    EXPECT_EQ(ops.listFolder(tree.root()).size(), 3);
+    EXPECT_TRUE(ops.listFolder(tree.path("sub")).isEmpty());
+
+    // The valid twin is an ordinary file.
+    ops.renameNoReplace(twins.valid(), tree.path("renamed"));
+    EXPECT_EQ(tree.read("renamed"), TwinNames::validBytes);
+    EXPECT_EQ(twins.content(TwinNames::undecodableBytes), TwinNames::undecodableBytes);
 }
 
 struct NameCase : LabeledRow {

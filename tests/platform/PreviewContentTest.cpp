@@ -2,8 +2,10 @@
 #include "platform/files/RegularFile.h"
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
+#include "support/TwinNames.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QMimeType>
 #include <QPainter>
 #include <QPdfWriter>
@@ -115,6 +117,23 @@ TEST_F(PreviewContentTest, MissingFileGivesFactsOfItsName)
     const PreviewContent content = makePreviewContent(tree.path("gone.txt"), {400, 400});
     EXPECT_EQ(content.kind, PreviewContent::Kind::facts);
     EXPECT_EQ(content.facts.value(0), "gone.txt");
+}
+
+// Of two names that read alike, each shows its own file.
+TEST_F(PreviewContentTest, AnUndecodableNameShowsItsOwnFileNotItsTwin)
+{
+    const TwinNames twins(tree.root());
+    ASSERT_TRUE(twins.write(TwinNames::undecodableBytes, "mine\n"));
+    ASSERT_TRUE(twins.write(TwinNames::validBytes, "the twin's\n"));
+    const PreviewContent text = makePreviewContent(twins.undecodable(), {400, 400});
+    EXPECT_EQ(text.kind, PreviewContent::Kind::text);
+    EXPECT_EQ(text.text, "mine\n");
+
+    ASSERT_TRUE(twins.write(TwinNames::undecodableBytes, QByteArray("\0\1\2", 3)));
+    const PreviewContent facts = makePreviewContent(twins.undecodable(), {400, 400});
+    EXPECT_EQ(facts.kind, PreviewContent::Kind::facts);
+    EXPECT_EQ(facts.facts.value(0), "bad\uFFFD");
+    EXPECT_EQ(facts.facts.value(2), QLocale().formattedDataSize(3));
 }
 
 }  // namespace

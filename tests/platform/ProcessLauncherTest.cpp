@@ -1,12 +1,17 @@
 #include "platform/desktop/ProcessLauncher.h"
 #include "platform/desktop/ApplicationFinder.h"
+#include "platform/files/NativeName.h"
 #include "support/TempTree.h"
 
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,27 @@ TEST(ProcessLauncher, ProgramThatCannotStartThrows)
         EXPECT_EQ(error.program(), tree.path("no-such-program"));
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains(tree.path("no-such-program")));
     }
+}
+
+// QProcess would hand on a name that is not valid UTF-8 as another item's.
+TEST(ProcessLauncher, UndecodableNamesAreNotHandedOn)
+{
+    TempTree tree;
+    const QString undecodable = tree.path(NativeName::decode("bad\xff"));
+    const QString marker = tree.path("started");
+    const QString script = "touch \"$0\"";
+    for (const auto &[arguments, folder] : std::vector<std::pair<QStringList, QString>> {
+             {{"-c", script, marker, undecodable}, QString()},
+             {{"-c", script, marker}, undecodable},
+         }) {
+        EXPECT_THROW(makeProcessLauncher()->startDetached("/bin/sh", arguments, folder),
+                     ProcessLaunchError);
+    }
+    // Nothing was started: a shell started then would most likely have made
+    // its marker by the time the one started below has made its own.
+    makeProcessLauncher()->startDetached("/bin/sh", {"-c", script, tree.path("control")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(tree.path("control")); }, 10'000));
+    EXPECT_FALSE(QFile::exists(marker));
 }
 
 TEST(ApplicationFinder, FindsExecutablesInSearchPathOrderOnly)

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <sys/stat.h>
 #include <vector>
 
@@ -233,6 +234,35 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TempTree &t) { QFile::link(t.path("nowhere"), t.path("a/link")); },
                    {{{"a/link", "renamed"}}}}),
     rowName);
+
+// A batch is searchable once the index has it, while its rows may still
+// wait for the database; the changes count as being applied until they are
+// written too.
+TEST_F(Freshness, BatchesReachTheIndexBeforeTheirRowsAndAreAppliedOnceBothHaveThem)
+{
+    fill({{"a/old.txt", ""}});
+    makeStore();
+    startUp();
+    settle();
+    std::promise<void> release;
+    auto hold = store->index().database()->run(
+        [held = release.get_future().share()](SearchIndexDatabase &) { held.wait(); });
+    QCoro::Task<> holding
+        = [](auto job) -> QCoro::Task<> { co_await std::move(job); }(std::move(hold));
+
+    // The second batch does not wait for the first one's rows either.
+    disk.addFile("a/new.txt");
+    watcher->onBatch(changesAt(disk.root(), {{"a/new.txt", "created"}}), 2000);
+    disk.addFile("a/newer.txt");
+    watcher->onBatch(changesAt(disk.root(), {{"a/newer.txt", "created"}}), 2001);
+    ASSERT_TRUE(waitUntil([&] { return livePaths() == diskPaths(disk); }));
+    EXPECT_TRUE(store->freshness().isApplyingChanges());
+    EXPECT_EQ(storedPaths(), (QStringList {"a", "a/old.txt"}));
+
+    release.set_value();
+    settle();
+    EXPECT_EQ(storedPaths(), diskPaths(disk));
+}
 
 TEST_F(Freshness, TheWatcherStartsOnTheRootsFromTheSavedCheckpoint)
 {

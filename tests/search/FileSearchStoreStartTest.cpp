@@ -166,6 +166,14 @@ protected:
         const auto found = checkpoints.find(SearchIndexDatabase::primaryCheckpointKey());
         return found == checkpoints.end() ? std::nullopt : std::optional<quint64>(*found);
     }
+    // A database that a finished crawl of `entries` left.
+    void storeCompleteIndex(const QList<RawEntry> &entries) const
+    {
+        SearchIndexDatabase db(databaseFile);
+        db.storeScopeVersion();
+        db.setComplete(true);
+        db.upsertEntries(entries);
+    }
 };
 
 TEST_F(FileSearchStoreStartUp, WithoutCheckpointTrackingStartsFromBeforeTheCrawl)
@@ -236,12 +244,7 @@ TEST_F(FileSearchStoreStartUp, WithoutRootsTheCrawlStillEndsReadyAndComplete)
 
 TEST_F(FileSearchStoreStartUp, TheWarmLoadReadsPageAfterPage)
 {
-    {
-        SearchIndexDatabase db(databaseFile);
-        db.storeScopeVersion();
-        db.setComplete(true);
-        db.upsertEntries(numberedFiles("/home/u/many", "f", 10'001));
-    }
+    storeCompleteIndex(numberedFiles("/home/u/many", "f", 10'001));
     makeStore();
     startUp();
     EXPECT_EQ(indexLines(), QStringList {"db-load entries=10001 0.000000ms"});
@@ -253,12 +256,7 @@ TEST_F(FileSearchStoreStartUp, TheWarmLoadReadsPageAfterPage)
 // next launch reads either half from both its ends, and every row again.
 TEST_F(FileSearchStoreStartUp, AWarmLoadSplitsTheNextOneAtTheMiddle)
 {
-    {
-        SearchIndexDatabase db(databaseFile);
-        db.storeScopeVersion();
-        db.setComplete(true);
-        db.upsertEntries(numberedFiles("/home/u/many", "f", 30'001));
-    }
+    storeCompleteIndex(numberedFiles("/home/u/many", "f", 30'001));
     makeStore();
     startUp();
     // Where the two ends met: within a page of the row in the middle.
@@ -277,6 +275,37 @@ TEST_F(FileSearchStoreStartUp, AWarmLoadSplitsTheNextOneAtTheMiddle)
     EXPECT_EQ(search("f-").size(), 30'001);
     EXPECT_EQ(metaValue("loadSplit"), middle);
     EXPECT_TRUE(crawl.calls.isEmpty());
+}
+
+// A load stores the room its names took, and the next makes room for them
+// from it; a stored figure is only a hint, however far off it is.
+TEST_F(FileSearchStoreStartUp, ALoadStoresTheRoomOfItsNamesForTheNext)
+{
+    storeCompleteIndex(numberedFiles("/home/u/many", "f", 10'001));
+    makeStore();
+    startUp();
+    const NameExtent extent
+        = readIndex(*store, [](SearchIndex &index) { return index.names().extent(); });
+    const std::string stored = metaValue("nameExtent");
+    EXPECT_EQ(stored,
+              QString("%1 %2 %3")
+                  .arg(extent.names)
+                  .arg(extent.bytes)
+                  .arg(extent.foldedBytes)
+                  .toStdString());
+
+    for (const char *hint :
+         {"9223372036854775807 9223372036854775807 9223372036854775807", "0 0 0", "10001 1"}) {
+        SCOPED_TRACE(hint);
+        execRaw(QString("UPDATE meta SET value = '%1' WHERE key = 'nameExtent'")
+                    .arg(hint)
+                    .toUtf8()
+                    .constData());
+        makeStore();
+        startUp();
+        EXPECT_EQ(search("f-").size(), 10'001);
+        EXPECT_EQ(metaValue("nameExtent"), stored);
+    }
 }
 
 TEST_F(FileSearchStoreStartUp, AFailedBatchWriteLeavesTheEntriesInMemory)

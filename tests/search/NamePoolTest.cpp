@@ -30,4 +30,32 @@ TEST(NamePool, StoresTheFoldOfEveryNameHoweverItComes)
     EXPECT_EQ(asUtf8.internUtf8(QByteArray("README.md")), 0);
 }
 
+// A name that is its own fold is kept once, as its fold; names that differ
+// from it only in case stay apart from it, each with its own text.
+TEST(NamePool, ANameThatIsItsOwnFoldIsStoredOnce)
+{
+    QStringList names {"README.md", "readme.md",    "Readme.md", "caf\u00e9",
+                       "cafe",      "\u65e5\u672c", "",          "readme.md.bak"};
+    // Beyond the first blocks of 64 names, both kinds in uneven runs.
+    for (int i = 0; i < 300; ++i)
+        names.append(QString(i % 7 < 3 ? "Item-%1" : "item-%1").arg(i));
+    NamePool pool;
+    qint64 textBytes = 0;
+    for (const QString &name : names) {
+        if (foldName(name).utf8 != name.toUtf8())
+            textBytes += name.toUtf8().size();
+        pool.intern(name);
+    }
+    ASSERT_EQ(pool.count(), qint32(names.size()));
+    for (qint32 id = 0; id < pool.count(); ++id) {
+        const QString &name = names[id];
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(pool.name(id), name);
+        EXPECT_EQ(pool.find(name), id);
+        EXPECT_EQ(pool.internUtf8(name.toUtf8()), id);
+        EXPECT_EQ(pool.folded(id), foldName(name).utf8);
+    }
+    EXPECT_EQ(pool.extent().bytes, textBytes);
+}
+
 }  // namespace

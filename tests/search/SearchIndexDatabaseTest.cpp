@@ -310,6 +310,29 @@ TEST_F(SearchIndexDatabaseTest, ResetKeepsScopeVersionAndCheckpoints)
     EXPECT_EQ(db.loadCheckpoints().value("primary"), 42u);
 }
 
+TEST_F(SearchIndexDatabaseTest, TheNameExtentRoundTripsAndAResetForgetsIt)
+{
+    EXPECT_EQ(db.loadNameExtent(), std::nullopt);
+    db.storeNameExtent({663'189, 9'876'543, 10'539'732});
+    EXPECT_EQ(db.loadNameExtent(), (NameExtent {663'189, 9'876'543, 10'539'732}));
+    db.reset();
+    EXPECT_EQ(db.loadNameExtent(), std::nullopt);
+}
+
+TEST_F(SearchIndexDatabaseTest, ANameExtentThatDoesNotParseIsNotKnown)
+{
+    for (const char *stored : {"", "1 2", "1 2 3 4", "1  2 3", "a 2 3", "1 -2 3", "1 2 3.5",
+                               "1 2 99999999999999999999"}) {
+        SCOPED_TRACE(stored);
+        SQLite::Database raw(file.toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Statement meta(raw,
+                               "INSERT OR REPLACE INTO meta (key, value) VALUES ('nameExtent', ?)");
+        meta.bind(1, stored);
+        meta.exec();
+        EXPECT_EQ(db.loadNameExtent(), std::nullopt);
+    }
+}
+
 struct StoredValueCase : LabeledRow {
     const char *stored;
     qint64 scopeVersion;

@@ -1,10 +1,13 @@
 #include "services/files/DefaultFileSystemService.h"
 
+#include "model/files/Paths.h"
 #include "model/operations/ErrorReason.h"
+#include "model/operations/ItemOperationError.h"
 #include "support//InjectedFileSystem.h"
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"
+#include "support/TwinNames.h"
 
 #include <QRegularExpression>
 
@@ -12,6 +15,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -417,6 +421,86 @@ TEST_F(FileSystemServiceTest, CreateFolderFailsWhereAnItemExists)
     EXPECT_THROW(service.createFolder(tree.path("missing/child")), SysError);
     service.createFolder(tree.path("new"));
     EXPECT_TRUE(QFileInfo(tree.path("new")).isDir());
+}
+
+}  // namespace
+
+// ---- Names that read alike ----
+
+namespace {
+
+// The reason an operation gave for refusing, and its message.
+struct Refusal {
+    LocalizedText reason;
+    QString message;
+};
+
+std::optional<Refusal> refusalOf(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const RenameError &error) {
+        return Refusal {error.reason(), error.userMessage().describe()};
+    } catch (const ItemOperationError &error) {
+        return Refusal {error.reason(), error.userMessage().describe()};
+    }
+    return std::nullopt;
+}
+
+TEST_F(FileSystemServiceTest, TwinNamesAreTwoItemsAndTheUndecodableOneIsRefusedBeforeAnyStep)
+{
+    TempTree tree {{"dest/", ""}};
+    const TwinNames twins(tree.root());
+    ASSERT_EQ(twins.made, 2);
+
+    QSet<QString> ids;
+    for (const FileItem &item : service.listDirectory(tree.root(), false)) {
+        if (item.name == "bad\uFFFD")
+            ids.insert(item.id());
+    }
+    EXPECT_EQ(ids, (QSet<QString> {twins.undecodable(), twins.valid()}));
+    // Looked at one by one (after a change), each name finds its own item.
+    const QList<FileItem> looked
+        = service.listEntries(tree.root(), {lastPathComponent(twins.undecodable())}, false);
+    ASSERT_EQ(looked.size(), 1);
+    EXPECT_EQ(looked.first().id(), twins.undecodable());
+    EXPECT_EQ(looked.first().name, "bad\uFFFD");
+
+    const QString bad = twins.undecodable();
+    const QString dest = tree.path("dest") + "/bad\uFFFD";
+    for (const auto &[label, operation] :
+         std::vector<std::pair<const char *, std::function<void()>>> {
+             {"rename", [&] { service.rename(bad, "good"); }},
+             {"trash",
+              [&] {
+                  service.moveToTrash({tree.path("dest"), bad});
+              }},
+             {"move",
+              [&] {
+                  service.move({{tree.path("dest"), tree.path("d2")}, {bad, dest}});
+              }},
+             {"copy",
+              [&] {
+                  service.copy({{bad, dest}});
+              }},
+             {"batchRename",
+              [&] {
+                  service.batchRename({{twins.valid(), tree.path("v")}, {bad, tree.path("b")}});
+              }},
+         }) {
+        const std::optional<Refusal> refusal = refusalOf(operation);
+        ASSERT_TRUE(refusal) << label;
+        EXPECT_TRUE((refusal->reason == ErrorReason::of(EILSEQ))) << label;
+        EXPECT_FALSE(NativeName::isUndecodable(refusal->message)) << label;  // U+FFFD in it
+    }
+    EXPECT_TRUE(ops.calls.isEmpty()) << ops.calls.join('\n').toStdString();
+    EXPECT_TRUE(twins.untouched());
+    EXPECT_TRUE(tree.exists("dest"));
+
+    // The valid twin goes to the Trash like any item; the other stays.
+    service.moveToTrash({twins.valid()});
+    EXPECT_EQ(twins.content(TwinNames::validBytes), "missing");
+    EXPECT_EQ(twins.content(TwinNames::undecodableBytes), TwinNames::undecodableBytes);
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 // they must stay two items. Name and kind compare canonically.
 struct FileItem {
     QString url;  // absolute, standardized path of the entry, exactly as listed
-    QString name;  // the last path component
+    // The last path component as shown. A name that is not valid UTF-8 shows
+    // its stray bytes as U+FFFD; the path alone holds it exactly, so two such
+    // names that read alike are still two items.
+    QString name;
     bool isDirectory = false;  // also for a symbolic link that leads to a folder
     std::optional<qint64> size;  // bytes; none for folders
     std::optional<QDateTime> modificationDate;

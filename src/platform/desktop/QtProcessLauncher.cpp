@@ -1,5 +1,7 @@
 #include "platform/desktop/ProcessLauncher.h"
 
+#include "platform/files/NativeName.h"
+
 #include <QProcess>
 
 #include <utility>
@@ -17,6 +19,12 @@ public:
     void startDetached(const QString &program, const QStringList &arguments,
                        const QString &workingDirectory) override
     {
+        // QProcess would pass a name that is not valid UTF-8 as another
+        // item's name ("?" or U+FFFD in its place).
+        for (const QString &text : arguments + QStringList {program, workingDirectory}) {
+            if (NativeName::isUndecodable(text))
+                throw ProcessLaunchError(program, QStringLiteral("a name is not valid UTF-8 text"));
+        }
         QProcess process;
         process.setProgram(program);
         process.setArguments(arguments);

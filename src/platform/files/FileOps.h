@@ -26,9 +26,11 @@ struct FileStatus {
 
 // One entry of a folder as the listing reads it.
 struct DirectoryEntry {
-    // The name decoded as UTF-8. Bytes that are not valid UTF-8 become U+FFFD,
-    // so such a name shows but cannot address the item (see LinuxFileOps).
+    // The name as shown: bytes that are not valid UTF-8 as U+FFFD.
     QString name;
+    // The name that addresses the entry, losslessly decoded (NativeName);
+    // equal to `name` for every valid UTF-8 name.
+    QString exactName;
     FileStatus status;  // of the entry itself
     // For a symbolic link: whether what it leads to is a folder (false when broken).
     bool leadsToDirectory = false;
@@ -41,9 +43,11 @@ struct DirectoryEntry {
 bool itemExists(const QString &path);
 
 // The file-system primitives every file operation is built from. Paths are
-// absolute; they reach the file system byte for byte as their UTF-8 encoding,
-// never normalised. Every function throws SysError on failure and, unless it
-// says otherwise, has changed nothing then.
+// absolute; they reach the file system byte for byte as their UTF-8 encoding
+// (NativeName::encode), never normalised. A path holding a name that is not
+// valid UTF-8 is only looked at (status), never changed or listed: that fails
+// with EILSEQ. Every function throws SysError on failure and, unless it says
+// otherwise, has changed nothing then.
 //
 // The changing primitives never replace an existing item.
 class FileOps {

@@ -17,10 +17,11 @@ namespace {
     throw SysError::fromErrno(error, QLatin1String(operation), path);
 }
 
-void writeAll(int fd, const QByteArray &bytes, const QString &path)
+void writeAll(int fd, qint64 offset, const QByteArray &bytes, const QString &path)
 {
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t put = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done),
+                                     off_t(offset + done));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
@@ -49,14 +50,14 @@ JournalFile::JournalFile(QString path, Descriptor fd, QByteArray bytes)
 JournalFile JournalFile::create(const QString &path, const QByteArray &bytes)
 {
     const QByteArray native = QFile::encodeName(path);
-    Descriptor fd(::open(native.constData(),
-                         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_APPEND, 0600));
+    Descriptor fd(
+        ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.isOpen())
         fail(errno, "create", path);
     try {
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
             fail(errno, "lock", path);
-        writeAll(fd.get(), bytes, path);
+        writeAll(fd.get(), 0, bytes, path);
         if (::fsync(fd.get()) != 0)
             fail(errno, "flush", path);
         syncFolderOf(path);
@@ -69,8 +70,7 @@ JournalFile JournalFile::create(const QString &path, const QByteArray &bytes)
 
 std::optional<JournalFile> JournalFile::takeOver(const QString &path)
 {
-    Descriptor fd(
-        ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_APPEND));
+    Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.isOpen()) {
         if (errno == ENOENT)
             return std::nullopt;
@@ -102,12 +102,18 @@ std::optional<JournalFile> JournalFile::takeOver(const QString &path)
     return JournalFile(path, std::move(fd), std::move(bytes));
 }
 
-void JournalFile::append(const QByteArray &bytes)
+void JournalFile::overwrite(qint64 offset, const QByteArray &bytes)
 {
-    writeAll(m_fd.get(), bytes, m_path);
-    if (::fsync(m_fd.get()) != 0)
+    writeAll(m_fd.get(), offset, bytes, m_path);
+    if (offset + bytes.size() > m_bytes.size())
+        m_bytes.resize(offset + bytes.size(), '\0');
+    m_bytes.replace(offset, bytes.size(), bytes);
+}
+
+void JournalFile::flushData()
+{
+    if (::fdatasync(m_fd.get()) != 0)
         fail(errno, "flush", m_path);
-    m_bytes.append(bytes);
 }
 
 bool JournalFile::remove()

@@ -17,7 +17,8 @@ public:
 
     // Creates `path` (0600, never over an existing file), locks it, writes
     // `bytes` and flushes it and its folder to the disk, so the record
-    // survives a crash that comes after. Throws SysError; then nothing stays.
+    // survives a crash that comes after, and so later writes within those
+    // bytes change no metadata. Throws SysError; then nothing stays.
     static JournalFile create(const QString &path, const QByteArray &bytes);
     // The journal at `path` when no running process holds it, locked for the
     // caller; none when it is held, or gone. Throws SysError when it cannot
@@ -25,9 +26,14 @@ public:
     static std::optional<JournalFile> takeOver(const QString &path);
 
     bool isOpen() const { return m_fd.isOpen(); }
+    // What the file holds: as read, created or overwritten.
     const QByteArray &bytes() const { return m_bytes; }
-    // Appends `bytes` and flushes them. Throws SysError.
-    void append(const QByteArray &bytes);
+    // Writes `bytes` at `offset`, not yet flushed. Throws SysError.
+    void overwrite(qint64 offset, const QByteArray &bytes);
+    // Flushes the written bytes to the disk (fdatasync): within the bytes the
+    // file was created with, no file-system commit, so no wait for other
+    // files' data. Throws SysError.
+    void flushData();
     // Removes the file and lets it go. Never throws; returns whether the file
     // was removed.
     bool remove();

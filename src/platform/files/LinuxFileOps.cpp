@@ -3,6 +3,7 @@
 #include "platform/files/Descriptor.h"
 #include "platform/files/FileTree.h"
 #include "platform/files/FolderEntries.h"
+#include "platform/files/NativeName.h"
 #include "platform/files/NoReplaceRename.h"
 #include "platform/files/OpenFolder.h"
 #include "platform/files/SysError.h"
@@ -25,9 +26,20 @@ namespace {
 
 const QChar kReplacement = QChar::ReplacementCharacter;
 
+// The bytes of a path the program only looks at: its exact name, also when
+// that is not valid UTF-8.
 QByteArray native(const QString &path)
 {
-    return path.toUtf8();
+    return NativeName::encode(path);
+}
+
+// The bytes of a path the program is about to change (or list, which leads
+// to changing what is in it). An undecodable name is refused before any
+// system call: the program does not act on what it cannot show exactly.
+QByteArray changed(const QString &operation, const QString &path)
+{
+    NativeName::refuse(operation, path);
+    return native(path);
 }
 
 QString parentOf(const QString &path)
@@ -128,13 +140,16 @@ LinuxFileOps::LinuxFileOps(Trash &trash)
 
 void LinuxFileOps::renameNoReplace(const QString &from, const QString &to)
 {
-    if (const int error = renameWithoutReplacing(native(from).constData(), native(to).constData()))
-        fail(error, QStringLiteral("rename"), from, to);
+    const QString operation = QStringLiteral("rename");
+    const QByteArray source = changed(operation, from);
+    const QByteArray target = changed(operation, to);
+    if (const int error = renameWithoutReplacing(source.constData(), target.constData()))
+        fail(error, operation, from, to);
 }
 
 void LinuxFileOps::createExclusive(const QString &path)
 {
-    const Descriptor fd(::open(native(path).constData(),
+    const Descriptor fd(::open(changed(QStringLiteral("create"), path).constData(),
                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.isOpen())
         fail(errno, QStringLiteral("create"), path);
@@ -142,12 +157,14 @@ void LinuxFileOps::createExclusive(const QString &path)
 
 void LinuxFileOps::makeFolder(const QString &path)
 {
-    if (::mkdir(native(path).constData(), 0777) != 0)
+    if (::mkdir(changed(QStringLiteral("mkdir"), path).constData(), 0777) != 0)
         fail(errno, QStringLiteral("mkdir"), path);
 }
 
 void LinuxFileOps::copyTree(const QString &from, const QString &to, const QString &temporary)
 {
+    for (const QString &path : {from, to, temporary})
+        NativeName::refuse(QStringLiteral("copy"), path);
     // Refused before any copying: a taken name would only show at the end.
     struct stat target { };
     if (::lstat(native(to).constData(), &target) == 0)
@@ -179,7 +196,7 @@ void LinuxFileOps::copyTree(const QString &from, const QString &to, const QStrin
 void LinuxFileOps::removeTree(const QString &path)
 {
     struct stat status { };
-    if (::lstat(native(path).constData(), &status) != 0)
+    if (::lstat(changed(QStringLiteral("remove"), path).constData(), &status) != 0)
         fail(errno, QStringLiteral("remove"), path);
     removeItemTree(native(path));
 }
@@ -187,19 +204,24 @@ void LinuxFileOps::removeTree(const QString &path)
 QString LinuxFileOps::moveToTrash(const QString &path)
 {
     struct stat status { };
-    if (::lstat(native(path).constData(), &status) != 0)
+    if (::lstat(changed(QStringLiteral("moveToTrash"), path).constData(), &status) != 0)
         fail(errno, QStringLiteral("moveToTrash"), path);
     return m_trash.moveToTrash(path);
 }
 
 void LinuxFileOps::restoreFromTrash(const QString &trashedPath, const QString &originalPath)
 {
+    for (const QString &path : {trashedPath, originalPath})
+        NativeName::refuse(QStringLiteral("restore"), path);
     m_trash.restore(trashedPath, originalPath);
 }
 
 QList<DirectoryEntry> LinuxFileOps::listFolder(const QString &folder)
 {
-    const OpenFolder opened = OpenFolder::open(native(folder), OpenFolder::Link::follow);
+    // Everything listed in a folder of an undecodable name would be named
+    // by it: the folder is refused as a whole.
+    const OpenFolder opened
+        = OpenFolder::open(changed(QStringLiteral("open"), folder), OpenFolder::Link::follow);
     if (!opened.isOpen())
         fail(opened.error(), QStringLiteral("open"), folder);
     const int fd = opened.descriptor();
@@ -220,7 +242,8 @@ QList<DirectoryEntry> LinuxFileOps::listFolder(const QString &folder)
             struct stat own { };
             if (::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;  // gone since it was read
-            DirectoryEntry item {QString::fromUtf8(names[i]), fileStatusOf(own), false};
+            const QString exact = NativeName::decode(names[i]);
+            DirectoryEntry item {NativeName::shown(exact), exact, fileStatusOf(own), false};
             if (S_ISLNK(own.st_mode)) {
                 struct stat target { };
                 item.leadsToDirectory
@@ -268,7 +291,7 @@ QString LinuxFileOps::resolvedPath(const QString &path)
     char *resolved = ::realpath(native(path).constData(), nullptr);
     if (!resolved)
         fail(errno, QStringLiteral("realpath"), path);
-    const QString result = QString::fromUtf8(resolved);
+    const QString result = NativeName::decode(resolved);
     std::free(resolved);
     return result;
 }

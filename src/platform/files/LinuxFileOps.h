@@ -7,10 +7,12 @@ class Trash;
 // FileOps on Linux system calls: renameat2(RENAME_NOREPLACE), O_EXCL
 // creation, an openat/readdir/fstatat listing, and the Trash it is given.
 //
-// Paths are encoded as UTF-8 byte for byte. A name that is not valid UTF-8
-// was shown with U+FFFD in its place and no longer addresses the item: an
-// operation that then finds nothing fails with EILSEQ and says why, instead of
-// "No such file or directory".
+// Paths are encoded as UTF-8 byte for byte, a name that is not valid UTF-8 by
+// NativeName's escape. Such a name is listed (shown with U+FFFD) and can be
+// looked at, but every change of it, and the listing of a folder so named,
+// fails with EILSEQ before any system call. A path that names such an item by
+// its shown text (U+FFFD) and so finds nothing fails with EILSEQ too, and says
+// why, instead of "No such file or directory".
 class LinuxFileOps final : public FileOps {
 public:
     explicit LinuxFileOps(Trash &trash);

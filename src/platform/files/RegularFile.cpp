@@ -1,6 +1,7 @@
 #include "platform/files/RegularFile.h"
 
 #include "platform/files/Descriptor.h"
+#include "platform/files/NativeName.h"
 
 #include <QMimeDatabase>
 
@@ -10,7 +11,8 @@
 
 std::unique_ptr<QFile> openRegularFile(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    // Only read: an undecodable name is looked at by its exact bytes.
+    const QByteArray native = NativeName::encode(path);
     struct stat info { };
     if (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return nullptr;
@@ -28,7 +30,7 @@ QMimeType mimeTypeWithoutOpening(const QString &path)
 {
     const QMimeDatabase mimes;
     struct stat info { };
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+    if (::stat(NativeName::encode(path).constData(), &info) == 0) {
         const char *kind = S_ISDIR(info.st_mode) ? "inode/directory"
             : S_ISFIFO(info.st_mode)             ? "inode/fifo"
             : S_ISCHR(info.st_mode)              ? "inode/chardevice"

@@ -1,7 +1,8 @@
 #include "platform/preview/PreviewContent.h"
 
-#include "platform/images/FittedImage.h"
+#include "platform/files/NativeName.h"
 #include "platform/files/RegularFile.h"
+#include "platform/images/FittedImage.h"
 #include "platform/images/TypeIcon.h"
 
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <QMimeDatabase>
 #include <QPdfDocument>
 #include <QStringDecoder>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,16 +40,22 @@ QString startOfText(QFile &file)
     return decoder.decode(file.read(kPreviewTextLimit));
 }
 
-QStringList factsOf(const QFileInfo &info, const QMimeType &type)
+// Name, type, size and date of the item at `path` (links followed). Looked
+// up by its exact bytes: QFileInfo would turn a name that is not valid UTF-8
+// into another item's.
+QStringList factsOf(const QString &path, const QMimeType &type)
 {
     const QLocale locale;
-    QStringList facts {info.fileName().isEmpty() ? info.filePath() : info.fileName(),
-                       type.comment()};
-    if (info.isFile())
-        facts << locale.formattedDataSize(info.size());
-    const QDateTime modified = info.lastModified();
-    if (modified.isValid())
-        facts << locale.toString(modified, QLocale::ShortFormat);
+    const QString name = NativeName::shown(QFileInfo(path).fileName());
+    QStringList facts {name.isEmpty() ? path : name, type.comment()};
+    struct stat info { };
+    if (::stat(NativeName::encode(path).constData(), &info) != 0)
+        return facts;
+    if (S_ISREG(info.st_mode))
+        facts << locale.formattedDataSize(qint64(info.st_size));
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000
+                                                              + info.st_mtim.tv_nsec / 1'000'000);
+    facts << locale.toString(modified, QLocale::ShortFormat);
     return facts;
 }
 
@@ -57,7 +66,6 @@ PreviewContent makePreviewContent(const QString &path, QSize bounds)
     PreviewContent content;
     content.path = path;
     const QMimeDatabase mimes;
-    const QFileInfo info(path);
     QMimeType type;
     if (std::unique_ptr<QFile> file = openRegularFile(path)) {
         type = mimes.mimeTypeForFileNameAndData(path, file.get());
@@ -80,6 +88,6 @@ PreviewContent makePreviewContent(const QString &path, QSize bounds)
     }
     content.kind = PreviewContent::Kind::facts;
     content.image = typeIcon(type, kIconSize);
-    content.facts = factsOf(info, type);
+    content.facts = factsOf(path, type);
     return content;
 }

@@ -1,10 +1,10 @@
 #include "platform/watching/InotifyDirectoryWatcher.h"
 
 #include "platform/files/Descriptor.h"
+#include "platform/files/NativeName.h"
 #include "platform/files/Utf8.h"
 #include "platform/watching/Inotify.h"
 
-#include <QFile>
 #include <QSet>
 #include <QSocketNotifier>
 
@@ -98,7 +98,7 @@ std::unique_ptr<DirectoryWatch> InotifyDirectoryWatcher::watch(const QString &fo
 {
     Descriptor fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     if (!fd.isOpen()
-        || ::inotify_add_watch(fd.get(), QFile::encodeName(folder).constData(),
+        || ::inotify_add_watch(fd.get(), NativeName::encode(folder).constData(),
                                folderEntryEvents | entryFactEvents)
             < 0)
         return nullptr;

@@ -17,6 +17,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -78,6 +79,12 @@ private:
 // depth first. A folder goes to the worker's shared queue, where idle workers
 // take it from, only once the batch that reports it has been handed to the
 // stream, so the consumer always sees a folder no later than its contents.
+//
+// The first worker is the thread that runs the walk; the others are started
+// only when there is work to give them, up to the worker count. Most walks
+// of a running program rescan one small folder, and starting and ending
+// eight threads for it took longer than the listing (milliseconds each on a
+// busy machine).
 class Walk {
 public:
     Walk(CrawlStream &stream, const Crawler::Options &options, const FolderExclusions &exclusions,
@@ -99,6 +106,24 @@ public:
     }
 
     int workerCount() const { return int(m_queues.size()); }
+
+    // Works as the first worker, then waits for the others to end.
+    void run()
+    {
+        work(0);
+        for (;;) {
+            std::thread started;
+            {
+                // A worker still running may start another before it ends.
+                std::lock_guard lock(m_threadsMutex);
+                if (m_threads.empty())
+                    break;
+                started = std::move(m_threads.back());
+                m_threads.pop_back();
+            }
+            started.join();
+        }
+    }
 
     void work(int self)
     {
@@ -241,13 +266,15 @@ private:
 
     void shareIfWanted(Worker &worker)
     {
-        if (m_idle == 0 || worker.stack.empty() || m_stopped)
+        if (worker.stack.empty() || m_stopped || (m_idle == 0 && !mayStartWorker()))
             return;
         if (!worker.batch.isEmpty()) {
             if (worker.batch.size() < minimumBatchBeforeSharing)
                 return;
             handOver(worker);
         }
+        if (m_idle == 0 && !startWorker())
+            return;
         // Give away the older half (the folders nearest the root, which tend
         // to hold the most) and keep walking the newer ones.
         const auto given = std::ptrdiff_t((worker.stack.size() + 1) / 2);
@@ -304,6 +331,28 @@ private:
         }
     }
 
+    bool mayStartWorker()
+    {
+        std::lock_guard lock(m_threadsMutex);
+        return m_workersStarted < workerCount();
+    }
+
+    // Starts one more worker, which takes the folders shared next; false
+    // when all are running or the system gives no thread.
+    bool startWorker()
+    {
+        std::lock_guard lock(m_threadsMutex);
+        if (m_workersStarted == workerCount())
+            return false;
+        try {
+            m_threads.emplace_back([this, self = m_workersStarted] { work(self); });
+        } catch (const std::system_error &) {
+            return false;  // the running workers go on alone
+        }
+        ++m_workersStarted;
+        return true;
+    }
+
     void folderDone()
     {
         if (--m_pending == 0) {
@@ -328,6 +377,9 @@ private:
     std::atomic<qint64> m_pending {0};  // folders found and not yet listed
     std::atomic<bool> m_stopped {false};  // the consumer has gone
     std::atomic<int> m_idle {0};
+    std::mutex m_threadsMutex;  // guards the two below
+    std::vector<std::thread> m_threads;  // the workers after the first
+    int m_workersStarted = 1;
     std::mutex m_idleMutex;
     std::condition_variable m_wake;
 
@@ -361,12 +413,7 @@ Crawler::Report Crawler::run(CrawlStream &stream)
     const FolderExclusions exclusions(m_rules);
     Walk walk(stream, m_options, exclusions, m_options.workers);
     walk.start({nullptr, QFile::encodeName(m_root), m_root, 0, nullptr});
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(walk.workerCount()));
-    for (int i = 0; i < walk.workerCount(); ++i)
-        threads.emplace_back([&walk, i] { walk.work(i); });
-    for (std::thread &thread : threads)
-        thread.join();
+    walk.run();
     stream.finish();
 
     const Report report = walk.report();

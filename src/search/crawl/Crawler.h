@@ -35,9 +35,10 @@ using CrawlStream = BackpressuredStream<RawEntryBatch>;
 // Names that are not valid UTF-8 are left out (a folder so named with its
 // contents), counted and logged once per crawl in the "Index" log category.
 //
-// The walk runs on worker threads of its own that share out folders (an idle
-// worker takes a waiting folder from a busy one), so one huge folder cannot
-// serialise the crawl. It opens each folder once, through its parent's
+// The walk runs on worker threads that share out folders (an idle worker
+// takes a waiting folder from a busy one), so one huge folder cannot
+// serialise the crawl: the thread that calls run(), and more as it finds
+// folders to give away, up to the worker count. It opens each folder once, through its parent's
 // descriptor (so no path limit applies), reads it many entries at a time,
 // asks the file system for an entry's type only where the listing does not
 // say, and reads one stat per folder to notice mounts and cycles.
@@ -46,7 +47,7 @@ public:
     struct Options {
         // Entries per batch; the store's crawls use 2000.
         int batchSize = 2000;
-        // Worker threads; 0 picks one per core, at most eight.
+        // Worker threads at most; 0 picks one per core, at most eight.
         int workers = 0;
         // Opens a folder for listing (openWalkedFolder): the root by its
         // path, any other through its parent. `path` is the folder's whole

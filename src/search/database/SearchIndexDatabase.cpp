@@ -235,18 +235,21 @@ int SearchIndexDatabase::applyChangeSteps(const QList<ChangeStep> &steps)
     SQLite::Transaction transaction(*m_db);
     int failed = 0;
     for (const ChangeStep &step : steps) {
-        m_db->exec("SAVEPOINT change_step");
+        // Each step is one statement, and SQLite undoes a failed statement
+        // alone, the transaction going on: no savepoint is needed around it
+        // (one cost twice as much as the step).
         try {
             if (step.kind == ChangeStep::Kind::upsert)
                 upsertRow(step.entry);
             else
                 deleteRows(step.entry.url);
         } catch (const SQLite::Exception &) {
-            // Undoes what this step wrote, keeps the steps before it.
-            m_db->exec("ROLLBACK TO change_step");
+            // Some failures end the whole transaction; the steps after it
+            // would then each commit alone.
+            if (sqlite3_get_autocommit(m_db->getHandle()))
+                throw;
             ++failed;
         }
-        m_db->exec("RELEASE change_step");
     }
     transaction.commit();
     return failed;
@@ -410,6 +413,7 @@ void SearchIndexDatabase::reset()
     m_db->exec("DELETE FROM entries");
     m_db->exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('complete', '0')");
     m_db->exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('deferredComplete', '0')");
+    m_db->exec("DELETE FROM meta WHERE key = 'nameExtent'");
     transaction.commit();
 }
 
@@ -482,6 +486,30 @@ std::optional<QString> SearchIndexDatabase::loadSplit()
 void SearchIndexDatabase::storeLoadSplit(const std::optional<QString> &path)
 {
     setMetaValue("loadSplit", path.value_or(QString()).toUtf8());
+}
+
+std::optional<NameExtent> SearchIndexDatabase::loadNameExtent()
+{
+    const std::optional<QString> value = metaValue("nameExtent");
+    if (!value)
+        return std::nullopt;
+    const QStringList fields = value->split(QLatin1Char(' '));
+    if (fields.size() != 3)
+        return std::nullopt;
+    std::optional<qint64> figures[3];
+    for (int i = 0; i < 3; ++i) {
+        figures[i] = parseDecimal<qint64>(fields[i]);
+        if (!figures[i] || *figures[i] < 0)
+            return std::nullopt;
+    }
+    return NameExtent {*figures[0], *figures[1], *figures[2]};
+}
+
+void SearchIndexDatabase::storeNameExtent(const NameExtent &extent)
+{
+    setMetaValue("nameExtent",
+                 QByteArray::number(extent.names) + ' ' + QByteArray::number(extent.bytes) + ' '
+                     + QByteArray::number(extent.foldedBytes));
 }
 
 std::optional<QString> SearchIndexDatabase::metaValue(const char *key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/search/RawEntry.h"
+#include "search/database/NameExtent.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -135,10 +136,11 @@ public:
     // Up to `limit` rows in ascending byte order of path, starting after
     // `after` when given. Reading page after page, each starting after the
     // previous page's last path, visits the whole table.
-    // Makes the steps in order, in one transaction and each inside a
-    // savepoint of its own: a step that fails is undone alone, and the
-    // others are kept. Returns the number of steps that failed. Throws only
-    // when the transaction itself cannot begin or be committed.
+    // Makes the steps in order, in one transaction: a step that fails is
+    // undone alone, and the others are kept. Returns the number of steps
+    // that failed. Throws when the transaction itself cannot begin or be
+    // committed, or a failure ended it (a full disk, an I/O error): none of
+    // the steps is kept then.
     int applyChangeSteps(const QList<ChangeStep> &steps);
 
     QList<Row> loadPage(const std::optional<QString> &after, int limit);
@@ -156,8 +158,8 @@ public:
 
     qint64 countEntries();
 
-    // Deletes every row and clears both completion flags; the scope version
-    // and the checkpoints stay.
+    // Deletes every row, clears both completion flags and forgets the name
+    // extent; the scope version and the checkpoints stay.
     void reset();
 
     void setComplete(bool complete);
@@ -174,6 +176,12 @@ public:
     // reading (see WarmLoadRounds); none when not known.
     std::optional<QString> loadSplit();
     void storeLoadSplit(const std::optional<QString> &path);
+
+    // The room the names of the stored rows took when they were last in
+    // memory; none when not known (a file of an older version, a reset
+    // since, or a value that does not parse).
+    std::optional<NameExtent> loadNameExtent();
+    void storeNameExtent(const NameExtent &extent);
 
     void saveCheckpoint(const QString &key, quint64 eventId);
     // Rows whose event id does not parse as an unsigned decimal are left out.

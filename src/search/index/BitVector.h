@@ -47,6 +47,9 @@ public:
         return true;
     }
 
+    // Bits 64 * i to 64 * i + 63, the first in the lowest bit.
+    quint64 word(qsizetype i) const { return m_words[std::size_t(i)]; }
+
     std::size_t memoryBytes() const { return m_words.capacity() * sizeof(quint64); }
 
 private:

@@ -6,6 +6,7 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -55,7 +56,7 @@ void append(std::vector<char> &pool, QByteArrayView bytes)
 }  // namespace
 
 NamePool::NamePool()
-    : m_nameOffset {0}
+    : m_textOffset {0}
     , m_foldedOffset {0}
 { }
 
@@ -102,9 +103,32 @@ void NamePool::reserve(qsizetype names, qsizetype room)
     const auto bytes = std::size_t(room) * kBytesPerName;
     m_names.reserve(bytes);
     m_folded.reserve(bytes);
-    m_nameOffset.reserve(std::size_t(room) + 1);
+    m_textOffset.reserve(std::size_t(room) + 1);
     m_foldedOffset.reserve(std::size_t(room) + 1);
     m_characterCount.reserve(std::size_t(room));
+}
+
+void NamePool::reserve(const NameExtent &extent)
+{
+    // The figures come from a file: room beyond what the names can take
+    // (a Linux name has at most 255 bytes, which fold to at most three
+    // times as many) is never asked for.
+    const auto bounded
+        = [](qint64 value, qint64 most) { return std::size_t(std::clamp<qint64>(value, 0, most)); };
+    const std::size_t names = bounded(extent.names, std::numeric_limits<qint32>::max());
+    if (names > std::size_t(count()))
+        m_ids.reserve(names, [this](qint32 stored) { return storedHash(stored); });
+    const qint64 mostBytes = std::min<qint64>(qint64(names) * 256, kMaxBytes);
+    m_names.reserve(bounded(extent.bytes, mostBytes));
+    m_folded.reserve(bounded(extent.foldedBytes, std::min<qint64>(mostBytes * 3, kMaxBytes)));
+    m_textOffset.reserve(names + 1);
+    m_foldedOffset.reserve(names + 1);
+    m_characterCount.reserve(names);
+}
+
+NameExtent NamePool::extent() const
+{
+    return {count(), qint64(m_names.size()), qint64(m_folded.size())};
 }
 
 quint64 NamePool::hashOf(QByteArrayView name)
@@ -157,8 +181,16 @@ qint32 NamePool::internUtf8(QByteArrayView bytes, quint64 hash)
 void NamePool::appendName(QByteArrayView bytes, qsizetype foldedCharacters, bool decomposed)
 {
     // The folded bytes are in place already; each ends with a zero byte.
-    append(m_names, bytes);
-    m_nameOffset.push_back(quint32(m_names.size()));
+    const std::size_t foldedBegin = m_foldedOffset.back();
+    const bool textIsFolded = m_folded.size() - foldedBegin == std::size_t(bytes.size())
+        && std::memcmp(m_folded.data() + foldedBegin, bytes.data(), std::size_t(bytes.size())) == 0;
+    if ((count() & 63) == 0)
+        m_textsBeforeBlock.push_back(quint32(m_textOffset.size() - 1));
+    m_textIsFolded.append(textIsFolded);
+    if (!textIsFolded) {
+        append(m_names, bytes);
+        m_textOffset.push_back(quint32(m_names.size()));
+    }
     m_folded.push_back('\0');
     m_foldedOffset.push_back(quint32(m_folded.size()));
     m_characterCount.push_back(quint16(std::min<qsizetype>(foldedCharacters, 0xFFFF)));
@@ -180,8 +212,9 @@ QByteArrayView NamePool::composedUtf8(qint32 id, QByteArray &scratch) const
 
 std::size_t NamePool::memoryBytes() const
 {
-    return m_names.capacity() + m_nameOffset.capacity() * sizeof(quint32) + m_folded.capacity()
+    return m_names.capacity() + m_textOffset.capacity() * sizeof(quint32)
+        + m_textsBeforeBlock.capacity() * sizeof(quint32) + m_folded.capacity()
         + m_foldedOffset.capacity() * sizeof(quint32)
         + m_characterCount.capacity() * sizeof(quint16) + m_decomposed.memoryBytes()
-        + m_ids.memoryBytes();
+        + m_textIsFolded.memoryBytes() + m_ids.memoryBytes();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/database/NameExtent.h"
 #include "search/index/BitVector.h"
 #include "search/index/IdHashTable.h"
 
@@ -23,7 +24,9 @@ QByteArrayView utf8Of(QStringView text, QByteArray &scratch);
 //
 // The folded names lie in one contiguous byte array, each followed by a zero
 // byte, so a search can scan all of them with one memmem and no match of a
-// query without zero bytes runs from one name into the next.
+// query without zero bytes runs from one name into the next. A name that is
+// its own fold (most are: lower case ASCII) is read from there and its text
+// is not stored again.
 class NamePool {
 public:
     static constexpr qint32 kNone = -1;
@@ -45,12 +48,16 @@ public:
     // more than `names`) in the other columns, which then grow only when
     // the names are longer than most.
     void reserve(qsizetype names, qsizetype room = 0);
+    // Makes room for names that take `extent` in all, in every column.
+    void reserve(const NameExtent &extent);
+    // The room the names take now.
+    NameExtent extent() const;
     // Readies the pool for interning a name of this hash soon.
     void prefetch(quint64 hash) const { m_ids.prefetch(hash); }
     // The id of `name`, or kNone.
     qint32 find(QStringView name) const;
 
-    qint32 count() const { return qint32(m_nameOffset.size() - 1); }
+    qint32 count() const { return qint32(m_foldedOffset.size() - 1); }
     QString name(qint32 id) const;
 
     // The folded bytes of all names, each followed by a zero byte.
@@ -81,16 +88,27 @@ public:
 private:
     QByteArrayView utf8(qint32 id) const
     {
-        const quint32 begin = m_nameOffset[std::size_t(id)];
-        return {m_names.data() + begin, qsizetype(m_nameOffset[std::size_t(id) + 1] - begin)};
+        const quint64 folds = m_textIsFolded.word(id >> 6);
+        const quint64 bit = quint64(1) << (id & 63);
+        if (folds & bit)
+            return folded(id);
+        // The texts before it: those of its block of 64 names, then those
+        // of the names before it in the block that are not their fold.
+        const std::size_t text = m_textsBeforeBlock[std::size_t(id >> 6)]
+            + std::size_t(__builtin_popcountll(~folds & (bit - 1)));
+        const quint32 begin = m_textOffset[text];
+        return {m_names.data() + begin, qsizetype(m_textOffset[text + 1] - begin)};
     }
     qint32 findUtf8(QByteArrayView bytes, quint64 hash) const;
     quint64 storedHash(qint32 id) const;
     // Adds the next name, whose folded bytes were just appended.
     void appendName(QByteArrayView bytes, qsizetype foldedCharacters, bool decomposed);
 
+    // The texts of the names that are not their own fold, in id order.
     std::vector<char> m_names;
-    std::vector<quint32> m_nameOffset;  // per id, plus the end
+    std::vector<quint32> m_textOffset;  // per text, plus the end
+    BitVector m_textIsFolded;  // names whose text is their fold, not in m_names
+    std::vector<quint32> m_textsBeforeBlock;  // per 64 ids: texts of the ids before
     std::vector<char> m_folded;
     std::vector<quint32> m_foldedOffset;  // per id, plus the end
     std::vector<quint16> m_characterCount;

@@ -172,7 +172,7 @@ qint32 SearchIndex::insertUtf8(QByteArrayView path, QByteArrayView name, bool is
     return insertPath(path, name, isDirectory);
 }
 
-void SearchIndex::reserve(qsizetype entries)
+void SearchIndex::reserve(qsizetype entries, const std::optional<NameExtent> &names)
 {
     if (entries <= entryCount())
         return;
@@ -180,9 +180,19 @@ void SearchIndex::reserve(qsizetype entries)
     m_children.reserve(count, [this](qint32 stored) { return storedChildHash(stored); });
     for (std::vector<qint32> *column : {&m_nameIDs, &m_parentIDs, &m_firstChild, &m_nextSibling})
         column->reserve(count);
+    if (names) {
+        // The names changed a little since they were counted: a sixteenth
+        // more spares the table a rehash of them all for a few new ones. The
+        // figures come from a file: a row brings its name and seldom any
+        // other (the folders above the stored ones), which bounds them.
+        const auto withMargin = [](qint64 figure) { return figure + figure / 16; };
+        m_names.reserve(NameExtent {std::min<qint64>(withMargin(names->names), 2 * entries + 1024),
+                                    withMargin(names->bytes), withMargin(names->foldedBytes)});
+        return;
+    }
     // A disk's tree has about one new name in every two entries; a tree of
     // many files under few names leaves this room in the table unused,
-    // three bytes per entry. No entry brings more than one new name.
+    // three bytes per entry.
     m_names.reserve(entries / 2, entries);
 }
 

@@ -74,8 +74,9 @@ public:
     // them.
     qint32 insertUtf8(QByteArrayView path, QByteArrayView name, bool isDirectory);
     // Makes room for `entries` entries in all: a warm start knows how many
-    // rows it is about to insert.
-    void reserve(qsizetype entries);
+    // rows it is about to insert, and, once a load or crawl stored it, how
+    // much room their names take (`names`).
+    void reserve(qsizetype entries, const std::optional<NameExtent> &names = std::nullopt);
     // Inserts rows read back from the database as insertUtf8 would one by
     // one, with the same ids. A large page has its names interned on a
     // second thread meanwhile: a warm start inserts every stored row.
@@ -189,6 +190,8 @@ private:
     // in scan order, below the spine count. Listed, or, when most entries
     // matched, kept as the states its names had (the matching names' entries
     // below the spine that are not tombstoned) and listed when asked for.
+    // The states are kept with a list too: the name of every remembered
+    // match has a matching state there, so typing on matches only those.
     QString m_lastQuery;
     mutable std::vector<qint32> m_lastCandidateIDs;
     qint32 m_memoSpineCount = 0;

@@ -3,11 +3,15 @@
 #include "search/index/SearchIndex.h"
 
 #include "model/basics/Text.h"
-#include "search/index/ByteSearch.h"
+#include "search/index/ByteFinder.h"
 #include "search/index/NameFold.h"
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -18,6 +22,7 @@ namespace {
 // one's is passed over with one comparison.
 constexpr quint8 kUnknown = 0;  // a refinement matches names as they come up
 constexpr quint8 kLastTier = 250;
+constexpr quint8 kLastStartTier = 100;  // the tiers of matches at the start end here
 constexpr quint8 kNoMatch = 254;
 constexpr quint8 kNotCandidate = 255;  // not among the remembered matches
 
@@ -35,6 +40,31 @@ bool isSeparator(char c)
 int qualityOf(QByteArrayView folded, qsizetype start)
 {
     return start == 0 ? 2 : isSeparator(folded[start - 1]) ? 1 : 0;
+}
+
+// Calls visit(nameID) for each name below `count` whose state matches, in
+// order. Most states of a narrowing query do not: on x86-64 they are passed
+// over 16 at a time.
+template<typename Visit>
+void forEachMatch(const quint8 *states, qint32 count, Visit visit)
+{
+    qint32 nameID = 0;
+#if defined(__SSE2__)
+    const __m128i last = _mm_set1_epi8(char(kLastTier));
+    const __m128i unknown = _mm_set1_epi8(char(kUnknown));
+    for (; nameID + 16 <= count; nameID += 16) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(states + nameID));
+        // A match is a state from 1 to kLastTier.
+        const __m128i matches = _mm_andnot_si128(_mm_cmpeq_epi8(s, unknown),
+                                                 _mm_cmpeq_epi8(_mm_min_epu8(s, last), s));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(matches)); mask != 0; mask &= mask - 1)
+            visit(nameID + __builtin_ctz(mask));
+    }
+#endif
+    for (; nameID < count; ++nameID) {
+        if (isMatch(states[nameID]))
+            visit(nameID);
+    }
 }
 
 // The first three ranking keys packed so that a smaller value ranks first.
@@ -74,6 +104,7 @@ public:
         , m_names(index.m_names)
         , m_states(index.m_nameMatch.data())
         , m_query(query)
+        , m_finder(query)
         , m_limit(std::size_t(limit))
         , m_checkTombstones(index.m_tombstoned.count() > 0)
         , m_listedAtMost(listedAtMost)
@@ -97,10 +128,9 @@ public:
         const qsizetype to = offsets[std::size_t(end)];
         qint32 nameID = begin;
         while (from < to) {
-            const qsizetype found = findBytes({bytes + from, to - from}, m_query);
-            if (found < 0)
+            const qsizetype at = m_finder.find(bytes, from, to, to);
+            if (at < 0)
                 break;
-            const qsizetype at = from + found;
             nameID = nameAt(at, nameID, end);
             // Names end in a zero byte, so only a query holding one can
             // reach into the next name.
@@ -110,6 +140,38 @@ public:
             }
             from = offsets[std::size_t(nameID) + 1];
         }
+    }
+
+    // Matches the names [begin, end) once every kept hit is a match at the
+    // start of its name: a match in any other name cannot enter, so it needs
+    // no rank, only a state that matches (kLastTier). Each name is tested on
+    // its own, most in one step, and none waits for the one before it to be
+    // found as in a pass over the bytes.
+    void matchNamesToEnter(qint32 begin, qint32 end)
+    {
+        // Locals: a store to the byte states could alias any member.
+        const ByteFinder finder = m_finder;
+        const QByteArrayView query = m_query;
+        const quint8 threshold = m_threshold;
+        const quint32 *offsets = m_names.foldedOffsets().data();
+        const char *bytes = m_names.foldedBytes();
+        const qsizetype readable = offsets[m_names.count()];
+        quint8 *states = m_states;
+        qint64 matched = 0;
+        for (qint32 nameID = begin; nameID < end; ++nameID) {
+            const qsizetype from = offsets[nameID];
+            // Without the zero byte that ends the name.
+            const qsizetype to = offsets[nameID + 1] - 1;
+            const bool found = finder.contains(bytes, from, to, readable);
+            quint8 state = found ? kLastTier : kNoMatch;
+            const quint8 startTier = tierOf(2, 0, m_names.characterCount(nameID));
+            if (startTier <= threshold && found && to - from >= query.size()
+                && std::memcmp(bytes + from, query.data(), std::size_t(query.size())) == 0)
+                state = startTier;
+            states[nameID] = state;
+            matched += found;
+        }
+        m_matchedNames += matched;
     }
 
     // Matches the names that matched the remembered query (whose states are
@@ -140,6 +202,29 @@ public:
                 m_matchedNames += isMatch(state);
             }
             m_states[nameID] = state;
+        }
+    }
+
+    // Matches the names that matched the remembered query, as the states
+    // of the search that remembered it hold them (`remembered`): every
+    // remembered match is an entry of one of them. The other names are
+    // matched as entries added since come up.
+    void matchRememberedNames(const std::vector<quint8> &remembered)
+    {
+        const auto count = qint32(std::min<std::size_t>(remembered.size(), m_names.count()));
+        std::memset(m_states, kUnknown, std::size_t(m_names.count()));
+        // They lie apart in the folded bytes, too far apart for the
+        // processor to fetch them ahead by itself: fetched a few names ahead.
+        std::vector<qint32> &nameIDs = m_rememberedNames;
+        nameIDs.clear();
+        forEachMatch(remembered.data(), count, [&](qint32 nameID) { nameIDs.push_back(nameID); });
+        const std::vector<quint32> &offsets = m_names.foldedOffsets();
+        const char *bytes = m_names.foldedBytes();
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = 0; i < nameIDs.size(); ++i) {
+            if (i + kAhead < nameIDs.size())
+                __builtin_prefetch(bytes + offsets[std::size_t(nameIDs[i + kAhead])]);
+            m_states[nameIDs[i]] = matchOneName(nameIDs[i]);
         }
     }
 
@@ -184,6 +269,8 @@ public:
     // Whether the matches were listed; else they are the entries of the
     // names whose states match.
     bool listed() const { return m_listed; }
+    // Whether every kept hit is a match at the start of its name.
+    bool keepsOnlyStarts() const { return m_threshold <= kLastStartTier; }
     qint64 matchedNames() const { return m_matchedNames; }
 
     std::vector<qint32> takeMatches()
@@ -286,8 +373,20 @@ private:
 
     Q_NEVER_INLINE quint8 matchOneName(qint32 nameID) const
     {
-        const qsizetype start = findBytes(m_names.folded(nameID), m_query);
+        const qsizetype start = findIn(nameID);
         return start < 0 ? kNoMatch : tierAt(nameID, start);
+    }
+
+    // Where the query starts in the folded name, or -1. The search reads on
+    // past the name's end, within the folded bytes, so that most names are
+    // tested in one step.
+    qsizetype findIn(qint32 nameID) const
+    {
+        const std::vector<quint32> &offsets = m_names.foldedOffsets();
+        const qsizetype from = offsets[std::size_t(nameID)];
+        const qsizetype at = m_finder.find(m_names.foldedBytes(), from,
+                                           offsets[std::size_t(nameID) + 1] - 1, offsets.back());
+        return at < 0 ? -1 : at - from;
     }
 
     quint8 tierAt(qint32 nameID, qsizetype start) const
@@ -318,7 +417,7 @@ private:
         if (tier > m_threshold)
             return;
         const QByteArrayView folded = m_names.folded(nameID);
-        const qsizetype start = findBytes(folded, m_query);
+        const qsizetype start = findIn(nameID);
         const Survivor survivor {
             rankOf(qualityOf(folded, start), start, m_names.characterCount(nameID)), nameID, id,
             tier};
@@ -341,12 +440,14 @@ private:
     const NamePool &m_names;
     quint8 *const m_states;
     const QByteArrayView m_query;
+    const ByteFinder m_finder;
     const std::size_t m_limit;
     const bool m_checkTombstones;
     const qint64 m_listedAtMost;
     // The worst tier that may still enter the heap.
     quint8 m_threshold = kLastTier;
     std::vector<Survivor> m_heap;  // the worst kept survivor on top
+    std::vector<qint32> m_rememberedNames;
     qint64 m_matchedNames = 0;
     // The matches: as the refinement of a list examines them, or as a
     // sweep lists them (the first m_listedCount), until there are too many.
@@ -397,14 +498,8 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         }
     } else if (refines) {
         // Every entry that can match was among the last matches or came since.
-        // Testing a name as it comes up reads it from wherever it lies, so
-        // with more of those than an eighth of the names, one pass over all
-        // folded names in order costs less.
         settleMemo();
-        if (m_lastCandidateIDs.size() * 8 > std::size_t(m_names.count()))
-            scan.matchNames(0, m_names.count());
-        else
-            std::fill(m_nameMatch.begin(), m_nameMatch.end(), kUnknown);
+        scan.matchRememberedNames(m_memoStates);
         done = inBlocks(0, qint64(m_lastCandidateIDs.size()),
                         [&](qint64 first, qint64 last) {
                             scan.remembered(m_lastCandidateIDs, first, last);
@@ -419,7 +514,10 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         done = inBlocks(0, count, [&](qint64 first, qint64 last) {
             const qint32 top = m_blockTopName[std::size_t(first / kCancelInterval)];
             if (top >= matchedNames) {
-                scan.matchNames(matchedNames, top + 1);
+                if (scan.keepsOnlyStarts())
+                    scan.matchNamesToEnter(matchedNames, top + 1);
+                else
+                    scan.matchNames(matchedNames, top + 1);
                 matchedNames = top + 1;
             }
             scan.sweep(qint32(first), qint32(last));
@@ -431,10 +529,11 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
     m_lastQuery = query;
     m_memoSpineCount = count;
     m_memoByName = !scan.listed();
+    // Kept either way: a refinement matches only the names that matched.
+    std::swap(m_memoStates, m_nameMatch);
     if (m_memoByName) {
         m_lastCandidateIDs = {};
         m_memoNameCount = scan.matchedNames();
-        std::swap(m_memoStates, m_nameMatch);
     } else {
         m_lastCandidateIDs = scan.takeMatches();
     }

@@ -20,6 +20,7 @@
 #include "services/scheduling/Scheduler.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -127,10 +128,12 @@ QCoro::Task<> BuildFlow::startUp()
         const bool complete
             = (co_await handle.read(&SearchIndexDatabase::isComplete)).value_or(false);
         const qint64 rows = (co_await handle.read(&SearchIndexDatabase::countEntries)).value_or(0);
+        const std::optional<NameExtent> names
+            = (co_await handle.read(&SearchIndexDatabase::loadNameExtent)).value_or(std::nullopt);
         if (ended())
             co_return;
         if (complete || rows > 0) {
-            const bool loadedEveryRow = co_await warmLoad(rows);
+            const bool loadedEveryRow = co_await warmLoad(rows, names);
             if (ended())
                 co_return;
             // A load cut short by a failed read is not the complete index:
@@ -144,6 +147,9 @@ QCoro::Task<> BuildFlow::startUp()
                 needsCrawl = false;
                 // A query typed during the load was answered from part of it.
                 co_await m_search->refresh();
+                if (ended())
+                    co_return;
+                co_await storeNameExtent(names);
                 if (ended())
                     co_return;
             }
@@ -160,7 +166,7 @@ QCoro::Task<> BuildFlow::startUp()
     co_await m_freshness->startTracking(m_loadedStoredRows ? 0 : stampBeforeCrawl);
 }
 
-QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows)
+QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows, std::optional<NameExtent> names)
 {
     SearchIndexHandle &handle = m_context->index();
     BulkIndexing bulk(m_context->state());
@@ -182,7 +188,8 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows)
     // the index makes room for the rows while the first round is read.
     QCoro::Task<std::optional<std::vector<PlannedRows>>> reading
         = readWarmLoadRound(readers, rounds.reads(), warmLoadPageSize);
-    auto reserving = handle.index()->run([storedRows](SearchIndex &i) { i.reserve(storedRows); });
+    auto reserving = handle.index()->run(
+        [storedRows, names](SearchIndex &i) { i.reserve(storedRows, names); });
     co_await std::move(reserving);
     if (ended())
         co_return false;
@@ -217,6 +224,26 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows)
     if (loadedEveryRow && rounds.nextSplit() != split)
         co_await handle.write(&SearchIndexDatabase::storeLoadSplit, rounds.nextSplit());
     co_return loadedEveryRow;
+}
+
+QCoro::Task<> BuildFlow::storeNameExtent(std::optional<NameExtent> stored)
+{
+    SearchIndexHandle &handle = m_context->index();
+    if (!handle.database())
+        co_return;
+    auto measuring = handle.index()->run([](SearchIndex &i) { return i.names().extent(); });
+    const NameExtent extent = co_await std::move(measuring);
+    if (ended())
+        co_return;
+    // Names come and go a few at a time: the stored count is rewritten once
+    // it is off by a sixty-fourth, not at every launch.
+    const auto near = [](qint64 storedFigure, qint64 figure) {
+        return std::llabs(storedFigure - figure) <= figure / 64;
+    };
+    if (stored && near(stored->names, extent.names) && near(stored->bytes, extent.bytes)
+        && near(stored->foldedBytes, extent.foldedBytes))
+        co_return;
+    co_await handle.write(&SearchIndexDatabase::storeNameExtent, extent);
 }
 
 QCoro::Task<> BuildFlow::eagerCrawl()
@@ -255,6 +282,9 @@ QCoro::Task<> BuildFlow::eagerCrawl()
         co_return;
     // A query typed while the crawl ran was answered from part of the disk.
     co_await m_search->refresh();
+    if (ended())
+        co_return;
+    co_await storeNameExtent(std::nullopt);
     if (ended())
         co_return;
     ML_LOG(LogCategory::index,

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 class FileSearchContext;
@@ -73,8 +74,12 @@ private:
 
     bool ended() const;
     QCoro::Task<> startUp();
-    // Whether every stored row came into the index.
-    QCoro::Task<bool> warmLoad(qint64 storedRows);
+    // Whether every stored row came into the index. `names` is the room the
+    // rows' names took when they were stored, when known.
+    QCoro::Task<bool> warmLoad(qint64 storedRows, std::optional<NameExtent> names);
+    // Stores the room the index's names take, for the next warm start,
+    // unless `stored` is near it already.
+    QCoro::Task<> storeNameExtent(std::optional<NameExtent> stored);
     QCoro::Task<> eagerCrawl();
     QCoro::Task<> deferredCrawl();
     QCoro::Task<> rebuildAfterPause(QStringList exclusions, std::stop_token stop);

@@ -28,6 +28,41 @@ IndexChange rescanOf(const QString &path)
     return change;
 }
 
+// Each change as one insertion or one removal, decided once here, so that
+// the index and the database make the same decision even if the item comes
+// or goes meanwhile. A rename, or an item both created and removed, may or
+// may not have left something at its path: what is there now decides. A
+// change that asks for a rescan is kept as it is (the rescan takes care of
+// it entirely); one that creates, removes and renames nothing is left out.
+// Stops early, its answer no longer wanted, once `stop` is requested.
+QList<IndexChange> decided(const QList<IndexChange> &changes, std::stop_token stop = {})
+{
+    QList<IndexChange> result;
+    result.reserve(changes.size());
+    for (const IndexChange &change : changes) {
+        if (stop.stop_requested())
+            break;
+        if (change.mustRescanSubtree) {
+            result.append(change);
+            continue;
+        }
+        bool present = false;
+        if (change.renamed || (change.created && change.removed))
+            present = itemExists(change.path);
+        else if (change.created)
+            present = true;
+        else if (!change.removed)
+            continue;
+        IndexChange one;
+        one.path = change.path;
+        one.isDirectory = change.isDirectory;
+        one.created = present;
+        one.removed = !present;
+        result.append(std::move(one));
+    }
+    return result;
+}
+
 // Whether `path` lies under a folder of `folders`, which holds index paths.
 bool liesUnderAny(const QString &path, const QSet<QString> &folders)
 {
@@ -136,9 +171,20 @@ void FreshnessFlow::watchAgain(quint64 since)
 
 void FreshnessFlow::receiveBatch(QList<IndexChange> changes, quint64 latestEventId)
 {
-    queue([this, changes = std::move(changes), latestEventId] {
-        return applyBatch(changes, latestEventId);
+    // What exists is looked up at once, on a worker: a large batch of
+    // renames asks the file system about every path, which took the GUI
+    // thread for half a second, and the batch's turn may be far off.
+    auto checked
+        = std::make_shared<QCoro::Task<QList<IndexChange>>>(checkedOnWorker(std::move(changes)));
+    queue([this, checked, latestEventId] { return applyBatch(checked, latestEventId); });
+}
+
+QCoro::Task<QList<IndexChange>> FreshnessFlow::checkedOnWorker(QList<IndexChange> changes)
+{
+    auto check = m_existenceChecks.run([changes = std::move(changes), stop = m_context->ending()] {
+        return decided(changes, stop);
     });
+    co_return co_await std::move(check);
 }
 
 void FreshnessFlow::queue(Work work)
@@ -152,25 +198,35 @@ QCoro::Task<> FreshnessFlow::applyInOrder(Work work)
     if (m_applyingChanges)
         co_return;  // The run under way takes it in its turn.
     m_applyingChanges = true;
-    while (!m_queue.isEmpty() && !ended()) {
-        const Work next = m_queue.takeFirst();
-        try {
-            QCoro::Task<> running = next();
-            co_await std::move(running);
-        } catch (const std::exception &error) {
-            // A walk that could not start, an index that ran out of memory:
-            // the step loses its own changes, the next ones still come.
-            ML_LOG(LogCategory::index, QString::asprintf("freshness step failed: %s", error.what()),
-                   LogLevel::error);
+    do {
+        while (!m_queue.isEmpty() && !ended()) {
+            const Work next = m_queue.takeFirst();
+            try {
+                QCoro::Task<> running = next();
+                co_await std::move(running);
+            } catch (const std::exception &error) {
+                // A walk that could not start, an index that ran out of
+                // memory: the step loses its own changes, the next ones
+                // still come.
+                ML_LOG(LogCategory::index,
+                       QString::asprintf("freshness step failed: %s", error.what()),
+                       LogLevel::error);
+            }
         }
-    }
+        // Work queued meanwhile is taken before this run ends.
+        co_await m_rowsBehind.drain();
+    } while (!m_queue.isEmpty() && !ended());
     m_applyingChanges = false;
 }
 
 // Batches
 
-QCoro::Task<> FreshnessFlow::applyBatch(QList<IndexChange> changes, quint64 latestEventId)
+QCoro::Task<> FreshnessFlow::applyBatch(std::shared_ptr<QCoro::Task<QList<IndexChange>>> checked,
+                                        quint64 latestEventId)
 {
+    QList<IndexChange> changes = co_await std::move(*checked);
+    if (ended())
+        co_return;
     const bool applied = co_await applyChangeList(std::move(changes));
     if (ended())
         co_return;
@@ -190,36 +246,18 @@ QCoro::Task<bool> FreshnessFlow::applyChangeList(QList<IndexChange> changes)
     if (changes.isEmpty())
         co_return false;
 
-    // Each change becomes one insertion or one removal, decided once here, so
-    // that the index and the database make the same decision even if the
-    // item comes or goes meanwhile. A rename, or an item both created and
-    // removed, may or may not have left something at its path: what is there
-    // now decides. A change that asks for a rescan is left to the rescan
-    // entirely.
-    QList<IndexChange> decided;
+    // A batch's changes were decided on arrival; deciding them again looks
+    // nothing up.
+    QList<IndexChange> made = decided(changes);
     QStringList rescans;
-    for (const IndexChange &change : std::as_const(changes)) {
-        if (change.mustRescanSubtree) {
+    made.removeIf([&](const IndexChange &change) {
+        if (change.mustRescanSubtree)
             rescans.append(standardizedPath(change.path));
-            continue;
-        }
-        bool present = false;
-        if (change.renamed || (change.created && change.removed))
-            present = itemExists(change.path);
-        else if (change.created)
-            present = true;
-        else if (!change.removed)
-            continue;
-        IndexChange one;
-        one.path = change.path;
-        one.isDirectory = change.isDirectory;
-        one.created = present;
-        one.removed = !present;
-        decided.append(one);
-    }
+        return change.mustRescanSubtree;
+    });
 
-    if (!decided.isEmpty()) {
-        co_await m_context->index().applyChanges(std::move(decided));
+    if (!made.isEmpty()) {
+        co_await applyBehind(std::move(made));
         if (ended())
             co_return false;
     }
@@ -227,6 +265,17 @@ QCoro::Task<bool> FreshnessFlow::applyChangeList(QList<IndexChange> changes)
         m_rescanCoalescer.enqueue(folder);
     co_await drainRescans();
     co_return true;
+}
+
+// Hands `changes` to the index and their rows to the database, and returns
+// once the index has them.
+QCoro::Task<> FreshnessFlow::applyBehind(QList<IndexChange> changes)
+{
+    const qsizetype rows = changes.size();
+    co_await m_rowsBehind.room(rows);
+    SearchIndexHandle::Handover handover = m_context->index().handOverChanges(std::move(changes));
+    m_rowsBehind.keep(std::move(handover.rows), rows);
+    co_await std::move(handover.index);
 }
 
 // Rescans
@@ -278,16 +327,17 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
         if (batch->isEmpty())
             continue;
         found = true;
-        co_await handle.writeEntries(*batch);
+        co_await m_rowsBehind.room(batch->size());
         if (ended())
             co_return found;
+        m_rowsBehind.keep(handle.writeEntries(*batch), batch->size());
         QStringList paths;
         paths.reserve(batch->size());
         for (const RawEntry &entry : std::as_const(*batch))
             paths.append(standardizedPath(entry.url));
-        co_await handle.change(foundAgain(*batch));
-        if (ended())
-            co_return found;
+        // Handed over together: the worker marks the entries right after
+        // making them.
+        QCoro::Task<> ingested = handle.change(foundAgain(*batch));
         auto mark = index->run([seen, paths = std::move(paths)](SearchIndex &i) {
             seen->resize(std::size_t(i.entryCount()));
             for (const QString &path : paths) {
@@ -296,6 +346,7 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
             }
         });
         co_await std::move(mark);
+        co_await std::move(ingested);
         if (ended())
             co_return found;
     }
@@ -340,7 +391,7 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
     QList<IndexChange> gone = co_await std::move(sweep);
     if (ended() || gone.isEmpty())
         co_return found;
-    co_await handle.applyChanges(std::move(gone));
+    co_await applyBehind(std::move(gone));
     co_return found;
 }
 

@@ -4,6 +4,8 @@
 #include "model/search/NoiseExclusionMatcher.h"
 #include "model/search/RescanCoalescer.h"
 #include "search/store/TaskHandle.h"
+#include "search/store/WriteBehind.h"
+#include "services/scheduling/SerialExecutor.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -30,7 +32,8 @@ class SearchFlow;
 // the order they arrived: two batches that touch one path never reach the
 // database out of order, and a batch's checkpoint is recorded only after
 // every earlier one. A step that throws loses its own changes, never the
-// ones queued after it.
+// ones queued after it. Their rows are written behind the index (see
+// WriteBehind): the next step starts once the index has the changes.
 //
 // GUI thread; held by std::shared_ptr (see holding()).
 class FreshnessFlow : public std::enable_shared_from_this<FreshnessFlow> {
@@ -71,8 +74,8 @@ public:
     // The latest event id whose changes are applied, waiting to be saved as
     // the checkpoint.
     std::optional<quint64> pendingCheckpoint() const { return m_pendingCheckpoint; }
-    // Whether changes (a batch, a catch-up, a sweep) are being applied or
-    // wait their turn.
+    // Whether changes (a batch, a catch-up, a sweep) are being applied, wait
+    // their turn, or have rows still being written.
     bool isApplyingChanges() const { return m_applyingChanges; }
 
 private:
@@ -90,8 +93,12 @@ private:
     // it was empty.
     void queue(Work work);
     QCoro::Task<> applyInOrder(Work work);
-    QCoro::Task<> applyBatch(QList<IndexChange> changes, quint64 latestEventId);
+    // The batch's changes each decided on m_existenceChecks.
+    QCoro::Task<QList<IndexChange>> checkedOnWorker(QList<IndexChange> changes);
+    QCoro::Task<> applyBatch(std::shared_ptr<QCoro::Task<QList<IndexChange>>> checked,
+                             quint64 latestEventId);
     QCoro::Task<bool> applyChangeList(QList<IndexChange> changes);
+    QCoro::Task<> applyBehind(QList<IndexChange> changes);
     QCoro::Task<> drainRescans();
     QCoro::Task<bool> rescan(QString folder, QList<Rule> rules);
     QCoro::Task<> catchUp(quint64 since, quint64 now);
@@ -117,6 +124,8 @@ private:
     TaskHandle m_checkpointPersistTask;
     QList<Work> m_queue;
     bool m_applyingChanges = false;
+    // About two large batches' rows, tens of megabytes at most.
+    WriteBehind m_rowsBehind {100'000};
     // The latest event id recorded as the checkpoint in this run: the
     // checkpoint never moves back.
     std::optional<quint64> m_lastRecordedCheckpoint;
@@ -130,4 +139,8 @@ private:
     // again at the next checkpoint or sweep.
     bool m_someFoldersUnwatched = false;
     bool m_unwatchedKnown = true;
+    // Looks up what exists for the batches as they arrive. Last: it ends
+    // (running what is queued, which stops early once the store has ended)
+    // before anything else of the flow goes.
+    SerialExecutor m_existenceChecks;
 };

@@ -43,14 +43,23 @@ QCoro::Task<> SearchIndexHandle::change(IndexEdit edit)
     co_await std::move(apply);
 }
 
-QCoro::Task<> SearchIndexHandle::applyChanges(QList<IndexChange> changes)
+SearchIndexHandle::Handover SearchIndexHandle::handOverChanges(QList<IndexChange> changes)
 {
     IndexEdit edit {IndexEdit::Apply {std::move(changes)}};
     QList<SearchIndexDatabase::ChangeStep> steps = databaseSteps(edit);
-    co_await change(std::move(edit));
+    // Each task runs up to its first wait here, handing its step over.
+    QCoro::Task<> index = change(std::move(edit));
     // One transaction for the batch, a savepoint per step: a step that fails
     // loses nothing of the others.
-    co_await write(&SearchIndexDatabase::applyChangeSteps, std::move(steps));
+    QCoro::Task<> rows = write(&SearchIndexDatabase::applyChangeSteps, std::move(steps));
+    return {std::move(index), std::move(rows)};
+}
+
+QCoro::Task<> SearchIndexHandle::applyChanges(QList<IndexChange> changes)
+{
+    Handover handover = handOverChanges(std::move(changes));
+    co_await std::move(handover.index);
+    co_await std::move(handover.rows);
 }
 
 QCoro::Task<> SearchIndexHandle::makeChangesAgain(QList<IndexEdit> edits)

@@ -77,7 +77,14 @@ public:
     // Makes `edit` on the index in use. Every change of the index's contents
     // goes through here, so that the open journals note it.
     QCoro::Task<> change(IndexEdit edit);
-    // Makes file-system changes on the index, then on the database's rows.
+    // File-system changes handed to the index and to the database's rows at
+    // once, each worker making them in its turn: the two steps to await.
+    struct Handover {
+        QCoro::Task<> index;
+        QCoro::Task<> rows;
+    };
+    Handover handOverChanges(QList<IndexChange> changes);
+    // Makes file-system changes on the index and on the database's rows.
     QCoro::Task<> applyChanges(QList<IndexChange> changes);
     // Makes `edits` again on the index in use and in the database, after a
     // crawl that may have written over them. Every step is handed over

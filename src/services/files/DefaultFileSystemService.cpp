@@ -6,11 +6,13 @@
 #include "model/files/NewNameValidity.h"
 #include "model/files/Paths.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/NativeName.h"
 #include "platform/files/TemporaryName.h"
 #include "services/files/FileErrorMapping.h"
 #include "services/files/OperationJournal.h"
 
 #include <cerrno>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -121,27 +123,20 @@ QString extensionOf(const QString &name)
     return dot <= 0 ? QString() : name.mid(dot + 1);
 }
 
+// Refuses the whole operation before its first step when any of its paths
+// holds a name that is not valid UTF-8: no step may reach another item that
+// reads alike, and none is undone half-way.
+void refuseUndecodable(const QString &operation, std::initializer_list<QString> paths)
+{
+    for (const QString &path : paths)
+        NativeName::refuse(operation, path);
+}
+
 OperationJournal &noJournal()
 {
     static NoOperationJournal none;  // keeps nothing, so one serves every service
     return none;
 }
-
-// Ends the journal's record when the operation ends, done or undone.
-class JournalScope {
-public:
-    JournalScope(OperationJournal &journal, const OperationJournalRecord &record)
-        : m_journal(journal)
-    {
-        m_journal.begin(record);
-    }
-    ~JournalScope() { m_journal.end(); }
-    JournalScope(const JournalScope &) = delete;
-    JournalScope &operator=(const JournalScope &) = delete;
-
-private:
-    OperationJournal &m_journal;
-};
 
 OperationJournalRecord journalRecord(JournalKind kind)
 {
@@ -218,7 +213,7 @@ QList<FileItem> DefaultFileSystemService::listEntries(const QString &folder,
                     return FileSystemService::listEntries(folder, names, showHidden);
             }
         }
-        DirectoryEntry entry {name, *status, false};
+        DirectoryEntry entry {NativeName::shown(name), name, *status, false};
         if (status->type == FileType::symlink) {
             try {
                 const std::optional<FileStatus> target = m_ops.status(m_ops.resolvedPath(path));
@@ -238,7 +233,7 @@ FileItem DefaultFileSystemService::makeFileItem(const QString &folder,
     const bool isDirectory = entry.status.type == FileType::directory
         || (entry.status.type == FileType::symlink && entry.leadsToDirectory);
     FileItem item;
-    item.url = appendingPathComponent(folder, entry.name);
+    item.url = appendingPathComponent(folder, entry.exactName);
     item.name = entry.name;
     item.isDirectory = isDirectory;
     if (!isDirectory)
@@ -284,6 +279,7 @@ QString DefaultFileSystemService::rename(const QString &item, const QString &new
     const QString folder = parentOf(item);
     const QString destination = appendingPathComponent(folder, newName);
     try {
+        refuseUndecodable(QStringLiteral("rename"), {item, destination});
         m_ops.renameNoReplace(item, destination);
         return destination;
     } catch (const SysError &error) {
@@ -377,10 +373,18 @@ void DefaultFileSystemService::moveToTrash(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
+    for (const QString &path : paths) {
+        try {
+            NativeName::refuse(QStringLiteral("moveToTrash"), path);
+        } catch (const SysError &error) {
+            throw deleteErrorFrom(error, NativeName::shown(path));
+        }
+    }
     OperationJournalRecord journaled = journalRecord(JournalKind::trash);
     for (const QString &path : paths)
         journaled.items.append({path});
-    const JournalScope scope(m_journal, journaled);
+    // Ends, done or undone, when the operation does.
+    const std::unique_ptr<OperationJournal::Entry> entry = m_journal.begin(journaled);
     std::vector<TrashCompensation> records;
     for (const QString &path : paths) {
         try {
@@ -400,7 +404,7 @@ QList<PathMapping> DefaultFileSystemService::move(const QList<TransferOperation>
     if (operations.isEmpty())
         return {};
     const OperationJournalRecord journaled = transferRecord(JournalKind::move, operations);
-    const JournalScope scope(m_journal, journaled);
+    const std::unique_ptr<OperationJournal::Entry> entry = m_journal.begin(journaled);
     std::vector<TransferCompensation> records;
     QList<PathMapping> mappings;
     for (qsizetype i = 0; i < operations.size(); ++i) {
@@ -432,7 +436,7 @@ void DefaultFileSystemService::copy(const QList<TransferOperation> &operations)
     if (operations.isEmpty())
         return;
     const OperationJournalRecord journaled = transferRecord(JournalKind::copy, operations);
-    const JournalScope scope(m_journal, journaled);
+    const std::unique_ptr<OperationJournal::Entry> entry = m_journal.begin(journaled);
     std::vector<CopyCompensation> records;
     for (qsizetype i = 0; i < operations.size(); ++i) {
         const TransferOperation &operation = operations.at(i);
@@ -455,6 +459,12 @@ void DefaultFileSystemService::copy(const QList<TransferOperation> &operations)
 void DefaultFileSystemService::checkTransfers(const QList<TransferOperation> &operations) const
 {
     for (const TransferOperation &operation : operations) {
+        try {
+            refuseUndecodable(QStringLiteral("transfer"),
+                              {operation.source, operation.destination});
+        } catch (const SysError &error) {
+            throw transferErrorFrom(error, NativeName::shown(lastPathComponent(operation.source)));
+        }
         if (const auto reason = refusalOf(operation))
             throw TransferError::failed(lastPathComponent(operation.source), *reason);
     }
@@ -519,6 +529,13 @@ void DefaultFileSystemService::batchRename(const QList<PathMapping> &plan)
 
     if (plan.isEmpty())
         return;
+    for (const PathMapping &mapping : plan) {
+        try {
+            refuseUndecodable(QStringLiteral("rename"), {mapping.from, mapping.to});
+        } catch (const SysError &error) {
+            throw batchRenameErrorFrom(error, NativeName::shown(lastPathComponent(mapping.from)));
+        }
+    }
     // Every item leaves its old name before any takes its new one, so names
     // can be swapped or passed round a cycle.
     OperationJournalRecord journaled = journalRecord(JournalKind::batchRename);
@@ -527,7 +544,7 @@ void DefaultFileSystemService::batchRename(const QList<PathMapping> &plan)
         temporaries.append(temporaryName(parentOf(mapping.from), lastPathComponent(mapping.from)));
         journaled.items.append({mapping.from, mapping.to, temporaries.last()});
     }
-    const JournalScope scope(m_journal, journaled);
+    const std::unique_ptr<OperationJournal::Entry> entry = m_journal.begin(journaled);
     for (qsizetype i = 0; i < plan.size(); ++i) {
         try {
             m_ops.renameNoReplace(plan.at(i).from, temporaries.at(i));
@@ -536,7 +553,7 @@ void DefaultFileSystemService::batchRename(const QList<PathMapping> &plan)
         }
         records.push_back(ToTemp {plan.at(i).from, temporaries.at(i)});
     }
-    m_journal.enterSecondPhase();
+    entry->enterSecondPhase();
     for (qsizetype i = 0; i < plan.size(); ++i) {
         try {
             m_ops.renameNoReplace(temporaries.at(i), plan.at(i).to);

@@ -11,12 +11,56 @@ namespace {
 const QString kPrefix = QStringLiteral("operation-");
 const QString kSuffix = QStringLiteral(".journal");
 
-void logJournal(const QString &message)
+void logJournal(const QString &message, const SysError &error)
 {
-    ML_LOG(LogCategory::fileSystem, message, LogLevel::warn);
+    ML_LOG(LogCategory::fileSystem, message.arg(QString::fromUtf8(error.what())), LogLevel::warn);
 }
 
 }  // namespace
+
+class FileOperationJournal::SlotEntry final : public OperationJournal::Entry {
+public:
+    SlotEntry(FileOperationJournal &journal, Slot &slot)
+        : m_journal(journal)
+        , m_slot(slot)
+    { }
+
+    ~SlotEntry() override
+    {
+        if (!m_failed) {
+            try {
+                m_slot.file.markEnded();
+            } catch (const SysError &error) {
+                logJournal(QStringLiteral("Cannot mark an operation's record as ended, so its "
+                                          "file goes: %1"),
+                           error);
+                m_failed = true;
+            }
+        }
+        m_journal.release(m_slot, m_failed);
+    }
+    SlotEntry(const SlotEntry &) = delete;
+    SlotEntry &operator=(const SlotEntry &) = delete;
+
+    void enterSecondPhase() override
+    {
+        try {
+            m_slot.file.enterSecondPhase();
+        } catch (const SysError &error) {
+            // The record still tells the first phase, which a sweep can
+            // settle without loss (a taken old name is reported); the file
+            // is not trusted for another operation.
+            logJournal(QStringLiteral("Cannot record the second phase of a batch rename: %1"),
+                       error);
+            m_failed = true;
+        }
+    }
+
+private:
+    FileOperationJournal &m_journal;
+    Slot &m_slot;
+    bool m_failed = false;
+};
 
 FileOperationJournal::FileOperationJournal(QString folder, UuidSource &uuids)
     : m_folder(std::move(folder))
@@ -25,7 +69,10 @@ FileOperationJournal::FileOperationJournal(QString folder, UuidSource &uuids)
 
 FileOperationJournal::~FileOperationJournal()
 {
-    end();
+    if (m_preparing.joinable())
+        m_preparing.join();
+    for (const std::unique_ptr<Slot> &slot : m_slots)
+        slot->file.remove();
 }
 
 bool FileOperationJournal::isJournalName(const QString &name)
@@ -33,34 +80,90 @@ bool FileOperationJournal::isJournalName(const QString &name)
     return name.startsWith(kPrefix) && name.endsWith(kSuffix);
 }
 
-void FileOperationJournal::begin(const OperationJournalRecord &record)
+QString FileOperationJournal::newPath() const
 {
-    end();
-    const QString path
-        = appendingPathComponent(m_folder, kPrefix + uuidText(m_uuids.make()) + kSuffix);
-    try {
-        DataFileCalls::makeFolders(m_folder);
-        m_file = JournalFile::create(path, encodeJournalRecord(record));
-    } catch (const SysError &error) {
-        logJournal(QStringLiteral("Cannot record the operation in \"%1\", so a kill would leave "
-                                  "its temporary items behind: %2")
-                       .arg(path, QString::fromUtf8(error.what())));
-    }
+    return appendingPathComponent(m_folder, kPrefix + uuidText(m_uuids.make()) + kSuffix);
 }
 
-void FileOperationJournal::enterSecondPhase()
+void FileOperationJournal::prepare()
 {
-    if (!m_file.isOpen())
+    makeReady(newPath());
+}
+
+void FileOperationJournal::prepareInBackground()
+{
+    // Named here; the other thread only makes the file.
+    m_preparing = std::jthread([this, path = newPath()] { makeReady(path); });
+}
+
+void FileOperationJournal::makeReady(const QString &path)
+{
+    const std::lock_guard lock(m_mutex);
+    if (Slot *free = takeFreeSlot()) {
+        free->busy = false;
         return;
+    }
     try {
-        m_file.append(secondPhaseLine());
+        addSlot(path).busy = false;
     } catch (const SysError &error) {
-        logJournal(QStringLiteral("Cannot record the second phase of a batch rename: %1")
-                       .arg(QString::fromUtf8(error.what())));
+        logJournal(QStringLiteral("Cannot make the operation journal \"%1\" ready: %2").arg(path),
+                   error);
     }
 }
 
-void FileOperationJournal::end()
+FileOperationJournal::Slot *FileOperationJournal::takeFreeSlot()
 {
-    m_file.remove();
+    for (const std::unique_ptr<Slot> &slot : m_slots) {
+        if (!slot->busy) {
+            slot->busy = true;
+            return slot.get();
+        }
+    }
+    return nullptr;
+}
+
+FileOperationJournal::Slot &FileOperationJournal::addSlot(const QString &path)
+{
+    DataFileCalls::makeFolders(m_folder);
+    m_slots.push_back(std::make_unique<Slot>(Slot {JournalSlotFile::create(path), true}));
+    return *m_slots.back();
+}
+
+std::unique_ptr<OperationJournal::Entry>
+FileOperationJournal::begin(const OperationJournalRecord &record)
+{
+    Slot *slot = nullptr;
+    try {
+        const std::lock_guard lock(m_mutex);
+        slot = takeFreeSlot();
+        if (!slot)
+            slot = &addSlot(newPath());
+    } catch (const SysError &error) {
+        logJournal(QStringLiteral("Cannot make a file to record the operation in, so a kill "
+                                  "would leave its temporary items behind: %1"),
+                   error);
+        return NoOperationJournal().begin(record);
+    }
+    // The slot is this operation's alone until released.
+    try {
+        slot->file.record(record);
+    } catch (const SysError &error) {
+        logJournal(QStringLiteral("Cannot record the operation, so a kill would leave its "
+                                  "temporary items behind: %1"),
+                   error);
+        release(*slot, /*failed=*/true);
+        return NoOperationJournal().begin(record);
+    }
+    return std::make_unique<SlotEntry>(*this, *slot);
+}
+
+void FileOperationJournal::release(Slot &slot, bool failed)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!failed) {
+        slot.busy = false;
+        return;
+    }
+    slot.file.remove();
+    std::erase_if(m_slots, [&](const std::unique_ptr<Slot> &held) { return held.get() == &slot; });
 }

@@ -2,6 +2,7 @@
 
 #include "model/files/FileItem.h"
 #include "model/files/PathMapping.h"
+#include "model/files/Paths.h"
 #include "model/operations/BatchRenameError.h"
 #include "model/operations/DeleteError.h"
 #include "model/operations/RenameError.h"
@@ -39,7 +40,7 @@ public:
     {
         QHash<QString, FileItem> byName;
         for (FileItem &item : listDirectory(folder, showHidden))
-            byName.insert(item.name, std::move(item));
+            byName.insert(lastPathComponent(item.url), std::move(item));  // the exact name
         QList<FileItem> found;
         for (const QString &name : names) {
             if (const auto item = byName.constFind(name); item != byName.cend())

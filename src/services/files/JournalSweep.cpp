@@ -1,6 +1,7 @@
 #include "services/files/JournalSweep.h"
 
 #include "model/files/Paths.h"
+#include "model/operations/JournalSlot.h"
 #include "platform/files/DataFileCalls.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/JournalFile.h"
@@ -48,9 +49,9 @@ SweepReport JournalSweep::run()
         if (!journal)
             continue;  // Another running copy of the program is using it.
         // A record cut short was written before its operation's first step:
-        // nothing was changed yet.
+        // nothing was changed yet. An ended one has nothing left to settle.
         if (const std::optional<OperationJournalRecord> record
-            = decodeJournalRecord(journal->bytes())) {
+            = decodeJournalFile(journal->bytes())) {
             logStep(QStringLiteral("Settling an operation cut off at %1 (\"%2\")")
                         .arg(record->started.toString(Qt::ISODate), path));
             const SweepReport own = settle(*record);

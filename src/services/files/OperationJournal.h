@@ -2,26 +2,37 @@
 
 #include "model/operations/OperationJournalRecord.h"
 
+#include <memory>
+
 // Where a multi-item file operation records what it is about to do, so that
 // the next start can finish or undo what a killed one left (JournalSweep).
-// One operation at a time: begin, perhaps enterSecondPhase, end.
+// Operations running at once each hold a record of their own.
 class OperationJournal {
 public:
+    // A running operation's record. Destroyed when the operation ended, done
+    // or undone: the record then tells that nothing is left to settle.
+    class Entry {
+    public:
+        virtual ~Entry() = default;
+        // A batch rename's items have all left their old names.
+        virtual void enterSecondPhase() = 0;
+    };
+
     virtual ~OperationJournal() = default;
     // Records the operation before its first step. Never throws: when the
     // record cannot be written, that is logged and the operation goes on
     // without one, as it did before journals existed.
-    virtual void begin(const OperationJournalRecord &record) = 0;
-    // A batch rename's items have all left their old names.
-    virtual void enterSecondPhase() = 0;
-    // The operation ended, done or undone: its record goes.
-    virtual void end() = 0;
+    virtual std::unique_ptr<Entry> begin(const OperationJournalRecord &record) = 0;
 };
 
 // Keeps no record: for tests and benchmarks that never kill an operation.
 class NoOperationJournal final : public OperationJournal {
 public:
-    void begin(const OperationJournalRecord &) override { }
-    void enterSecondPhase() override { }
-    void end() override { }
+    std::unique_ptr<Entry> begin(const OperationJournalRecord &) override
+    {
+        struct Nothing final : Entry {
+            void enterSecondPhase() override { }
+        };
+        return std::make_unique<Nothing>();
+    }
 };

@@ -75,8 +75,10 @@ QSet<QString> AppState::existingNamesIn(FileSystemService &service, const QStrin
         return {};
     }
     QSet<QString> names;
+    // The exact names: an item whose name is not valid UTF-8 shows like
+    // another but does not stand in its way.
     for (const FileItem &item : listed)
-        names.insert(item.name);
+        names.insert(lastPathComponent(item.url));
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "state/app/BrowserTab.h"
 
 #include "model/files/Paths.h"
+#include "platform/files/NativeName.h"
 
 BrowserTab::BrowserTab(QUuid id, std::unique_ptr<Navigator> navigator, bool isPinned,
                        QObject *parent)
@@ -33,6 +34,6 @@ void BrowserTab::setPinned(bool pinned)
 
 QString BrowserTab::title() const
 {
-    const QString name = lastPathComponent(m_navigator->currentPath());
+    const QString name = NativeName::shown(lastPathComponent(m_navigator->currentPath()));
     return name.isEmpty() ? QStringLiteral("/") : name;
 }

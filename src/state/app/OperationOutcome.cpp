@@ -8,6 +8,8 @@
 #include "platform/files/SysError.h"
 #include "services/logging/Log.h"
 
+#include <cerrno>
+
 OperationOutcome OperationOutcome::from(std::exception_ptr error, const QString &fallbackKey)
 {
     if (!error)
@@ -16,7 +18,10 @@ OperationOutcome OperationOutcome::from(std::exception_ptr error, const QString 
         std::rethrow_exception(error);
     } catch (const DeleteError &deleteError) {
         OperationOutcome outcome {deleteError.userMessage(), std::nullopt};
-        if (deleteError.kind() != ItemOperationError::Case::rollbackFailed)
+        // An item whose name is not valid UTF-8 cannot be named to a file
+        // manager: its shown path would show another item, or none.
+        if (deleteError.kind() != ItemOperationError::Case::rollbackFailed
+            && !(deleteError.reason() == ErrorReason::of(EILSEQ)))
             outcome.itemToReveal = deleteError.item();
         return outcome;
     } catch (const ItemOperationError &itemError) {

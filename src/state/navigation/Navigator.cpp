@@ -3,6 +3,7 @@
 #include "model/basics/Text.h"
 #include "model/files/Paths.h"
 #include "model/lists/VisitRecording.h"
+#include "platform/files/NativeName.h"
 #include "services/desktop/Clipboard.h"
 #include "services/desktop/FileOpener.h"
 #include "services/stores/FolderSettingsStore.h"
@@ -351,24 +352,38 @@ void Navigator::openSelection()
     if (!item)
         return;
     if (item->isDirectory)
-        navigate(item->url);
-    else
+        navigate(item->url);  // the listing refuses an undecodable folder and says why
+    else if (!refusesUndecodable({item->url}))
         m_fileOpener.open(item->url);
 }
 
 void Navigator::copyPath()
 {
+    const std::optional<FileItem> item = m_view->cursorItem();
     if (markedItemIDs().size() >= 2)
         copyMarkedPaths();
-    else if (const std::optional<FileItem> item = m_view->cursorItem())
-        m_clipboard.copy(item->url);
-    else
+    else if (!item)
         m_clipboard.copy(m_currentPath);
+    else if (!refusesUndecodable({item->url}))
+        m_clipboard.copy(item->url);
 }
 
 void Navigator::copyMarkedPaths()
 {
-    m_clipboard.copy(idsOf(m_view->markedItems()).join(QLatin1Char('\n')));
+    const QStringList paths = idsOf(m_view->markedItems());
+    if (!refusesUndecodable(paths))
+        m_clipboard.copy(paths.join(QLatin1Char('\n')));
+}
+
+bool Navigator::refusesUndecodable(const QStringList &paths)
+{
+    const auto undecodable = std::find_if(paths.cbegin(), paths.cend(), [](const QString &path) {
+        return NativeName::isUndecodable(path);
+    });
+    if (undecodable == paths.cend())
+        return false;
+    Q_EMIT undecodableItemRefused(*undecodable);
+    return true;
 }
 
 QString Navigator::terminalDirectory() const

@@ -163,6 +163,10 @@ public:
     // Puts the marked paths on the clipboard, in display order, one per line
     // (empty with nothing marked).
     void copyMarkedPaths();
+    // An item whose name is not valid UTF-8 can be neither opened nor named
+    // in a copied path: the other program would reach another item, or none.
+    // Such an item makes these actions do nothing but emit
+    // undecodableItemRefused.
     // The cursor folder, else currentPath.
     QString terminalDirectory() const;
     // The cursor folder, the cursor file's folder, else currentPath.
@@ -182,6 +186,8 @@ public:
     bool removePaths(const QSet<QString> &deletedPaths);
 
 Q_SIGNALS:
+    // `path` was not opened or copied: its name is not valid UTF-8.
+    void undecodableItemRefused(const QString &path);
     void currentPathChanged(const QString &path);
     void itemsChanged(const QList<FileItem> &items);
     void loadErrorChanged(const std::optional<NavigatorLoadError> &error);
@@ -206,6 +212,7 @@ private:
     void keepCursorForLaterListing(const std::optional<QString> &cursorBefore);
     void enterHistoryEntry(int index);
     void leaveFolderView();
+    bool refusesUndecodable(const QStringList &paths);
     void recordVisit();
     void storeFolderSettings(const FolderSettings &settings);
     // Lists the folder in the background once control returns to the event

@@ -237,16 +237,17 @@ NavigatorListing::Result NavigatorListing::makePatchedListing(FileSystemService 
         return makeListing(fileSystem, job);
     }
     // What the named entries were, and what they are now; only those that
-    // differ are replaced.
+    // differ are replaced. Matched by the exact name in the path: two names
+    // that are not valid UTF-8 may show alike.
     const QSet<QString> names(job.entryNames.cbegin(), job.entryNames.cend());
     QHash<QString, const FileItem *> shownByName;
     for (const FileItem &item : job.base->items()) {
-        if (names.contains(item.name))
-            shownByName.insert(item.name, &item);
+        if (const QString name = lastPathComponent(item.id()); names.contains(name))
+            shownByName.insert(name, &item);
     }
     QHash<QString, const FileItem *> foundByName;
     for (const FileItem &item : std::as_const(found))
-        foundByName.insert(item.name, &item);
+        foundByName.insert(lastPathComponent(item.id()), &item);
     QSet<QString> removed;
     QList<FileItem> added;
     for (const QString &name : job.entryNames) {

@@ -1,5 +1,7 @@
 #include "views/browser/BreadcrumbSegment.h"
 
+#include "platform/files/NativeName.h"
+
 #include <QDir>
 
 QList<BreadcrumbSegment> breadcrumbSegments(const QString &folder)
@@ -18,7 +20,7 @@ QList<BreadcrumbSegment> breadcrumbSegments(const QString &folder)
         if (url != root)
             url += QLatin1Char('/');
         url += component;
-        segments.append({component, url});
+        segments.append({NativeName::shown(component), url});
     }
     return segments;
 }

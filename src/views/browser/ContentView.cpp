@@ -5,6 +5,7 @@
 #include "model/keys/KeyCommandTable.h"
 #include "model/keys/KeyPress.h"
 #include "platform/desktop/ProcessLauncher.h"
+#include "platform/files/NativeName.h"
 #include "platform/preview/PreviewPanel.h"
 #include "services//desktop/QuickLookPreviewController.h"
 #include "services/keys/KeyEventMonitor.h"
@@ -113,6 +114,8 @@ ContentView::ContentView(Navigator &navigator, AppState &appState, AppSettingsSt
     connect(m_toolbar, &PaneToolbar::commandTriggered, this, &ContentView::runToolbarCommand);
     connect(this, &ContentView::showViewOptionsChanged, this, &ContentView::presentViewOptions);
     connect(&m_navigator, &Navigator::currentPathChanged, this, &ContentView::updateTitle);
+    connect(&m_navigator, &Navigator::undecodableItemRefused, this,
+            &ContentView::refuseUndecodableItem);
     updateTitle();
 
     m_table->setOnContextMenuCommand([this](const KeyCommand &command) { dispatch(command); });
@@ -280,6 +283,8 @@ void ContentView::dispatch(const KeyCommand &command)
         m_navigator.setSearchActive(true);
         break;
     case C::addBookmark:
+        if (refusesUndecodable(m_navigator.terminalDirectory()))
+            break;
         m_bookmarks.add(m_navigator.terminalDirectory());
         Q_EMIT bookmarkAddedTokenChanged(++m_bookmarkAddedToken);
         setShowBookmarkAdded(true);
@@ -368,8 +373,27 @@ void ContentView::openInTerminal()
     }
 }
 
+bool ContentView::refusesUndecodable(const QString &path)
+{
+    if (!NativeName::isUndecodable(path))
+        return false;
+    refuseUndecodableItem(path);
+    return true;
+}
+
+void ContentView::refuseUndecodableItem(const QString &path)
+{
+    m_environment.alerts.showWarning(
+        this,
+        m_environment.language.text(LocalizedText::fromKey(
+            QStringLiteral(QT_TRID_NOOP("content.undecodableName.refused")),
+            {LocalizedText::verbatimText(NativeName::shown(QFileInfo(path).fileName()))})));
+}
+
 void ContentView::sendToClaudeCode()
 {
+    if (refusesUndecodable(m_navigator.launchDirectory()))
+        return;
     try {
         m_terminal.openClaudeCode(m_navigator.launchDirectory());
     } catch (const std::exception &error) {
@@ -482,7 +506,7 @@ void ContentView::setPreviewOpen(bool open)
 
 QString ContentView::navigationTitle() const
 {
-    const QString name = QFileInfo(m_navigator.currentPath()).fileName();
+    const QString name = NativeName::shown(QFileInfo(m_navigator.currentPath()).fileName());
     return name.isEmpty() ? QStringLiteral("/") : name;
 }
 

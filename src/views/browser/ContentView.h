@@ -147,6 +147,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // Tells the user that the item at `path`, whose name is not valid UTF-8,
+    // was not opened, copied or handed on; true when so.
+    bool refusesUndecodable(const QString &path);
+    void refuseUndecodableItem(const QString &path);
     // Lists the navigator's folder again; the result arrives after the
     // command that changed the folder has returned.
     void updateTitle();

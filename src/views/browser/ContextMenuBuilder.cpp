@@ -2,6 +2,7 @@
 
 #include "platform/desktop/ApplicationRegistry.h"
 #include "platform/desktop/ProcessLauncher.h"
+#include "platform/files/NativeName.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/logging/Log.h"
 #include "views/browser/OpenAsList.h"
@@ -36,7 +37,8 @@ void ContextMenuBuilder::addSeparator()
 bool ContextMenuBuilder::addOpenAs(const QString &title, ApplicationRegistry *registry,
                                    const QString &path)
 {
-    if (!registry)
+    // No application can be handed a name that is not valid UTF-8.
+    if (!registry || NativeName::isUndecodable(path))
         return false;
     const QList<DesktopApplication> applications = openAsList(*registry, path);
     if (applications.isEmpty())

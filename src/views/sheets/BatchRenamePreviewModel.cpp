@@ -1,6 +1,7 @@
 #include "views/sheets/BatchRenamePreviewModel.h"
 
 #include "model/files/Paths.h"
+#include "platform/files/NativeName.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
 
@@ -46,7 +47,7 @@ QVariant BatchRenamePreviewModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case currentName:
-            return lastPathComponent(row.source);
+            return NativeName::shown(lastPathComponent(row.source));
         case arrow:
             return QStringLiteral("→");
         case newName:

@@ -6,6 +6,7 @@
 #include "model/files/FileNameParts.h"
 #include "model/files/NewNameValidity.h"
 #include "model/files/Paths.h"
+#include "platform/files/NativeName.h"
 #include "services/language/LanguageEnvironment.h"
 #include "views/common/Metrics.h"
 #include "views/common/SegmentedPicker.h"
@@ -57,7 +58,7 @@ ConflictResolutionSheet::ConflictResolutionSheet(QStringList conflicts, QString 
         auto *layout = new QVBoxLayout(frame);
         layout->setContentsMargins(kRowInset, kRowInset, kRowInset, kRowInset);
         layout->setSpacing(4);
-        const QString fileName = lastPathComponent(conflict);
+        const QString fileName = NativeName::shown(lastPathComponent(conflict));
         auto *name = new QLabel(frame);
         name->setText(name->fontMetrics().elidedText(
             fileName, Qt::ElideMiddle,

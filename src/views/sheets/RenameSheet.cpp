@@ -2,6 +2,7 @@
 
 #include "model/files/NewNameValidity.h"
 #include "model/files/Paths.h"
+#include "platform/files/NativeName.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/AppState.h"
 #include "views/browser/OperationErrorText.h"
@@ -19,7 +20,7 @@ RenameSheet::RenameSheet(QString targetPath, AppState &appState, LanguageEnviron
                          QWidget *parent)
     : SheetDialog(language, Metrics::renameSheetWidth, parent)
     , m_targetPath(std::move(targetPath))
-    , m_currentName(lastPathComponent(m_targetPath))
+    , m_currentName(NativeName::shown(lastPathComponent(m_targetPath)))
     , m_appState(appState)
     , m_field(new QLineEdit(m_currentName, this))
 {

@@ -1,5 +1,7 @@
 #include "PaneFixture.h"
 
+#include "model/files/Paths.h"
+#include "platform/files/NativeName.h"
 #include "services/desktop/QuickLookPreviewController.h"
 #include "services/logging/Log.h"
 #include "support/RecordingSystemLog.h"
@@ -9,6 +11,9 @@
 #include <QVBoxLayout>
 
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -375,6 +380,37 @@ TEST_F(ContentViewDispatch, AFailedHandOffIsLoggedAndShownButATerminalFailureOnl
     EXPECT_TRUE(alerts.warnings.isEmpty());
     pane->dispatch(KeyCommand::Case::sendToClaudeCode);
     EXPECT_EQ(alerts.warnings, QStringList {language.text(terminal.failure->errorDescription())});
+}
+
+// A folder whose name is not valid UTF-8 ("dir\xfe"): handed to no other
+// program, bookmarked nowhere, its path copied nowhere; entered, it says why
+// it cannot be listed.
+TEST_F(ContentViewDispatch, AnUndecodableFolderIsRefusedWithAMessage)
+{
+    const QByteArray bytes = NativeName::encode(tree.root()) + "/dir\xfe";
+    ASSERT_EQ(::mkdir(bytes.constData(), 0700), 0);
+    const QString folder = NativeName::decode(bytes);
+    navigator().reloadInBackground();
+    putCursorOn(lastPathComponent(folder));
+    const qsizetype bookmarked = bookmarks.bookmarks().size();
+    for (const KeyCommand::Case command :
+         {KeyCommand::Case::sendToClaudeCode, KeyCommand::Case::addBookmark,
+          KeyCommand::Case::copyPath}) {
+        pane->dispatch(command);
+    }
+    EXPECT_TRUE(terminal.claudeCode.isEmpty());
+    EXPECT_EQ(bookmarks.bookmarks().size(), bookmarked);
+    EXPECT_TRUE(clipboard.copied.isEmpty());
+    EXPECT_EQ(alerts.warnings, QStringList(3, "content.undecodableName.refused"));
+
+    pane->dispatch(KeyCommand::Case::openSelection);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return navigator().loadError().has_value(); }));
+    EXPECT_TRUE(
+        navigator().loadError()->message().describe().contains("error.reason.undecodableName"));
+    // The tab and the pane name it as shown.
+    EXPECT_EQ(state->activeTab()->title(), "dir\uFFFD");
+    EXPECT_EQ(pane->navigationTitle(), "dir\uFFFD");
+    ::rmdir(bytes.constData());
 }
 
 TEST_F(ContentViewDispatch, ThePaletteRunsCommandsOnThePaneShownLast)

@@ -8,6 +8,8 @@
 #include "support/DataHomeOverride.h"
 #include "support/LabeledRow.h"
 #include "support/TreeSnapshot.h"
+#include "support/TwinNames.h"
+#include "views/browser/AddressBarView.h"
 #include "views/browser/FileOperationFlows.h"
 #include "views/browser/PaneBusyIndicator.h"
 #include "views/browser/PaneSheets.h"
@@ -401,6 +403,59 @@ TEST_F(FileOperationFlowsTest, CreateRenameAndDeleteFromTheirKeys)
     waitForFileWork();
     EXPECT_TRUE(QFile::exists(dataHome.path("Trash/files/renamed.txt")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !pane->deleteRequest(); }));
+}
+
+// --- Names that read alike ----------------------------------------------------------
+
+TEST_F(FileOperationFlowsTest, TwinNamesAreTwoRowsAndATrashOfTheUndecodableOneIsRefused)
+{
+    const TwinNames twins(tree.root());
+    ASSERT_EQ(twins.made, 2);
+    navigator().reloadInBackground();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator().positionOf(twins.valid()).has_value(); }));
+    // The marked rows and what the status bar counts.
+    const auto markedRows = [this] {
+        QStringList marked;
+        for (int row = 0; row < model().rowCount(); ++row) {
+            const QModelIndex index = model().index(row, 0);
+            if (index.data(FileTableModel::MarkedRole).toBool())
+                marked << index.data(FileTableModel::ItemIdRole).toString();
+        }
+        return marked;
+    };
+    EXPECT_EQ(rows().count("bad\uFFFD"), 2);
+
+    // Space on the undecodable one ticks that row only.
+    navigator().view().select(twins.undecodable());
+    press(Qt::Key_Space);
+    EXPECT_EQ(markedRows(), QStringList {twins.undecodable()});
+    EXPECT_EQ(pane->addressBar().markedCount()->text(), "addressbar.markedCount.one");
+
+    // d, Return: refused with the reason; both files and both rows stay.
+    type('d');
+    ASSERT_TRUE(QTest::qWaitFor([this] { return sheetHasFocus(flows->sheets().deleteSheet()); }));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !shownMessages(flows->sheets().deleteSheet()).isEmpty(); }));
+    waitForFileWork();
+    // The reason, "error.reason.undecodableName", is checked with the state.
+    EXPECT_EQ(shownMessages(flows->sheets().deleteSheet()),
+              QStringList {"delete.failure.failedBecause"});
+    EXPECT_TRUE(twins.untouched());
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return table().hasFocus(); }));
+    navigator().reloadInBackground();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !navigator().isListing(); }));
+    settle();
+    EXPECT_EQ(rows().count("bad\uFFFD"), 2);
+    EXPECT_EQ(markedRows(), QStringList {twins.undecodable()});
+    EXPECT_TRUE(finder.revealed.isEmpty());
+
+    // Return on it: not opened, and the user is told why.
+    press(Qt::Key_Return);
+    EXPECT_TRUE(opener.opened.isEmpty());
+    ASSERT_EQ(alerts.warnings.size(), 1);
+    EXPECT_EQ(alerts.warnings.first(), "content.undecodableName.refused");
 }
 
 // --- Batch rename from the keys ---------------------------------------------------

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/operations/OperationJournalRecord.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+// A journal file kept for many operations and rewritten in place, so that
+// recording one needs no new file (whose flush would commit the file
+// system's journal, and so first wait for every other file's pending data).
+//
+// Layout: two copies of a 64-byte header, at 0 and at 512 (each in a sector
+// of its own), then the record (encodeJournalRecord) at kJournalPayloadOffset.
+// Each header write goes to the copy the last one did not use, so a write cut
+// short (a crash) spoils at most the newer copy and the older one still tells
+// the truth. The record is written before the header that names it; a header
+// whose record does not match its digest was never flushed, so its operation
+// never started.
+enum class JournalSlotState : quint32 { ended = 0, running = 1, secondPhase = 2 };
+
+struct JournalSlotHeader {
+    quint64 generation = 0;  // one more at every header write; the newest whole copy counts
+    JournalSlotState state = JournalSlotState::ended;
+    quint64 payloadSize = 0;
+    QByteArray payloadDigest;  // journalPayloadDigest of the record's bytes
+
+    friend bool operator==(const JournalSlotHeader &, const JournalSlotHeader &) = default;
+};
+
+inline constexpr qint64 kJournalHeaderSize = 64;
+inline constexpr qint64 kJournalPayloadOffset = 4096;
+// Room for the record of a few hundred items; a bigger one grows the file.
+inline constexpr qint64 kJournalSlotSize = 64 * 1024;
+
+// Where the header of `generation` goes.
+qint64 journalHeaderOffset(quint64 generation);
+QByteArray journalPayloadDigest(QByteArrayView payload);
+QByteArray encodeJournalSlotHeader(const JournalSlotHeader &header);
+// None when `bytes` is not a whole header (torn, or never written).
+std::optional<JournalSlotHeader> decodeJournalSlotHeader(QByteArrayView bytes);
+// A new slot: generation 1, ended, kJournalSlotSize bytes.
+QByteArray emptyJournalSlot();
+
+// The record a journal file holds for an operation that did not end: none
+// when it ended, or when its record was never whole. Reads a slot, or the
+// one-line file of earlier versions.
+std::optional<OperationJournalRecord> decodeJournalFile(const QByteArray &bytes);

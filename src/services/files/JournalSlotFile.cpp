@@ -1,0 +1,44 @@
+#include "services/files/JournalSlotFile.h"
+
+JournalSlotFile::JournalSlotFile(JournalFile file)
+    : m_file(std::move(file))
+{
+    m_header.generation = 1;  // as emptyJournalSlot() wrote it
+}
+
+JournalSlotFile JournalSlotFile::create(const QString &path)
+{
+    return JournalSlotFile(JournalFile::create(path, emptyJournalSlot()));
+}
+
+void JournalSlotFile::record(const OperationJournalRecord &record)
+{
+    const QByteArray payload = encodeJournalRecord(record);
+    // The header that names it comes after, in the same flush: until both
+    // are on the disk the record reads as never written, and the operation
+    // has not started.
+    m_file.overwrite(kJournalPayloadOffset, payload);
+    m_header.payloadSize = quint64(payload.size());
+    m_header.payloadDigest = journalPayloadDigest(payload);
+    writeHeader(record.secondPhase ? JournalSlotState::secondPhase : JournalSlotState::running);
+    m_file.flushData();
+}
+
+void JournalSlotFile::enterSecondPhase()
+{
+    writeHeader(JournalSlotState::secondPhase);
+    m_file.flushData();
+}
+
+void JournalSlotFile::markEnded()
+{
+    writeHeader(JournalSlotState::ended);
+}
+
+void JournalSlotFile::writeHeader(JournalSlotState state)
+{
+    // Into the copy the last write did not use: that one stays whole.
+    ++m_header.generation;
+    m_header.state = state;
+    m_file.overwrite(journalHeaderOffset(m_header.generation), encodeJournalSlotHeader(m_header));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/operations/JournalSlot.h"
+#include "platform/files/JournalFile.h"
+
+#include <QString>
+
+// One journal file (see JournalSlot) that holds the record of one operation
+// at a time, made once and rewritten in place for each. Locked while it is
+// open, so no other process settles it; used by one thread at a time.
+class JournalSlotFile {
+public:
+    // Creates the file at `path`, empty, flushed with its folder. Throws
+    // SysError; then nothing stays.
+    static JournalSlotFile create(const QString &path);
+
+    // Writes `record` as the running operation's and flushes it. Throws
+    // SysError; the file may then hold anything, and should go.
+    void record(const OperationJournalRecord &record);
+    // Marks the record's batch rename as in its second phase, flushed.
+    // Throws SysError.
+    void enterSecondPhase();
+    // Marks the record as ended. Not flushed: were that lost in a crash, the
+    // sweep would find the items done and nothing of the operation's own to
+    // remove. Throws SysError.
+    void markEnded();
+    // Removes the file and lets it go; never throws.
+    void remove() { m_file.remove(); }
+
+    const JournalFile &file() const { return m_file; }
+
+private:
+    explicit JournalSlotFile(JournalFile file);
+    void writeHeader(JournalSlotState state);
+
+    JournalFile m_file;
+    JournalSlotHeader m_header;
+};

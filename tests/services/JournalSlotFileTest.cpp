@@ -1,0 +1,134 @@
+#include "services/files/JournalSlotFile.h"
+
+#include "support/LabeledRow.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr qsizetype kSector = 512;
+
+OperationJournalRecord renaming(int items)
+{
+    OperationJournalRecord record;
+    record.kind = JournalKind::batchRename;
+    record.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    for (int i = 0; i < items; ++i) {
+        const QString name = QStringLiteral("/home/u/notes/minutes-%1.txt").arg(i);
+        record.items.append({name, name + ".new", name + ".E621E1F8-C36C-495A-93FC.tmp"});
+    }
+    return record;
+}
+
+// The mixes of `before` and `after` a crash can leave: each changed sector
+// old or new (the disk keeps no order between them until a flush), and a
+// changed sector cut within itself at a few places.
+std::vector<QByteArray> tornMixes(const QByteArray &before, const QByteArray &after)
+{
+    const QByteArray old = before.leftJustified(after.size(), '\0');
+    std::vector<qsizetype> changed;
+    for (qsizetype sector = 0; sector < after.size(); sector += kSector) {
+        if (old.mid(sector, kSector) != after.mid(sector, kSector))
+            changed.push_back(sector);
+    }
+    const auto mixOf = [&](const std::function<bool(std::size_t)> &isNew) {
+        QByteArray mix = old;
+        for (std::size_t i = 0; i < changed.size(); ++i) {
+            if (isNew(i))
+                mix.replace(changed[i], kSector, after.mid(changed[i], kSector));
+        }
+        return mix;
+    };
+    std::vector<QByteArray> mixes;
+    if (changed.size() <= 10) {
+        for (unsigned subset = 0; subset < (1u << changed.size()); ++subset)
+            mixes.push_back(mixOf([subset](std::size_t i) { return subset & (1u << i); }));
+    } else {
+        // Too many to try all: each sector alone new, and alone old.
+        for (std::size_t only = 0; only < changed.size(); ++only) {
+            mixes.push_back(mixOf([only](std::size_t i) { return i == only; }));
+            mixes.push_back(mixOf([only](std::size_t i) { return i != only; }));
+        }
+    }
+    for (const qsizetype sector : changed) {
+        for (const qsizetype cut : {1, 8, 20, 40, 63, 300}) {
+            QByteArray mix = old;
+            mix.replace(sector, cut, after.mid(sector, cut));
+            mixes.push_back(mix);
+        }
+    }
+    return mixes;
+}
+
+struct StepCase : LabeledRow {
+    std::function<void(JournalSlotFile &)> before;  // from a new file
+    std::function<void(JournalSlotFile &)> step;  // the write a crash cuts short
+};
+
+class JournalSlotStep : public testing::TestWithParam<StepCase> { };
+
+// A crash in the middle of a write leaves the record as it was before or as
+// it is after, never a third thing: no half record, no record of one phase
+// with another's items.
+TEST_P(JournalSlotStep, ACrashLeavesTheRecordBeforeOrAfter)
+{
+    TempTree tree;
+    JournalSlotFile slot = JournalSlotFile::create(tree.path("operation-X.journal"));
+    GetParam().before(slot);
+    const QByteArray before = slot.file().bytes();
+    GetParam().step(slot);
+    const QByteArray after = slot.file().bytes();
+    const auto readBefore = decodeJournalFile(before);
+    const auto readAfter = decodeJournalFile(after);
+    ASSERT_NE(readBefore, readAfter) << "the step changed nothing the sweep reads";
+
+    const std::vector<QByteArray> mixes = tornMixes(before, after);
+    for (std::size_t i = 0; i < mixes.size(); ++i) {
+        const auto read = decodeJournalFile(mixes[i]);
+        EXPECT_TRUE(read == readBefore || read == readAfter) << "mix " << i;
+    }
+}
+
+const auto record
+    = [](int items) { return [items](JournalSlotFile &slot) { slot.record(renaming(items)); }; };
+const auto secondPhase = [](JournalSlotFile &slot) { slot.enterSecondPhase(); };
+const auto ended = [](JournalSlotFile &slot) { slot.markEnded(); };
+const auto nothing = [](JournalSlotFile &) {};
+const auto then = [](auto first, auto second) {
+    return [first, second](JournalSlotFile &slot) {
+        first(slot);
+        second(slot);
+    };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, JournalSlotStep,
+    testing::Values(StepCase {"recordInANewFile", nothing, record(12)},
+                    StepCase {"recordOverAnEndedOne", then(record(3), ended), record(12)},
+                    StepCase {"recordOverABiggerEndedOne", then(record(30), ended), record(2)},
+                    StepCase {"secondPhase", record(12), secondPhase},
+                    StepCase {"endInPhaseOne", record(12), ended},
+                    StepCase {"endInPhaseTwo", then(record(12), secondPhase), ended},
+                    StepCase {"recordThatGrowsTheFile", then(record(3), ended), record(400)}),
+    rowName);
+
+TEST(JournalSlotFile, ReadsBackEachStep)
+{
+    TempTree tree;
+    JournalSlotFile slot = JournalSlotFile::create(tree.path("operation-X.journal"));
+    EXPECT_FALSE(decodeJournalFile(slot.file().bytes()));
+    OperationJournalRecord record = renaming(2);
+    slot.record(record);
+    EXPECT_EQ(decodeJournalFile(slot.file().bytes()), record);
+    slot.enterSecondPhase();
+    record.secondPhase = true;
+    EXPECT_EQ(decodeJournalFile(slot.file().bytes()), record);
+    slot.markEnded();
+    EXPECT_FALSE(decodeJournalFile(slot.file().bytes()));
+    EXPECT_EQ(slot.file().bytes(), tree.read("operation-X.journal"));
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "AppStateFixture.h"
+
+#include "model/operations/ErrorReason.h"
+#include "model/operations/ItemOperationError.h"
+#include "platform/files/NativeName.h"
+#include "state/app/OperationOutcome.h"
+#include "support/LabeledRow.h"
+#include "support/TwinNames.h"
+
+#include <QSignalSpy>
+
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+// "bad\xff" beside "bad\xef\xbf\xbd" ("bad" and U+FFFD) and a plain file,
+// listed in one tab; the undecodable one is marked.
+class TwinNamesInATab : public AppStateTest {
+protected:
+    TwinNamesInATab()
+    {
+        tree.addFile("plain.txt", "plain");
+        tree.addFolder("dest");
+        makeState({""});
+        active().view().toggleMark(twins.undecodable());
+    }
+
+    const TwinNames twins {tree.root()};
+
+    // The ids of the rows that show as "bad\uFFFD".
+    QSet<QString> twinRows() const
+    {
+        QSet<QString> ids;
+        for (const FileItem &item : active().view().displayItems()) {
+            if (item.name == "bad\uFFFD")
+                ids.insert(item.id());
+        }
+        return ids;
+    }
+};
+
+TEST_F(TwinNamesInATab, AreTwoRowsAndOneMarkTicksOne)
+{
+    ASSERT_EQ(twins.made, 2);
+    EXPECT_EQ(twinRows(), (QSet<QString> {twins.undecodable(), twins.valid()}));
+    EXPECT_EQ(active().markedItemIDs(), QSet<QString> {twins.undecodable()});
+    ASSERT_EQ(active().view().markedItems().size(), 1);
+    EXPECT_EQ(active().view().markedItems().first().id(), twins.undecodable());
+
+    active().view().toggleMark(twins.valid());
+    EXPECT_EQ(active().view().markedItems().size(), 2);
+    active().view().toggleMark(twins.undecodable());
+    EXPECT_EQ(active().markedItemIDs(), QSet<QString> {twins.valid()});
+}
+
+struct RefusedCase : LabeledRow {
+    std::function<void(AppState &, const QString &dest)> run;
+};
+
+class RefusedOperation
+    : public TwinNamesInATab
+    , public testing::WithParamInterface<RefusedCase> { };
+
+TEST_P(RefusedOperation, TouchesNoFileAndLeavesBothRows)
+{
+    ASSERT_EQ(twins.made, 2);
+    // The plain file is marked too: it must not go half-way either.
+    active().view().toggleMark(tree.path("plain.txt"));
+    std::exception_ptr error;
+    try {
+        GetParam().run(*state, tree.path("dest"));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    ASSERT_TRUE(error) << "the operation was not refused";
+    const OperationOutcome outcome = OperationOutcome::from(error, "fallback");
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_FALSE(NativeName::isUndecodable(outcome.failure->describe()));
+    EXPECT_EQ(outcome.itemToReveal, std::nullopt);  // its shown path names its twin
+    try {
+        std::rethrow_exception(error);
+    } catch (const ItemOperationError &refusal) {
+        EXPECT_TRUE((refusal.reason() == ErrorReason::of(EILSEQ)));
+    } catch (...) {
+        ADD_FAILURE() << "not an item error";
+    }
+
+    EXPECT_TRUE(fs.ops.calls.isEmpty()) << fs.ops.calls.join('\n').toStdString();
+    EXPECT_TRUE(twins.untouched());
+    EXPECT_TRUE(tree.exists("plain.txt"));
+    active().reloadInBackground();
+    awaitListings();
+    EXPECT_EQ(twinRows(), (QSet<QString> {twins.undecodable(), twins.valid()}));
+    EXPECT_TRUE(active().markedItemIDs().contains(twins.undecodable()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedOperation,
+    testing::Values(
+        RefusedCase {"delete", [](AppState &s, const QString &) { s.deleteMarked(); }},
+        RefusedCase {"move", [](AppState &s, const QString &dest) { s.moveMarked(dest, {}); }},
+        RefusedCase {"copy", [](AppState &s, const QString &dest) { s.copyMarked(dest, {}); }},
+        RefusedCase {"batchRename",
+                     [](AppState &s, const QString &) {
+                         s.batchRenameMarked(BatchRenameRule::affix("old-", ""));
+                     }}),
+    rowName);
+
+TEST_F(TwinNamesInATab, OpeningOrCopyingThePathOfTheUndecodableOneIsRefused)
+{
+    QSignalSpy refused(&active(), &Navigator::undecodableItemRefused);
+    active().view().clearMarks();
+    active().view().select(twins.undecodable());
+    active().openSelection();
+    active().copyPath();
+    active().view().toggleMark(twins.undecodable());
+    active().view().toggleMark(twins.valid());
+    active().copyPath();
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(clipboard.copied.isEmpty());
+    EXPECT_EQ(refused.size(), 3);
+    EXPECT_EQ(refused.first().first().toString(), twins.undecodable());
+
+    // The valid twin is an ordinary file.
+    active().view().clearMarks();
+    active().view().select(twins.valid());
+    active().openSelection();
+    active().copyPath();
+    EXPECT_EQ(opener.opened, QStringList {twins.valid()});
+    EXPECT_EQ(clipboard.copied, QStringList {twins.valid()});
+}
+
+}  // namespace

@@ -411,7 +411,7 @@ ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query, SortK
             // Another sort of the same matches: their scores again (a
             // fraction of the sorting), rather than kept for every query.
             if (m_scoreAtSerial != result.serial) {
-                scoreMatches(query, result.order.get());
+                scoreMatches(query, &result);
                 m_scoreAtSerial = result.serial;
             }
             result.key = key;
@@ -430,7 +430,7 @@ ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query, SortK
             narrower = &each;
     }
     const DisplayOrder *candidates = narrower ? narrower->order.get() : nullptr;
-    const qsizetype matches = scoreMatches(query, candidates);
+    const qsizetype matches = scoreMatches(query, narrower);
     FilterResult result {query, ++m_filterSerial, key, {}};
     m_scoreAtSerial = result.serial;
     result.order = std::make_shared<const DisplayOrder>(
@@ -441,28 +441,42 @@ ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query, SortK
     return m_filterResults.front();
 }
 
-qsizetype ItemCatalog::scoreMatches(const QString &query, const DisplayOrder *candidates) const
+qsizetype ItemCatalog::scoreMatches(const QString &query, const FilterResult *within) const
 {
-    // Every name is matched on its own, so the matching is spread over the
-    // worker threads; a keystroke in a folder of 100,000 names then stays
-    // within a frame.
-    const qsizetype count = candidates ? qsizetype(candidates->size()) : m_items.size();
+    // The candidates are marked in the table of scores (a narrower query's
+    // scores mark them already) and the names are matched in listing order:
+    // in display order each name would be a cache miss or three away from the
+    // one before, which cost more than the matching.
+    std::vector<qint32> &scores = scoreAt();
+    if (within && m_scoreAtSerial != within->serial) {
+        std::fill(scores.begin(), scores.end(), kNoMatch);
+        for (const qint32 position : *within->order)
+            scores[std::size_t(position)] = 0;
+    }
     const FuzzyMatcher::Query prepared(query);
     const FuzzyMatcher::Candidates &names = filterNames().candidates;
-    std::vector<qint32> &scores = scoreAt();
-    if (candidates)
-        std::fill(scores.begin(), scores.end(), kNoMatch);
-    std::vector<qsizetype> matchesInChunk(chunksOf(count).size(), 0);
-    forEachChunk(count, [&](std::size_t chunk, qsizetype begin, qsizetype end) {
+    const auto scoreRange = [&](qsizetype begin, qsizetype end) {
         qsizetype matches = 0;
-        for (qsizetype i = begin; i < end; ++i) {
-            const qsizetype position = candidates ? (*candidates)[std::size_t(i)] : i;
+        for (qsizetype position = begin; position < end; ++position) {
+            qint32 &slot = scores[std::size_t(position)];
+            if (within && slot == kNoMatch)
+                continue;
             const std::optional<qint64> score = prepared.score(names, position);
             // The matcher counts its scores in 32 bits.
-            scores[std::size_t(position)] = score ? qint32(*score) : kNoMatch;
+            slot = score ? qint32(*score) : kNoMatch;
             matches += score ? 1 : 0;
         }
-        matchesInChunk[chunk] = matches;
+        return matches;
+    };
+    // Every name is matched on its own, so many names are matched on the
+    // worker threads; a keystroke in a folder of 100,000 names then stays
+    // within a frame. A few are matched here, sooner than threads wake.
+    const qsizetype count = within ? qsizetype(within->order->size()) : m_items.size();
+    if (chunksOf(count).size() == 1)
+        return scoreRange(0, m_items.size());
+    std::vector<qsizetype> matchesInChunk(chunksOf(m_items.size()).size(), 0);
+    forEachChunk(m_items.size(), [&](std::size_t chunk, qsizetype begin, qsizetype end) {
+        matchesInChunk[chunk] = scoreRange(begin, end);
     });
     return std::accumulate(matchesInChunk.cbegin(), matchesInChunk.cend(), qsizetype(0));
 }

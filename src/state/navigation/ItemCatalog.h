@@ -90,9 +90,9 @@ private:
     const Order &ascendingOrder(SortKey key) const;
     std::vector<qint32> &scoreAt() const;
     FilterResult &filterResult(const QString &query, SortKey key) const;
-    // Scores the names at `candidates` (none: every name) into scoreAt(),
-    // every other position not matching; the number of matches.
-    qsizetype scoreMatches(const QString &query, const DisplayOrder *candidates) const;
+    // Scores the names that `within` matched (none: every name) into
+    // scoreAt(), every other position not matching; the number of matches.
+    qsizetype scoreMatches(const QString &query, const FilterResult *within) const;
     // The positions whose score in scoreAt() is a match, `matches` of them,
     // in the display order of `key`; `candidates` (positions holding every
     // match, none: the whole listing) are already ascending by `key` when

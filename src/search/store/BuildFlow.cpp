@@ -193,6 +193,10 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows, std::optional<NameExten
     co_await std::move(reserving);
     if (ended())
         co_return false;
+    // Each page is handed to the index before the one before it is awaited,
+    // so the index goes from page to page without waiting for this thread;
+    // a search waits behind at most the page after the one being inserted.
+    std::optional<QCoro::Task<>> inserting;
     for (;;) {
         std::optional<std::vector<PlannedRows>> read = co_await std::move(reading);
         if (ended())
@@ -207,15 +211,27 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows, std::optional<NameExten
                 continue;
             total += page.rows.size();
             m_loadedStoredRows = true;
-            IndexEdit edit {IndexEdit::InsertRows {std::move(page.rows), std::move(page.plan)}};
-            co_await bulkStep(std::move(edit));
-            if (ended())
-                co_return false;
+            QCoro::Task<> next = handle.change(
+                IndexEdit {IndexEdit::InsertRows {std::move(page.rows), std::move(page.plan)}});
+            if (inserting) {
+                co_await std::move(*inserting);
+                if (ended())
+                    co_return false;
+                co_await yieldToTyping();
+                if (ended())
+                    co_return false;
+            }
+            inserting = std::move(next);
         }
         if (rounds.isDone()) {
             loadedEveryRow = true;
             break;
         }
+    }
+    if (inserting) {
+        co_await std::move(*inserting);
+        if (ended())
+            co_return false;
     }
     ML_LOG(LogCategory::index,
            QString::asprintf("db-load entries=%ld %fms", long(total),

@@ -1,5 +1,6 @@
 #include "platform/desktop/LinuxDesktop.h"
 
+#include "platform/files/NativeName.h"
 #include "support/TempTree.h"
 
 #include <QDBusConnection>
@@ -83,6 +84,22 @@ TEST(LinuxDesktop, WithoutABusRevealOpensTheParentFolder)
     LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
     desktop.reveal("/tmp/some folder/a b.txt");
     EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/tmp/some folder")});
+}
+
+// A name that is not valid UTF-8 has no URL that names it: it is not
+// opened, and revealing it shows its folder.
+TEST(LinuxDesktop, AnUndecodableNameIsNotOpenedAndRevealedByItsFolder)
+{
+    Opened opened;
+    LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
+    const QString undecodable = "/tmp/some folder/" + NativeName::decode("bad\xff");
+    desktop.open(undecodable);
+    EXPECT_TRUE(opened.urls.isEmpty());
+    desktop.reveal(undecodable);
+    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/tmp/some folder")});
+    opened.urls.clear();
+    desktop.reveal(NativeName::decode("/tmp/dir\xfe/a.txt"));
+    EXPECT_TRUE(opened.urls.isEmpty());
 }
 
 TEST(LinuxDesktop, RevealAsksTheFileManagerOnTheBus)

@@ -1,5 +1,7 @@
 #include "platform/desktop/LinuxDesktop.h"
 
+#include "platform/files/NativeName.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -31,12 +33,22 @@ LinuxDesktop::LinuxDesktop(QDBusConnection bus, UrlOpener openUrl, QObject *pare
 
 void LinuxDesktop::open(const QString &path)
 {
+    // A name that is not valid UTF-8 cannot be put in a URL that names it
+    // (the window refuses it before it gets here).
+    if (NativeName::isUndecodable(path))
+        return;
     // Whether an application took it is not reported, as with any desktop open.
     m_openUrl(QUrl::fromLocalFile(path));
 }
 
 void LinuxDesktop::reveal(const QString &path)
 {
+    // An item whose name is not valid UTF-8 cannot be named to a file
+    // manager: its folder is shown instead.
+    if (NativeName::isUndecodable(path)) {
+        openFolderOf(path);
+        return;
+    }
     if (!m_bus.isConnected()) {
         openParent(path);
         return;
@@ -60,5 +72,12 @@ void LinuxDesktop::openParent(const QString &path)
         m_fallbackLogged = true;
         qCInfo(lcDesktop) << "No file manager answers on D-Bus; revealing opens the parent folder";
     }
-    m_openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    openFolderOf(path);
+}
+
+void LinuxDesktop::openFolderOf(const QString &path)
+{
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!NativeName::isUndecodable(parent))
+        m_openUrl(QUrl::fromLocalFile(parent));
 }

@@ -28,6 +28,7 @@ public:
 
 private:
     void openParent(const QString &path);
+    void openFolderOf(const QString &path);
 
     QDBusConnection m_bus;
     UrlOpener m_openUrl;

@@ -75,9 +75,11 @@ bool NativeName::isUndecodable(QStringView text)
     return false;
 }
 
-QString NativeName::shown(QStringView text)
+QString NativeName::shown(const QString &text)
 {
-    QString result = text.toString();
+    if (!isUndecodable(text))
+        return text;
+    QString result = text;
     for (QChar &c : result) {
         if (isEscape(c))
             c = QChar::ReplacementCharacter;
@@ -85,10 +87,20 @@ QString NativeName::shown(QStringView text)
     return result;
 }
 
+std::optional<SysError> NativeName::refusal(const QString &operation,
+                                            std::initializer_list<QString> paths)
+{
+    for (const QString &path : paths) {
+        if (isUndecodable(path))
+            return SysError(EILSEQ, operation, shown(path),
+                            QStringLiteral("The name is not valid UTF-8 text, so this program "
+                                           "cannot open or change the item"));
+    }
+    return std::nullopt;
+}
+
 void NativeName::refuse(const QString &operation, const QString &path)
 {
-    if (isUndecodable(path))
-        throw SysError(EILSEQ, operation, shown(path),
-                       QStringLiteral("The name is not valid UTF-8 text, so this program cannot "
-                                      "open or change the item"));
+    if (std::optional<SysError> error = refusal(operation, {path}))
+        throw *error;
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/files/SysError.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+
+#include <initializer_list>
+#include <optional>
 
 // Linux file names are bytes; the program holds them as text. A name that is
 // not valid UTF-8 would come out of a plain decode with U+FFFD in it and then
@@ -26,10 +31,15 @@ public:
     static QByteArray encode(QStringView text);
     // Whether `text` stands for bytes that are not valid UTF-8.
     static bool isUndecodable(QStringView text);
-    // The text as the user sees it: each undecodable byte as U+FFFD.
-    static QString shown(QStringView text);
-    // Throws SysError EILSEQ for `operation` when `path` is undecodable: the
-    // program does not change, open or hand on an item it cannot name
-    // exactly.
+    // The text as the user sees it: each undecodable byte as U+FFFD (the
+    // text itself, shared, when it has none).
+    static QString shown(const QString &text);
+    // The program does not change, open or hand on an item it cannot name
+    // exactly: the error (EILSEQ, the path as shown) that refuses
+    // `operation` on the first of `paths` that is undecodable; none when
+    // every one is valid.
+    static std::optional<SysError> refusal(const QString &operation,
+                                           std::initializer_list<QString> paths);
+    // Throws that error when there is one.
     static void refuse(const QString &operation, const QString &path);
 };

@@ -195,7 +195,7 @@ void NamePool::appendName(QByteArrayView bytes, qsizetype foldedCharacters, bool
     // The folded bytes are in place already; each ends with a zero byte.
     const std::size_t foldedBegin = m_foldedOffset.back();
     const bool textIsFolded = m_folded.size() - foldedBegin == std::size_t(bytes.size())
-        && std::memcmp(m_folded.data() + foldedBegin, bytes.data(), std::size_t(bytes.size())) == 0;
+        && QByteArrayView(m_folded.data() + foldedBegin, bytes.size()) == bytes;
     if ((count() & 63) == 0)
         m_textsBeforeBlock.push_back(quint32(m_textOffset.size() - 1));
     m_textIsFolded.append(textIsFolded);

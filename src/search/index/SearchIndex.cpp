@@ -188,7 +188,12 @@ void SearchIndex::reserve(qsizetype entries, const std::optional<NameExtent> &na
         // more spares the table a rehash of them all for a few new ones. The
         // figures come from a file: a row brings its name and seldom any
         // other (the folders above the stored ones), which bounds them.
-        const auto withMargin = [](qint64 figure) { return figure + figure / 16; };
+        // A damaged file's figure near the largest number is left as it is
+        // for the pool to bound.
+        const auto withMargin = [](qint64 figure) {
+            constexpr qint64 most = std::numeric_limits<qint64>::max();
+            return figure > most - figure / 16 ? most : figure + figure / 16;
+        };
         m_names.reserve(NameExtent {std::min<qint64>(withMargin(names->names), 2 * entries + 1024),
                                     withMargin(names->bytes), withMargin(names->foldedBytes)});
         return;

@@ -121,7 +121,7 @@ public:
             m_matchedNames += end - begin;
             return;
         }
-        std::memset(m_states + begin, kNoMatch, std::size_t(end - begin));
+        std::fill_n(m_states + begin, end - begin, kNoMatch);
         const std::vector<quint32> &offsets = m_names.foldedOffsets();
         const char *bytes = m_names.foldedBytes();
         qsizetype from = offsets[std::size_t(begin)];
@@ -179,7 +179,7 @@ public:
     void matchRemembered(const std::vector<quint8> &remembered, qint64 matched)
     {
         const auto count = qint32(std::min<std::size_t>(remembered.size(), m_names.count()));
-        std::memset(m_states + count, kNotCandidate, std::size_t(m_names.count() - count));
+        std::fill_n(m_states + count, m_names.count() - count, kNotCandidate);
         // With many of them, one pass over all folded names beats testing
         // them one by one.
         if (matched * 8 > count) {
@@ -212,7 +212,9 @@ public:
     void matchRememberedNames(const std::vector<quint8> &remembered)
     {
         const auto count = qint32(std::min<std::size_t>(remembered.size(), m_names.count()));
-        std::memset(m_states, kUnknown, std::size_t(m_names.count()));
+        // An index without names has no states at all: fill_n, unlike memset,
+        // takes that empty range.
+        std::fill_n(m_states, m_names.count(), kUnknown);
         // They lie apart in the folded bytes, too far apart for the
         // processor to fetch them ahead by itself: fetched a few names ahead.
         std::vector<qint32> &nameIDs = m_rememberedNames;

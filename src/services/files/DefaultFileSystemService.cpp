@@ -123,15 +123,6 @@ QString extensionOf(const QString &name)
     return dot <= 0 ? QString() : name.mid(dot + 1);
 }
 
-// Refuses the whole operation before its first step when any of its paths
-// holds a name that is not valid UTF-8: no step may reach another item that
-// reads alike, and none is undone half-way.
-void refuseUndecodable(const QString &operation, std::initializer_list<QString> paths)
-{
-    for (const QString &path : paths)
-        NativeName::refuse(operation, path);
-}
-
 OperationJournal &noJournal()
 {
     static NoOperationJournal none;  // keeps nothing, so one serves every service
@@ -278,8 +269,12 @@ QString DefaultFileSystemService::rename(const QString &item, const QString &new
         throw RenameError::other(ErrorReason::of(EINVAL));
     const QString folder = parentOf(item);
     const QString destination = appendingPathComponent(folder, newName);
+    // Every operation refuses a name that is not valid UTF-8 before its
+    // first step: no step may reach another item that reads alike, and none
+    // is undone half-way.
+    if (const auto refusal = NativeName::refusal(QStringLiteral("rename"), {item, destination}))
+        throw renameErrorFrom(*refusal);
     try {
-        refuseUndecodable(QStringLiteral("rename"), {item, destination});
         m_ops.renameNoReplace(item, destination);
         return destination;
     } catch (const SysError &error) {
@@ -374,11 +369,8 @@ void DefaultFileSystemService::moveToTrash(const QStringList &paths)
     if (paths.isEmpty())
         return;
     for (const QString &path : paths) {
-        try {
-            NativeName::refuse(QStringLiteral("moveToTrash"), path);
-        } catch (const SysError &error) {
-            throw deleteErrorFrom(error, NativeName::shown(path));
-        }
+        if (const auto refusal = NativeName::refusal(QStringLiteral("moveToTrash"), {path}))
+            throw deleteErrorFrom(*refusal, refusal->path);
     }
     OperationJournalRecord journaled = journalRecord(JournalKind::trash);
     for (const QString &path : paths)
@@ -459,12 +451,10 @@ void DefaultFileSystemService::copy(const QList<TransferOperation> &operations)
 void DefaultFileSystemService::checkTransfers(const QList<TransferOperation> &operations) const
 {
     for (const TransferOperation &operation : operations) {
-        try {
-            refuseUndecodable(QStringLiteral("transfer"),
-                              {operation.source, operation.destination});
-        } catch (const SysError &error) {
-            throw transferErrorFrom(error, NativeName::shown(lastPathComponent(operation.source)));
-        }
+        if (const auto refusal = NativeName::refusal(QStringLiteral("transfer"),
+                                                     {operation.source, operation.destination}))
+            throw transferErrorFrom(*refusal,
+                                    NativeName::shown(lastPathComponent(operation.source)));
         if (const auto reason = refusalOf(operation))
             throw TransferError::failed(lastPathComponent(operation.source), *reason);
     }
@@ -530,11 +520,10 @@ void DefaultFileSystemService::batchRename(const QList<PathMapping> &plan)
     if (plan.isEmpty())
         return;
     for (const PathMapping &mapping : plan) {
-        try {
-            refuseUndecodable(QStringLiteral("rename"), {mapping.from, mapping.to});
-        } catch (const SysError &error) {
-            throw batchRenameErrorFrom(error, NativeName::shown(lastPathComponent(mapping.from)));
-        }
+        if (const auto refusal
+            = NativeName::refusal(QStringLiteral("rename"), {mapping.from, mapping.to}))
+            throw batchRenameErrorFrom(*refusal,
+                                       NativeName::shown(lastPathComponent(mapping.from)));
     }
     // Every item leaves its old name before any takes its new one, so names
     // can be swapped or passed round a cycle.

@@ -18,6 +18,8 @@
 
 #include <QSet>
 
+#include <deque>
+
 namespace {
 
 IndexChange rescanOf(const QString &path)
@@ -61,6 +63,14 @@ QList<IndexChange> decided(const QList<IndexChange> &changes, std::stop_token st
         result.append(std::move(one));
     }
     return result;
+}
+
+// A step for a worker, handed over now (a task runs up to its first wait when
+// it is made), to be awaited later.
+template<typename Job>
+auto handedOver(Job job) -> QCoro::Task<decltype(job.await_resume())>
+{
+    co_return co_await std::move(job);
 }
 
 // Whether `path` lies under a folder of `folders`, which holds index paths.
@@ -239,10 +249,8 @@ QCoro::Task<> FreshnessFlow::applyBatch(std::shared_ptr<QCoro::Task<QList<IndexC
 
 QCoro::Task<bool> FreshnessFlow::applyChangeList(QList<IndexChange> changes)
 {
-    const QList<Rule> rules = m_context->currentRules();
-    changes.removeIf([&](const IndexChange &change) {
-        return NoiseExclusionMatcher::matches(change.path, rules);
-    });
+    const NoiseExclusionMatcher::Matcher excluded(m_context->currentRules());
+    changes.removeIf([&](const IndexChange &change) { return excluded.matches(change.path); });
     if (changes.isEmpty())
         co_return false;
 
@@ -318,6 +326,11 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
     auto seen = std::make_shared<std::vector<bool>>();
     auto unreadable = std::make_shared<QStringList>();
     bool found = false;
+    // The index's steps for the last few crawled batches are still under
+    // way while the next batches are read: the crawl's batches then do not
+    // wait for a round trip to the index each, and no more than these wait.
+    constexpr std::size_t stepsAhead = 8;
+    std::deque<QCoro::Task<>> indexSteps;
     BackpressuredStreamIterator<QList<RawEntry>> batches(
         m_context->roles().crawl.crawl(folder, rules), m_context->ending());
     while (std::optional<QList<RawEntry>> batch = co_await batches.next()) {
@@ -337,7 +350,7 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
             paths.append(standardizedPath(entry.url));
         // Handed over together: the worker marks the entries right after
         // making them.
-        QCoro::Task<> ingested = handle.change(foundAgain(*batch));
+        indexSteps.push_back(handle.change(foundAgain(*batch)));
         auto mark = index->run([seen, paths = std::move(paths)](SearchIndex &i) {
             seen->resize(std::size_t(i.entryCount()));
             for (const QString &path : paths) {
@@ -345,16 +358,16 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
                     (*seen)[std::size_t(*id)] = true;
             }
         });
-        co_await std::move(mark);
-        co_await std::move(ingested);
+        indexSteps.push_back(handedOver(std::move(mark)));
+        while (indexSteps.size() > stepsAhead) {
+            co_await std::move(indexSteps.front());
+            indexSteps.pop_front();
+        }
         if (ended())
             co_return found;
     }
-    // The walk ends by itself also once the store is gone; a rebuild that
-    // took over meanwhile has its own crawl, the fresher account.
-    if (ended() || handle.index() != index)
-        co_return found;
-
+    // The sweep is handed over behind the last steps, the worker taking it
+    // right after them.
     auto sweep = index->run([seen, unreadable, folder](SearchIndex &i) {
         QList<IndexChange> gone;
         const std::optional<qint32> top = i.lookup(folder);
@@ -388,8 +401,13 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
         }
         return gone;
     });
-    QList<IndexChange> gone = co_await std::move(sweep);
-    if (ended() || gone.isEmpty())
+    QCoro::Task<QList<IndexChange>> swept = handedOver(std::move(sweep));
+    for (QCoro::Task<> &step : indexSteps)
+        co_await std::move(step);
+    QList<IndexChange> gone = co_await std::move(swept);
+    // The walk ends by itself also once the store is gone; a rebuild that
+    // took over meanwhile has its own crawl, the fresher account.
+    if (ended() || handle.index() != index || gone.isEmpty())
         co_return found;
     co_await applyBehind(std::move(gone));
     co_return found;

@@ -3,19 +3,21 @@
 // how soon the window shows the home folder's rows, how long the warm load
 // of the index takes with nobody typing and while a query is typed and
 // answered throughout, how long a keystroke in the file search waits for its
-// answer while that load runs, how long the quit flush takes, and the
-// resident memory once the index is loaded.
+// answer while that load runs, the longest the event loop went without
+// turning meanwhile, how long the quit flush takes, and the resident memory
+// once the index is loaded.
 //
 // The program starts three times in this process over the same home: first
 // as the launch after the crawl that wrote the database (warm_load_first_ms,
 // shell_rows_ms, rss_mb), then as every later launch (which knows where the
-// middle of the stored rows is): nobody typing (warm_load_ms, quit_flush_ms),
-// then typing throughout (warm_load_typing_ms, typing_during_load_worst_ms).
+// middle of the stored rows is): nobody typing (warm_load_ms,
+// gui_stall_worst_ms, quit_flush_ms), then typing throughout
+// (warm_load_typing_ms, typing_during_load_worst_ms).
 // The event loop waits for events between looks, as the program's does.
 //
 // Prints name<TAB>value lines: entries, shell_rows_ms, warm_load_first_ms,
 // warm_load_ms, warm_load_typing_ms, typing_during_load_worst_ms,
-// quit_flush_ms, rss_mb.
+// gui_stall_worst_ms, quit_flush_ms, rss_mb.
 
 #include "IndexBenchSupport.h"
 #include "WidgetTiming.h"
@@ -30,7 +32,9 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -79,6 +83,7 @@ struct Run {
     double shellRowsMs = 0;
     double warmLoadMs = 0;
     double worstAnswerMs = 0;
+    double worstGuiStallMs = 0;
     double quitFlushMs = 0;
     double rssMb = 0;
 };
@@ -104,6 +109,19 @@ Run launch(Typing typing)
 
     // One keystroke at a time while the load runs; each waits for the
     // results that answer it.
+    // The event loop's longest stretch without turning, from here until
+    // the index is ready: a 1 ms timer that fires late by that much.
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    auto lastBeat = std::chrono::steady_clock::now();
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        run.worstGuiStallMs = std::max(
+            run.worstGuiStallMs, std::chrono::duration<double, std::milli>(now - lastBeat).count());
+        lastBeat = now;
+    });
+    heartbeat.start(1);
+
     FileSearchStore &search = started.fileSearch();
     const auto ready
         = [&] { return search.buildState().kind == FileSearchStore::BuildState::Kind::ready; };
@@ -118,6 +136,7 @@ Run launch(Typing typing)
     }
     waitFor(ready, "the warm load", minutes(10));
     run.warmLoadMs = double(sinceStart.nsecsElapsed()) / 1e6;
+    heartbeat.stop();
     run.rssMb = double(residentBytes()) / (1024.0 * 1024.0);
 
     QElapsedTimer flush;
@@ -158,6 +177,7 @@ int main(int argc, char **argv)
     print("warm_load_ms", idle.warmLoadMs);
     print("warm_load_typing_ms", typing.warmLoadMs);
     print("typing_during_load_worst_ms", typing.worstAnswerMs);
+    print("gui_stall_worst_ms", idle.worstGuiStallMs);
     print("quit_flush_ms", idle.quitFlushMs);
     print("rss_mb", first.rssMb);
     return 0;

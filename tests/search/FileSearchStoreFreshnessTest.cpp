@@ -266,6 +266,38 @@ TEST_F(Freshness, BatchesReachTheIndexBeforeTheirRowsAndAreAppliedOnceBothHaveTh
     EXPECT_EQ(storedPaths(), diskPaths(disk));
 }
 
+// A batch large enough to be checked in parts on several threads: every
+// part's decisions arrive, in order, whichever part an item falls in.
+TEST_F(Freshness, ALargeBatchOfRenamesIsDecidedWhole)
+{
+    fill({{"a/", ""}});
+    makeStore();
+    startUp();
+    settle();
+    constexpr int count = 40'000;
+    QList<IndexChange> changes;
+    for (int i = 0; i < count; ++i) {
+        IndexChange change;
+        change.path = disk.path(QStringLiteral("a/gone-%1").arg(i));
+        change.renamed = true;
+        changes.append(change);
+    }
+    // Moved in: one item every 5,000 changes, and the last, so every part
+    // holds some.
+    std::vector<int> movedIn;
+    for (int at = 0; at < count; at += 5'000)
+        movedIn.push_back(at);
+    movedIn.push_back(count - 1);
+    for (const int at : movedIn) {
+        const QString name = QStringLiteral("a/here-%1").arg(at);
+        disk.addFile(name);
+        changes[at].path = disk.path(name);
+    }
+    deliver(changes, 2000);
+    EXPECT_EQ(livePaths(), diskPaths(disk));
+    EXPECT_EQ(storedPaths(), diskPaths(disk));
+}
+
 TEST_F(Freshness, TheWatcherStartsOnTheRootsFromTheSavedCheckpoint)
 {
     SearchIndexDatabase(databaseFile).saveCheckpoint("primary", 4242);

@@ -277,15 +277,18 @@ TEST_F(FileSearchStoreStartUp, AWarmLoadSplitsTheNextOneAtTheMiddle)
     EXPECT_TRUE(crawl.calls.isEmpty());
 }
 
-// A load stores the room its names took, and the next makes room for them
-// from it; a stored figure is only a hint, however far off it is.
-TEST_F(FileSearchStoreStartUp, ALoadStoresTheRoomOfItsNamesForTheNext)
+// A load stores its entry count and the room its names took, and the next
+// makes room by them without counting the rows; a stored figure is only a
+// hint, however far off it is.
+TEST_F(FileSearchStoreStartUp, ALoadStoresItsEntryCountAndTheRoomOfItsNamesForTheNext)
 {
     storeCompleteIndex(numberedFiles("/home/u/many", "f", 10'001));
     makeStore();
     startUp();
     const NameExtent extent
         = readIndex(*store, [](SearchIndex &index) { return index.names().extent(); });
+    const qint32 entries = readIndex(*store, [](SearchIndex &index) { return index.entryCount(); });
+    EXPECT_EQ(metaValue("entryCount"), std::to_string(entries));
     const std::string stored = metaValue("nameExtent");
     EXPECT_EQ(stored,
               QString("%1 %2 %3")
@@ -299,6 +302,10 @@ TEST_F(FileSearchStoreStartUp, ALoadStoresTheRoomOfItsNamesForTheNext)
         SCOPED_TRACE(hint);
         execRaw(QString("UPDATE meta SET value = '%1' WHERE key = 'nameExtent'")
                     .arg(hint)
+                    .toUtf8()
+                    .constData());
+        execRaw(QString("UPDATE meta SET value = '%1' WHERE key = 'entryCount'")
+                    .arg(QString(hint).section(' ', 0, 0))
                     .toUtf8()
                     .constData());
         makeStore();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
@@ -310,13 +311,23 @@ TEST_F(SearchIndexDatabaseTest, ResetKeepsScopeVersionAndCheckpoints)
     EXPECT_EQ(db.loadCheckpoints().value("primary"), 42u);
 }
 
-TEST_F(SearchIndexDatabaseTest, TheNameExtentRoundTripsAndAResetForgetsIt)
+TEST_F(SearchIndexDatabaseTest, TheLoadHintsRoundTripAndAResetForgetsThem)
 {
     EXPECT_EQ(db.loadNameExtent(), std::nullopt);
+    EXPECT_EQ(db.loadEntryCount(), std::nullopt);
+    db.upsertEntries(entries({"/a", "/a/b"}));
     db.storeNameExtent({663'189, 9'876'543, 10'539'732});
+    db.storeEntryCount(3);
     EXPECT_EQ(db.loadNameExtent(), (NameExtent {663'189, 9'876'543, 10'539'732}));
+    EXPECT_EQ(db.loadEntryCount(), 3);
+    // A count the file could not hold is cut down to what it could.
+    db.storeEntryCount(std::numeric_limits<qint64>::max());
+    const std::optional<qint64> bounded = db.loadEntryCount();
+    ASSERT_TRUE(bounded);
+    EXPECT_LE(*bounded, QFileInfo(file).size() / 16 + 4096);
     db.reset();
     EXPECT_EQ(db.loadNameExtent(), std::nullopt);
+    EXPECT_EQ(db.loadEntryCount(), std::nullopt);
 }
 
 TEST_F(SearchIndexDatabaseTest, ANameExtentThatDoesNotParseIsNotKnown)

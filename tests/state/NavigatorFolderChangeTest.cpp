@@ -3,9 +3,11 @@
 #include "support/LabeledRow.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
+#include <future>
 
 namespace {
 
@@ -235,6 +237,42 @@ TEST_F(RealFolder, EntriesLookedAtForAListingReplacedMeanwhileAreLookedAtAgain)
         5000));
     EXPECT_EQ(counted.listings, 2);
     EXPECT_GE(counted.entryLookups, 1);
+}
+
+// Another program writing into the folder faster than a look at its entries
+// takes: the changes reported while one look runs go together in the next,
+// instead of queuing a look each, every one but the first going stale and
+// being made again (new files then showed seconds late, or never while the
+// writing went on).
+TEST_F(RealFolder, ChangesReportedWhileEntriesAreLookedAtGoTogetherInTheNextLook)
+{
+    TempTree tree {{"a.txt", "a"}};
+    auto navigator = navigatorAt(tree.root());
+    navigator->reload();
+    std::promise<void> release;
+    counted.entryGate = release.get_future().share();
+    // A failed check must not leave the worker waiting.
+    auto released = qScopeGuard([&release] { release.set_value(); });
+
+    tree.addFile("new-0.txt", "0");
+    navigator->reloadInBackground(DirectoryChange {{"new-0.txt"}, false});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counted.entryLookups == 1; }, 5000));
+    QStringList expected {"a.txt", "new-0.txt"};
+    for (int i = 1; i <= 10; ++i) {
+        const QString name = QStringLiteral("new-%1.txt").arg(i);
+        tree.addFile(name, "n");
+        navigator->reloadInBackground(DirectoryChange {{name, "a.txt"}, false});
+        expected << name;
+    }
+    expected.sort();
+    released.dismiss();
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->items().size() == 12; }, 5000));
+    QStringList names = namesOf(navigator->items());
+    names.sort();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(counted.entryLookups, 2);
+    EXPECT_EQ(counted.listings, 1);
 }
 
 // Entered but not listed yet: the items are still the last folder's, and

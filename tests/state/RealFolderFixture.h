@@ -8,6 +8,8 @@
 #include "services/files/DefaultFileSystemService.h"
 
 #include <atomic>
+#include <future>
+#include <optional>
 
 // A file-system service that counts the whole folders it lists and the
 // entries it looks at one by one, and hands every call on.
@@ -19,6 +21,8 @@ public:
 
     std::atomic<int> listings = 0;
     std::atomic<int> entryLookups = 0;
+    // When set, a look at single entries waits for it once counted.
+    std::optional<std::shared_future<void>> entryGate;
 
     QList<FileItem> listDirectory(const QString &folder, bool showHidden) override
     {
@@ -29,6 +33,8 @@ public:
                                 bool showHidden) override
     {
         ++entryLookups;
+        if (entryGate)
+            entryGate->wait();
         return m_service.listEntries(folder, names, showHidden);
     }
     QString rename(const QString &item, const QString &newName) override

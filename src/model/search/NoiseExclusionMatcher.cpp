@@ -72,18 +72,27 @@ QList<Rule> compile(const QStringList &patterns)
 
 bool matches(const QString &path, const QList<Rule> &rules)
 {
-    if (rules.isEmpty())
+    return Matcher(rules).matches(path);
+}
+
+Matcher::Matcher(const QList<Rule> &rules)
+    : m_keys(rules)
+{
+    for (Rule &r : m_keys)
+        r.text = nfc(r.text);
+}
+
+bool Matcher::matches(const QString &path) const
+{
+    if (m_keys.isEmpty())
         return false;
     // "/" composes with nothing, so the NFC form of the whole path is the
     // NFC forms of its components joined by "/".
-    QList<Rule> keys = rules;
-    for (Rule &r : keys)
-        r.text = nfc(r.text);
     const QString key = nfc(path);
     QString prefix;
     for (const QStringView component : QStringView(key).split(u'/', Qt::SkipEmptyParts)) {
         prefix += QLatin1Char('/') + component;
-        for (const Rule &r : keys) {
+        for (const Rule &r : m_keys) {
             const bool hit
                 = r.kind == Rule::Kind::nameAnchor ? r.text == component : r.text == prefix;
             if (hit)

@@ -45,6 +45,18 @@ QList<Rule> compile(const QStringList &patterns);
 // are dropped, so "/" itself matches nothing.
 bool matches(const QString &path, const QList<Rule> &rules);
 
+// The same test made ready for many paths: the rules' texts are brought to
+// their canonical form once, not once per path (with the default rules that
+// was most of the cost of filtering a batch of changes).
+class Matcher {
+public:
+    explicit Matcher(const QList<Rule> &rules);
+    bool matches(const QString &path) const;
+
+private:
+    QList<Rule> m_keys;  // the rules, texts in NFC
+};
+
 // The list without the entries at `offsets`; offsets outside the list are ignored.
 QStringList exclusionsRemoving(const QStringList &list, const std::set<qsizetype> &offsets);
 

@@ -413,7 +413,7 @@ void SearchIndexDatabase::reset()
     m_db->exec("DELETE FROM entries");
     m_db->exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('complete', '0')");
     m_db->exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('deferredComplete', '0')");
-    m_db->exec("DELETE FROM meta WHERE key = 'nameExtent'");
+    m_db->exec("DELETE FROM meta WHERE key IN ('nameExtent', 'entryCount')");
     transaction.commit();
 }
 
@@ -510,6 +510,26 @@ void SearchIndexDatabase::storeNameExtent(const NameExtent &extent)
     setMetaValue("nameExtent",
                  QByteArray::number(extent.names) + ' ' + QByteArray::number(extent.bytes) + ' '
                      + QByteArray::number(extent.foldedBytes));
+}
+
+std::optional<qint64> SearchIndexDatabase::loadEntryCount()
+{
+    const std::optional<QString> value = metaValue("entryCount");
+    const std::optional<qint64> entries = value ? parseDecimal<qint64>(*value) : std::nullopt;
+    if (!entries || *entries < 0)
+        return std::nullopt;
+    // A row takes more than 16 bytes of the file: a larger count is damage,
+    // and making room for it would cost memory for nothing.
+    SQLite::Statement pages(*m_db,
+                            "SELECT page_count * page_size FROM pragma_page_count(), "
+                            "pragma_page_size()");
+    const qint64 fileBytes = pages.executeStep() ? pages.getColumn(0).getInt64() : 0;
+    return std::min(*entries, fileBytes / 16);
+}
+
+void SearchIndexDatabase::storeEntryCount(qint64 entries)
+{
+    setMetaValue("entryCount", QByteArray::number(entries));
 }
 
 std::optional<QString> SearchIndexDatabase::metaValue(const char *key)

@@ -159,7 +159,7 @@ public:
     qint64 countEntries();
 
     // Deletes every row, clears both completion flags and forgets the name
-    // extent; the scope version and the checkpoints stay.
+    // extent and the entry count; the scope version and the checkpoints stay.
     void reset();
 
     void setComplete(bool complete);
@@ -182,6 +182,12 @@ public:
     // since, or a value that does not parse).
     std::optional<NameExtent> loadNameExtent();
     void storeNameExtent(const NameExtent &extent);
+    // The entry count of the index those rows last made: a hint for a warm
+    // start that spares counting the rows (changes since are not in it),
+    // at most a row per 16 bytes of the file; none when not known, as for
+    // the name extent.
+    std::optional<qint64> loadEntryCount();
+    void storeEntryCount(qint64 entries);
 
     void saveCheckpoint(const QString &key, quint64 eventId);
     // Rows whose event id does not parse as an unsigned decimal are left out.

@@ -41,17 +41,25 @@ public:
         qsizetype i = from;
 #if defined(__SSE2__)
         // Each step reads bytes[i ... i + 15] and bytes[i + k - 1 ... i + k + 14].
-        for (; i + k <= to && i + k + 15 <= readable; i += 16) {
-            unsigned mask = startsIn16(bytes + i);
-            // Only the offsets up to to - k start a match within the stretch.
-            if (const qsizetype starts = to - k + 1 - i; starts < 16)
-                mask &= (1u << starts) - 1;
-            while (mask != 0) {
+        // Steps whose 16 offsets all start within the stretch first, in a
+        // tight loop: a pass over many names spends its time here.
+        for (; i + k + 15 <= to; i += 16) {
+            for (unsigned mask = startsIn16(bytes + i); mask != 0; mask &= mask - 1) {
                 const qsizetype at = i + __builtin_ctz(mask);
                 if (k <= 2 || std::memcmp(bytes + at + 1, needle + 1, std::size_t(k - 2)) == 0)
                     return at;
-                mask &= mask - 1;
             }
+        }
+        // Then one step for the offsets left, when it may read that far.
+        if (i + k <= to && i + k + 15 <= readable) {
+            // Only the offsets up to to - k start a match within the stretch.
+            const unsigned mask = startsIn16(bytes + i) & ((1u << (to - k + 1 - i)) - 1);
+            for (unsigned rest = mask; rest != 0; rest &= rest - 1) {
+                const qsizetype at = i + __builtin_ctz(rest);
+                if (k <= 2 || std::memcmp(bytes + at + 1, needle + 1, std::size_t(k - 2)) == 0)
+                    return at;
+            }
+            return -1;
         }
 #endif
         // The last offsets before the end of what may be read: testing them

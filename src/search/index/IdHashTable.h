@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/index/HugePages.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -122,8 +124,15 @@ private:
     template<typename HashOf>
     void resize(std::size_t size, HashOf hashOf)
     {
-        m_ids.assign(size, kNone);
-        m_tags.assign(size, 0);
+        // Fresh room, advised before it is filled.
+        m_ids = {};
+        m_tags = {};
+        m_ids.reserve(size);
+        m_tags.reserve(size);
+        adviseHugePages(m_ids);
+        adviseHugePages(m_tags);
+        m_ids.resize(size, kNone);
+        m_tags.resize(size, 0);
         for (std::size_t id = 0; id < m_count; ++id)
             place(qint32(id), hashOf(qint32(id)));
     }

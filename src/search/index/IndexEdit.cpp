@@ -15,7 +15,8 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 template<typename T, typename Path>
 void dropExcluded(QList<T> &list, const QList<NoiseExclusionMatcher::Rule> &rules, Path path)
 {
-    list.removeIf([&](const T &item) { return NoiseExclusionMatcher::matches(path(item), rules); });
+    const NoiseExclusionMatcher::Matcher excluded(rules);
+    list.removeIf([&](const T &item) { return excluded.matches(path(item)); });
 }
 
 }  // namespace

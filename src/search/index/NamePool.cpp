@@ -2,6 +2,7 @@
 
 #include "model/basics/Text.h"
 #include "platform/files/Utf8.h"
+#include "search/index/HugePages.h"
 #include "search/index/NameFold.h"
 
 #include <QStringEncoder>
@@ -106,6 +107,16 @@ void NamePool::reserve(qsizetype names, qsizetype room)
     m_textOffset.reserve(std::size_t(room) + 1);
     m_foldedOffset.reserve(std::size_t(room) + 1);
     m_characterCount.reserve(std::size_t(room));
+    adviseColumns();
+}
+
+void NamePool::adviseColumns() const
+{
+    adviseHugePages(m_names);
+    adviseHugePages(m_folded);
+    adviseHugePages(m_textOffset);
+    adviseHugePages(m_foldedOffset);
+    adviseHugePages(m_characterCount);
 }
 
 void NamePool::reserve(const NameExtent &extent)
@@ -124,6 +135,7 @@ void NamePool::reserve(const NameExtent &extent)
     m_textOffset.reserve(names + 1);
     m_foldedOffset.reserve(names + 1);
     m_characterCount.reserve(names);
+    adviseColumns();
 }
 
 NameExtent NamePool::extent() const

@@ -100,6 +100,8 @@ private:
         return {m_names.data() + begin, qsizetype(m_textOffset[text + 1] - begin)};
     }
     qint32 findUtf8(QByteArrayView bytes, quint64 hash) const;
+    // Asks for huge pages for the room the columns reserved.
+    void adviseColumns() const;
     quint64 storedHash(qint32 id) const;
     // Adds the next name, whose folded bytes were just appended.
     void appendName(QByteArrayView bytes, qsizetype foldedCharacters, bool decomposed);

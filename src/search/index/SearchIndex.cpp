@@ -2,6 +2,7 @@
 
 #include "model/files/Paths.h"
 #include "platform/files/FileOps.h"
+#include "search/index/HugePages.h"
 #include "search/index/PathSplit.h"
 #include "search/index/RowNaming.h"
 #include "services/scheduling/SerialExecutor.h"
@@ -178,8 +179,10 @@ void SearchIndex::reserve(qsizetype entries, const std::optional<NameExtent> &na
         return;
     const auto count = std::size_t(entries);
     m_children.reserve(count, [this](qint32 stored) { return storedChildHash(stored); });
-    for (std::vector<qint32> *column : {&m_nameIDs, &m_parentIDs, &m_firstChild, &m_nextSibling})
+    for (std::vector<qint32> *column : {&m_nameIDs, &m_parentIDs, &m_firstChild, &m_nextSibling}) {
         column->reserve(count);
+        adviseHugePages(*column);
+    }
     if (names) {
         // The names changed a little since they were counted: a sixteenth
         // more spares the table a rehash of them all for a few new ones. The

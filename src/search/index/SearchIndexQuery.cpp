@@ -4,6 +4,7 @@
 
 #include "model/basics/Text.h"
 #include "search/index/ByteFinder.h"
+#include "search/index/ByteSearch.h"
 #include "search/index/NameFold.h"
 
 #include <algorithm>
@@ -128,9 +129,12 @@ public:
         const qsizetype to = offsets[std::size_t(end)];
         qint32 nameID = begin;
         while (from < to) {
-            const qsizetype at = m_finder.find(bytes, from, to, to);
-            if (at < 0)
+            // Not the finder: this search is out of line and looks for a
+            // single byte with the library, both faster over long stretches.
+            const qsizetype found = findBytes({bytes + from, to - from}, m_query);
+            if (found < 0)
                 break;
+            const qsizetype at = from + found;
             nameID = nameAt(at, nameID, end);
             // Names end in a zero byte, so only a query holding one can
             // reach into the next name.
@@ -212,14 +216,14 @@ public:
     void matchRememberedNames(const std::vector<quint8> &remembered)
     {
         const auto count = qint32(std::min<std::size_t>(remembered.size(), m_names.count()));
-        // An index without names has no states at all: fill_n, unlike memset,
-        // takes that empty range.
-        std::fill_n(m_states, m_names.count(), kUnknown);
-        // They lie apart in the folded bytes, too far apart for the
-        // processor to fetch them ahead by itself: fetched a few names ahead.
         std::vector<qint32> &nameIDs = m_rememberedNames;
         nameIDs.clear();
         forEachMatch(remembered.data(), count, [&](qint32 nameID) { nameIDs.push_back(nameID); });
+        // An index without names has no states at all: fill_n, unlike memset,
+        // takes that empty range.
+        std::fill_n(m_states, m_names.count(), kUnknown);
+        // They lie too far apart for the processor to fetch them ahead by
+        // itself: each is fetched a few names ahead.
         const std::vector<quint32> &offsets = m_names.foldedOffsets();
         const char *bytes = m_names.foldedBytes();
         constexpr std::size_t kAhead = 16;
@@ -271,8 +275,14 @@ public:
     // Whether the matches were listed; else they are the entries of the
     // names whose states match.
     bool listed() const { return m_listed; }
-    // Whether every kept hit is a match at the start of its name.
-    bool keepsOnlyStarts() const { return m_threshold <= kLastStartTier; }
+    // Whether the names from `nameID` on are best matched one by one (see
+    // matchNamesToEnter): once every kept hit is a match at the start of its
+    // name, and when more than an eighth of the names before matched. A
+    // query matching fewer passes over most bytes without stopping, faster.
+    bool matchesOneByOneFrom(qint32 nameID) const
+    {
+        return m_threshold <= kLastStartTier && m_matchedNames * 8 > nameID;
+    }
     qint64 matchedNames() const { return m_matchedNames; }
 
     std::vector<qint32> takeMatches()
@@ -500,8 +510,20 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         }
     } else if (refines) {
         // Every entry that can match was among the last matches or came since.
+        // With few of them, their names are matched as they come up. With
+        // more, names would be read from wherever they lie again and again:
+        // each name that matched once is matched, in order. With more than
+        // an eighth as many as there are names, those lie close enough
+        // together that one pass over all folded names, which the processor
+        // reads ahead by itself, costs less.
         settleMemo();
-        scan.matchRememberedNames(m_memoStates);
+        const std::size_t remembered = m_lastCandidateIDs.size();
+        if (remembered * 8 > std::size_t(m_names.count()))
+            scan.matchNames(0, m_names.count());
+        else if (remembered * 64 > std::size_t(m_names.count()))
+            scan.matchRememberedNames(m_memoStates);
+        else
+            std::fill(m_nameMatch.begin(), m_nameMatch.end(), kUnknown);
         done = inBlocks(0, qint64(m_lastCandidateIDs.size()),
                         [&](qint64 first, qint64 last) {
                             scan.remembered(m_lastCandidateIDs, first, last);
@@ -516,7 +538,7 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         done = inBlocks(0, count, [&](qint64 first, qint64 last) {
             const qint32 top = m_blockTopName[std::size_t(first / kCancelInterval)];
             if (top >= matchedNames) {
-                if (scan.keepsOnlyStarts())
+                if (scan.matchesOneByOneFrom(matchedNames))
                     scan.matchNamesToEnter(matchedNames, top + 1);
                 else
                     scan.matchNames(matchedNames, top + 1);

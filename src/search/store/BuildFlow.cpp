@@ -127,7 +127,13 @@ QCoro::Task<> BuildFlow::startUp()
 
         const bool complete
             = (co_await handle.read(&SearchIndexDatabase::isComplete)).value_or(false);
-        const qint64 rows = (co_await handle.read(&SearchIndexDatabase::countEntries)).value_or(0);
+        // Counting two million rows takes SQLite a tenth of a second: the
+        // count the last load stored is enough to make room by.
+        const std::optional<qint64> storedEntries
+            = (co_await handle.read(&SearchIndexDatabase::loadEntryCount)).value_or(std::nullopt);
+        const qint64 rows = storedEntries.value_or(0) > 0
+            ? *storedEntries
+            : (co_await handle.read(&SearchIndexDatabase::countEntries)).value_or(0);
         const std::optional<NameExtent> names
             = (co_await handle.read(&SearchIndexDatabase::loadNameExtent)).value_or(std::nullopt);
         if (ended())
@@ -149,7 +155,7 @@ QCoro::Task<> BuildFlow::startUp()
                 co_await m_search->refresh();
                 if (ended())
                     co_return;
-                co_await storeNameExtent(names);
+                co_await storeLoadHints(names, storedEntries);
                 if (ended())
                     co_return;
             }
@@ -193,6 +199,10 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows, std::optional<NameExten
     co_await std::move(reserving);
     if (ended())
         co_return false;
+    // Each page is handed to the index before the one before it is awaited,
+    // so the index goes from page to page without waiting for this thread;
+    // a search waits behind at most the page after the one being inserted.
+    std::optional<QCoro::Task<>> inserting;
     for (;;) {
         std::optional<std::vector<PlannedRows>> read = co_await std::move(reading);
         if (ended())
@@ -207,15 +217,27 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows, std::optional<NameExten
                 continue;
             total += page.rows.size();
             m_loadedStoredRows = true;
-            IndexEdit edit {IndexEdit::InsertRows {std::move(page.rows), std::move(page.plan)}};
-            co_await bulkStep(std::move(edit));
-            if (ended())
-                co_return false;
+            QCoro::Task<> next = handle.change(
+                IndexEdit {IndexEdit::InsertRows {std::move(page.rows), std::move(page.plan)}});
+            if (inserting) {
+                co_await std::move(*inserting);
+                if (ended())
+                    co_return false;
+                co_await yieldToTyping();
+                if (ended())
+                    co_return false;
+            }
+            inserting = std::move(next);
         }
         if (rounds.isDone()) {
             loadedEveryRow = true;
             break;
         }
+    }
+    if (inserting) {
+        co_await std::move(*inserting);
+        if (ended())
+            co_return false;
     }
     ML_LOG(LogCategory::index,
            QString::asprintf("db-load entries=%ld %fms", long(total),
@@ -226,24 +248,29 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows, std::optional<NameExten
     co_return loadedEveryRow;
 }
 
-QCoro::Task<> BuildFlow::storeNameExtent(std::optional<NameExtent> stored)
+QCoro::Task<> BuildFlow::storeLoadHints(std::optional<NameExtent> stored,
+                                        std::optional<qint64> storedEntries)
 {
     SearchIndexHandle &handle = m_context->index();
     if (!handle.database())
         co_return;
-    auto measuring = handle.index()->run([](SearchIndex &i) { return i.names().extent(); });
-    const NameExtent extent = co_await std::move(measuring);
+    auto measuring = handle.index()->run(
+        [](SearchIndex &i) { return std::pair(i.names().extent(), qint64(i.entryCount())); });
+    const auto [extent, entries] = co_await std::move(measuring);
     if (ended())
         co_return;
-    // Names come and go a few at a time: the stored count is rewritten once
-    // it is off by a sixty-fourth, not at every launch.
+    // Entries come and go a few at a time: the figures are rewritten once
+    // they are off by a sixty-fourth, not at every launch.
     const auto near = [](qint64 storedFigure, qint64 figure) {
         return std::llabs(storedFigure - figure) <= figure / 64;
     };
-    if (stored && near(stored->names, extent.names) && near(stored->bytes, extent.bytes)
-        && near(stored->foldedBytes, extent.foldedBytes))
+    if (!stored || !near(stored->names, extent.names) || !near(stored->bytes, extent.bytes)
+        || !near(stored->foldedBytes, extent.foldedBytes))
+        co_await handle.write(&SearchIndexDatabase::storeNameExtent, extent);
+    if (ended())
         co_return;
-    co_await handle.write(&SearchIndexDatabase::storeNameExtent, extent);
+    if (!storedEntries || !near(*storedEntries, entries))
+        co_await handle.write(&SearchIndexDatabase::storeEntryCount, entries);
 }
 
 QCoro::Task<> BuildFlow::eagerCrawl()
@@ -284,7 +311,7 @@ QCoro::Task<> BuildFlow::eagerCrawl()
     co_await m_search->refresh();
     if (ended())
         co_return;
-    co_await storeNameExtent(std::nullopt);
+    co_await storeLoadHints(std::nullopt, std::nullopt);
     if (ended())
         co_return;
     ML_LOG(LogCategory::index,

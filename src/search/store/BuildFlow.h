@@ -77,9 +77,11 @@ private:
     // Whether every stored row came into the index. `names` is the room the
     // rows' names took when they were stored, when known.
     QCoro::Task<bool> warmLoad(qint64 storedRows, std::optional<NameExtent> names);
-    // Stores the room the index's names take, for the next warm start,
-    // unless `stored` is near it already.
-    QCoro::Task<> storeNameExtent(std::optional<NameExtent> stored);
+    // Stores the room the index's names take and its entry count, for the
+    // next warm start, unless what is stored (`stored`, `storedEntries`) is
+    // near them already.
+    QCoro::Task<> storeLoadHints(std::optional<NameExtent> stored,
+                                 std::optional<qint64> storedEntries);
     QCoro::Task<> eagerCrawl();
     QCoro::Task<> deferredCrawl();
     QCoro::Task<> rebuildAfterPause(QStringList exclusions, std::stop_token stop);

@@ -20,6 +20,13 @@
 #include <QPromise>
 #include <QSet>
 
+#include <algorithm>
+#include <deque>
+#include <span>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace {
 
 IndexChange rescanOf(const QString &path)
@@ -37,11 +44,12 @@ IndexChange rescanOf(const QString &path)
 // change that asks for a rescan is kept as it is (the rescan takes care of
 // it entirely); one that creates, removes and renames nothing is left out.
 // Stops early, its answer no longer wanted, once `stop` is requested.
-QList<IndexChange> decided(const QList<IndexChange> &changes, std::stop_token stop = {})
+QList<IndexChange> decided(const IndexChange *begin, const IndexChange *end,
+                           std::stop_token stop = {})
 {
     QList<IndexChange> result;
-    result.reserve(changes.size());
-    for (const IndexChange &change : changes) {
+    result.reserve(end - begin);
+    for (const IndexChange &change : std::span(begin, end)) {
         if (stop.stop_requested())
             break;
         if (change.mustRescanSubtree) {
@@ -63,6 +71,50 @@ QList<IndexChange> decided(const QList<IndexChange> &changes, std::stop_token st
         result.append(std::move(one));
     }
     return result;
+}
+
+QList<IndexChange> decided(const QList<IndexChange> &changes)
+{
+    return decided(changes.constData(), changes.constData() + changes.size());
+}
+
+// The same for a batch on its way in. A large batch of renames asks the file
+// system about every path; its parts are asked on a few threads at once (a
+// storm's batch of 70,000 renames took 300-700 ms on one).
+QList<IndexChange> decidedInParts(const QList<IndexChange> &changes, std::stop_token stop)
+{
+    constexpr qsizetype partSize = 8192;
+    constexpr qsizetype maximumParts = 4;
+    const qsizetype parts = std::clamp<qsizetype>(changes.size() / partSize, 1, maximumParts);
+    std::vector<QList<IndexChange>> results(static_cast<std::size_t>(parts));
+    const auto decidePart = [&](qsizetype part) {
+        const IndexChange *begin = changes.constData() + changes.size() * part / parts;
+        const IndexChange *end = changes.constData() + changes.size() * (part + 1) / parts;
+        results[std::size_t(part)] = decided(begin, end, stop);
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype part = 1; part < parts; ++part) {
+        try {
+            helpers.emplace_back(decidePart, part);
+        } catch (const std::system_error &) {
+            decidePart(part);  // no thread to be had: this one asks
+        }
+    }
+    decidePart(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    QList<IndexChange> all = std::move(results.front());
+    for (std::size_t part = 1; part < results.size(); ++part)
+        all.append(std::move(results[part]));
+    return all;
+}
+
+// A step for a worker, handed over now (a task runs up to its first wait when
+// it is made), to be awaited later.
+template<typename Job>
+auto handedOver(Job job) -> QCoro::Task<decltype(job.await_resume())>
+{
+    co_return co_await std::move(job);
 }
 
 // Whether `path` lies under a folder of `folders`, which holds index paths.
@@ -193,7 +245,7 @@ void FreshnessFlow::receiveBatch(QList<IndexChange> changes, quint64 latestEvent
 QCoro::Task<QList<IndexChange>> FreshnessFlow::checkedOnWorker(QList<IndexChange> changes)
 {
     auto check = m_existenceChecks.run([changes = std::move(changes), stop = m_context->ending()] {
-        return decided(changes, stop);
+        return decidedInParts(changes, stop);
     });
     co_return co_await std::move(check);
 }
@@ -250,10 +302,8 @@ QCoro::Task<> FreshnessFlow::applyBatch(std::shared_ptr<QCoro::Task<QList<IndexC
 
 QCoro::Task<bool> FreshnessFlow::applyChangeList(QList<IndexChange> changes)
 {
-    const QList<Rule> rules = m_context->currentRules();
-    changes.removeIf([&](const IndexChange &change) {
-        return NoiseExclusionMatcher::matches(change.path, rules);
-    });
+    const NoiseExclusionMatcher::Matcher excluded(m_context->currentRules());
+    changes.removeIf([&](const IndexChange &change) { return excluded.matches(change.path); });
     if (changes.isEmpty())
         co_return false;
 
@@ -329,6 +379,11 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
     auto seen = std::make_shared<std::vector<bool>>();
     auto unreadable = std::make_shared<QStringList>();
     bool found = false;
+    // The index's steps for the last few crawled batches are still under
+    // way while the next batches are read: the crawl's batches then do not
+    // wait for a round trip to the index each, and no more than these wait.
+    constexpr std::size_t stepsAhead = 8;
+    std::deque<QCoro::Task<>> indexSteps;
     BackpressuredStreamIterator<QList<RawEntry>> batches(
         m_context->roles().crawl.crawl(folder, rules), m_context->ending());
     while (std::optional<QList<RawEntry>> batch = co_await batches.next()) {
@@ -348,7 +403,7 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
             paths.append(standardizedPath(entry.url));
         // Handed over together: the worker marks the entries right after
         // making them.
-        QCoro::Task<> ingested = handle.change(foundAgain(*batch));
+        indexSteps.push_back(handle.change(foundAgain(*batch)));
         auto mark = index->run([seen, paths = std::move(paths)](SearchIndex &i) {
             seen->resize(std::size_t(i.entryCount()));
             for (const QString &path : paths) {
@@ -356,16 +411,16 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
                     (*seen)[std::size_t(*id)] = true;
             }
         });
-        co_await std::move(mark);
-        co_await std::move(ingested);
+        indexSteps.push_back(handedOver(std::move(mark)));
+        while (indexSteps.size() > stepsAhead) {
+            co_await std::move(indexSteps.front());
+            indexSteps.pop_front();
+        }
         if (ended())
             co_return found;
     }
-    // The walk ends by itself also once the store is gone; a rebuild that
-    // took over meanwhile has its own crawl, the fresher account.
-    if (ended() || handle.index() != index)
-        co_return found;
-
+    // The sweep is handed over behind the last steps, the worker taking it
+    // right after them.
     auto sweep = index->run([seen, unreadable, folder](SearchIndex &i) {
         QList<IndexChange> gone;
         const std::optional<qint32> top = i.lookup(folder);
@@ -399,8 +454,13 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
         }
         return gone;
     });
-    QList<IndexChange> gone = co_await std::move(sweep);
-    if (ended() || gone.isEmpty())
+    QCoro::Task<QList<IndexChange>> swept = handedOver(std::move(sweep));
+    for (QCoro::Task<> &step : indexSteps)
+        co_await std::move(step);
+    QList<IndexChange> gone = co_await std::move(swept);
+    // The walk ends by itself also once the store is gone; a rebuild that
+    // took over meanwhile has its own crawl, the fresher account.
+    if (ended() || handle.index() != index || gone.isEmpty())
         co_return found;
     co_await applyBehind(std::move(gone));
     co_return found;

@@ -45,13 +45,16 @@ QCoro::Task<> SearchIndexHandle::change(IndexEdit edit)
 
 SearchIndexHandle::Handover SearchIndexHandle::handOverChanges(QList<IndexChange> changes)
 {
+    // Each task runs up to its first wait here, handing its step over. The
+    // two share the list of changes, which neither changes.
     IndexEdit edit {IndexEdit::Apply {std::move(changes)}};
-    QList<SearchIndexDatabase::ChangeStep> steps = databaseSteps(edit);
-    // Each task runs up to its first wait here, handing its step over.
-    QCoro::Task<> index = change(std::move(edit));
-    // One transaction for the batch, a savepoint per step: a step that fails
-    // loses nothing of the others.
-    QCoro::Task<> rows = write(&SearchIndexDatabase::applyChangeSteps, std::move(steps));
+    QCoro::Task<> index = change(edit);
+    // The rows' steps are made on the database's worker, not on this
+    // thread, and in one transaction: a step that fails loses nothing of
+    // the others.
+    QCoro::Task<> rows = writeWith(m_database, [edit = std::move(edit)](SearchIndexDatabase &db) {
+        db.applyChangeSteps(databaseSteps(edit));
+    });
     return {std::move(index), std::move(rows)};
 }
 

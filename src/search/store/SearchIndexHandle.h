@@ -116,7 +116,16 @@ private:
     template<typename Result, typename... Parameters, typename... Arguments>
     static QCoro::Task<> writeTo(std::shared_ptr<DatabaseActor> database,
                                  Result (SearchIndexDatabase::*call)(Parameters...),
-                                 Arguments... arguments);
+                                 Arguments... arguments)
+    {
+        return writeWith(std::move(database),
+                         [call, ... arguments = std::move(arguments)](SearchIndexDatabase &db) {
+                             (db.*call)(arguments...);
+                         });
+    }
+    // Runs `work` on the database's worker; a failure is dropped.
+    template<typename Work>
+    static QCoro::Task<> writeWith(std::shared_ptr<DatabaseActor> database, Work work);
 
     std::shared_ptr<IndexActor> m_index;
     std::shared_ptr<DatabaseActor> m_database;  // null without a database
@@ -142,16 +151,12 @@ SearchIndexHandle::readFrom(std::shared_ptr<DatabaseActor> database,
     }
 }
 
-template<typename Result, typename... Parameters, typename... Arguments>
-QCoro::Task<> SearchIndexHandle::writeTo(std::shared_ptr<DatabaseActor> database,
-                                         Result (SearchIndexDatabase::*call)(Parameters...),
-                                         Arguments... arguments)
+template<typename Work>
+QCoro::Task<> SearchIndexHandle::writeWith(std::shared_ptr<DatabaseActor> database, Work work)
 {
     if (!database)
         co_return;
-    auto job = database->run([call, ... arguments = std::move(arguments)](SearchIndexDatabase &db) {
-        (db.*call)(arguments...);
-    });
+    auto job = database->run(std::move(work));
     try {
         co_await std::move(job);
     } catch (const std::exception &) {

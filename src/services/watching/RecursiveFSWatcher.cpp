@@ -15,6 +15,13 @@ namespace {
 // Used when the system's limit cannot be read: the kernel's historic default.
 constexpr int kFallbackUserWatches = 8192;
 
+// While a batch gathers, the records are read this often rather than as each
+// one arrives: waking for every record of a storm cost the watcher's thread
+// and the writer alike (the kernel wakes a waiting reader per record). The
+// kernel's queue (16,384 records by default) holds far more than a storm
+// makes in this time.
+constexpr std::chrono::milliseconds kGatheringPause {1};
+
 quint64 wallClockNanoseconds()
 {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
@@ -50,7 +57,11 @@ public:
     {
         if (!m_thread.joinable())
             return;
-        m_stopping = true;
+        {
+            std::lock_guard lock(m_pauseLock);
+            m_stopping = true;
+        }
+        m_pauseEnded.notify_all();
         m_inotify->wake();
         m_thread.join();
     }
@@ -113,9 +124,9 @@ private:
         while (!m_stopping) {
             std::optional<std::chrono::milliseconds> timeout;
             if (!gathered.isEmpty()) {
-                timeout = std::max(std::chrono::milliseconds(0),
-                                   std::chrono::ceil<std::chrono::milliseconds>(
-                                       timing.dueAt() - std::chrono::steady_clock::now()));
+                pause(std::min<std::chrono::steady_clock::duration>(
+                    kGatheringPause, timing.dueAt() - std::chrono::steady_clock::now()));
+                timeout = std::chrono::milliseconds(0);
             }
             const QList<InotifyRecord> records = m_inotify->read(timeout);
             if (m_stopping)
@@ -140,11 +151,20 @@ private:
         }
     }
 
+    // Waits for `duration`, or until the session stops.
+    void pause(std::chrono::steady_clock::duration duration)
+    {
+        std::unique_lock lock(m_pauseLock);
+        m_pauseEnded.wait_for(lock, duration, [this] { return m_stopping.load(); });
+    }
+
     const QStringList m_paths;
     const BatchHandler m_onBatch;
     const std::chrono::milliseconds m_latency;
     const std::unique_ptr<Inotify> m_inotify;
     std::atomic<bool> m_stopping = false;
+    std::mutex m_pauseLock;  // with the one below, ends a pause when stopping
+    std::condition_variable m_pauseEnded;
     quint64 m_lastEventId = 0;
 
     std::mutex m_lock;  // guards the three below (the tree once it is ready)

@@ -1,7 +1,6 @@
 #include "state/navigation/DisplayList.h"
 
-DisplayList::DisplayList(QList<FileItem> listing,
-                         std::shared_ptr<const std::vector<qsizetype>> order)
+DisplayList::DisplayList(QList<FileItem> listing, std::shared_ptr<const DisplayOrder> order)
     : m_listing(std::move(listing))
     , m_order(std::move(order))
 { }

@@ -7,6 +7,11 @@
 #include <memory>
 #include <vector>
 
+// Positions into a listing, in the order shown: 32 bits each, as no folder
+// holds 2^31 items, so that a filter keystroke over 100,000 items writes half
+// as much fresh memory.
+using DisplayOrder = std::vector<qint32>;
+
 // The items a folder view shows, in order, as positions into one listing:
 // a new filter or sort of 100,000 items then makes a list of integers, not
 // of item copies. Cheap to copy; a copy keeps the listing alive.
@@ -14,7 +19,7 @@ class DisplayList {
 public:
     DisplayList() = default;
     // `order` holds positions into `listing`.
-    DisplayList(QList<FileItem> listing, std::shared_ptr<const std::vector<qsizetype>> order);
+    DisplayList(QList<FileItem> listing, std::shared_ptr<const DisplayOrder> order);
 
     qsizetype size() const { return m_order ? qsizetype(m_order->size()) : 0; }
     bool isEmpty() const { return size() == 0; }
@@ -28,5 +33,5 @@ public:
 
 private:
     QList<FileItem> m_listing;
-    std::shared_ptr<const std::vector<qsizetype>> m_order;
+    std::shared_ptr<const DisplayOrder> m_order;
 };

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The score of a position the filter does not match.
+constexpr qint32 kNoMatch = std::numeric_limits<qint32>::min();
+
 // [0, count) in a few slices for the thread pool; one for a small count.
 std::vector<std::pair<qsizetype, qsizetype>> chunksOf(qsizetype count)
 {
@@ -154,6 +157,7 @@ void ItemCatalog::prepare() const
     idSet();
     firstPositionWithKey(QString());
     filterNames();
+    scoreAt();
     for (const SortKey key : {SortKey::name, SortKey::dateModified, SortKey::size, SortKey::kind})
         ascendingOrder(key);
 }
@@ -230,22 +234,22 @@ ItemCatalog ItemCatalog::patched(const QSet<QString> &removedIds,
             return compareBy(key, items.at(a), items.at(b)) < 0;
         };
         // The kept items in their old order, which still holds among them.
-        std::vector<qsizetype> keptOrder;
+        DisplayOrder keptOrder;
         keptOrder.reserve(std::size_t(kept));
         for (const qsizetype position : *m_ascendingOrders[slot]) {
             if (newPosition[std::size_t(position)] >= 0)
-                keptOrder.push_back(newPosition[std::size_t(position)]);
+                keptOrder.push_back(qint32(newPosition[std::size_t(position)]));
         }
         // The added items sorted (equal ones in listing order), each after
         // the kept items it equals: a stable sort of the whole listing
         // would put them there, as they come later in it.
-        std::vector<qsizetype> addedOrder(std::size_t(items.size() - kept));
-        std::iota(addedOrder.begin(), addedOrder.end(), kept);
+        DisplayOrder addedOrder(std::size_t(items.size() - kept));
+        std::iota(addedOrder.begin(), addedOrder.end(), qint32(kept));
         std::stable_sort(addedOrder.begin(), addedOrder.end(), before);
-        std::vector<qsizetype> order;
+        DisplayOrder order;
         order.reserve(std::size_t(items.size()));
         auto next = keptOrder.cbegin();
-        for (const qsizetype position : addedOrder) {
+        for (const qint32 position : addedOrder) {
             const auto at = std::upper_bound(next, keptOrder.cend(), position, before);
             order.insert(order.end(), next, at);
             order.push_back(position);
@@ -271,8 +275,7 @@ ItemCatalog ItemCatalog::patched(const QSet<QString> &removedIds,
             ranks[std::size_t(order[i])] = rank;
         }
         result.m_ranks[slot] = std::move(ranks);
-        result.m_ascendingOrders[slot]
-            = std::make_shared<const std::vector<qsizetype>>(std::move(order));
+        result.m_ascendingOrders[slot] = std::make_shared<const DisplayOrder>(std::move(order));
     }
     return result;
 }
@@ -322,9 +325,10 @@ std::optional<qsizetype> ItemCatalog::firstPositionWithKey(const QString &key) c
 DisplayList ItemCatalog::display(const QString &filterQuery, SortKey key,
                                  SortDirection direction) const
 {
-    Order order = filterQuery.isEmpty() ? ascendingOrder(key) : filteredOrder(filterQuery, key);
+    Order order
+        = filterQuery.isEmpty() ? ascendingOrder(key) : filterResult(filterQuery, key).order;
     if (direction == SortDirection::descending)
-        order = std::make_shared<const std::vector<qsizetype>>(order->rbegin(), order->rend());
+        order = std::make_shared<const DisplayOrder>(order->rbegin(), order->rend());
     return DisplayList(m_items, std::move(order));
 }
 
@@ -372,16 +376,25 @@ const ItemCatalog::Order &ItemCatalog::ascendingOrder(SortKey key) const
     Order &slot = m_ascendingOrders[static_cast<std::size_t>(key)];
     if (!slot) {
         const std::vector<int> &rank = ranks(key);
-        std::vector<qsizetype> order(m_items.size());
+        DisplayOrder order(std::size_t(m_items.size()));
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),
                          [&rank](qsizetype a, qsizetype b) { return rank[a] < rank[b]; });
-        slot = std::make_shared<const std::vector<qsizetype>>(std::move(order));
+        slot = std::make_shared<const DisplayOrder>(std::move(order));
     }
     return slot;
 }
 
-ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query) const
+std::vector<qint32> &ItemCatalog::scoreAt() const
+{
+    if (m_scoreAt.size() != std::size_t(m_items.size())) {
+        m_scoreAt.assign(std::size_t(m_items.size()), kNoMatch);
+        m_scoreAtSerial = 0;
+    }
+    return m_scoreAt;
+}
+
+ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query, SortKey key) const
 {
     constexpr std::size_t kKept = 8;
     const auto kept
@@ -393,7 +406,19 @@ ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query) const
             m_filterResults.erase(kept);
             m_filterResults.push_front(std::move(found));
         }
-        return m_filterResults.front();
+        FilterResult &result = m_filterResults.front();
+        if (result.key != key) {
+            // Another sort of the same matches: their scores again (a
+            // fraction of the sorting), rather than kept for every query.
+            if (m_scoreAtSerial != result.serial) {
+                scoreMatches(query, &result);
+                m_scoreAtSerial = result.serial;
+            }
+            result.key = key;
+            result.order = std::make_shared<const DisplayOrder>(
+                orderMatches(key, result.order.get(), false, qsizetype(result.order->size())));
+        }
+        return result;
     }
 
     // The candidates: the matches of the longest kept query this one
@@ -404,87 +429,107 @@ ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query) const
             && (!narrower || each.query.size() > narrower->query.size()))
             narrower = &each;
     }
-    const qsizetype count = narrower ? qsizetype(narrower->hits.size()) : m_items.size();
-    const auto candidate = [narrower](qsizetype i) {
-        return narrower ? narrower->hits[std::size_t(i)].position : i;
-    };
-
-    // Every name is matched on its own, so the matching is spread over the
-    // worker threads; a keystroke in a folder of 100,000 names then stays
-    // within a frame.
-    const FuzzyMatcher::Query prepared(query);
-    const FuzzyMatcher::Candidates &names = filterNames().candidates;
-    constexpr qint64 kNoMatch = std::numeric_limits<qint64>::min();
-    std::vector<qint64> scores(static_cast<std::size_t>(count));
-    forEachChunk(count, [&](std::size_t, qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            const std::optional<qint64> score = prepared.score(names, candidate(i));
-            scores[std::size_t(i)] = score.value_or(kNoMatch);
-        }
-    });
-    FilterResult result {query, {}, std::nullopt};
-    for (qsizetype i = 0; i < count; ++i) {
-        if (scores[std::size_t(i)] != kNoMatch)
-            result.hits.push_back({candidate(i), scores[std::size_t(i)]});
-    }
+    const DisplayOrder *candidates = narrower ? narrower->order.get() : nullptr;
+    const qsizetype matches = scoreMatches(query, narrower);
+    FilterResult result {query, ++m_filterSerial, key, {}};
+    m_scoreAtSerial = result.serial;
+    result.order = std::make_shared<const DisplayOrder>(
+        orderMatches(key, candidates, narrower && narrower->key == key, matches));
     m_filterResults.push_front(std::move(result));
     if (m_filterResults.size() > kKept)
         m_filterResults.pop_back();
     return m_filterResults.front();
 }
 
-ItemCatalog::Order ItemCatalog::filteredOrder(const QString &query, SortKey key) const
+qsizetype ItemCatalog::scoreMatches(const QString &query, const FilterResult *within) const
 {
-    FilterResult &result = filterResult(query);
-    if (result.ascending && result.ascending->first == key)
-        return result.ascending->second;
+    // The candidates are marked in the table of scores (a narrower query's
+    // scores mark them already) and the names are matched in listing order:
+    // in display order each name would be a cache miss or three away from the
+    // one before, which cost more than the matching.
+    std::vector<qint32> &scores = scoreAt();
+    if (within && m_scoreAtSerial != within->serial) {
+        std::fill(scores.begin(), scores.end(), kNoMatch);
+        for (const qint32 position : *within->order)
+            scores[std::size_t(position)] = 0;
+    }
+    const FuzzyMatcher::Query prepared(query);
+    const FuzzyMatcher::Candidates &names = filterNames().candidates;
+    const auto scoreRange = [&](qsizetype begin, qsizetype end) {
+        qsizetype matches = 0;
+        for (qsizetype position = begin; position < end; ++position) {
+            qint32 &slot = scores[std::size_t(position)];
+            if (within && slot == kNoMatch)
+                continue;
+            const std::optional<qint64> score = prepared.score(names, position);
+            // The matcher counts its scores in 32 bits.
+            slot = score ? qint32(*score) : kNoMatch;
+            matches += score ? 1 : 0;
+        }
+        return matches;
+    };
+    // Every name is matched on its own, so many names are matched on the
+    // worker threads; a keystroke in a folder of 100,000 names then stays
+    // within a frame. A few are matched here, sooner than threads wake.
+    const qsizetype count = within ? qsizetype(within->order->size()) : m_items.size();
+    if (chunksOf(count).size() == 1)
+        return scoreRange(0, m_items.size());
+    std::vector<qsizetype> matchesInChunk(chunksOf(m_items.size()).size(), 0);
+    forEachChunk(m_items.size(), [&](std::size_t chunk, qsizetype begin, qsizetype end) {
+        matchesInChunk[chunk] = scoreRange(begin, end);
+    });
+    return std::accumulate(matchesInChunk.cbegin(), matchesInChunk.cend(), qsizetype(0));
+}
 
+DisplayOrder ItemCatalog::orderMatches(SortKey key, const DisplayOrder *candidates,
+                                       bool candidatesInKeyOrder, qsizetype matches) const
+{
     // The matcher's order (score, then name, then listing order), then a
     // stable sort by the sort key: together one order over all four.
     const std::vector<int> &rank = ranks(key);
     const std::vector<QString> &keys = filterNames().keys;
-    const auto byMatch = [&keys](const FilterHit *a, const FilterHit *b) {
-        if (a->score != b->score)
-            return a->score > b->score;
-        if (const int byName
-            = compareScalarValues(keys[std::size_t(a->position)], keys[std::size_t(b->position)]);
+    const std::vector<qint32> &scores = m_scoreAt;
+    const auto byMatch = [&](qsizetype a, qsizetype b) {
+        if (scores[std::size_t(a)] != scores[std::size_t(b)])
+            return scores[std::size_t(a)] > scores[std::size_t(b)];
+        if (const int byName = compareScalarValues(keys[std::size_t(a)], keys[std::size_t(b)]);
             byName != 0)
             return byName < 0;
-        return a->position < b->position;
+        return a < b;
     };
-    std::vector<const FilterHit *> hits;
-    hits.reserve(result.hits.size());
-    if (qsizetype(result.hits.size()) > m_items.size() / 16) {
-        // Many matches: the whole listing's order, kept for the key, gives
-        // them by rank in one walk; only items of equal rank need sorting.
-        std::vector<const FilterHit *> atPosition(std::size_t(m_items.size()), nullptr);
-        for (const FilterHit &hit : result.hits)
-            atPosition[std::size_t(hit.position)] = &hit;
-        for (const qsizetype position : *ascendingOrder(key)) {
-            if (const FilterHit *hit = atPosition[std::size_t(position)])
-                hits.push_back(hit);
+    DisplayOrder order;
+    order.reserve(std::size_t(matches));
+    const auto pick = [&](const DisplayOrder &positions) {
+        for (const qint32 position : positions) {
+            if (scores[std::size_t(position)] != kNoMatch)
+                order.push_back(position);
         }
-        for (auto run = hits.begin(); run != hits.end();) {
-            const auto end = std::find_if(run, hits.end(), [&](const FilterHit *hit) {
-                return rank[hit->position] != rank[(*run)->position];
-            });
+    };
+    if (candidatesInKeyOrder || matches > m_items.size() / 16) {
+        // The matches by rank in one walk, over candidates already in the
+        // key's order or over the whole listing's order, kept for the key;
+        // only items of equal rank need sorting.
+        pick(candidatesInKeyOrder ? *candidates : *ascendingOrder(key));
+        for (auto run = order.begin(); run != order.end();) {
+            const auto end = std::find_if(
+                run, order.end(), [&](qsizetype position) { return rank[position] != rank[*run]; });
             std::sort(run, end, byMatch);
             run = end;
         }
     } else {
-        for (const FilterHit &hit : result.hits)
-            hits.push_back(&hit);
-        std::sort(hits.begin(), hits.end(), [&](const FilterHit *a, const FilterHit *b) {
-            if (rank[a->position] != rank[b->position])
-                return rank[a->position] < rank[b->position];
+        if (candidates) {
+            pick(*candidates);
+        } else {
+            for (qint32 position = 0; position < qint32(m_items.size()); ++position) {
+                if (scores[std::size_t(position)] != kNoMatch)
+                    order.push_back(position);
+            }
+        }
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            if (rank[a] != rank[b])
+                return rank[a] < rank[b];
             return byMatch(a, b);
         });
     }
-    std::vector<qsizetype> order;
-    order.reserve(hits.size());
-    for (const FilterHit *hit : hits)
-        order.push_back(hit->position);
-    Order made = std::make_shared<const std::vector<qsizetype>>(std::move(order));
-    result.ascending = std::pair {key, made};
-    return made;
+    return order;
 }

@@ -69,30 +69,36 @@ public:
                                 SortDirection direction) const;
 
 private:
-    using Order = std::shared_ptr<const std::vector<qsizetype>>;
-    struct FilterHit {
-        qsizetype position = 0;
-        qint64 score = 0;
-    };
+    using Order = std::shared_ptr<const DisplayOrder>;
     // The items' names as the filter reads them: prepared for the matcher,
     // and in NFC, which breaks ties of score.
     struct FilterNames {
         FuzzyMatcher::Candidates candidates;
         std::vector<QString> keys;
     };
-    // The matches of one query, in listing order, with the last order made
-    // of them.
+    // The matches of one query, as positions in the display order of `key`
+    // ascending.
     struct FilterResult {
         QString query;
-        std::vector<FilterHit> hits;
-        std::optional<std::pair<SortKey, Order>> ascending;
+        quint64 serial = 0;
+        SortKey key = SortKey::name;
+        Order order;
     };
 
     const FilterNames &filterNames() const;
     const std::vector<int> &ranks(SortKey key) const;
     const Order &ascendingOrder(SortKey key) const;
-    FilterResult &filterResult(const QString &query) const;
-    Order filteredOrder(const QString &query, SortKey key) const;
+    std::vector<qint32> &scoreAt() const;
+    FilterResult &filterResult(const QString &query, SortKey key) const;
+    // Scores the names that `within` matched (none: every name) into
+    // scoreAt(), every other position not matching; the number of matches.
+    qsizetype scoreMatches(const QString &query, const FilterResult *within) const;
+    // The positions whose score in scoreAt() is a match, `matches` of them,
+    // in the display order of `key`; `candidates` (positions holding every
+    // match, none: the whole listing) are already ascending by `key` when
+    // `candidatesInKeyOrder`.
+    DisplayOrder orderMatches(SortKey key, const DisplayOrder *candidates,
+                              bool candidatesInKeyOrder, qsizetype matches) const;
 
     QList<FileItem> m_items;
     mutable std::optional<QHash<QString, qsizetype>> m_positionById;
@@ -104,6 +110,15 @@ private:
     mutable std::array<Order, 4> m_ascendingOrders;
     // The most recent first.
     mutable std::deque<FilterResult> m_filterResults;
+    mutable quint64 m_filterSerial = 0;
+    // Per position, the score of the query last scored or re-sorted (the
+    // result with serial m_scoreAtSerial), kNoMatch where it does not match.
+    // Kept from keystroke to keystroke, and made with the catalog's other
+    // lookups on the lister's thread: fresh memory is slow to touch the first
+    // time (a fault per page, tens of microseconds each on a virtual machine),
+    // and a keystroke should not pay that for 100,000 items.
+    mutable std::vector<qint32> m_scoreAt;
+    mutable quint64 m_scoreAtSerial = 0;
 };
 
 // The comparison key of a path: its standardized form in NFC.

@@ -6,6 +6,7 @@
 #include "services/logging/Log.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 // What the worker is handed: values only.
@@ -60,6 +61,7 @@ NavigatorListing::~NavigatorListing()
 
 void NavigatorListing::listNow()
 {
+    m_pendingNames.clear();  // this listing reads them
     const Request request = m_request();
     const quint64 ticket = ++m_loadTicket;
     ++m_fullListings;
@@ -80,23 +82,41 @@ void NavigatorListing::listNow()
 
 void NavigatorListing::listInBackground()
 {
+    m_pendingNames.clear();  // this listing reads them
     post({});
 }
 
 void NavigatorListing::listChangeInBackground(const QStringList &names, bool wholeFolder)
 {
-    // The names are of the folder shown now; the items may still be the
-    // last folder's.
-    if (wholeFolder || m_itemsGeneration == 0 || m_loadError
-        || m_listedFolder != m_request().folder) {
+    if (wholeFolder) {
         listInBackground();
         return;
     }
-    if (names.isEmpty())
+    m_pendingNames.append(names);
+    // One look at a time: each is made against the listing shown, and one
+    // that finishes after another was applied must be made again. Changes
+    // reported meanwhile wait and go together in the next look, so that a
+    // folder written into faster than a look takes still shows its changes,
+    // instead of looks queuing up and going stale one after the other.
+    if (!m_patchInFlight)
+        postPendingPatch();
+}
+
+void NavigatorListing::postPendingPatch()
+{
+    if (m_pendingNames.isEmpty())
         return;
+    // The names are of the folder shown now; the items may still be the
+    // last folder's.
+    if (m_itemsGeneration == 0 || m_loadError || m_listedFolder != m_request().folder) {
+        listInBackground();
+        return;
+    }
     Job job;
-    job.entryNames = names;
+    job.entryNames = std::exchange(m_pendingNames, {});
+    job.entryNames.removeDuplicates();
     job.base = m_catalog.sortingCopy();
+    m_patchInFlight = true;
     post(std::move(job));
 }
 
@@ -131,17 +151,25 @@ void NavigatorListing::post(Job job)
         // before it goes, and a call posted to it then is dropped with it.
         QMetaObject::invokeMethod(
             this,
-            [this, listing, ticket = job.ticket, folder = job.request.folder] {
-                receive(listing, ticket, folder);
+            [this, listing, ticket = job.ticket, folder = job.request.folder, patch] {
+                receive(listing, ticket, folder, patch);
             },
             Qt::QueuedConnection);
     });
 }
 
 void NavigatorListing::receive(std::shared_ptr<Result> listing, quint64 ticket,
-                               const QString &folder)
+                               const QString &folder, bool patch)
 {
     --m_inFlight;
+    if (patch)
+        m_patchInFlight = false;
+    // The changes reported meanwhile are looked at for the listing shown once
+    // this one is dealt with.
+    const auto next = qScopeGuard([this, patch] {
+        if (patch)
+            postPendingPatch();
+    });
     if (!listing)
         return;
     const auto drop = [this, &listing] {
@@ -158,7 +186,7 @@ void NavigatorListing::receive(std::shared_ptr<Result> listing, quint64 ticket,
         if (listing->comparedGeneration != m_itemsGeneration) {
             // Another listing came first: the entries are looked at again
             // for the listing shown now.
-            listChangeInBackground(*listing->patchedNames, false);
+            m_pendingNames.append(*listing->patchedNames);
             drop();
             return;
         }

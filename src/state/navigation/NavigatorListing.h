@@ -114,7 +114,9 @@ private:
     // catalog's lookups away from the GUI thread.
     static void prepareDisplay(Result &listing, const Request &request);
     void post(Job job);
-    void receive(std::shared_ptr<Result> listing, quint64 ticket, const QString &folder);
+    void postPendingPatch();
+    void receive(std::shared_ptr<Result> listing, quint64 ticket, const QString &folder,
+                 bool patch);
 
     FileSystemService &m_fileSystem;
     RequestSource m_request;
@@ -134,6 +136,10 @@ private:
     // The listings posted to the worker that have not come back.
     int m_inFlight = 0;
     quint64 m_fullListings = 0;
+    // Whether a look at single entries is on the worker, and the names
+    // reported since that wait for the next look.
+    bool m_patchInFlight = false;
+    QStringList m_pendingNames;
     // The worker thread, made on its first use; it also frees replaced
     // listings.
     std::unique_ptr<SerialExecutor> m_lister;

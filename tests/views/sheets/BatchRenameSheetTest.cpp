@@ -7,6 +7,7 @@
 #include "services/language/LanguageEnvironment.h"
 #include "support/LabeledRow.h"
 #include "views/sheets/BatchRenamePreviewModel.h"
+#include "views/sheets/BatchRenamePreviewer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +310,41 @@ TEST_F(BatchRenameSheetTest, TypingOverManyItemsNeverWaitsForThePreviewAndTheLas
     EXPECT_EQ(sheet->preview().rows().at(7).newName, "n7");
     EXPECT_TRUE(button(sheet, "batchRename.button.rename")->isEnabled());
     sheet->close();
+}
+
+// A sheet closed while its preview is being computed: the rows come back to
+// no previewer at all. Delivering them through the deleted previewer raced
+// its deletion (a sanitized run reports the freed receiver; a plain one
+// crashes now and then in a later test's event loop).
+TEST(BatchRenamePreviewerTest, PreviewersDeletedMidComputationAreNeverReached)
+{
+    const QList<FileItem> one = itemsIn({QStringLiteral("file-0.txt")});
+    // A single item: each computation ends about when its previewer goes.
+    for (int round = 0; round < 3000; ++round) {
+        auto previewer = std::make_unique<BatchRenamePreviewer>(one, QSet<QString>());
+        previewer->request(BatchRenameRule::replace(QStringLiteral("file"), QStringLiteral("f")));
+        if (round % 2 == 1)
+            QCoreApplication::processEvents();
+        previewer.reset();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    // What was posted for the deleted previewers reaches nothing.
+    QCoreApplication::sendPostedEvents();
+
+    QStringList names;
+    for (int i = 0; i < 2000; ++i)
+        names.append(QStringLiteral("file-%1.txt").arg(i));
+    BatchRenamePreviewer kept(itemsIn(names), {});
+    QList<QList<BatchRenamePreviewRow>> seen;
+    QObject::connect(&kept, &BatchRenamePreviewer::previewReady,
+                     [&seen](const BatchRenameRule &, const QList<BatchRenamePreviewRow> &rows) {
+                         seen.append(rows);
+                     });
+    kept.request(BatchRenameRule::replace(QStringLiteral("file"), QStringLiteral("f")));
+    kept.request(BatchRenameRule::replace(QStringLiteral("file"), QStringLiteral("g")));
+    ASSERT_TRUE(QTest::qWaitFor([&kept] { return !kept.isPending(); }, 20'000));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first().first().newName, QStringLiteral("g-0.txt"));
 }
 
 }  // namespace

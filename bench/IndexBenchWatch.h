@@ -296,6 +296,10 @@ public:
     {
         return m_watcher.unwatchedFolders();
     }
+    void whenWatching(std::function<void()> placed) override
+    {
+        m_watcher.whenWatching(std::move(placed));
+    }
     void waitUntilWatching() const { m_watcher.waitUntilWatching(); }
 
     // Counts the changes and takes the first batch's moment afresh from the

@@ -187,7 +187,6 @@ StartedApp &AppServices::start()
     m_processLanguage->apply(ProcessLanguage::effectiveIdentifier(
         m_userDefaults.value(ProcessLanguage::preferredLanguagesKey()).toStringList(),
         QLocale::system().uiLanguages()));
-    m_language->setBundle(LanguageEnvironment::bundleForLanguage(std::nullopt, QLocale()));
     registerSymbolFont();
     m_viewOptions->readStored();
     settleDataFolders();
@@ -261,6 +260,9 @@ void AppServices::loadDataFiles()
         m_language->setBundle(
             LanguageEnvironment::bundleForLanguage(settings->language, QLocale()));
     } else {
+        // The table of the language just applied to the process (one load:
+        // with a settings file, the stored choice picks it above).
+        m_language->setBundle(LanguageEnvironment::bundleForLanguage(std::nullopt, QLocale()));
         // A first start names the default tags in the interface language;
         // once saved, the file keeps what the user has.
         AppSettings first = m_appSettings->settings();

@@ -1,5 +1,7 @@
 #include "model/operations/ErrorReason.h"
 
+#include "model/files/Paths.h"
+
 #include <cerrno>
 
 namespace {
@@ -57,4 +59,10 @@ QString ErrorReason::keyFor(int code)
 bool ErrorReason::isKnown(int code)
 {
     return specificKey(code) != nullptr;
+}
+
+LocalizedText ErrorReason::itemFailed(const QString &path, int code)
+{
+    return LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("error.itemFailed")),
+                                  {LocalizedText::verbatimText(lastPathComponent(path)), of(code)});
 }

@@ -14,4 +14,7 @@ struct ErrorReason {
     // Whether `code` has a text of its own (else the caller logs the code).
     static bool isKnown(int code);
     static LocalizedText of(int code) { return LocalizedText::fromKey(keyFor(code)); }
+    // "“name”: reason", the item named by the last component of `path`, as
+    // the user knows it.
+    static LocalizedText itemFailed(const QString &path, int code);
 };

@@ -38,27 +38,27 @@ void applyIndexEdit(SearchIndex &index, const IndexEdit &edit)
 
 IndexEdit withoutExcluded(IndexEdit edit, const QList<NoiseExclusionMatcher::Rule> &rules)
 {
-    std::visit(
-        Overloaded {
-            [&](IndexEdit::Ingest &e) {
-                dropExcluded(e.entries, rules, [](const RawEntry &r) { return r.url; });
-            },
-            [&](IndexEdit::InsertRows &e) {
-                SearchIndexDatabase::RowPage kept;
-                for (qsizetype i = 0; i < e.rows.size(); ++i) {
-                    if (!NoiseExclusionMatcher::matches(QString::fromUtf8(e.rows.path(i)), rules))
-                        kept.append(e.rows.path(i), e.rows.name(i), e.rows.isDirectory(i));
-                }
-                e.rows = std::move(kept);
-                e.plan.reset();
-            },
-            [&](IndexEdit::Apply &e) {
-                dropExcluded(e.changes, rules, [](const IndexChange &c) { return c.path; });
-            },
-            [](IndexEdit::RemoveRoot &) {},
-            [](IndexEdit::RestoreRoot &) {},
-        },
-        edit.change);
+    std::visit(Overloaded {
+                   [&](IndexEdit::Ingest &e) {
+                       dropExcluded(e.entries, rules, [](const RawEntry &r) { return r.url; });
+                   },
+                   [&](IndexEdit::InsertRows &e) {
+                       const NoiseExclusionMatcher::Matcher excluded(rules);
+                       SearchIndexDatabase::RowPage kept;
+                       for (qsizetype i = 0; i < e.rows.size(); ++i) {
+                           if (!excluded.matches(QString::fromUtf8(e.rows.path(i))))
+                               kept.append(e.rows.path(i), e.rows.name(i), e.rows.isDirectory(i));
+                       }
+                       e.rows = std::move(kept);
+                       e.plan.reset();
+                   },
+                   [&](IndexEdit::Apply &e) {
+                       dropExcluded(e.changes, rules, [](const IndexChange &c) { return c.path; });
+                   },
+                   [](IndexEdit::RemoveRoot &) {},
+                   [](IndexEdit::RestoreRoot &) {},
+               },
+               edit.change);
     return edit;
 }
 

@@ -237,17 +237,11 @@ void FreshnessFlow::receiveBatch(QList<IndexChange> changes, quint64 latestEvent
     // What exists is looked up at once, on a worker: a large batch of
     // renames asks the file system about every path, which took the GUI
     // thread for half a second, and the batch's turn may be far off.
-    auto checked
-        = std::make_shared<QCoro::Task<QList<IndexChange>>>(checkedOnWorker(std::move(changes)));
+    auto checked = std::make_shared<QCoro::Task<QList<IndexChange>>>(handedOver(
+        m_existenceChecks.run([changes = std::move(changes), stop = m_context->ending()] {
+            return decidedInParts(changes, stop);
+        })));
     queue([this, checked, latestEventId] { return applyBatch(checked, latestEventId); });
-}
-
-QCoro::Task<QList<IndexChange>> FreshnessFlow::checkedOnWorker(QList<IndexChange> changes)
-{
-    auto check = m_existenceChecks.run([changes = std::move(changes), stop = m_context->ending()] {
-        return decidedInParts(changes, stop);
-    });
-    co_return co_await std::move(check);
 }
 
 void FreshnessFlow::queue(Work work)

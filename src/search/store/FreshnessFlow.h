@@ -94,8 +94,6 @@ private:
     // it was empty.
     void queue(Work work);
     QCoro::Task<> applyInOrder(Work work);
-    // The batch's changes each decided on m_existenceChecks.
-    QCoro::Task<QList<IndexChange>> checkedOnWorker(QList<IndexChange> changes);
     QCoro::Task<> applyBatch(std::shared_ptr<QCoro::Task<QList<IndexChange>>> checked,
                              quint64 latestEventId);
     QCoro::Task<bool> applyChangeList(QList<IndexChange> changes);

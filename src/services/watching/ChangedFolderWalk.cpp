@@ -41,6 +41,7 @@ ChangedFolderWalk::ChangedFolderWalk(QStringList roots, QList<NoiseExclusionMatc
 void ChangedFolderWalk::run(FolderListingStream &stream)
 {
     MountCrossing crossing(m_options.mountTable);
+    const NoiseExclusionMatcher::Matcher excluded(m_rules);
     std::vector<Folder> stack;
     for (auto root = m_roots.crbegin(); root != m_roots.crend(); ++root) {
         const QString text = standardizedPath(*root);
@@ -77,7 +78,7 @@ void ChangedFolderWalk::run(FolderListingStream &stream)
             const QString path = prefix + *text;
             if (changed)
                 found.entries.append({path, *text, entryIsFolder});
-            if (entryIsFolder && !NoiseExclusionMatcher::matches(path, m_rules))
+            if (entryIsFolder && !excluded.matches(path))
                 stack.push_back({shared, entries.name().toByteArray(), path, status.device, self});
         }
         if (!changed)

@@ -1,6 +1,5 @@
 #include "state/app/OperationOutcome.h"
 
-#include "model/files/Paths.h"
 #include "model/operations/DeleteError.h"
 #include "model/operations/ErrorReason.h"
 #include "model/operations/ItemOperationError.h"
@@ -30,12 +29,7 @@ OperationOutcome OperationOutcome::from(std::exception_ptr error, const QString 
         return {renameError.userMessage(), std::nullopt};
     } catch (const SysError &sysError) {
         ML_LOG(LogCategory::fileSystem, QString::fromUtf8(sysError.what()), LogLevel::error);
-        // "“name”: reason", the item named as the user knows it.
-        return {
-            LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("error.itemFailed")),
-                                   {LocalizedText::verbatimText(lastPathComponent(sysError.path)),
-                                    ErrorReason::of(sysError.code)}),
-            std::nullopt};
+        return {ErrorReason::itemFailed(sysError.path, sysError.code), std::nullopt};
     } catch (const std::exception &other) {
         ML_LOG(LogCategory::fileSystem, QString::fromLocal8Bit(other.what()), LogLevel::error);
     } catch (...) {

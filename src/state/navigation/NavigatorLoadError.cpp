@@ -1,6 +1,5 @@
 #include "state/navigation/NavigatorLoadError.h"
 
-#include "model/files/Paths.h"
 #include "model/operations/ErrorReason.h"
 #include "platform/files/SysError.h"
 
@@ -10,7 +9,5 @@ NavigatorLoadError mapLoadError(const SysError &error)
 {
     if (error.code == EACCES || error.code == EPERM)
         return NavigatorLoadError::permissionDenied();
-    return NavigatorLoadError::other(LocalizedText::fromKey(
-        QStringLiteral(QT_TRID_NOOP("error.itemFailed")),
-        {LocalizedText::verbatimText(lastPathComponent(error.path)), ErrorReason::of(error.code)}));
+    return NavigatorLoadError::other(ErrorReason::itemFailed(error.path, error.code));
 }

@@ -239,11 +239,18 @@ NavigatorListing::Result NavigatorListing::makePatchedListing(FileSystemService 
     // What the named entries were, and what they are now; only those that
     // differ are replaced. Matched by the exact name in the path: two names
     // that are not valid UTF-8 may show alike.
-    const QSet<QString> names(job.entryNames.cbegin(), job.entryNames.cend());
+    // Looked up by views into the paths: a change looks at every row of the
+    // folder, and only a few names are wanted.
+    QSet<QStringView> names;
+    names.reserve(job.entryNames.size());
+    for (const QString &name : job.entryNames)
+        names.insert(name);
     QHash<QString, const FileItem *> shownByName;
     for (const FileItem &item : job.base->items()) {
-        if (const QString name = lastPathComponent(item.id()); names.contains(name))
-            shownByName.insert(name, &item);
+        const QString &path = item.id();
+        const QStringView name = QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+        if (names.contains(name))
+            shownByName.insert(name.toString(), &item);
     }
     QHash<QString, const FileItem *> foundByName;
     for (const FileItem &item : std::as_const(found))

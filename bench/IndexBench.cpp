@@ -468,6 +468,7 @@ void benchWatch(const QString &folder)
     printFigure("flood_s", figures.floodSeconds);
     printFigure("flood_span_s", figures.floodSpanSeconds);
     printFigure("flood_busy_s", figures.floodBusySeconds);
+    print(QString("flood_reported\t%1").arg(figures.floodReported));
     printFigure("events_per_s", figures.eventsPerSecond);
     printFigure("event_to_hit_ms", figures.eventToHitMs);
     print(QString("samples\t%1").arg(figures.samples));

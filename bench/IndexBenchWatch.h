@@ -28,6 +28,10 @@
 //     when the store has nothing to do yet
 //   flood_busy_s X: the part of that span in which the store had batches of
 //     the flood in hand, taken in but not yet applied to both
+//   flood_reported N: the changes the watcher handed to the store during the
+//     flood, its requests to rescan a new folder left out. More than
+//     storm_changes where an entry was made in a new folder after its watch
+//     was placed and before it was listed: reported by both
 //   events_per_s X: storm_changes over flood_busy_s: the changes the store
 //     applies per second of the time it has changes in hand. Neither the
 //     bench's pace nor the watcher's gathering counts, only the store's work;
@@ -563,6 +567,7 @@ struct Figures {
     double floodSeconds = 0;
     double floodSpanSeconds = 0;
     double floodBusySeconds = 0;
+    qint64 floodReported = 0;
     double eventsPerSecond = 0;
     double eventToHitMs = 0;
     qint64 samples = 0;
@@ -574,6 +579,7 @@ struct StormRun {
     double stormSeconds = 0;
     double spanSeconds = 0;  // from the first batch to the store idle after the last
     double busySeconds = 0;
+    qint64 reported = 0;  // changes the watcher handed over, rescan requests left out
     std::vector<double> latenciesMs;  // of the samples found
     qint64 unseenSamples = 0;
 };
@@ -668,6 +674,7 @@ inline std::variant<Figures, QString> runWatchStorm(const QString &dir, const St
         run.stormSeconds = storm.seconds();
         run.spanSeconds = millisecondsBetween(watcher.firstBatch(), idle.idleSince()) / 1e3;
         run.busySeconds = idle.busySeconds();
+        run.reported = watcher.changes();
         if (hits) {
             run.latenciesMs = hits->latenciesMs();
             run.unseenSamples = hits->waiting();
@@ -695,6 +702,7 @@ inline std::variant<Figures, QString> runWatchStorm(const QString &dir, const St
     figures.floodSeconds = floodRun.stormSeconds;
     figures.floodSpanSeconds = floodRun.spanSeconds;
     figures.floodBusySeconds = floodRun.busySeconds;
+    figures.floodReported = floodRun.reported;
     figures.eventsPerSecond = double(figures.changes) / floodRun.busySeconds;
     // A sample never found counts as found later than every other one.
     const qint64 expectedSamples = (shape.files() + shape.sampleEvery - 1) / shape.sampleEvery;

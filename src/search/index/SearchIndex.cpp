@@ -6,10 +6,12 @@
 #include "search/index/PathSplit.h"
 #include "search/index/RowNaming.h"
 #include "services/scheduling/SerialExecutor.h"
+#include "services/scheduling/WorkerGang.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -58,7 +60,20 @@ quint64 childHash(qint32 parent, qint32 nameID)
 
 }  // namespace
 
-SearchIndex::SearchIndex() = default;
+SearchIndex::SearchIndex()
+    : SearchIndex(Split::standard())
+{ }
+
+SearchIndex::SearchIndex(Split split)
+    : m_split(split)
+{ }
+
+SearchIndex::Split SearchIndex::Split::standard()
+{
+    const int cores = int(std::thread::hardware_concurrency());
+    return {std::clamp(cores / 2, 1, 4), 1 << 13};
+}
+
 SearchIndex::~SearchIndex() = default;
 SearchIndex::SearchIndex(SearchIndex &&) noexcept = default;
 SearchIndex &SearchIndex::operator=(SearchIndex &&) noexcept = default;

@@ -8,10 +8,11 @@
 #include "services/scheduling/SerialExecutor.h"
 #include "services/scheduling/WorkerGang.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -70,8 +71,8 @@ SearchIndex::SearchIndex(Split split)
 
 SearchIndex::Split SearchIndex::Split::standard()
 {
-    const int cores = int(std::thread::hardware_concurrency());
-    return {std::clamp(cores / 2, 1, 4), 1 << 13};
+    // The cores this process may run on, not all the machine's.
+    return {std::clamp(QThread::idealThreadCount() / 2, 1, 4), 1 << 13};
 }
 
 SearchIndex::~SearchIndex() = default;

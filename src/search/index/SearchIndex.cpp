@@ -6,6 +6,9 @@
 #include "search/index/PathSplit.h"
 #include "search/index/RowNaming.h"
 #include "services/scheduling/SerialExecutor.h"
+#include "services/scheduling/WorkerGang.h"
+
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -58,7 +61,20 @@ quint64 childHash(qint32 parent, qint32 nameID)
 
 }  // namespace
 
-SearchIndex::SearchIndex() = default;
+SearchIndex::SearchIndex()
+    : SearchIndex(Split::standard())
+{ }
+
+SearchIndex::SearchIndex(Split split)
+    : m_split(split)
+{ }
+
+SearchIndex::Split SearchIndex::Split::standard()
+{
+    // The cores this process may run on, not all the machine's.
+    return {std::clamp(QThread::idealThreadCount() / 2, 1, 4), 1 << 13};
+}
+
 SearchIndex::~SearchIndex() = default;
 SearchIndex::SearchIndex(SearchIndex &&) noexcept = default;
 SearchIndex &SearchIndex::operator=(SearchIndex &&) noexcept = default;

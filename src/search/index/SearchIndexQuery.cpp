@@ -660,6 +660,19 @@ public:
         return candidates;
     }
 
+    // Gives up listing before the sweep when the names matched hold, at the
+    // index's average number of entries per name, more matches than a memo
+    // lists: the parts would only list them to give the list up, and
+    // growing a list on several threads at once is slow on fresh memory.
+    void listOnlyIfFew()
+    {
+        const qint64 names = std::max<qint64>(m_index.m_names.count(), 1);
+        if (matchedNames() * m_index.entryCount() / names <= m_listedAtMost)
+            return;
+        for (const std::unique_ptr<Scan> &scan : m_scans)
+            scan->stopListing();
+    }
+
     bool listed() const
     {
         return std::all_of(m_scans.begin(), m_scans.end(),
@@ -868,6 +881,7 @@ std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView fold
         matchInParts(remembered, [&](Scan &scan, qint64 begin, qint64 end) {
             scan.matchRemembered(m_memoStates, onePass, qint32(begin), qint32(end));
         });
+        split.listOnlyIfFew();
         done = sweepInParts(true);
     } else if (refines) {
         // As searchAlone, with every part of the names that are matched
@@ -908,6 +922,7 @@ std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView fold
         matchInParts(m_names.count(), [](Scan &scan, qint64 begin, qint64 end) {
             scan.matchNames(qint32(begin), qint32(end));
         });
+        split.listOnlyIfFew();
         done = sweepInParts(false);
     }
     if (!done)

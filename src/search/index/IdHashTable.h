@@ -124,20 +124,19 @@ private:
     template<typename HashOf>
     void resize(std::size_t size, HashOf hashOf)
     {
-        // Fresh room, advised before it is filled.
+        // Fresh room, in huge pages (see HugePageAllocator).
         m_ids = {};
         m_tags = {};
         m_ids.reserve(size);
         m_tags.reserve(size);
-        adviseHugePages(m_ids);
-        adviseHugePages(m_tags);
         m_ids.resize(size, kNone);
         m_tags.resize(size, 0);
         for (std::size_t id = 0; id < m_count; ++id)
             place(qint32(id), hashOf(qint32(id)));
     }
 
-    std::vector<qint32> m_ids;
-    std::vector<quint8> m_tags;  // 0: empty; else 0x80 | seven bits of the hash
+    std::vector<qint32, HugePageAllocator<qint32>> m_ids;
+    // 0: empty; else 0x80 | seven bits of the hash
+    std::vector<quint8, HugePageAllocator<quint8>> m_tags;
     std::size_t m_count = 0;
 };

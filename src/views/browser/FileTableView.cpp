@@ -55,6 +55,11 @@ FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings
     // several milliseconds a frame. A selection model of its own, always
     // empty, answers at once.
     horizontalHeader()->setSelectionModel(new QItemSelectionModel(m_model, horizontalHeader()));
+    // The model changes its layout only to move rows (a keystroke of the
+    // filter); the column header would still lay itself out and be drawn
+    // again each time, gradients and all.
+    disconnect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, horizontalHeader(), nullptr);
+    disconnect(m_model, &QAbstractItemModel::layoutChanged, horizontalHeader(), nullptr);
     setItemDelegate(new FileDetailDelegate(m_texts, this));
     setItemDelegateForColumn(FileTableModel::nameColumn, new FileNameDelegate(m_texts, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -24,8 +24,8 @@
 //             once a load has stored where the middle is, from both ends of
 //             either half on four. FILE must not exist; it is removed at the
 //             end.
-// --watch     follows a storm of changes below DIR with the file search
-//             store (see IndexBenchWatch.h) and prints its figures alone.
+// --watch     follows storms of changes below DIR with the file search
+//             store (see IndexBenchWatch.h) and prints their figures alone.
 // --queries   one query per line (default: a built-in set). Each runs --repeat
 //             times (default 20) as a full pass with limit 100, and as typed
 //             letter by letter, timing the last letter (the previous letters'
@@ -464,6 +464,11 @@ void benchWatch(const QString &folder)
     print(QString("storm_changes\t%1").arg(figures.changes));
     printFigure("storm_s", figures.stormSeconds);
     printFigure("busy_s", figures.busySeconds);
+    print(QString("flood_writers\t%1").arg(figures.floodWriters));
+    printFigure("flood_s", figures.floodSeconds);
+    printFigure("flood_span_s", figures.floodSpanSeconds);
+    printFigure("flood_busy_s", figures.floodBusySeconds);
+    print(QString("flood_reported\t%1").arg(figures.floodReported));
     printFigure("events_per_s", figures.eventsPerSecond);
     printFigure("event_to_hit_ms", figures.eventToHitMs);
     print(QString("samples\t%1").arg(figures.samples));

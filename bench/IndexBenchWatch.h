@@ -1,32 +1,51 @@
 #pragma once
 
-// The --watch mode of index_bench: a scripted storm of file-system changes
+// The --watch mode of index_bench: scripted storms of file-system changes
 // below a folder, followed by the file search store as the program runs it
 // (the inotify watcher, the crawler for rescans, the index and its database
 // on their workers, a real event loop and clock).
 //
-// The storm makes a folder below DIR and, on a thread of its own, creates
-// 100,000 files in 1,110 nested folders (10 x 10 x 10 leaves of 100 files),
-// renames every file in its folder, then deletes the files and the folders.
+// A storm makes a folder below DIR and creates 100,000 files in 1,110 nested
+// folders (10 x 10 x 10 leaves of 100 files), renames every file in its
+// folder, then deletes the files and the folders: 402,220 changes, counting
+// a rename for its two paths. Two storms run, one after the other, on the
+// same store:
+// - the paced storm, made by one thread, times how soon a new file is
+//   findable; the store keeps up with it;
+// - the flood, the same changes made by several threads at once (each its
+//   own top folders), outruns the store, so that what it measures is how
+//   fast the store applies changes, not how fast the bench makes them.
 //
 // Prints tab-separated lines:
-//   files N / folders N / cores N / storm_changes N (the changes the watcher
-//   handed to the store, a rename counting for its two paths; the store's
-//   requests to rescan a new folder are not counted) / storm_s X (how long
-//   the storm took to make them) / busy_s X (how long the store had batches
-//   in hand: less than the time below when it keeps up with the storm)
-//   events_per_s X: storm_changes over the time from the first batch handed
-//   to the store to the moment it had applied the last one to the index and
-//   the database
-//   event_to_hit_ms X: the median, over every 100th file created, of the time
-//   from its creation to the first look-up that found it in the index (every
-//   tenth of them also checked by a search for its name that lists it)
+//   files N / folders N / cores N
+//   storm_changes N: the changes one storm makes (above)
+//   storm_s X: how long the paced storm took to make them
+//   busy_s X: how long the store had batches of the paced storm in hand
+//   flood_writers N / flood_s X: the flood's threads, and how long they took
+//   flood_span_s X: from the first batch of the flood handed to the store to
+//     the moment it had applied the last to the index and the database; it
+//     includes the watcher's gathering of its first full batch (up to 0.5 s),
+//     when the store has nothing to do yet
+//   flood_busy_s X: the part of that span in which the store had batches of
+//     the flood in hand, taken in but not yet applied to both
+//   flood_reported N: the changes the watcher handed to the store during the
+//     flood, its requests to rescan a new folder left out. More than
+//     storm_changes where an entry was made in a new folder after its watch
+//     was placed and before it was listed: reported by both
+//   events_per_s X: storm_changes over flood_busy_s: the changes the store
+//     applies per second of the time it has changes in hand. Neither the
+//     bench's pace nor the watcher's gathering counts, only the store's work;
+//     the flood's writers still compete with it for the processors
+//   event_to_hit_ms X: the median, over every 100th file the paced storm
+//     created, of the time from its creation to the first look-up that found
+//     it in the index (every tenth of them also checked by a search for its
+//     name that lists it)
 //   samples N / samples_unseen N: sampled files never found, which happens
-//   only to a file made before the watch on its new folder was in place and
-//   renamed before the rescan of that folder listed it; each counts in the
-//   median as found later than every other sample.
+//     only to a file made before the watch on its new folder was in place and
+//     renamed before the store saw it; each counts in the median as found
+//     later than every other sample.
 // Checked first: a search lists every sampled file it is asked about, more
-// than half of the samples were found, and once the storm is over neither
+// than half of the samples were found, and once each storm is over neither
 // the index nor the database holds anything below its folder (so no created
 // or renamed file was left behind).
 
@@ -49,11 +68,13 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -93,11 +114,15 @@ inline double millisecondsBetween(SteadyTime from, SteadyTime to)
 struct StormShape {
     int fanOut = 10;  // folders per folder, on each of the three levels
     int filesPerFolder = 100;
-    int sampleEvery = 100;  // every this many files created is timed
+    int sampleEvery = 100;  // every this many files created is timed; 0: none
+    int writers = 1;  // threads making the changes, each its share of the top folders
 
     int leafFolders() const { return fanOut * fanOut * fanOut; }
     int folders() const { return fanOut + fanOut * fanOut + leafFolders(); }
     int files() const { return leafFolders() * filesPerFolder; }
+    // Each folder made and removed, each file created, renamed (two paths)
+    // and deleted.
+    qint64 changes() const { return 2 * qint64(folders()) + 4 * qint64(files()); }
 };
 
 // A file whose creation is timed.
@@ -111,8 +136,8 @@ struct Sample {
 };
 
 // Makes, renames and deletes the storm's files below `root` (which exists
-// and is empty) on a thread of its own. Every sampled creation is handed
-// over with its moment.
+// and is empty) on threads of its own. Every sampled creation is handed over
+// with its moment.
 class Storm {
 public:
     Storm(QString root, StormShape shape)
@@ -121,8 +146,8 @@ public:
     { }
     ~Storm()
     {
-        if (m_thread.joinable())
-            m_thread.join();
+        for (std::thread &thread : m_threads)
+            thread.join();
     }
     Storm(const Storm &) = delete;
     Storm &operator=(const Storm &) = delete;
@@ -130,7 +155,9 @@ public:
     void start()
     {
         m_started = steadyNow();
-        m_thread = std::thread([this] { run(); });
+        m_running = m_shape.writers;
+        for (int writer = 0; writer < m_shape.writers; ++writer)
+            m_threads.emplace_back([this, writer] { run(writer); });
     }
     bool finished() const { return m_finished.load(); }
     // How long the storm took; valid once finished.
@@ -168,14 +195,40 @@ private:
         return QByteArray(prefix) + QByteArray::number(number).rightJustified(6, '0') + ".txt";
     }
 
-    void run()
+    // The leaf folders of the top folders that `writer` looks after, each
+    // with the number of its first file.
+    std::vector<std::pair<QByteArray, int>> leavesOf(int writer) const
+    {
+        const std::vector<QByteArray> all = leafFolders();
+        const int perTop = m_shape.fanOut * m_shape.fanOut;
+        std::vector<std::pair<QByteArray, int>> leaves;
+        for (int i = 0; i < int(all.size()); ++i) {
+            if ((i / perTop) % m_shape.writers == writer)
+                leaves.emplace_back(all[std::size_t(i)], i * m_shape.filesPerFolder);
+        }
+        return leaves;
+    }
+
+    bool sampled(int number) const
+    {
+        return m_shape.sampleEvery > 0 && number % m_shape.sampleEvery == 0;
+    }
+
+    void run(int writer)
+    {
+        makeChanges(writer);
+        if (--m_running == 0)
+            finish();
+    }
+
+    void makeChanges(int writer)
     {
         const QByteArray root = QFile::encodeName(m_root) + '/';
-        const std::vector<QByteArray> leaves = leafFolders();
+        const std::vector<std::pair<QByteArray, int>> leaves = leavesOf(writer);
         const int perFolder = m_shape.filesPerFolder;
         // Created: each folder chain as needed, then the leaf's files.
-        int number = 0;
-        for (const QByteArray &leaf : leaves) {
+        for (const auto &[leaf, first] : leaves) {
+            int number = first;
             const QList<QByteArray> parts = leaf.split('/');
             QByteArray folder = root;
             for (const QByteArray &part : parts) {
@@ -191,7 +244,7 @@ private:
                 if (fd < 0)
                     return fail("cannot create " + QFile::decodeName(path));
                 ::close(fd);
-                if (number % m_shape.sampleEvery == 0) {
+                if (sampled(number)) {
                     addSample({QFile::decodeName(path), QFile::decodeName(name), steadyNow(),
                                number % (m_shape.sampleEvery * 10) == 0});
                 }
@@ -200,8 +253,8 @@ private:
         // Renamed in their folders, then deleted.
         for (const char *step : {"rename", "delete"}) {
             const bool renames = step == std::string_view("rename");
-            number = 0;
-            for (const QByteArray &leaf : leaves) {
+            for (const auto &[leaf, first] : leaves) {
+                int number = first;
                 const QByteArray folder = root + leaf + '/';
                 for (int i = 0; i < perFolder; ++i, ++number) {
                     const QByteArray created = folder + fileName("f", number);
@@ -217,14 +270,13 @@ private:
         }
         // The folders, deepest first.
         for (auto leaf = leaves.rbegin(); leaf != leaves.rend(); ++leaf) {
-            QByteArray folder = root + *leaf;
+            QByteArray folder = root + leaf->first;
             for (int level = 0; level < 3; ++level) {
                 if (::rmdir(folder.constData()) != 0 && errno != ENOTEMPTY)
                     return fail("cannot remove " + QFile::decodeName(folder));
                 folder.truncate(folder.lastIndexOf('/'));
             }
         }
-        finish();
     }
 
     void addSample(Sample sample)
@@ -234,11 +286,8 @@ private:
     }
     void fail(const QString &message)
     {
-        {
-            std::lock_guard lock(m_lock);
-            m_failure = message;
-        }
-        finish();
+        std::lock_guard lock(m_lock);
+        m_failure = message;
     }
     void finish()
     {
@@ -251,10 +300,11 @@ private:
     SteadyTime m_started;
     SteadyTime m_ended;
     std::atomic<bool> m_finished = false;
+    std::atomic<int> m_running = 0;  // writers not done yet
     mutable std::mutex m_lock;  // guards the two below
     std::vector<Sample> m_samples;
     std::optional<QString> m_failure;
-    std::thread m_thread;  // last: it starts once everything above exists
+    std::vector<std::thread> m_threads;  // last: they start once everything above exists
 };
 
 // The real watcher, counting what it hands to the store. After each batch it
@@ -513,14 +563,36 @@ struct Figures {
     qint64 changes = 0;
     double stormSeconds = 0;
     double busySeconds = 0;
+    int floodWriters = 0;
+    double floodSeconds = 0;
+    double floodSpanSeconds = 0;
+    double floodBusySeconds = 0;
+    qint64 floodReported = 0;
     double eventsPerSecond = 0;
     double eventToHitMs = 0;
     qint64 samples = 0;
     qint64 unseenSamples = 0;
 };
 
-// Builds the store on `dir` with a fresh database, lets the storm loose in a
-// new folder below it and measures; a failure is returned as its message.
+// What one storm showed.
+struct StormRun {
+    double stormSeconds = 0;
+    double spanSeconds = 0;  // from the first batch to the store idle after the last
+    double busySeconds = 0;
+    qint64 reported = 0;  // changes the watcher handed over, rescan requests left out
+    std::vector<double> latenciesMs;  // of the samples found
+    qint64 unseenSamples = 0;
+};
+
+// The flood's writers: enough to outrun the store, which takes five threads
+// of its own (watcher, GUI, checks, index, database) at its busiest.
+inline int floodWriters()
+{
+    return std::clamp(QThread::idealThreadCount() / 2, 2, 4);
+}
+
+// Builds the store on `dir` with a fresh database, lets the storms loose in
+// new folders below it and measures; a failure is returned as its message.
 inline std::variant<Figures, QString> runWatchStorm(const QString &dir, const StormShape &shape)
 {
     QTemporaryDir data;
@@ -528,7 +600,7 @@ inline std::variant<Figures, QString> runWatchStorm(const QString &dir, const St
     if (!data.isValid() || !stormFolder.isValid())
         return QString("cannot make the temporary folders");
     const QString root = standardizedPath(QFileInfo(dir).canonicalFilePath());
-    const QString stormRoot = standardizedPath(QFileInfo(stormFolder.path()).canonicalFilePath());
+    const QString stormsRoot = standardizedPath(QFileInfo(stormFolder.path()).canonicalFilePath());
     const QString databaseFile = data.path() + "/search-index.sqlite";
 
     QtScheduler scheduler;
@@ -546,58 +618,102 @@ inline std::variant<Figures, QString> runWatchStorm(const QString &dir, const St
 
     QCoro::waitFor(store.start());
     watcher.waitUntilWatching();
-    if (watcher.batches() > 0) {
-        // Something else changed below the folder meanwhile: let it settle.
-        runLoopUntil(std::chrono::seconds(10), [&] { return idle.caughtUp(); });
-    }
-    const qint64 batchesBefore = watcher.batches();
-    watcher.beginCounting();
-    idle.resetBusy();
 
-    Storm storm(stormRoot, shape);
-    HitWatch hits(store, storm);
-    storm.start();
-    // Done once the storm is over, the watcher has been quiet for 2 s (it
-    // sends a batch at most 0.5 s after its latest change) and the store has
-    // applied all it was handed.
-    const bool settled = runLoopUntil(std::chrono::minutes(10), [&] {
-        return storm.finished() && watcher.batches() > batchesBefore && idle.caughtUp()
-            && millisecondsBetween(std::max(watcher.lastBatch(), idle.idleSince()), steadyNow())
-            > 2000
-            && !hits.isPolling();
-    });
-    if (const std::optional<QString> failure = storm.failure())
-        return *failure;
-    if (!settled) {
-        return QString("the store did not settle: %1 of %2 samples found")
-            .arg(hits.latenciesMs().size())
-            .arg(hits.sampled());
-    }
-    const qint64 expectedSamples = (shape.files() + shape.sampleEvery - 1) / shape.sampleEvery;
-    if (hits.sampled() != expectedSamples)
-        return QString("%1 samples taken").arg(hits.sampled());
-    if (!hits.missedBySearch().isEmpty())
-        return "a search did not list " + hits.missedBySearch().first();
-    if (indexHoldsBelow(store, stormRoot))
-        return QString("the index still holds entries of the storm");
-    if (databaseHoldsBelow(databaseFile, stormRoot))
-        return QString("the database still holds rows of the storm");
+    // One storm in a new folder of its own; timed with look-ups when it takes samples.
+    const auto runStorm = [&](const StormShape &stormShape,
+                              const QString &name) -> std::variant<StormRun, QString> {
+        const QString stormRoot = stormsRoot + '/' + name;
+        if (!QDir().mkdir(stormRoot))
+            return "cannot make " + stormRoot;
+        // The folder's own batch, or anything else changed below the
+        // folder meanwhile: let it settle.
+        runLoopUntil(std::chrono::seconds(10), [&] {
+            return idle.caughtUp()
+                && millisecondsBetween(std::max(watcher.lastBatch(), idle.idleSince()), steadyNow())
+                > 1000;
+        });
+        const qint64 batchesBefore = watcher.batches();
+        watcher.beginCounting();
+        idle.resetBusy();
+
+        Storm storm(stormRoot, stormShape);
+        std::optional<HitWatch> hits;
+        if (stormShape.sampleEvery > 0)
+            hits.emplace(store, storm);
+        storm.start();
+        // Done once the storm is over, the watcher has been quiet for 2 s (it
+        // sends a batch at most 0.5 s after its latest change) and the store
+        // has applied all it was handed.
+        const bool settled = runLoopUntil(std::chrono::minutes(10), [&] {
+            return storm.finished() && watcher.batches() > batchesBefore && idle.caughtUp()
+                && millisecondsBetween(std::max(watcher.lastBatch(), idle.idleSince()), steadyNow())
+                > 2000
+                && !(hits && hits->isPolling());
+        });
+        if (const std::optional<QString> failure = storm.failure())
+            return *failure;
+        if (!settled) {
+            return hits ? QString("the store did not settle: %1 of %2 samples found")
+                              .arg(hits->latenciesMs().size())
+                              .arg(hits->sampled())
+                        : QString("the store did not settle after the flood");
+        }
+        if (hits) {
+            const qint64 expectedSamples
+                = (stormShape.files() + stormShape.sampleEvery - 1) / stormShape.sampleEvery;
+            if (hits->sampled() != expectedSamples)
+                return QString("%1 samples taken").arg(hits->sampled());
+            if (!hits->missedBySearch().isEmpty())
+                return "a search did not list " + hits->missedBySearch().first();
+        }
+        if (indexHoldsBelow(store, stormRoot))
+            return QString("the index still holds entries of the storm");
+        if (databaseHoldsBelow(databaseFile, stormRoot))
+            return QString("the database still holds rows of the storm");
+        StormRun run;
+        run.stormSeconds = storm.seconds();
+        run.spanSeconds = millisecondsBetween(watcher.firstBatch(), idle.idleSince()) / 1e3;
+        run.busySeconds = idle.busySeconds();
+        run.reported = watcher.changes();
+        if (hits) {
+            run.latenciesMs = hits->latenciesMs();
+            run.unseenSamples = hits->waiting();
+        }
+        return run;
+    };
+
+    const auto paced = runStorm(shape, "paced");
+    if (const QString *problem = std::get_if<QString>(&paced))
+        return *problem;
+    StormShape floodShape = shape;
+    floodShape.sampleEvery = 0;
+    floodShape.writers = floodWriters();
+    const auto flood = runStorm(floodShape, "flood");
+    if (const QString *problem = std::get_if<QString>(&flood))
+        return *problem;
+    const StormRun &pacedRun = std::get<StormRun>(paced);
+    const StormRun &floodRun = std::get<StormRun>(flood);
 
     Figures figures;
-    figures.changes = watcher.changes();
-    figures.stormSeconds = storm.seconds();
-    figures.busySeconds = idle.busySeconds();
-    figures.eventsPerSecond = double(figures.changes)
-        / (millisecondsBetween(watcher.firstBatch(), idle.idleSince()) / 1e3);
+    figures.changes = shape.changes();
+    figures.stormSeconds = pacedRun.stormSeconds;
+    figures.busySeconds = pacedRun.busySeconds;
+    figures.floodWriters = floodShape.writers;
+    figures.floodSeconds = floodRun.stormSeconds;
+    figures.floodSpanSeconds = floodRun.spanSeconds;
+    figures.floodBusySeconds = floodRun.busySeconds;
+    figures.floodReported = floodRun.reported;
+    figures.eventsPerSecond = double(figures.changes) / floodRun.busySeconds;
     // A sample never found counts as found later than every other one.
-    std::vector<double> latencies = hits.latenciesMs();
+    const qint64 expectedSamples = (shape.files() + shape.sampleEvery - 1) / shape.sampleEvery;
+    std::vector<double> latencies = pacedRun.latenciesMs;
     latencies.resize(std::size_t(expectedSamples), std::numeric_limits<double>::infinity());
     figures.eventToHitMs = median(std::move(latencies));
     figures.samples = expectedSamples;
-    figures.unseenSamples = hits.waiting();
+    figures.unseenSamples = pacedRun.unseenSamples;
     if (std::isinf(figures.eventToHitMs))
         return QString("%1 of %2 sampled files were never found")
-            .arg(hits.waiting())
+            .arg(pacedRun.unseenSamples)
             .arg(expectedSamples);
     return figures;
 }

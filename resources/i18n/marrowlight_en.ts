@@ -1373,6 +1373,14 @@
         <source>Image</source>
         <translation>Image</translation>
     </message>
+    <message id="fileSize.bytes.one">
+        <source>%1 byte</source>
+        <translation>%1 byte</translation>
+    </message>
+    <message id="fileSize.bytes.other">
+        <source>%1 bytes</source>
+        <translation>%1 bytes</translation>
+    </message>
     <message id="tag.default.red">
         <source>Red</source>
         <translation>Red</translation>

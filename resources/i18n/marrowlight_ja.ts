@@ -1373,6 +1373,14 @@
         <source>Image</source>
         <translation>画像</translation>
     </message>
+    <message id="fileSize.bytes.one">
+        <source>%1 byte</source>
+        <translation>%1 バイト</translation>
+    </message>
+    <message id="fileSize.bytes.other">
+        <source>%1 bytes</source>
+        <translation>%1 バイト</translation>
+    </message>
     <message id="tag.default.red">
         <source>Red</source>
         <translation>赤</translation>

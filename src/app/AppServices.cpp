@@ -49,6 +49,7 @@
 #include "views/common/AlertPresenter.h"
 #include "views/common/Beeper.h"
 #include "views/common/DestinationChooser.h"
+#include "views/common/SizeText.h"
 #include "views/settings/SharedColorPanel.h"
 
 #include <QCoreApplication>
@@ -138,7 +139,8 @@ AppServices::AppServices()
           }))
     , m_questions(makeMessageBoxQuestionPresenter())
     , m_applications(makeSystemApplicationRegistry(*m_launcher))
-    , m_previewPanel(std::make_unique<PreviewWindow>())
+    , m_previewPanel(std::make_unique<PreviewWindow>(
+          [language = m_language.get()](qint64 bytes) { return sizeText(*language, bytes); }))
     , m_beeper(makeSystemBeeper())
     , m_chooser(makeFileDialogDestinationChooser())
     , m_finder(std::make_unique<DefaultFinderHandoff>(*m_desktop))

@@ -7,7 +7,9 @@
 #include "app/MainWindow.h"
 #include "app/QuitCoordinator.h"
 #include "app/StartedApp.h"
+#include "platform/preview/PreviewWindow.h"
 #include "search/store/FileSearchStore.h"
+#include "services/desktop/QuickLookPreviewController.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/language/ProcessLanguage.h"
 #include "services/stores/AppSettingsStore.h"
@@ -210,6 +212,23 @@ TEST_F(AppServicesTest, TheSavedLanguageChoosesTheTexts)
     services.start();
     EXPECT_EQ(services.environment().language.bundle(),
               LanguageEnvironment::bundleForLanguage(AppLanguage::ja));
+}
+
+// The preview window is built before the start-up sets the language: its
+// sizes still read in the language chosen then.
+TEST_F(AppServicesTest, ThePreviewWindowCountsBytesInTheChosenLanguage)
+{
+    write(placeOf("app-settings.json"), R"({"schemaVersion":1,"settings":{"language":"ja"}})");
+    const QString file = home + "/work/one.bin";
+    write(file, QByteArray(1, '\0'));
+    AppServices services;
+    services.start();
+    auto *window = dynamic_cast<PreviewWindow *>(services.environment().previewPanel);
+    ASSERT_NE(window, nullptr);
+    QuickLookPreviewController controller(*window);
+    controller.present({FileItem {file, "one.bin", false, 1, std::nullopt, {}}}, 0, {}, {});
+    ASSERT_EQ(window->content().kind, PreviewContent::Kind::facts);
+    EXPECT_EQ(window->content().facts.value(2), "1 バイト");
 }
 
 TEST_F(AppServicesTest, AQuitBeforeTheStartUpWritesNothingAndAfterItWritesEveryFile)

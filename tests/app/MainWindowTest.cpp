@@ -12,6 +12,7 @@
 #include "views/browser/FileTableModel.h"
 #include "views/browser/FileTableView.h"
 #include "views/common/SegmentedPicker.h"
+#include "views/common/SizeText.h"
 #include "views/popovers/PopoverFixture.h"
 #include "views/settings/SettingsView.h"
 #include "views/sheets/ConflictResolutionSheet.h"
@@ -153,7 +154,7 @@ TEST_F(MainWindowTest, QuitAsksTheQuitSequence)
 class WindowKeysFixture : public MainWindowTest {
 public:
     using AppStateTest::visits;
-    PreviewWindow preview;
+    PreviewWindow preview {[this](qint64 bytes) { return sizeText(language, bytes); }};
     // The fixture's environment with the preview window.
     std::optional<AppEnvironment> withPreview;
     int quits = 0;

@@ -5,7 +5,6 @@
 #include "support/TwinNames.h"
 
 #include <QImage>
-#include <QLocale>
 #include <QMimeType>
 #include <QPainter>
 #include <QPdfWriter>
@@ -15,6 +14,13 @@
 #include <sys/stat.h>
 
 namespace {
+
+// Sizes written so that a test sees which fact is the size.
+PreviewContent preview(const QString &path, QSize bounds)
+{
+    return makePreviewContent(path, bounds,
+                              [](qint64 bytes) { return QStringLiteral("%1 B").arg(bytes); });
+}
 
 class PreviewContentTest : public testing::Test {
 protected:
@@ -37,20 +43,20 @@ protected:
 
 TEST_F(PreviewContentTest, PictureIsScaledDownToFitTheBounds)
 {
-    const PreviewContent content = makePreviewContent(tree.path("wide.png"), {400, 400});
+    const PreviewContent content = preview(tree.path("wide.png"), {400, 400});
     EXPECT_EQ(content.kind, PreviewContent::Kind::image);
     EXPECT_EQ(content.image.size(), QSize(400, 200));
 }
 
 TEST_F(PreviewContentTest, SmallPictureKeepsItsSize)
 {
-    const PreviewContent content = makePreviewContent(tree.path("wide.png"), {4000, 4000});
+    const PreviewContent content = preview(tree.path("wide.png"), {4000, 4000});
     EXPECT_EQ(content.image.size(), QSize(2000, 1000));
 }
 
 TEST_F(PreviewContentTest, TextShowsItsContent)
 {
-    const PreviewContent content = makePreviewContent(tree.path("notes.txt"), {400, 400});
+    const PreviewContent content = preview(tree.path("notes.txt"), {400, 400});
     EXPECT_EQ(content.kind, PreviewContent::Kind::text);
     EXPECT_EQ(content.text, "first line\nsecond line\n");
 }
@@ -60,14 +66,14 @@ TEST_F(PreviewContentTest, TextStopsAtTheLimitWithoutABrokenCharacter)
     // A two-byte "é" straddles the limit: its first byte must not show as U+FFFD.
     const QByteArray text = QByteArray(kPreviewTextLimit - 1, 'a') + "\xc3\xa9 and more";
     tree.addFile("long.txt", text);
-    const PreviewContent content = makePreviewContent(tree.path("long.txt"), {400, 400});
+    const PreviewContent content = preview(tree.path("long.txt"), {400, 400});
     EXPECT_EQ(content.kind, PreviewContent::Kind::text);
     EXPECT_EQ(content.text, QString(kPreviewTextLimit - 1, 'a'));
 }
 
 TEST_F(PreviewContentTest, PdfShowsItsFirstPage)
 {
-    const PreviewContent content = makePreviewContent(tree.path("letter.pdf"), {300, 300});
+    const PreviewContent content = preview(tree.path("letter.pdf"), {300, 300});
     EXPECT_EQ(content.kind, PreviewContent::Kind::pdfPage);
     EXPECT_FALSE(content.image.isNull());
     EXPECT_LE(content.image.width(), 300);
@@ -86,7 +92,7 @@ class PreviewFacts
 
 TEST_P(PreviewFacts, ShowTheNameAndFactsOfWhatHasNoPreview)
 {
-    const PreviewContent content = makePreviewContent(tree.path(GetParam().relative), {400, 400});
+    const PreviewContent content = preview(tree.path(GetParam().relative), {400, 400});
     EXPECT_EQ(content.kind, PreviewContent::Kind::facts);
     ASSERT_EQ(content.facts.size(), GetParam().factCount);
     EXPECT_EQ(content.facts.front(), GetParam().name);
@@ -106,7 +112,7 @@ TEST_F(PreviewContentTest, NamedPipeIsDescribedWithoutBeingOpened)
     const QString pipe = tree.path("pipe");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     EXPECT_EQ(openRegularFile(pipe), nullptr);
-    const PreviewContent content = makePreviewContent(pipe, {400, 400});
+    const PreviewContent content = preview(pipe, {400, 400});
     EXPECT_EQ(content.kind, PreviewContent::Kind::facts);
     EXPECT_EQ(content.facts.value(0), "pipe");
     EXPECT_EQ(mimeTypeWithoutOpening(pipe).name(), "inode/fifo");
@@ -114,7 +120,7 @@ TEST_F(PreviewContentTest, NamedPipeIsDescribedWithoutBeingOpened)
 
 TEST_F(PreviewContentTest, MissingFileGivesFactsOfItsName)
 {
-    const PreviewContent content = makePreviewContent(tree.path("gone.txt"), {400, 400});
+    const PreviewContent content = preview(tree.path("gone.txt"), {400, 400});
     EXPECT_EQ(content.kind, PreviewContent::Kind::facts);
     EXPECT_EQ(content.facts.value(0), "gone.txt");
 }
@@ -125,15 +131,15 @@ TEST_F(PreviewContentTest, AnUndecodableNameShowsItsOwnFileNotItsTwin)
     const TwinNames twins(tree.root());
     ASSERT_TRUE(twins.write(TwinNames::undecodableBytes, "mine\n"));
     ASSERT_TRUE(twins.write(TwinNames::validBytes, "the twin's\n"));
-    const PreviewContent text = makePreviewContent(twins.undecodable(), {400, 400});
+    const PreviewContent text = preview(twins.undecodable(), {400, 400});
     EXPECT_EQ(text.kind, PreviewContent::Kind::text);
     EXPECT_EQ(text.text, "mine\n");
 
     ASSERT_TRUE(twins.write(TwinNames::undecodableBytes, QByteArray("\0\1\2", 3)));
-    const PreviewContent facts = makePreviewContent(twins.undecodable(), {400, 400});
+    const PreviewContent facts = preview(twins.undecodable(), {400, 400});
     EXPECT_EQ(facts.kind, PreviewContent::Kind::facts);
     EXPECT_EQ(facts.facts.value(0), "bad\uFFFD");
-    EXPECT_EQ(facts.facts.value(2), QLocale().formattedDataSize(3));
+    EXPECT_EQ(facts.facts.value(2), "3 B");
 }
 
 }  // namespace

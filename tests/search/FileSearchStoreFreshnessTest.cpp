@@ -1,6 +1,7 @@
 #include "FileSearchStoreFixture.h"
 
 #include "model/files/Paths.h"
+#include "platform/files/Subfolders.h"
 #include "services/watching/RecursiveFSWatcher.h"
 #include "support/IndexChangePrinter.h"
 #include "support/IndexChanges.h"
@@ -12,6 +13,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -375,6 +377,55 @@ TEST_F(Freshness, TheCatchUpLooksAtTheFoldersOnceTheirWatchesArePlaced)
     startUp();
     EXPECT_FALSE(caughtUpBeforeTheWatch);
     EXPECT_EQ(search("late.txt"), QStringList {disk.path("late.txt")});
+}
+
+// A folder made with files already in it: they send no events of their own,
+// as they were made before the folder's watch, yet they are findable with the
+// batch that reports the folder, before its rescan has read it. The rescan
+// then leaves one entry and one row for each.
+TEST_F(Freshness, TheEntriesOfANewFolderAreFindableBeforeItsRescan)
+{
+    fill({{"old.txt", ""}});
+    const QString made = disk.path("new");
+    makeWatcher = [&] {
+        RecursiveFSWatcher::Options options;
+        options.latency = 0ms;
+        options.openInotify = [&]() -> std::unique_ptr<Inotify> {
+            auto inotify = std::make_unique<InjectingInotify>();
+            inotify->refuse = [&, folder = QFile::encodeName(made)](const QByteArray &path) {
+                if (path == folder)
+                    disk.add({{"new/a.txt", ""}, {"new/sub/b.txt", ""}});
+                return 0;
+            };
+            return inotify;
+        };
+        return std::make_unique<RecursiveFSWatcher>(options);
+    };
+    // The rescan of the new folder waits until the test has looked (at the
+    // end at the latest, so that no crawl waits forever).
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    auto releaseAtTheEnd = qScopeGuard([&release] { release.set_value(); });
+    openFolder
+        = [made, released](const OpenFolder *parent, const QByteArray &name, const QString &path) {
+              if (path == made)
+                  released.wait();
+              return openWalkedFolder(parent, name);
+          };
+    makeStore();
+    startUp();
+
+    ASSERT_TRUE(QDir().mkdir(made));
+    ASSERT_TRUE(waitUntil([&] { return !search("b.txt").isEmpty(); }));
+    EXPECT_EQ(search("a.txt"), QStringList {disk.path("new/a.txt")});
+    EXPECT_EQ(livePaths(), diskPaths(disk));
+
+    releaseAtTheEnd.dismiss();
+    release.set_value();
+    settle();
+    EXPECT_EQ(livePaths(), diskPaths(disk));
+    EXPECT_EQ(storedPaths(), diskPaths(disk));
+    EXPECT_EQ(search("b.txt"), QStringList {disk.path("new/sub/b.txt")});
 }
 
 // A lost event queue: the watcher asks for a rescan of every root, and each

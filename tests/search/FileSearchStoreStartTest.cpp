@@ -315,6 +315,26 @@ TEST_F(FileSearchStoreStartUp, ALoadStoresItsEntryCountAndTheRoomOfItsNamesForTh
     }
 }
 
+// The next launch makes room by the figures of this one even when this one
+// quits as soon as its index is ready: without them it would grow its tables
+// during the load, each growth a pass over everything loaded so far.
+TEST_F(FileSearchStoreStartUp, AQuitAsSoonAsTheIndexIsReadyStillStoresTheFiguresOfTheLoad)
+{
+    storeCompleteIndex(numberedFiles("/home/u/many", "f", 10'001));
+    makeStore();
+    QObject::connect(
+        store.get(), &FileSearchStore::buildStateChanged, [this](const BuildState &state) {
+            if (state == BuildState::ready())
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [this] { destroyStore(); }, Qt::QueuedConnection);
+        });
+    startUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return metaValue("entryCount") != "(none)" && metaValue("nameExtent") != "(none)";
+    }));
+}
+
 TEST_F(FileSearchStoreStartUp, AFailedBatchWriteLeavesTheEntriesInMemory)
 {
     makeStore();

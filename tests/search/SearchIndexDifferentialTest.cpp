@@ -227,12 +227,14 @@ private:
     std::mt19937 m_random;
 };
 
-class SearchDifferential : public testing::TestWithParam<unsigned> { };
+// One search thread, and a search split in parts of a few entries over three.
+const SearchIndex::Split kAlone {1, 1};
+const SearchIndex::Split kSplit {3, 1};
 
-TEST_P(SearchDifferential, EqualsTheReferenceOnRandomCorpora)
+void checkRandomCorpus(unsigned seed, SearchIndex::Split split)
 {
-    Corpus corpus(GetParam());
-    SearchIndex index;
+    Corpus corpus(seed);
+    SearchIndex index(split);
     ReferenceSearch reference;
     QStringList known;
 
@@ -299,14 +301,26 @@ TEST_P(SearchDifferential, EqualsTheReferenceOnRandomCorpora)
     }
 }
 
+class SearchDifferential : public testing::TestWithParam<unsigned> { };
+
+TEST_P(SearchDifferential, EqualsTheReferenceOnRandomCorpora)
+{
+    checkRandomCorpus(GetParam(), kAlone);
+}
+
+TEST_P(SearchDifferential, SplitOverThreadsEqualsTheReferenceOnRandomCorpora)
+{
+    checkRandomCorpus(GetParam(), kSplit);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, SearchDifferential, testing::Range(1u, 13u));
 
 // Cancellation points and the block-wise name matching only show on larger
 // indexes: many entries sharing names, some of them tombstoned.
-TEST(SearchDifferentialLarge, EqualsTheReferenceAcrossCancelPoints)
+void checkAcrossCancelPoints(SearchIndex::Split split)
 {
     Corpus corpus(99);
-    SearchIndex index;
+    SearchIndex index(split);
     ReferenceSearch reference;
     for (int batch = 0; batch < 12; ++batch) {
         QList<RawEntry> entries;
@@ -330,11 +344,24 @@ TEST(SearchDifferentialLarge, EqualsTheReferenceAcrossCancelPoints)
     }
 }
 
+TEST(SearchDifferentialLarge, EqualsTheReferenceAcrossCancelPoints)
+{
+    checkAcrossCancelPoints(kAlone);
+}
+
+// The parts end at other places than the one thread's blocks, and poll only
+// on the searching thread: the polls still come as often, and a cancelled
+// search still leaves nothing.
+TEST(SearchDifferentialLarge, SplitOverThreadsEqualsTheReferenceAcrossCancelPoints)
+{
+    checkAcrossCancelPoints(kSplit);
+}
+
 // A tree shaped like a real one: a few thousand folders and files whose names
 // share words, so that short queries match most names and long ones few;
 // accented names composed and decomposed, Japanese names, names repeated in
 // many folders, and a tombstoned subtree.
-SearchIndex generatedTree()
+SearchIndex generatedTree(SearchIndex::Split split)
 {
     static const QStringList words {"lib",
                                     "Library",
@@ -373,7 +400,7 @@ SearchIndex generatedTree()
             }
         }
     }
-    SearchIndex index;
+    SearchIndex index(split);
     index.ingest(entries);
     index.tombstoneSubtree("/g5");
     return index;
@@ -391,14 +418,25 @@ struct EquivalenceCase {
 
 class SearchEquivalence : public testing::TestWithParam<EquivalenceCase> { };
 
+void checkAgainstExhaustiveSearch(SearchIndex &index, const EquivalenceCase &c);
+
 // The ranked pass gives the hits, in the order, that the exhaustive search
 // gives, and remembers every match: as a fresh search, typed letter by
 // letter, and typed on after entries came, went and came back between two
-// letters.
+// letters; on one thread, and split over three.
 TEST_P(SearchEquivalence, EqualsTheExhaustiveSearchOnAGeneratedTree)
 {
-    static SearchIndex index = generatedTree();
-    const auto &[query, limit] = GetParam();
+    static SearchIndex alone = generatedTree(kAlone);
+    static SearchIndex split = generatedTree(kSplit);
+    for (SearchIndex *tree : {&alone, &split}) {
+        SCOPED_TRACE(tree == &split ? "split" : "alone");
+        checkAgainstExhaustiveSearch(*tree, GetParam());
+    }
+}
+
+void checkAgainstExhaustiveSearch(SearchIndex &index, const EquivalenceCase &c)
+{
+    const auto &[query, limit] = c;
     ReferenceSearch reference;
     const auto compare = [&](const QString &text, bool readMemo) {
         SCOPED_TRACE(text.toStdString());

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -183,6 +185,49 @@ TEST(InotifyWatchTree, AFolderCreatedOrMovedInIsWatchedThroughout)
 
     EXPECT_EQ(watched.changes(),
               changesAt(tree.root(), {{"new/a/b/x", "created"}, {"in/deep/y", "created"}}));
+}
+
+// What a new folder held before its watches were in place sends no events of
+// its own: it is reported from the listing, between the folder and its rescan,
+// but for the names that are not UTF-8 and everything below them.
+TEST(InotifyWatchTree, AFolderCreatedReportsWhatItAlreadyHolds)
+{
+    TempTree tree;
+    Watched watched({tree.root()});
+    QDir().mkpath(tree.path("new/sub/deep"));
+    tree.addFile("new/a.txt");
+    tree.addFile("new/sub/b.txt");
+    const QByteArray bad = QFile::encodeName(tree.path("new")) + "/bad\xff";
+    const QByteArray inBad = bad + "/c";
+    const QByteArray badFile = bad + ".txt";
+    ASSERT_EQ(::mkdir(bad.constData(), 0755), 0);
+    ::close(::open(inBad.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    ::close(::open(badFile.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+
+    QList<IndexChange> changes = watched.changes();
+    // Gone again: the temporary folder cannot remove such names.
+    ::unlink(inBad.constData());
+    ::rmdir(bad.constData());
+    ::unlink(badFile.constData());
+    watched.changes();  // their removals
+
+    ASSERT_GE(changes.size(), 2);
+    EXPECT_EQ(changes.takeFirst(), changeAt(tree.root(), "new", "created dir"));
+    EXPECT_EQ(changes.takeLast(), changeAt(tree.root(), "new", "rescan"));
+    // In the order the file system lists them, a folder before what it holds.
+    EXPECT_LT(changes.indexOf(changeAt(tree.root(), "new/sub", "created dir")),
+              changes.indexOf(changeAt(tree.root(), "new/sub/b.txt", "created")));
+    std::sort(changes.begin(), changes.end(),
+              [](const IndexChange &a, const IndexChange &b) { return a.path < b.path; });
+    EXPECT_EQ(changes,
+              changesAt(tree.root(),
+                        {{"new/a.txt", "created"},
+                         {"new/sub", "created dir"},
+                         {"new/sub/b.txt", "created"},
+                         {"new/sub/deep", "created dir"}}));
+
+    tree.addFile("new/sub/deep/x");
+    EXPECT_EQ(watched.changes(), changesAt(tree.root(), {{"new/sub/deep/x", "created"}}));
 }
 
 TEST(InotifyWatchTree, ARenameWhoseHalvesAreReadApartEndsWatchedUnderTheNewPath)

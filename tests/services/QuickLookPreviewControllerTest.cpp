@@ -16,6 +16,12 @@ FileItem fileAt(const TempTree &tree, const QString &name)
     return FileItem {tree.path(name), name, false, std::nullopt, std::nullopt, {}};
 }
 
+// The panel's sizes do not matter here.
+QString bareBytes(qint64 bytes)
+{
+    return QString::number(bytes);
+}
+
 // Four files in the panel: a picture, two texts, another picture.
 class QuickLookPreviewControllerTest : public testing::Test {
 protected:
@@ -43,7 +49,7 @@ protected:
 
     TempTree tree {{"b.txt", "bee"}, {"c.txt", "sea"}};
     QList<FileItem> files;
-    PreviewWindow panel;
+    PreviewWindow panel {bareBytes};
     QuickLookPreviewController controller {panel};
     QList<qsizetype> changes;
     QList<qsizetype> closes;
@@ -226,7 +232,7 @@ TEST_F(QuickLookPreviewControllerTest, ControllerGoingAwayHidesThePanel)
 
 TEST(QuickLookPreviewController, IndexOutsideTheListServesTheRoot)
 {
-    PreviewWindow panel;
+    PreviewWindow panel {bareBytes};
     QuickLookPreviewController controller {panel};
     EXPECT_EQ(controller.previewItemPath(0), "/");
     EXPECT_EQ(controller.previewItemPath(-1), "/");

@@ -4,13 +4,15 @@
 // string literal handed straight to a lookup (`text(QStringLiteral("a.b"))`)
 // or marked as a key (`textKey("a.b")`, `QT_TRID_NOOP("a.b")`); and the
 // tables of the model that hand keys to the views at run time (the command
-// catalogue, the key bindings, the group titles). A view that adds a text
-// needs nothing here: the scan finds it, and the test fails until both
-// tables hold it.
+// catalogue, the key bindings, the group titles, the default tag names). A
+// view that adds a text needs nothing here: the scan finds it, and the test
+// fails until both tables hold it.
 
 #include "model/files/FileGroup.h"
 #include "model/keys/CommandCatalog.h"
 #include "model/keys/KeyBinding.h"
+#include "model/settings/TagPaletteEntry.h"
+#include "services/language/DefaultTagPalette.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -125,6 +127,8 @@ Uses keysInModelTables()
     }
     for (const KeyBinding::Command command : rebindableCommands)
         add(KeyBinding::labelKey(command), "key bindings");
+    for (const TagPaletteEntry &entry : defaultTagPalette())
+        add(defaultTagNameKey(entry.id), "default tag palette");
     const FileItem folder {QStringLiteral("/a"), QStringLiteral("a"), true, {}, {}, {}};
     const FileItem file {QStringLiteral("/b"), QStringLiteral("b"), false, {}, {}, {}};
     for (const FileGroup &group : FileGroup::groupedByDirectory({folder, file}))

@@ -20,16 +20,37 @@ OpenFolder openWalkedFolder(const OpenFolder *parent, const QByteArray &name)
     return parent ? parent->child(name) : OpenFolder::open(name, OpenFolder::Link::follow);
 }
 
-QList<QByteArray> subfolderNames(const QByteArray &path)
+namespace {
+
+// Lists the folder `path`, handing `take` each entry's name and whether it is a folder.
+template<typename Take>
+void listFolder(const QByteArray &path, Take take)
 {
     const OpenFolder folder = OpenFolder::open(path, OpenFolder::Link::follow);
-    QList<QByteArray> names;
     FolderEntries entries(folder);
-    while (entries.next()) {
-        if (entries.isFolder())
-            names.append(entries.name().toByteArray());
-    }
+    while (entries.next())
+        take(entries.name(), entries.isFolder());
+}
+
+}  // namespace
+
+QList<QByteArray> subfolderNames(const QByteArray &path)
+{
+    QList<QByteArray> names;
+    listFolder(path, [&](QByteArrayView name, bool isFolder) {
+        if (isFolder)
+            names.append(name.toByteArray());
+    });
     return names;
+}
+
+QList<ListedEntry> listedEntries(const QByteArray &path)
+{
+    QList<ListedEntry> listed;
+    listFolder(path, [&](QByteArrayView name, bool isFolder) {
+        listed.append({name.toByteArray(), isFolder});
+    });
+    return listed;
 }
 
 bool isAmongAncestors(const FolderAncestor *ancestors, dev_t device, ino_t inode)

@@ -25,6 +25,15 @@ OpenFolder openWalkedFolder(const OpenFolder *parent, const QByteArray &name);
 // links to folders not counted; empty when it cannot be read.
 QList<QByteArray> subfolderNames(const QByteArray &path);
 
+// An entry of a folder by its raw name.
+struct ListedEntry {
+    QByteArray name;
+    bool isFolder = false;  // a symbolic link to a folder is not one
+};
+
+// Every entry directly inside `path`; empty when it cannot be read.
+QList<ListedEntry> listedEntries(const QByteArray &path);
+
 // A folder on a walk's way down from its root, to recognise a folder met
 // again below itself (through a bind mount), which would never end.
 struct FolderAncestor {

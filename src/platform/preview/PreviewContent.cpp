@@ -43,7 +43,7 @@ QString startOfText(QFile &file)
 // Name, type, size and date of the item at `path` (links followed). Looked
 // up by its exact bytes: QFileInfo would turn a name that is not valid UTF-8
 // into another item's.
-QStringList factsOf(const QString &path, const QMimeType &type)
+QStringList factsOf(const QString &path, const QMimeType &type, const SizeFormatter &sizeText)
 {
     const QLocale locale;
     const QString name = NativeName::shown(QFileInfo(path).fileName());
@@ -52,7 +52,7 @@ QStringList factsOf(const QString &path, const QMimeType &type)
     if (::stat(NativeName::encode(path).constData(), &info) != 0)
         return facts;
     if (S_ISREG(info.st_mode))
-        facts << locale.formattedDataSize(qint64(info.st_size));
+        facts << sizeText(qint64(info.st_size));
     const QDateTime modified = QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000
                                                               + info.st_mtim.tv_nsec / 1'000'000);
     facts << locale.toString(modified, QLocale::ShortFormat);
@@ -61,7 +61,7 @@ QStringList factsOf(const QString &path, const QMimeType &type)
 
 }  // namespace
 
-PreviewContent makePreviewContent(const QString &path, QSize bounds)
+PreviewContent makePreviewContent(const QString &path, QSize bounds, const SizeFormatter &sizeText)
 {
     PreviewContent content;
     content.path = path;
@@ -88,6 +88,6 @@ PreviewContent makePreviewContent(const QString &path, QSize bounds)
     }
     content.kind = PreviewContent::Kind::facts;
     content.image = typeIcon(type, kIconSize);
-    content.facts = factsOf(path, type);
+    content.facts = factsOf(path, type, sizeText);
     return content;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the preview window shows for one file.
 struct PreviewContent {
     enum class Kind { image, text, pdfPage, facts };
@@ -16,11 +18,15 @@ struct PreviewContent {
     QStringList facts;  // name, kind, then size and date where known
 };
 
+// Writes a file size in bytes as the interface shows sizes everywhere else.
+using SizeFormatter = std::function<QString(qint64 bytes)>;
+
 // Text files show their first 256 KiB.
 inline constexpr qint64 kPreviewTextLimit = 256 * 1024;
 
 // Reads the file at `path` for the preview: a picture scaled down to fit
 // `bounds` (device pixels), the start of a text as UTF-8, the first page of a
 // PDF, otherwise the type icon and the facts. Only regular files are opened;
-// folders, pipes and devices get their icon and facts.
-PreviewContent makePreviewContent(const QString &path, QSize bounds);
+// folders, pipes and devices get their icon and facts. The size among the
+// facts is written by `sizeText`.
+PreviewContent makePreviewContent(const QString &path, QSize bounds, const SizeFormatter &sizeText);

@@ -92,8 +92,9 @@ private:
     PreviewWindow &m_owner;
 };
 
-PreviewWindow::PreviewWindow(QObject *parent)
+PreviewWindow::PreviewWindow(SizeFormatter sizeText, QObject *parent)
     : PreviewPanel(parent)
+    , m_sizeText(std::move(sizeText))
     , m_canvas(std::make_unique<Canvas>(*this))
 { }
 
@@ -162,7 +163,7 @@ void PreviewWindow::showCurrent()
     } else {
         const QString path = m_controller->previewItemPath(m_index);
         const QSize bounds = m_canvas->size() * m_canvas->devicePixelRatio();
-        m_content = makePreviewContent(path, bounds.isEmpty() ? kDefaultSize : bounds);
+        m_content = makePreviewContent(path, bounds.isEmpty() ? kDefaultSize : bounds, m_sizeText);
         if (m_content.kind != PreviewContent::Kind::facts)
             m_content.image.setDevicePixelRatio(m_canvas->devicePixelRatio());
         m_canvas->setTitle(m_content.path.section(QLatin1Char('/'), -1));

@@ -6,6 +6,9 @@
 #include "search/index/PathSplit.h"
 #include "search/index/RowNaming.h"
 #include "services/scheduling/SerialExecutor.h"
+#include "services/scheduling/WorkerGang.h"
+
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -58,7 +61,20 @@ quint64 childHash(qint32 parent, qint32 nameID)
 
 }  // namespace
 
-SearchIndex::SearchIndex() = default;
+SearchIndex::SearchIndex()
+    : SearchIndex(Split::standard())
+{ }
+
+SearchIndex::SearchIndex(Split split)
+    : m_split(split)
+{ }
+
+SearchIndex::Split SearchIndex::Split::standard()
+{
+    // The cores this process may run on, not all the machine's.
+    return {std::clamp(QThread::idealThreadCount() / 2, 1, 4), 1 << 13};
+}
+
 SearchIndex::~SearchIndex() = default;
 SearchIndex::SearchIndex(SearchIndex &&) noexcept = default;
 SearchIndex &SearchIndex::operator=(SearchIndex &&) noexcept = default;
@@ -177,23 +193,25 @@ void SearchIndex::reserve(qsizetype entries, const std::optional<NameExtent> &na
 {
     if (entries <= entryCount())
         return;
-    const auto count = std::size_t(entries);
+    // The figures changed a little since they were counted (and a count of
+    // rows leaves out the folders above them): a sixteenth more spares a
+    // table a rehash of everything in it for a few new entries at the end.
+    // A damaged file's figure near the largest number is left as it is for
+    // the pool to bound.
+    const auto withMargin = [](qint64 figure) {
+        constexpr qint64 most = std::numeric_limits<qint64>::max();
+        return figure > most - figure / 16 ? most : figure + figure / 16;
+    };
+    const auto count
+        = std::size_t(std::min<qint64>(withMargin(entries), std::numeric_limits<qint32>::max()));
     m_children.reserve(count, [this](qint32 stored) { return storedChildHash(stored); });
     for (std::vector<qint32> *column : {&m_nameIDs, &m_parentIDs, &m_firstChild, &m_nextSibling}) {
         column->reserve(count);
         adviseHugePages(*column);
     }
     if (names) {
-        // The names changed a little since they were counted: a sixteenth
-        // more spares the table a rehash of them all for a few new ones. The
-        // figures come from a file: a row brings its name and seldom any
+        // The figures come from a file: a row brings its name and seldom any
         // other (the folders above the stored ones), which bounds them.
-        // A damaged file's figure near the largest number is left as it is
-        // for the pool to bound.
-        const auto withMargin = [](qint64 figure) {
-            constexpr qint64 most = std::numeric_limits<qint64>::max();
-            return figure > most - figure / 16 ? most : figure + figure / 16;
-        };
         m_names.reserve(NameExtent {std::min<qint64>(withMargin(names->names), 2 * entries + 1024),
                                     withMargin(names->bytes), withMargin(names->foldedBytes)});
         return;

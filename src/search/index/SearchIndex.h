@@ -19,6 +19,7 @@
 #include <vector>
 
 class SerialExecutor;
+class WorkerGang;
 
 // Every path the file search has seen, in memory: the crawled files and
 // folders and every folder above them, as a tree of small entries below one
@@ -56,7 +57,20 @@ public:
     // A search polls for cancellation before every 8192nd candidate.
     static constexpr qint32 kCancelInterval = 8192;
 
+    // How a search over many entries is split over threads: up to `threads`
+    // parts (the searching thread's among them), none of fewer than
+    // `smallestPart` entries or names.
+    struct Split {
+        int threads = 1;
+        qint32 smallestPart = 1;
+
+        // Half the cores, at most four: typing goes on meanwhile, and a
+        // search is bound by memory before it runs out of cores.
+        static Split standard();
+    };
+
     SearchIndex();
+    explicit SearchIndex(Split split);
     ~SearchIndex();
     SearchIndex(SearchIndex &&) noexcept;
     SearchIndex &operator=(SearchIndex &&) noexcept;
@@ -138,6 +152,18 @@ public:
 
 private:
     class Scan;
+    class SplitSearch;
+    struct Outcome;
+
+    // The search on this thread alone, or split over the gang's: empty once
+    // cancelled.
+    std::optional<Outcome> searchAlone(QByteArrayView folded, int limit, bool refines, bool byName,
+                                       const CancelCheck &cancelled);
+    std::optional<Outcome> splitSearch(QByteArrayView folded, int limit, bool refines, bool byName,
+                                       int slots, const CancelCheck &cancelled);
+    // Makes the gang at the first split search; false when the system has
+    // no threads to give (the searches then stay on one).
+    bool makeGang();
 
     // The key hash of a stored entry, (parent, name).
     quint64 storedChildHash(qint32 id) const;
@@ -201,4 +227,7 @@ private:
 
     // Per name, during one search: whether and how well it matches.
     std::vector<quint8> m_nameMatch;
+    Split m_split;
+    // Shares large searches; made at the first one.
+    std::unique_ptr<WorkerGang> m_gang;
 };

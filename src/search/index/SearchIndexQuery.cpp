@@ -6,9 +6,13 @@
 #include "search/index/ByteFinder.h"
 #include "search/index/ByteSearch.h"
 #include "search/index/NameFold.h"
+#include "services/scheduling/WorkerGang.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <limits>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -82,6 +86,49 @@ quint8 tierOf(int quality, qsizetype start, qsizetype characters)
         return quint8(1 + std::min<qsizetype>(characters, 99));
     return quint8((quality == 1 ? 101 : 176) + std::min<qsizetype>(start, 74));
 }
+
+// Runs `visit(first, last)` over the counters [begin, end) in blocks that
+// start at multiples of the cancel interval, polling before each; false once
+// cancelled.
+template<typename Visit>
+bool inCancelBlocks(qint64 begin, qint64 end, const SearchIndex::CancelCheck &cancelled,
+                    Visit visit)
+{
+    constexpr qint64 interval = SearchIndex::kCancelInterval;
+    for (qint64 first = begin; first < end;) {
+        const qint64 last = std::min(end, (first / interval + 1) * interval);
+        if (first % interval == 0 && cancelled && cancelled())
+            return false;
+        visit(first, last);
+        first = last;
+    }
+    return true;
+}
+
+// Polls for cancellation once per kCancelInterval candidates counted as they
+// come, before the first of each; never again once a poll answered true.
+class PollSchedule {
+public:
+    explicit PollSchedule(const SearchIndex::CancelCheck &cancelled)
+        : m_cancelled(cancelled)
+    { }
+
+    // Makes the polls owed for the candidates below `candidates`; false
+    // once cancelled.
+    bool upTo(qint64 candidates)
+    {
+        while (!m_stopped && m_polls * SearchIndex::kCancelInterval < candidates) {
+            ++m_polls;
+            m_stopped = m_cancelled && m_cancelled();
+        }
+        return !m_stopped;
+    }
+
+private:
+    const SearchIndex::CancelCheck &m_cancelled;
+    qint64 m_polls = 0;
+    bool m_stopped = false;
+};
 
 // One ranked candidate; `rank` from rankOf, `tier` from tierOf.
 struct Survivor {
@@ -182,15 +229,31 @@ public:
     // `remembered`, `matched` of them); the others are no candidates.
     void matchRemembered(const std::vector<quint8> &remembered, qint64 matched)
     {
-        const auto count = qint32(std::min<std::size_t>(remembered.size(), m_names.count()));
+        const qint32 count = rememberedCount(remembered);
         std::fill_n(m_states + count, m_names.count() - count, kNotCandidate);
-        // With many of them, one pass over all folded names beats testing
-        // them one by one.
-        if (matched * 8 > count) {
-            matchNames(0, count);
+        matchRemembered(remembered, onePassOver(matched, count), 0, count);
+    }
+
+    // The names below this many have a remembered state; the later ones
+    // came since.
+    qint32 rememberedCount(const std::vector<quint8> &remembered) const
+    {
+        return qint32(std::min<std::size_t>(remembered.size(), m_names.count()));
+    }
+
+    // With many remembered names, one pass over all folded names beats
+    // testing them one by one.
+    static bool onePassOver(qint64 matched, qint32 count) { return matched * 8 > count; }
+
+    // The same for the names [begin, end), below rememberedCount().
+    void matchRemembered(const std::vector<quint8> &remembered, bool onePass, qint32 begin,
+                         qint32 end)
+    {
+        if (onePass) {
+            matchNames(begin, end);
             // Without a branch: about half the names of a short query match.
             qint64 dropped = 0;
-            for (qint32 nameID = 0; nameID < count; ++nameID) {
+            for (qint32 nameID = begin; nameID < end; ++nameID) {
                 const bool candidate = isMatch(remembered[std::size_t(nameID)]);
                 const quint8 state = m_states[nameID];
                 dropped += qint64(!candidate) & qint64(isMatch(state));
@@ -199,7 +262,7 @@ public:
             m_matchedNames -= dropped;
             return;
         }
-        for (qint32 nameID = 0; nameID < count; ++nameID) {
+        for (qint32 nameID = begin; nameID < end; ++nameID) {
             quint8 state = kNotCandidate;
             if (isMatch(remembered[std::size_t(nameID)])) {
                 state = matchOneName(nameID);
@@ -215,20 +278,37 @@ public:
     // matched as entries added since come up.
     void matchRememberedNames(const std::vector<quint8> &remembered)
     {
-        const auto count = qint32(std::min<std::size_t>(remembered.size(), m_names.count()));
+        listRememberedNames(remembered);
+        matchListedNames(0, m_rememberedNames.size());
+    }
+
+    // The first step of that: lists the remembered names, and leaves every
+    // name to be matched as it comes up.
+    const std::vector<qint32> &listRememberedNames(const std::vector<quint8> &remembered)
+    {
         std::vector<qint32> &nameIDs = m_rememberedNames;
         nameIDs.clear();
-        forEachMatch(remembered.data(), count, [&](qint32 nameID) { nameIDs.push_back(nameID); });
+        forEachMatch(remembered.data(), rememberedCount(remembered),
+                     [&](qint32 nameID) { nameIDs.push_back(nameID); });
         // An index without names has no states at all: fill_n, unlike memset,
         // takes that empty range.
         std::fill_n(m_states, m_names.count(), kUnknown);
+        return nameIDs;
+    }
+
+    // The second: matches the listed names at positions [first, last) of
+    // `nameIDs` (this scan's by default).
+    void matchListedNames(std::size_t first, std::size_t last,
+                          const std::vector<qint32> *listed = nullptr)
+    {
+        const std::vector<qint32> &nameIDs = listed ? *listed : m_rememberedNames;
         // They lie too far apart for the processor to fetch them ahead by
         // itself: each is fetched a few names ahead.
         const std::vector<quint32> &offsets = m_names.foldedOffsets();
         const char *bytes = m_names.foldedBytes();
         constexpr std::size_t kAhead = 16;
-        for (std::size_t i = 0; i < nameIDs.size(); ++i) {
-            if (i + kAhead < nameIDs.size())
+        for (std::size_t i = first; i < last; ++i) {
+            if (i + kAhead < last)
                 __builtin_prefetch(bytes + offsets[std::size_t(nameIDs[i + kAhead])]);
             m_states[nameIDs[i]] = matchOneName(nameIDs[i]);
         }
@@ -239,23 +319,25 @@ public:
     // when refining, else every entry still there).
     qint64 sweep(qint32 first, qint32 last)
     {
-        m_swept = true;
-        if (m_listed && m_listedCount > m_listedAtMost) {
-            m_listed = false;
-            m_matches = {};
-        }
+        if (m_listed && m_listedCount > m_listedAtMost)
+            stopListing();
         if (!m_listed) {
             return m_checkTombstones ? sweep<false, true>(first, last, nullptr)
                                      : sweep<false, false>(first, last, nullptr);
         }
-        // Grown as matches come, so that a query matching little writes
-        // little.
-        const std::size_t room = std::size_t(m_listedCount) + std::size_t(last - first);
-        if (m_matches.size() < room)
-            m_matches.resize(std::max(room, 2 * m_matches.size()));
-        qint32 *out = m_matches.data() + m_listedCount;
+        qint32 *out = room(last - first);
         return m_checkTombstones ? sweep<true, true>(first, last, out)
                                  : sweep<true, false>(first, last, out);
+    }
+
+    // Gives up listing the matches: there are too many (the memo keeps the
+    // names' states instead).
+    void stopListing()
+    {
+        m_listed = false;
+        m_matches = {};
+        m_listedCount = 0;
+        m_segments.clear();
     }
 
     // Examines the entries [first, last) in id order, matching their names
@@ -266,10 +348,12 @@ public:
     }
 
     // Examines the remembered matches at positions [first, last).
+    // A part of a split search leaves the names' states as they are (`store`).
+    template<bool store = true>
     void remembered(const std::vector<qint32> &ids, qsizetype first, qsizetype last)
     {
         const qint32 *memo = ids.data();
-        examine(first, last, [memo](qsizetype i) { return memo[i]; });
+        examine<store>(first, last, [memo](qsizetype i) { return memo[i]; });
     }
 
     // Whether the matches were listed; else they are the entries of the
@@ -287,9 +371,45 @@ public:
 
     std::vector<qint32> takeMatches()
     {
-        if (m_swept)
-            m_matches.resize(std::size_t(m_listedCount));
+        m_matches.resize(std::size_t(m_listedCount));
         return std::move(m_matches);
+    }
+
+    // Runs `work`, a part of the search numbered `part`, noting which of the
+    // matches listed meanwhile are its, so that the parts of a split search
+    // can be put back in order. Returns what `work` returns.
+    template<typename Work>
+    auto inPart(qint32 part, Work work)
+    {
+        const qint64 begin = m_listedCount;
+        auto result = work();
+        if (m_listed && m_listedCount > begin)
+            m_segments.push_back({part, begin, m_listedCount});
+        return result;
+    }
+
+    // A stretch of the listed matches found by one part of the search.
+    struct Segment {
+        qint32 part;
+        qint64 begin;
+        qint64 end;
+    };
+    const std::vector<Segment> &segments() const { return m_segments; }
+    const qint32 *listedMatches() const { return m_matches.data(); }
+    qint64 listedCount() const { return m_listedCount; }
+
+    // The kept survivors in no order, to be ranked with other scans'.
+    std::vector<Survivor> &survivors() { return m_heap; }
+
+    // Ranks the survivors of several scans as one scan would have.
+    static std::vector<Survivor> ranked(std::vector<Survivor> all, std::size_t limit,
+                                        const NamePool &names)
+    {
+        const Before before {names};
+        const std::size_t kept = std::min(limit, all.size());
+        std::partial_sort(all.begin(), all.begin() + qsizetype(kept), all.end(), before);
+        all.resize(kept);
+        return all;
     }
 
     // The kept survivors, best first.
@@ -355,32 +475,45 @@ private:
     // would cost more than the rest of the test), then ranks them.
     // Everything it reads is held in locals, since a store to the byte
     // states could alias any member.
-    template<typename Index, typename IdAt>
+    template<bool store = true, typename Index, typename IdAt>
     void examine(Index first, Index last, IdAt idAt)
     {
         const qint32 *nameIDs = m_index.m_nameIDs.data();
         quint8 *states = m_states;
         const BitVector *tombstoned = m_checkTombstones ? &m_index.m_tombstoned : nullptr;
-        const std::size_t begin = m_matches.size();
-        m_matches.resize(begin + std::size_t(last - first));
-        qint32 *out = m_matches.data() + begin;
+        qint32 *out = room(qint64(last - first));
         std::size_t found = 0;
         for (Index i = first; i < last; ++i) {
             const qint32 id = idAt(i);
             const qint32 nameID = nameIDs[id];
             quint8 state = states[nameID];
-            if (state == kUnknown)
-                state = states[nameID] = matchOneName(nameID);
+            if (state == kUnknown) {
+                state = matchOneName(nameID);
+                // A part of a split search leaves the states to the others.
+                if constexpr (store)
+                    states[nameID] = state;
+            }
             out[found] = id;
             found
                 += std::size_t(isMatch(state)) & std::size_t(!tombstoned || !tombstoned->test(id));
         }
-        m_matches.resize(begin + found);
-        for (std::size_t j = begin; j < begin + found; ++j) {
-            const qint32 id = m_matches[j];
+        m_listedCount += qint64(found);
+        for (std::size_t j = 0; j < found; ++j) {
+            const qint32 id = out[j];
             const qint32 nameID = nameIDs[id];
-            keep(nameID, id, states[nameID]);
+            const quint8 state = states[nameID];
+            keep(nameID, id, state == kUnknown ? matchOneName(nameID) : state);
         }
+    }
+
+    // Room for `count` more listed matches; grown as matches come, so that a
+    // query matching little writes little.
+    qint32 *room(qint64 count)
+    {
+        const auto needed = std::size_t(m_listedCount + count);
+        if (m_matches.size() < needed)
+            m_matches.resize(std::max(needed, 2 * m_matches.size()));
+        return m_matches.data() + m_listedCount;
     }
 
     Q_NEVER_INLINE quint8 matchOneName(qint32 nameID) const
@@ -465,8 +598,153 @@ private:
     // sweep lists them (the first m_listedCount), until there are too many.
     std::vector<qint32> m_matches;
     bool m_listed = true;
-    bool m_swept = false;
     qint64 m_listedCount = 0;
+    std::vector<Segment> m_segments;
+};
+
+// What a completed search leaves: its hits and its memo.
+struct SearchIndex::Outcome {
+    bool listed = true;  // else the memo is kept by name
+    qint64 matchedNames = 0;
+    std::vector<qint32> matches;  // when listed
+    std::vector<Survivor> ranked;
+};
+
+// A search split in parts that run on several threads at once: first the
+// names' states, a part of the names each, then the candidates, a part of
+// them each, every thread keeping its own best hits and listing its matches
+// part by part. Put together, the hits and the list are those one thread
+// would have found: the ranking is a total order, and the parts are listed in
+// order.
+//
+// Only the searching thread polls for cancellation, as often as one thread
+// would (once per kCancelInterval candidates, counted as the parts end), and
+// the first poll that answers true ends every part.
+class SearchIndex::SplitSearch {
+public:
+    SplitSearch(SearchIndex &index, QByteArrayView query, int limit, int slots)
+        : m_index(index)
+        , m_listedAtMost(index.entryCount() / Scan::kListedShare)
+    {
+        for (int slot = 0; slot < slots; ++slot)
+            m_scans.push_back(std::make_unique<Scan>(index, query, limit, m_listedAtMost));
+    }
+
+    // The searching thread's own scan.
+    Scan &lead() { return *m_scans.front(); }
+
+    // How many parts `count` items make, each of at most `size`.
+    static qint32 partsOf(qint64 count, qint64 size) { return qint32((count + size - 1) / size); }
+
+    // Runs work(scan, part) once for each part from 0 to `parts` - 1, the
+    // parts shared out as the threads come for them. With a poll schedule,
+    // `work` returns how many candidates of the schedule its part covered.
+    // Returns false once cancelled.
+    template<typename Work>
+    bool forEachPart(qint32 parts, PollSchedule *polls, Work work)
+    {
+        std::atomic<qint32> next {0};
+        std::atomic<qint64> covered {0};
+        m_index.m_gang->run(int(m_scans.size()), [&](int slot) {
+            Scan &scan = *m_scans[std::size_t(slot)];
+            try {
+                while (!m_stopped.load(std::memory_order_relaxed)) {
+                    const qint32 part = next.fetch_add(1, std::memory_order_relaxed);
+                    if (part >= parts)
+                        return;
+                    const qint64 candidates = work(scan, part);
+                    const qint64 now = covered.fetch_add(candidates) + candidates;
+                    if (polls && slot == 0 && !polls->upTo(now))
+                        m_stopped.store(true, std::memory_order_relaxed);
+                }
+            } catch (...) {
+                // The search fails as a whole: the other parts need not run.
+                m_stopped.store(true, std::memory_order_relaxed);
+                throw;
+            }
+        });
+        if (polls && !m_stopped.load() && !polls->upTo(covered.load()))
+            m_stopped.store(true);
+        return !m_stopped.load();
+    }
+
+    // Sweeps the entries [first, last) as part `part`; returns how many
+    // were candidates. Stops listing once the parts together listed too many.
+    qint64 sweep(Scan &scan, qint32 part, qint32 first, qint32 last)
+    {
+        if (scan.listed() && m_listedTotal.load(std::memory_order_relaxed) > m_listedAtMost)
+            scan.stopListing();
+        const qint64 before = scan.listedCount();
+        const qint64 candidates = scan.inPart(part, [&] { return scan.sweep(first, last); });
+        if (scan.listed())
+            m_listedTotal.fetch_add(scan.listedCount() - before, std::memory_order_relaxed);
+        return candidates;
+    }
+
+    // Gives up listing before the sweep when the names matched hold, at the
+    // index's average number of entries per name, more matches than a memo
+    // lists: the parts would only list them to give the list up, and
+    // growing a list on several threads at once is slow on fresh memory.
+    void listOnlyIfFew()
+    {
+        const qint64 names = std::max<qint64>(m_index.m_names.count(), 1);
+        if (matchedNames() * m_index.entryCount() / names <= m_listedAtMost)
+            return;
+        for (const std::unique_ptr<Scan> &scan : m_scans)
+            scan->stopListing();
+    }
+
+    bool listed() const
+    {
+        return std::all_of(m_scans.begin(), m_scans.end(),
+                           [](const std::unique_ptr<Scan> &scan) { return scan->listed(); });
+    }
+
+    qint64 matchedNames() const
+    {
+        qint64 matched = 0;
+        for (const std::unique_ptr<Scan> &scan : m_scans)
+            matched += scan->matchedNames();
+        return matched;
+    }
+
+    // The listed matches of every scan, part by part.
+    std::vector<qint32> takeMatches() const
+    {
+        std::vector<std::pair<const Scan *, Scan::Segment>> segments;
+        qint64 total = 0;
+        for (const std::unique_ptr<Scan> &scan : m_scans) {
+            for (const Scan::Segment &segment : scan->segments())
+                segments.emplace_back(scan.get(), segment);
+            total += scan->listedCount();
+        }
+        std::sort(segments.begin(), segments.end(), [](const auto &a, const auto &b) {
+            return std::pair(a.second.part, a.second.begin)
+                < std::pair(b.second.part, b.second.begin);
+        });
+        std::vector<qint32> matches;
+        matches.reserve(std::size_t(total));
+        for (const auto &[scan, segment] : segments) {
+            matches.insert(matches.end(), scan->listedMatches() + segment.begin,
+                           scan->listedMatches() + segment.end);
+        }
+        return matches;
+    }
+
+    std::vector<Survivor> ranked(std::size_t limit) const
+    {
+        std::vector<Survivor> all;
+        for (const std::unique_ptr<Scan> &scan : m_scans)
+            all.insert(all.end(), scan->survivors().begin(), scan->survivors().end());
+        return Scan::ranked(std::move(all), limit, m_index.m_names);
+    }
+
+private:
+    SearchIndex &m_index;
+    const qint64 m_listedAtMost;
+    std::vector<std::unique_ptr<Scan>> m_scans;
+    std::atomic<bool> m_stopped {false};
+    std::atomic<qint64> m_listedTotal {0};
 };
 
 QList<SearchHit> SearchIndex::search(const QString &query, int limit, const CancelCheck &cancelled)
@@ -476,37 +754,65 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
     const QByteArray folded = foldName(query).utf8;
     const qint32 count = entryCount();
     m_nameMatch.resize(std::size_t(m_names.count()));
-    Scan scan(*this, folded, limit, count / Scan::kListedShare);
-    const bool poll = bool(cancelled);
+    const bool refines = !m_lastQuery.isEmpty() && textHasPrefix(query, m_lastQuery);
+    const bool byName = refines && m_memoByName && m_memoSpineCount == count;
+    if (refines && !byName)
+        settleMemo();
+    // A listed memo's matches are the candidates, else every entry.
+    const qint64 work = refines && !byName ? qint64(m_lastCandidateIDs.size()) : qint64(count);
+    const auto slots = int(std::min<qint64>(m_split.threads, work / m_split.smallestPart));
 
-    // Runs `visit(first, last)` over the counters [begin, end) in blocks that
-    // start at multiples of the cancel interval, polling before each.
-    const auto inBlocks = [&](qint64 begin, qint64 end, auto visit) {
-        for (qint64 first = begin; first < end;) {
-            const qint64 last = std::min(end, (first / kCancelInterval + 1) * kCancelInterval);
-            if (first % kCancelInterval == 0 && poll && cancelled())
-                return false;
-            visit(first, last);
-            first = last;
-        }
-        return true;
+    std::optional<Outcome> outcome;
+    if (slots > 1 && makeGang()) {
+        outcome = splitSearch(folded, limit, refines, byName, slots, cancelled);
+    } else {
+        outcome = searchAlone(folded, limit, refines, byName, cancelled);
+    }
+    if (!outcome)
+        return {};
+
+    m_lastQuery = query;
+    m_memoSpineCount = count;
+    m_memoByName = !outcome->listed;
+    // Kept either way: a refinement matches only the names that matched.
+    std::swap(m_memoStates, m_nameMatch);
+    if (m_memoByName) {
+        m_lastCandidateIDs = {};
+        m_memoNameCount = outcome->matchedNames;
+    } else {
+        m_lastCandidateIDs = std::move(outcome->matches);
+    }
+
+    QList<SearchHit> hits;
+    for (const Survivor &survivor : outcome->ranked) {
+        hits.append(
+            {path(survivor.id), m_names.name(survivor.nameID), m_isDirectory.test(survivor.id)});
+    }
+    return hits;
+}
+
+std::optional<SearchIndex::Outcome> SearchIndex::searchAlone(QByteArrayView folded, int limit,
+                                                             bool refines, bool byName,
+                                                             const CancelCheck &cancelled)
+{
+    const qint32 count = entryCount();
+    Scan scan(*this, folded, limit, count / Scan::kListedShare);
+    const auto inBlocks = [&cancelled](qint64 begin, qint64 end, auto visit) {
+        return inCancelBlocks(begin, end, cancelled, visit);
     };
 
-    const bool refines = !m_lastQuery.isEmpty() && textHasPrefix(query, m_lastQuery);
     bool done = false;
-    if (refines && m_memoByName && m_memoSpineCount == count) {
+    if (byName) {
         // The remembered matches are the entries of the names that matched,
         // in id order: sweep every entry, counting the candidates to poll
         // before every kCancelInterval-th of them as a listed memo would.
         scan.matchRemembered(m_memoStates, m_memoNameCount);
+        PollSchedule polls(cancelled);
         qint64 position = 0;
         done = true;
         for (qint32 first = 0; first < count && done; first += kCancelInterval) {
-            const qint64 from = position;
             position += scan.sweep(first, std::min(count, first + kCancelInterval));
-            for (qint64 at = (from + kCancelInterval - 1) / kCancelInterval * kCancelInterval;
-                 at < position && done; at += kCancelInterval)
-                done = !(poll && cancelled());
+            done = polls.upTo(position);
         }
     } else if (refines) {
         // Every entry that can match was among the last matches or came since.
@@ -516,7 +822,6 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         // an eighth as many as there are names, those lie close enough
         // together that one pass over all folded names, which the processor
         // reads ahead by itself, costs less.
-        settleMemo();
         const std::size_t remembered = m_lastCandidateIDs.size();
         if (remembered * 8 > std::size_t(m_names.count()))
             scan.matchNames(0, m_names.count());
@@ -548,26 +853,116 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
         });
     }
     if (!done)
-        return {};
+        return std::nullopt;
+    return Outcome {scan.listed(), scan.matchedNames(),
+                    scan.listed() ? scan.takeMatches() : std::vector<qint32> {}, scan.ranked()};
+}
 
-    m_lastQuery = query;
-    m_memoSpineCount = count;
-    m_memoByName = !scan.listed();
-    // Kept either way: a refinement matches only the names that matched.
-    std::swap(m_memoStates, m_nameMatch);
-    if (m_memoByName) {
-        m_lastCandidateIDs = {};
-        m_memoNameCount = scan.matchedNames();
-    } else {
-        m_lastCandidateIDs = scan.takeMatches();
-    }
+std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView folded, int limit,
+                                                             bool refines, bool byName, int slots,
+                                                             const CancelCheck &cancelled)
+{
+    const qint32 count = entryCount();
+    SplitSearch split(*this, folded, limit, slots);
+    PollSchedule polls(cancelled);
+    Scan &lead = split.lead();
+    // Parts small enough to share out evenly; a part of the entries never
+    // spans more than one poll.
+    const qint64 entriesPerPart = std::clamp<qint64>(m_split.smallestPart, 64, kCancelInterval);
+    const qint64 namesPerPart = 2 * entriesPerPart;
+    // Runs `match(scan, begin, end)` over the parts of the names [0, names).
+    const auto matchInParts = [&](qint64 names, auto match) {
+        split.forEachPart(SplitSearch::partsOf(names, namesPerPart), nullptr,
+                          [&](Scan &scan, qint32 part) {
+                              const qint64 begin = part * namesPerPart;
+                              match(scan, begin, std::min(names, begin + namesPerPart));
+                              return qint64(0);
+                          });
+    };
+    // Sweeps every entry in parts; `candidates` tells whether the poll
+    // schedule counts the candidates (a memo kept by name) or the entries.
+    const auto sweepInParts = [&](bool candidates) {
+        return split.forEachPart(
+            SplitSearch::partsOf(count, entriesPerPart), &polls, [&](Scan &scan, qint32 part) {
+                const auto first = qint32(part * entriesPerPart);
+                const auto last = qint32(std::min<qint64>(count, first + entriesPerPart));
+                const qint64 examined = split.sweep(scan, part, first, last);
+                return candidates ? examined : qint64(last - first);
+            });
+    };
 
-    QList<SearchHit> hits;
-    for (const Survivor &survivor : scan.ranked()) {
-        hits.append(
-            {path(survivor.id), m_names.name(survivor.nameID), m_isDirectory.test(survivor.id)});
+    bool done = false;
+    if (byName) {
+        const qint32 remembered = lead.rememberedCount(m_memoStates);
+        std::fill(m_nameMatch.begin() + remembered, m_nameMatch.end(), kNotCandidate);
+        const bool onePass = Scan::onePassOver(m_memoNameCount, remembered);
+        matchInParts(remembered, [&](Scan &scan, qint64 begin, qint64 end) {
+            scan.matchRemembered(m_memoStates, onePass, qint32(begin), qint32(end));
+        });
+        split.listOnlyIfFew();
+        done = sweepInParts(true);
+    } else if (refines) {
+        // As searchAlone, with every part of the names that are matched
+        // ahead on a thread of its own; the remembered names are matched
+        // ahead however few, so that no part has a name left to match.
+        const std::vector<qint32> &ids = m_lastCandidateIDs;
+        if (ids.size() * 8 > std::size_t(m_names.count())) {
+            matchInParts(m_names.count(), [](Scan &scan, qint64 begin, qint64 end) {
+                scan.matchNames(qint32(begin), qint32(end));
+            });
+        } else {
+            const std::vector<qint32> &listed = lead.listRememberedNames(m_memoStates);
+            matchInParts(qint64(listed.size()), [&](Scan &scan, qint64 begin, qint64 end) {
+                scan.matchListedNames(std::size_t(begin), std::size_t(end), &listed);
+            });
+        }
+        done = split.forEachPart(SplitSearch::partsOf(qint64(ids.size()), entriesPerPart), &polls,
+                                 [&](Scan &scan, qint32 part) {
+                                     const qint64 first = part * entriesPerPart;
+                                     const qint64 last
+                                         = std::min(qint64(ids.size()), first + entriesPerPart);
+                                     scan.inPart(part, [&] {
+                                         scan.remembered<false>(ids, first, last);
+                                         return 0;
+                                     });
+                                     return last - first;
+                                 });
+        // The entries added since, on this thread, listed after all parts.
+        done = done && lead.inPart(std::numeric_limits<qint32>::max(), [&] {
+            return inCancelBlocks(
+                m_memoSpineCount, count, cancelled,
+                [&](qint64 first, qint64 last) { lead.entries(qint32(first), qint32(last)); });
+        });
+    } else if (polls.upTo(1)) {
+        // The one-thread search polls before its first block, names and all.
+        matchInParts(m_names.count(), [](Scan &scan, qint64 begin, qint64 end) {
+            scan.matchNames(qint32(begin), qint32(end));
+        });
+        split.listOnlyIfFew();
+        done = sweepInParts(false);
     }
-    return hits;
+    if (!done)
+        return std::nullopt;
+    const bool listed = split.listed();
+    return Outcome {listed, split.matchedNames(),
+                    listed ? split.takeMatches() : std::vector<qint32> {},
+                    split.ranked(std::size_t(limit))};
+}
+
+bool SearchIndex::makeGang()
+{
+    if (m_gang)
+        return true;
+    try {
+        m_gang = std::make_unique<WorkerGang>(m_split.threads - 1);
+    } catch (const std::system_error &error) {
+        // No threads to be had: every search runs on this one, as on a
+        // machine of one or two cores.
+        qWarning("The file search runs on one thread: %s", error.what());
+        m_split.threads = 1;
+        return false;
+    }
+    return true;
 }
 
 void SearchIndex::settleMemo() const

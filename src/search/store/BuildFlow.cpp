@@ -145,9 +145,10 @@ QCoro::Task<> BuildFlow::startUp()
             // A load cut short by a failed read is not the complete index:
             // the crawl fills in what it missed.
             if (complete && loadedEveryRow) {
-                co_await handle.setState(BuildState::ready());
+                const LoadHints measured = co_await becomeReady();
                 if (ended())
                     co_return;
+                QCoro::Task<> storingHints = storeLoadHints(measured, names, storedEntries);
                 state.setBuildState(BuildState::ready());
                 m_didWarmLoad = true;
                 needsCrawl = false;
@@ -155,7 +156,7 @@ QCoro::Task<> BuildFlow::startUp()
                 co_await m_search->refresh();
                 if (ended())
                     co_return;
-                co_await storeLoadHints(names, storedEntries);
+                co_await std::move(storingHints);
                 if (ended())
                     co_return;
             }
@@ -248,29 +249,38 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows, std::optional<NameExten
     co_return loadedEveryRow;
 }
 
-QCoro::Task<> BuildFlow::storeLoadHints(std::optional<NameExtent> stored,
+QCoro::Task<BuildFlow::LoadHints> BuildFlow::becomeReady()
+{
+    auto readying = m_context->index().index()->run([](SearchIndex &i) {
+        i.setState(BuildState::ready());
+        return LoadHints {i.names().extent(), qint64(i.entryCount())};
+    });
+    co_return co_await std::move(readying);
+}
+
+QCoro::Task<> BuildFlow::storeLoadHints(LoadHints measured, std::optional<NameExtent> stored,
                                         std::optional<qint64> storedEntries)
 {
     SearchIndexHandle &handle = m_context->index();
-    if (!handle.database())
-        co_return;
-    auto measuring = handle.index()->run(
-        [](SearchIndex &i) { return std::pair(i.names().extent(), qint64(i.entryCount())); });
-    const auto [extent, entries] = co_await std::move(measuring);
-    if (ended())
-        co_return;
     // Entries come and go a few at a time: the figures are rewritten once
     // they are off by a sixty-fourth, not at every launch.
     const auto near = [](qint64 storedFigure, qint64 figure) {
         return std::llabs(storedFigure - figure) <= figure / 64;
     };
+    const NameExtent &extent = measured.names;
+    std::optional<QCoro::Task<>> storingNames;
     if (!stored || !near(stored->names, extent.names) || !near(stored->bytes, extent.bytes)
         || !near(stored->foldedBytes, extent.foldedBytes))
-        co_await handle.write(&SearchIndexDatabase::storeNameExtent, extent);
-    if (ended())
-        co_return;
-    if (!storedEntries || !near(*storedEntries, entries))
-        co_await handle.write(&SearchIndexDatabase::storeEntryCount, entries);
+        storingNames = handle.write(&SearchIndexDatabase::storeNameExtent, extent);
+    std::optional<QCoro::Task<>> storingEntries;
+    if (!storedEntries || !near(*storedEntries, measured.entries))
+        storingEntries = handle.write(&SearchIndexDatabase::storeEntryCount, measured.entries);
+    // Nothing of this flow is touched past here: the writes may still be
+    // under way when the store is gone.
+    if (storingNames)
+        co_await std::move(*storingNames);
+    if (storingEntries)
+        co_await std::move(*storingEntries);
 }
 
 QCoro::Task<> BuildFlow::eagerCrawl()
@@ -300,9 +310,10 @@ QCoro::Task<> BuildFlow::eagerCrawl()
         total += count.entries;
     }
 
-    co_await m_context->index().setState(BuildState::ready());
+    const LoadHints measured = co_await becomeReady();
     if (ended())
         co_return;
+    QCoro::Task<> storingHints = storeLoadHints(measured, std::nullopt, std::nullopt);
     state.setBuildState(BuildState::ready());
     co_await m_context->index().write(&SearchIndexDatabase::setComplete, true);
     if (ended())
@@ -311,7 +322,7 @@ QCoro::Task<> BuildFlow::eagerCrawl()
     co_await m_search->refresh();
     if (ended())
         co_return;
-    co_await storeLoadHints(std::nullopt, std::nullopt);
+    co_await std::move(storingHints);
     if (ended())
         co_return;
     ML_LOG(LogCategory::index,

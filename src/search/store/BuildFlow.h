@@ -77,10 +77,18 @@ private:
     // Whether every stored row came into the index. `names` is the room the
     // rows' names took when they were stored, when known.
     QCoro::Task<bool> warmLoad(qint64 storedRows, std::optional<NameExtent> names);
-    // Stores the room the index's names take and its entry count, for the
-    // next warm start, unless what is stored (`stored`, `storedEntries`) is
-    // near them already.
-    QCoro::Task<> storeLoadHints(std::optional<NameExtent> stored,
+    // The room a filled index takes, for the next warm start to make.
+    struct LoadHints {
+        NameExtent names;
+        qint64 entries = 0;
+    };
+    // Sets the index in use ready and measures it, in one visit.
+    QCoro::Task<LoadHints> becomeReady();
+    // Stores `measured` for the next warm start, unless what is stored
+    // (`stored`, `storedEntries`) is near it already. Every write is handed
+    // to the database before this returns the task to await, so the figures
+    // are stored even when the program quits as soon as the index is ready.
+    QCoro::Task<> storeLoadHints(LoadHints measured, std::optional<NameExtent> stored,
                                  std::optional<qint64> storedEntries);
     QCoro::Task<> eagerCrawl();
     QCoro::Task<> deferredCrawl();

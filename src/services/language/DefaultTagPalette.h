@@ -10,3 +10,6 @@ class LanguageEnvironment;
 // first start stores. A palette read from the settings file keeps the names
 // written there, whatever the language.
 QList<TagPaletteEntry> defaultTagPaletteIn(const LanguageEnvironment &language);
+
+// The key of the text that names a default colour, by its id.
+QString defaultTagNameKey(const QString &id);

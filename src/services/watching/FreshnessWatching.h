@@ -24,6 +24,9 @@
 //   watched paths) is reported by its own change, then by a change for the
 //   same path with only `mustRescanSubtree` set, since its contents arrived
 //   there without events of their own;
+// - a folder created may also have the entries already in it when it was
+//   first looked at reported as created, between those two changes: they are
+//   findable before its rescan ends, and the rescan finds them again;
 // - a lost event queue is reported as a `mustRescanSubtree` change for every
 //   watched path.
 class FreshnessWatching {

@@ -1,6 +1,7 @@
 #include "services/watching/InotifyWatchTree.h"
 
 #include "platform/files/Subfolders.h"
+#include "platform/files/Utf8.h"
 
 #include <QFile>
 
@@ -32,6 +33,20 @@ IndexChange rescanOf(const QString &path)
     return change;
 }
 
+void reportListed(const QByteArray &path, bool isFolder, QList<IndexChange> &listed)
+{
+    // The crawl leaves out a name that is not valid UTF-8, and all below it:
+    // so does this, or the rescan would find an entry it never made.
+    const std::optional<QString> text = decodeUtf8Strictly(path);
+    if (!text)
+        return;
+    IndexChange change;
+    change.path = *text;
+    change.isDirectory = isFolder;
+    change.created = true;
+    listed.append(std::move(change));
+}
+
 QStringList sorted(QStringList paths)
 {
     paths.sort();
@@ -61,7 +76,7 @@ void InotifyWatchTree::watchAll()
     walk(std::move(queue));
 }
 
-void InotifyWatchTree::walk(std::deque<Visit> queue)
+void InotifyWatchTree::walk(std::deque<Visit> queue, QList<IndexChange> *listed)
 {
     while (!queue.empty() && !m_options.cancelled()) {
         const Visit visit = queue.front();
@@ -95,9 +110,19 @@ void InotifyWatchTree::walk(std::deque<Visit> queue)
         }
         node->wd = wd;
         m_byWatch.insert(wd, node);
-        for (const QByteArray &name : subfolderNames(path)) {
+        const auto enter = [&](const QByteArray &name) {
             Node *child = adopt(node, name, std::make_unique<Node>());
             queue.push_back({child, *device});
+        };
+        if (!listed) {
+            for (const QByteArray &name : subfolderNames(path))
+                enter(name);
+            continue;
+        }
+        for (const ListedEntry &entry : listedEntries(path)) {
+            reportListed(joined(path, entry.name), entry.isFolder, *listed);
+            if (entry.isFolder)
+                enter(entry.name);
         }
     }
 }
@@ -162,7 +187,7 @@ void InotifyWatchTree::translate(const InotifyRecord &record, QList<IndexChange>
     const auto child = node->children.find(record.name);
     Node *existing = child == node->children.end() ? nullptr : child->second.get();
     if (record.mask & (IN_CREATE | IN_MOVED_TO)) {
-        folderArrived(node, record);
+        folderArrived(node, record, changes);
         changes.append(rescanOf(change.path));
     } else if (existing && (record.mask & IN_DELETE)) {
         forget(existing);
@@ -171,7 +196,8 @@ void InotifyWatchTree::translate(const InotifyRecord &record, QList<IndexChange>
     }
 }
 
-void InotifyWatchTree::folderArrived(Node *parent, const InotifyRecord &record)
+void InotifyWatchTree::folderArrived(Node *parent, const InotifyRecord &record,
+                                     QList<IndexChange> &changes)
 {
     if (record.mask & IN_MOVED_TO) {
         if (Node *moved = m_movedAway.take(record.cookie)) {
@@ -181,7 +207,11 @@ void InotifyWatchTree::folderArrived(Node *parent, const InotifyRecord &record)
         }
     }
     Node *child = adopt(parent, record.name, std::make_unique<Node>());
-    walk({{child, parent->device}});
+    // What a new folder held before its watches were in place sent no
+    // events: reported from the listing its watches need anyway, it is
+    // findable with this batch rather than only after the rescan. A folder
+    // moved in is left to its rescan: it may hold a whole tree, listed there.
+    walk({{child, parent->device}}, (record.mask & IN_CREATE) ? &changes : nullptr);
 }
 
 void InotifyWatchTree::restart(QList<IndexChange> &changes)

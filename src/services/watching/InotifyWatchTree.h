@@ -39,6 +39,11 @@
 //   holds arrived there without events of its own. A new or moved-in folder
 //   gets its watches; a folder moved within the tree keeps them, under its
 //   new path; one moved out of the tree loses them and goes silent;
+// - between those two for a created folder: a `created` change for each
+//   entry listed below it while its watches were placed (made before them),
+//   left out where the path is not valid UTF-8. An entry made after its
+//   folder's watch and before the listing is reported twice: harmless, as
+//   creating an entry again changes nothing;
 // - a root deleted or moved away: a `removed` or `renamed` change for it; it
 //   is no longer watched;
 // - a lost queue (IN_Q_OVERFLOW): a `mustRescanSubtree` change for every root,
@@ -85,9 +90,11 @@ private:
         std::optional<dev_t> parentDevice;  // none for a root
     };
 
-    void walk(std::deque<Visit> queue);
+    // Places the watches from `queue` on; with `listed`, every entry of the
+    // folders watched is added to it as created.
+    void walk(std::deque<Visit> queue, QList<IndexChange> *listed = nullptr);
     void translate(const InotifyRecord &record, QList<IndexChange> &changes);
-    void folderArrived(Node *parent, const InotifyRecord &record);
+    void folderArrived(Node *parent, const InotifyRecord &record, QList<IndexChange> &changes);
     void restart(QList<IndexChange> &changes);
     Node *adopt(Node *parent, const QByteArray &name, std::unique_ptr<Node> child);
     std::unique_ptr<Node> detach(Node *node);

@@ -9,6 +9,7 @@
 #include "state/app/ViewOptionsStore.h"
 #include "state/navigation/Navigator.h"
 #include "views/common/KindText.h"
+#include "views/common/SizeText.h"
 #include "views/common/Style.h"
 #include "views/common/TextKey.h"
 
@@ -431,7 +432,7 @@ QVariant FileTableModel::detailData(const FileItem &item, int column, int role) 
         case sizeColumn:
             if (item.isDirectory || !item.size)
                 return kEmDash;
-            return QLocale().formattedDataSize(*item.size, 1, QLocale::DataSizeSIFormat);
+            return sizeText(m_language, *item.size);
         case kindColumn:
             return kindText(m_language, item.kind);
         default:

@@ -7,6 +7,7 @@
 #include "views/common/ElidedLines.h"
 #include "views/common/FileTypeIcons.h"
 #include "views/common/KindText.h"
+#include "views/common/SizeText.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
 
@@ -275,8 +276,7 @@ void ThumbnailPanelView::showContent()
         }
         addInfoRow(QStringLiteral("thumbnailPanel.kind"), kindText(m_language, item->kind));
         if (!item->isDirectory && item->size) {
-            addInfoRow(QStringLiteral("thumbnailPanel.size"),
-                       QLocale().formattedDataSize(*item->size, 1, QLocale::DataSizeSIFormat));
+            addInfoRow(QStringLiteral("thumbnailPanel.size"), sizeText(m_language, *item->size));
         }
         if (item->modificationDate) {
             addInfoRow(

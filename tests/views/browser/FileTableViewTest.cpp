@@ -130,7 +130,7 @@ TEST_F(FileTableViewTest, DetailCellsShowDatesSizesAndKinds)
     const int folderRow = *model().rowOf(path(QStringLiteral("alpha")));
     const QString emDash = QStringLiteral("\u2014");
     EXPECT_EQ(model().index(fileRow, FileTableModel::sizeColumn).data().toString(),
-              QLocale().formattedDataSize(3, 1, QLocale::DataSizeSIFormat));
+              "fileSize.bytes.other");
     EXPECT_EQ(model().index(folderRow, FileTableModel::sizeColumn).data().toString(), emDash);
     EXPECT_FALSE(
         model().index(fileRow, FileTableModel::dateModifiedColumn).data().toString().isEmpty());

@@ -2,6 +2,7 @@
 
 #include "platform/preview/PreviewWindow.h"
 #include "views/browser/PreviewHost.h"
+#include "views/common/SizeText.h"
 
 #include <QImage>
 #include <QWindow>
@@ -16,7 +17,7 @@ protected:
         : PaneTest({{"album/", ""}})
     { }
 
-    PreviewWindow panel;
+    PreviewWindow panel {[this](qint64 bytes) { return sizeText(language, bytes); }};
 
     void SetUp() override
     {

@@ -94,7 +94,7 @@ TEST_F(ThumbnailPanelTest, AFileShowsItsNameAndFacts)
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(0).first, QStringLiteral("thumbnailPanel.kind"));
     EXPECT_EQ(rows.at(1).first, QStringLiteral("thumbnailPanel.size"));
-    EXPECT_EQ(rows.at(1).second, QLocale().formattedDataSize(3, 1, QLocale::DataSizeSIFormat));
+    EXPECT_EQ(rows.at(1).second, QStringLiteral("fileSize.bytes.other"));
     EXPECT_EQ(rows.at(2).first, QStringLiteral("thumbnailPanel.modified"));
 }
 

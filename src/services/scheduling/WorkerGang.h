@@ -1,0 +1,52 @@
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// A few threads that stay ready to share one piece of work with the thread
+// that asks for it: a search over millions of entries ends sooner split in
+// parts than it would on one core, and starting threads for each search
+// would cost more than some searches take.
+//
+// One caller at a time (the owner's thread). run() returns once every part
+// has returned, so the work may use the caller's locals.
+class WorkerGang {
+public:
+    // `helpers` threads besides the caller's; throws std::system_error when
+    // the system gives no more threads.
+    explicit WorkerGang(int helpers);
+    ~WorkerGang();
+
+    WorkerGang(const WorkerGang &) = delete;
+    WorkerGang &operator=(const WorkerGang &) = delete;
+
+    // The most parts run() runs at once: the helpers and the caller.
+    int size() const { return int(m_threads.size()) + 1; }
+
+    // Runs work(slot) for each slot from 0 to `slots` - 1 (at most size()),
+    // slot 0 on the caller's thread, the others on helpers; returns when all
+    // have returned. An exception thrown by a part is thrown here once all
+    // have ended.
+    void run(int slots, const std::function<void(int slot)> &work);
+
+private:
+    void serve(int slot);
+    void stop();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    const std::function<void(int)> *m_work = nullptr;
+    int m_slots = 0;
+    int m_running = 0;
+    std::uint64_t m_round = 0;
+    bool m_stopping = false;
+    std::exception_ptr m_error;
+    std::vector<std::thread> m_threads;  // last: they start once the rest exists
+};

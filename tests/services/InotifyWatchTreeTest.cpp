@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,9 @@ bool moveItem(const QString &from, const QString &to)
 // records can be read without waiting.
 class Watched {
 public:
-    explicit Watched(const QStringList &roots, int budget = 10'000)
-        : tree(inotify, roots, {budget})
+    explicit Watched(const QStringList &roots, int budget = 10'000,
+                     int reportBudget = InotifyWatchTree::kReportedPerCreatedFolder)
+        : tree(inotify, roots, {budget, reportBudget})
     {
         tree.watchAll();
     }
@@ -228,6 +230,35 @@ TEST(InotifyWatchTree, AFolderCreatedReportsWhatItAlreadyHolds)
 
     tree.addFile("new/sub/deep/x");
     EXPECT_EQ(watched.changes(), changesAt(tree.root(), {{"new/sub/deep/x", "created"}}));
+}
+
+// A folder that arrives whole with more entries than are reported: the first
+// ones found are, the rest are left to its rescan, and every folder in it is
+// watched all the same.
+TEST(InotifyWatchTree, AFolderCreatedReportsNoMoreEntriesThanItsBudget)
+{
+    TempTree tree;
+    Watched watched({tree.root()}, /*budget=*/100, /*reportBudget=*/3);
+    QDir().mkpath(tree.path("new/a/b/c"));
+    for (const char *file : {"new/1", "new/2", "new/3", "new/a/4", "new/a/b/5"})
+        tree.addFile(QString::fromLatin1(file));
+
+    QList<IndexChange> changes = watched.changes();
+
+    ASSERT_EQ(changes.size(), 5);
+    EXPECT_EQ(changes.takeFirst(), changeAt(tree.root(), "new", "created dir"));
+    EXPECT_EQ(changes.takeLast(), changeAt(tree.root(), "new", "rescan"));
+    for (const IndexChange &change : std::as_const(changes)) {
+        EXPECT_TRUE(change.created) << testing::PrintToString(change);
+        EXPECT_TRUE(change.path.startsWith(tree.path("new") + u'/'))
+            << testing::PrintToString(change);
+        EXPECT_TRUE(QFileInfo::exists(change.path)) << testing::PrintToString(change);
+    }
+    EXPECT_EQ(watched.tree.watchedFolders(),
+              QStringList({tree.root(), tree.path("new"), tree.path("new/a"), tree.path("new/a/b"),
+                           tree.path("new/a/b/c")}));
+    tree.addFile("new/a/b/c/x");
+    EXPECT_EQ(watched.changes(), changesAt(tree.root(), {{"new/a/b/c/x", "created"}}));
 }
 
 TEST(InotifyWatchTree, ARenameWhoseHalvesAreReadApartEndsWatchedUnderTheNewPath)

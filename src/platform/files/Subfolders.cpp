@@ -20,37 +20,13 @@ OpenFolder openWalkedFolder(const OpenFolder *parent, const QByteArray &name)
     return parent ? parent->child(name) : OpenFolder::open(name, OpenFolder::Link::follow);
 }
 
-namespace {
-
-// Lists the folder `path`, handing `take` each entry's name and whether it is a folder.
-template<typename Take>
-void listFolder(const QByteArray &path, Take take)
+void forEachEntry(const QByteArray &path,
+                  const std::function<void(QByteArrayView name, bool isFolder)> &take)
 {
     const OpenFolder folder = OpenFolder::open(path, OpenFolder::Link::follow);
     FolderEntries entries(folder);
     while (entries.next())
         take(entries.name(), entries.isFolder());
-}
-
-}  // namespace
-
-QList<QByteArray> subfolderNames(const QByteArray &path)
-{
-    QList<QByteArray> names;
-    listFolder(path, [&](QByteArrayView name, bool isFolder) {
-        if (isFolder)
-            names.append(name.toByteArray());
-    });
-    return names;
-}
-
-QList<ListedEntry> listedEntries(const QByteArray &path)
-{
-    QList<ListedEntry> listed;
-    listFolder(path, [&](QByteArrayView name, bool isFolder) {
-        listed.append({name.toByteArray(), isFolder});
-    });
-    return listed;
 }
 
 bool isAmongAncestors(const FolderAncestor *ancestors, dev_t device, ino_t inode)

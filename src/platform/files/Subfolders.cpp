@@ -29,6 +29,14 @@ void forEachEntry(const QByteArray &path,
         take(entries.name(), entries.isFolder());
 }
 
+bool namesSameEntry(const QByteArray &a, const QByteArray &b)
+{
+    struct stat first { };
+    struct stat second { };
+    return ::lstat(a.constData(), &first) == 0 && ::lstat(b.constData(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool isAmongAncestors(const FolderAncestor *ancestors, dev_t device, ino_t inode)
 {
     for (const FolderAncestor *a = ancestors; a; a = a->parent.get()) {

@@ -28,6 +28,10 @@ OpenFolder openWalkedFolder(const OpenFolder *parent, const QByteArray &name);
 void forEachEntry(const QByteArray &path,
                   const std::function<void(QByteArrayView name, bool isFolder)> &take);
 
+// Whether the paths `a` and `b` both name one file (the same inode on the
+// same device), symbolic links not followed.
+bool namesSameEntry(const QByteArray &a, const QByteArray &b);
+
 // A folder on a walk's way down from its root, to recognise a folder met
 // again below itself (through a bind mount), which would never end.
 struct FolderAncestor {

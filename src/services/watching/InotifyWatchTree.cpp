@@ -116,8 +116,13 @@ void InotifyWatchTree::walk(std::deque<Visit> queue, QList<IndexChange> *listed)
             m_unwatched.insert(node);
             continue;
         }
-        if (wd < 0 || m_byWatch.contains(wd)) {  // vanished, unreadable, or already watched
+        if (wd < 0) {  // vanished or unreadable
             forget(node);
+            continue;
+        }
+        if (Node *owner = m_byWatch.value(wd)) {  // already watched
+            if (!takeOver(owner, node))
+                forget(node);
             continue;
         }
         node->wd = wd;
@@ -222,6 +227,26 @@ void InotifyWatchTree::folderArrived(Node *parent, const InotifyRecord &record,
     // findable with this batch rather than only after the rescan. A folder
     // moved in is left to its rescan: it may hold a whole tree, listed there.
     walk({{child, parent->device}}, (record.mask & IN_CREATE) ? &changes : nullptr);
+}
+
+bool InotifyWatchTree::takeOver(Node *owner, Node *met)
+{
+    // A root stays one, to report its own removal. A folder met below itself
+    // or still reached by its old path is watched twice (a bind mount):
+    // once is enough.
+    if (!owner->parent || namesSameEntry(pathOf(owner), pathOf(met)))
+        return false;
+    for (const Node *above = met->parent; above; above = above->parent) {
+        if (above == owner)
+            return false;
+    }
+    // Moved here unseen: its move away, read now or later, finds it gone
+    // from its old parent and leaves it be.
+    m_movedAway.removeIf([owner](const auto &entry) { return entry.value() == owner; });
+    // Copied: adopting in its place ends `met`.
+    const QByteArray name = met->name;
+    adopt(met->parent, name, detach(owner));
+    return true;
 }
 
 void InotifyWatchTree::restart(QList<IndexChange> &changes)

@@ -26,7 +26,10 @@
 // Placing watches: breadth first from each root, so that near the top is
 // watched first when the budget runs short. A folder on a network, FUSE or
 // kernel file system is not entered (MountCrossing), nor is a folder already
-// watched under another path (a bind mount, perhaps of an ancestor). A folder
+// watched under another path that still leads to it (a bind mount, perhaps of
+// an ancestor). One watched under a path that no longer leads to it was moved
+// where the walk meets it without a record of its arrival (into a folder not
+// watched yet): its watches are kept and follow it to its new path. A folder
 // found after the budget (or the system's own limit) ran out gets no watch
 // and is listed by unwatchedFolders(), standing for itself and everything
 // below it.
@@ -107,6 +110,7 @@ private:
     void translate(const InotifyRecord &record, QList<IndexChange> &changes);
     void folderArrived(Node *parent, const InotifyRecord &record, QList<IndexChange> &changes);
     void restart(QList<IndexChange> &changes);
+    bool takeOver(Node *owner, Node *met);
     Node *adopt(Node *parent, const QByteArray &name, std::unique_ptr<Node> child);
     std::unique_ptr<Node> detach(Node *node);
     void forget(Node *node);

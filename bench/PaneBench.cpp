@@ -11,7 +11,8 @@
 // thread never stalls longer than a frame while it runs. Renaming a file, the
 // folder listed again after it, never stalls the GUI thread 50 ms.
 //
-// Prints one line per figure, "name<TAB>value", times in milliseconds.
+// Prints one line per figure, "name<TAB>value", times in milliseconds; the
+// filter keystroke also as processor time of the GUI thread.
 
 #include "BenchPane.h"
 #include "BigFolder.h"
@@ -281,10 +282,17 @@ int main(int argc, char **argv)
     print("load_ms", loadMilliseconds(pane, folder.path(), empty.path()));
 
     std::vector<double> keystrokes;
-    for (const char *query : {"r", "re", "rep", "repo", "rep", "re", "r", ""})
+    std::vector<double> keystrokesProcessor;
+    for (const char *query : {"r", "re", "rep", "repo", "rep", "re", "r", ""}) {
+        const double processorBefore = threadProcessorMs();
         keystrokes.push_back(
             timed([&] { pane.navigator().setFilterQuery(QString::fromUtf8(query)); }));
+        keystrokesProcessor.push_back(threadProcessorMs() - processorBefore);
+    }
     print("filter_keystroke_ms", worst(keystrokes));
+    // The GUI thread's own share (the matching on the pool's threads is
+    // in the wall time only).
+    print("filter_keystroke_cpu_ms", worst(keystrokesProcessor));
 
     print("cursor_key_ms", cursorMilliseconds(pane));
 

@@ -74,14 +74,6 @@ void runUntil(SteadyClock::time_point until)
     waitFor([&] { return !end.isActive(); }, "the pause between two keys");
 }
 
-// The processor time this thread has used.
-double threadProcessorMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
 // Notes when the watched widget paints.
 class PaintWatch final : public QObject {
 public:

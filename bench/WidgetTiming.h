@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -44,6 +45,15 @@ inline void printCount(const char *name, long long count)
 {
     std::printf("%s\t%lld\n", name, count);
     std::fflush(stdout);
+}
+
+// The processor time this thread has used: under load a steadier figure
+// than the wall time, which counts the time other programs ran.
+inline double threadProcessorMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 // A step and the painting it causes: the time until the event loop has

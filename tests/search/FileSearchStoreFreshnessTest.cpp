@@ -428,6 +428,40 @@ TEST_F(Freshness, TheEntriesOfANewFolderAreFindableBeforeItsRescan)
     EXPECT_EQ(search("b.txt"), QStringList {disk.path("new/sub/b.txt")});
 }
 
+// A new folder holding more entries than the watcher reports: the rescan it
+// is followed by makes the others findable.
+TEST_F(Freshness, TheEntriesOfANewFolderBeyondThoseReportedAreFoundByItsRescan)
+{
+    const QString made = disk.path("new");
+    makeWatcher = [&] {
+        RecursiveFSWatcher::Options options;
+        options.latency = 0ms;
+        options.reportBudget = 2;
+        options.openInotify = [&]() -> std::unique_ptr<Inotify> {
+            auto inotify = std::make_unique<InjectingInotify>();
+            inotify->refuse = [&, folder = QFile::encodeName(made)](const QByteArray &path) {
+                if (path == folder)
+                    disk.add({{"new/1.txt", ""},
+                              {"new/2.txt", ""},
+                              {"new/3.txt", ""},
+                              {"new/sub/4.txt", ""},
+                              {"new/sub/5.txt", ""}});
+                return 0;
+            };
+            return inotify;
+        };
+        return std::make_unique<RecursiveFSWatcher>(options);
+    };
+    makeStore();
+    startUp();
+
+    ASSERT_TRUE(QDir().mkdir(made));
+    ASSERT_TRUE(waitUntil([&] { return livePaths() == diskPaths(disk); }));
+    settle();
+    EXPECT_EQ(storedPaths(), diskPaths(disk));
+    EXPECT_EQ(search("5.txt"), QStringList {disk.path("new/sub/5.txt")});
+}
+
 // A lost event queue: the watcher asks for a rescan of every root, and each
 // rescan makes the index and the database hold what is on disk, also below a
 // folder whose changes were never reported.

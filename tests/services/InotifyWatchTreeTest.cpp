@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,9 @@ bool moveItem(const QString &from, const QString &to)
 // records can be read without waiting.
 class Watched {
 public:
-    explicit Watched(const QStringList &roots, int budget = 10'000)
-        : tree(inotify, roots, {budget})
+    explicit Watched(const QStringList &roots, int budget = 10'000,
+                     int reportBudget = InotifyWatchTree::kReportedPerCreatedFolder)
+        : tree(inotify, roots, {budget, reportBudget})
     {
         tree.watchAll();
     }
@@ -230,6 +232,35 @@ TEST(InotifyWatchTree, AFolderCreatedReportsWhatItAlreadyHolds)
     EXPECT_EQ(watched.changes(), changesAt(tree.root(), {{"new/sub/deep/x", "created"}}));
 }
 
+// A folder that arrives whole with more entries than are reported: the first
+// ones found are, the rest are left to its rescan, and every folder in it is
+// watched all the same.
+TEST(InotifyWatchTree, AFolderCreatedReportsNoMoreEntriesThanItsBudget)
+{
+    TempTree tree;
+    Watched watched({tree.root()}, /*budget=*/100, /*reportBudget=*/3);
+    QDir().mkpath(tree.path("new/a/b/c"));
+    for (const char *file : {"new/1", "new/2", "new/3", "new/a/4", "new/a/b/5"})
+        tree.addFile(QString::fromLatin1(file));
+
+    QList<IndexChange> changes = watched.changes();
+
+    ASSERT_EQ(changes.size(), 5);
+    EXPECT_EQ(changes.takeFirst(), changeAt(tree.root(), "new", "created dir"));
+    EXPECT_EQ(changes.takeLast(), changeAt(tree.root(), "new", "rescan"));
+    for (const IndexChange &change : std::as_const(changes)) {
+        EXPECT_TRUE(change.created) << testing::PrintToString(change);
+        EXPECT_TRUE(change.path.startsWith(tree.path("new") + u'/'))
+            << testing::PrintToString(change);
+        EXPECT_TRUE(QFileInfo::exists(change.path)) << testing::PrintToString(change);
+    }
+    EXPECT_EQ(watched.tree.watchedFolders(),
+              QStringList({tree.root(), tree.path("new"), tree.path("new/a"), tree.path("new/a/b"),
+                           tree.path("new/a/b/c")}));
+    tree.addFile("new/a/b/c/x");
+    EXPECT_EQ(watched.changes(), changesAt(tree.root(), {{"new/a/b/c/x", "created"}}));
+}
+
 TEST(InotifyWatchTree, ARenameWhoseHalvesAreReadApartEndsWatchedUnderTheNewPath)
 {
     TempTree tree {{"d/sub/", ""}};
@@ -247,6 +278,52 @@ TEST(InotifyWatchTree, ARenameWhoseHalvesAreReadApartEndsWatchedUnderTheNewPath)
     tree.addFile("e/sub/x");
     EXPECT_EQ(watched.changes(), changesAt(tree.root(), {{"e/sub/x", "created"}}));
 }
+
+// A watched folder moved into a folder whose watch is not yet in place: its
+// arrival sends no record, and the walk of its new parent meets it by the
+// watch it already has, under its old path.
+struct UnseenMoveCase : LabeledRow {
+    // Ends with the watched `old` at `new/old`; `outside` is a folder beside the tree.
+    std::function<void(const TempTree &tree, const TempTree &outside)> act;
+};
+
+class InotifyWatchTreeUnseenMove : public testing::TestWithParam<UnseenMoveCase> { };
+
+TEST_P(InotifyWatchTreeUnseenMove, KeepsTheFolderWatchedUnderItsNewPath)
+{
+    TempTree tree {{"old/sub/", ""}};
+    TempTree outside;
+    Watched watched({tree.root()});
+    GetParam().act(tree, outside);
+    watched.changes();
+
+    tree.addFile("new/old/a");
+    tree.addFile("new/old/sub/b");
+
+    EXPECT_EQ(watched.changes(),
+              changesAt(tree.root(), {{"new/old/a", "created"}, {"new/old/sub/b", "created"}}));
+    EXPECT_EQ(watched.tree.watchedFolders(),
+              QStringList(
+                  {tree.root(), tree.path("new"), tree.path("new/old"), tree.path("new/old/sub")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, InotifyWatchTreeUnseenMove,
+    testing::Values(
+        // Its move away is read after the new folder's creation.
+        UnseenMoveCase {"IntoAFolderJustCreated",
+                        [](const TempTree &t, const TempTree &) {
+                            ASSERT_TRUE(QDir().mkdir(t.path("new")));
+                            ASSERT_TRUE(moveItem(t.path("old"), t.path("new/old")));
+                        }},
+        // Its move away is read first, and waits for its other half.
+        UnseenMoveCase {"WithAFolderMovedIn",
+                        [](const TempTree &t, const TempTree &o) {
+                            ASSERT_TRUE(QDir().mkdir(o.path("new")));
+                            ASSERT_TRUE(moveItem(t.path("old"), o.path("new/old")));
+                            ASSERT_TRUE(moveItem(o.path("new"), t.path("new")));
+                        }}),
+    rowName);
 
 TEST(InotifyWatchTree, AFolderRecreatedUnderAnOldNameIsWatchedAgain)
 {
@@ -441,6 +518,28 @@ TEST(InotifyWatchTreeInNamespace, WatchesTheMountedTree)
     EXPECT_EQ(
         watched.changes(),
         changesAt(root, {{"tmpvol/inside/new", "created dir"}, {"tmpvol/inside/new", "rescan"}}));
+}
+
+// A folder bound a second time deeper down (a bind mount, same file system):
+// watched once, under the path met first, which still leads to it.
+TEST(InotifyWatchTreeOnRealMounts, AFolderBoundTwiceKeepsItsFirstPath)
+{
+    TempTree tree {{"a/inside/", ""}, {"b/c/again/", ""}};
+    expectPassesInMountNamespace("mount --bind \"$1/a/inside\" \"$1/b/c/again\"", {tree.root()},
+                                 "InotifyWatchTreeBoundInNamespace.*");
+}
+
+TEST(InotifyWatchTreeBoundInNamespace, WatchesTheFolderOnce)
+{
+    if (!insideMountNamespace())
+        GTEST_SKIP() << "runs inside InotifyWatchTreeOnRealMounts";
+    const QString root = mountNamespaceArguments().value(0);
+    Watched watched({root});
+    EXPECT_EQ(watched.tree.watchedFolders(),
+              QStringList({root, root + "/a", root + "/a/inside", root + "/b", root + "/b/c"}));
+
+    ASSERT_TRUE(QFile(root + "/a/inside/x").open(QIODevice::WriteOnly));
+    EXPECT_EQ(watched.changes(), changesAt(root, {{"a/inside/x", "created"}}));
 }
 
 }  // namespace

@@ -249,6 +249,39 @@ TEST(ItemCatalog, TypingAndDeletingFilterCharactersGivesWhatAFreshCatalogGives)
     }
 }
 
+TEST(ItemCatalog, OrdersWrittenIntoMemoryLetGoGiveWhatAFreshCatalogGives)
+{
+    // The orders of filter results dropped from memory and of descending
+    // lists are written into memory earlier orders let go, also across the
+    // catalogs of one folder; a list still held must never change under it.
+    QRandomGenerator random(9);
+    const QStringList stems {"Report", "re_port", "repo", "cafe", "x"};
+    QList<FileItem> items;
+    for (int i = 0; i < 5'000; ++i) {
+        items << item(f, stems.at(random.bounded(stems.size())) + QString::number(i) + ".txt",
+                      random.bounded(40), random.bounded(50), "Plain Text");
+    }
+    ItemCatalog first(items);
+    first.prepare();
+    const QList<FileItem> heldList
+        = first.displayList("re", SortKey::name, SortDirection::descending);
+    const DisplayList held = first.display("re", SortKey::name, SortDirection::descending);
+    ItemCatalog second(items);
+    second.prepare();
+    second.shareOrderMemoryWith(first);
+    for (const QString query : {"r", "re", "rep", "repo", "c", "ca", "caf", "cafe", "x", "x1", "x2",
+                                "e", "r", "", "re", "rep"}) {
+        for (const ItemCatalog *catalog : {&first, &second}) {
+            for (const SortDirection direction : allCases<SortDirection>()) {
+                EXPECT_EQ(catalog->displayList(query, SortKey::size, direction),
+                          referenceDisplayList(items, query, SortKey::size, direction))
+                    << query.toStdString() << " " << rawValue(direction).toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(held.toList(), heldList);
+}
+
 TEST(ItemCatalog, FilteredItemsOfEqualKindKeepTheMatchersOrder)
 {
     // "rep" scores 19 at the start of a name, 14 after "_", 9 inside a word.

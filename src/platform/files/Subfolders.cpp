@@ -20,11 +20,8 @@ OpenFolder openWalkedFolder(const OpenFolder *parent, const QByteArray &name)
     return parent ? parent->child(name) : OpenFolder::open(name, OpenFolder::Link::follow);
 }
 
-namespace {
-
-// Lists the folder `path`, handing `take` each entry's name and whether it is a folder.
-template<typename Take>
-void listFolder(const QByteArray &path, Take take)
+void forEachEntry(const QByteArray &path,
+                  const std::function<void(QByteArrayView name, bool isFolder)> &take)
 {
     const OpenFolder folder = OpenFolder::open(path, OpenFolder::Link::follow);
     FolderEntries entries(folder);
@@ -32,25 +29,12 @@ void listFolder(const QByteArray &path, Take take)
         take(entries.name(), entries.isFolder());
 }
 
-}  // namespace
-
-QList<QByteArray> subfolderNames(const QByteArray &path)
+bool namesSameEntry(const QByteArray &a, const QByteArray &b)
 {
-    QList<QByteArray> names;
-    listFolder(path, [&](QByteArrayView name, bool isFolder) {
-        if (isFolder)
-            names.append(name.toByteArray());
-    });
-    return names;
-}
-
-QList<ListedEntry> listedEntries(const QByteArray &path)
-{
-    QList<ListedEntry> listed;
-    listFolder(path, [&](QByteArrayView name, bool isFolder) {
-        listed.append({name.toByteArray(), isFolder});
-    });
-    return listed;
+    struct stat first { };
+    struct stat second { };
+    return ::lstat(a.constData(), &first) == 0 && ::lstat(b.constData(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 bool isAmongAncestors(const FolderAncestor *ancestors, dev_t device, ino_t inode)

@@ -3,8 +3,9 @@
 #include "platform/files/OpenFolder.h"
 
 #include <QByteArray>
-#include <QList>
+#include <QByteArrayView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -21,18 +22,15 @@ std::optional<dev_t> folderDevice(const QByteArray &path, bool followLink);
 // `name` of its parent, never through a link.
 OpenFolder openWalkedFolder(const OpenFolder *parent, const QByteArray &name);
 
-// The names (raw bytes) of the folders directly inside `path`, symbolic
-// links to folders not counted; empty when it cannot be read.
-QList<QByteArray> subfolderNames(const QByteArray &path);
+// Hands `take` every entry directly inside `path`, in the order the file
+// system lists them: its raw name (valid during the call only) and whether it
+// is a folder (a symbolic link to one is not). Nothing when it cannot be read.
+void forEachEntry(const QByteArray &path,
+                  const std::function<void(QByteArrayView name, bool isFolder)> &take);
 
-// An entry of a folder by its raw name.
-struct ListedEntry {
-    QByteArray name;
-    bool isFolder = false;  // a symbolic link to a folder is not one
-};
-
-// Every entry directly inside `path`; empty when it cannot be read.
-QList<ListedEntry> listedEntries(const QByteArray &path);
+// Whether the paths `a` and `b` both name one file (the same inode on the
+// same device), symbolic links not followed.
+bool namesSameEntry(const QByteArray &a, const QByteArray &b);
 
 // A folder on a walk's way down from its root, to recognise a folder met
 // again below itself (through a bind mount), which would never end.

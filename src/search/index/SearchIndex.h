@@ -161,6 +161,9 @@ private:
                                        const CancelCheck &cancelled);
     std::optional<Outcome> splitSearch(QByteArrayView folded, int limit, bool refines, bool byName,
                                        int slots, const CancelCheck &cancelled);
+    // Makes the gang at the first split search; false when the system has
+    // no threads to give (the searches then stay on one).
+    bool makeGang();
 
     // The key hash of a stored entry, (parent, name).
     quint64 storedChildHash(qint32 id) const;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -103,6 +104,31 @@ bool inCancelBlocks(qint64 begin, qint64 end, const SearchIndex::CancelCheck &ca
     }
     return true;
 }
+
+// Polls for cancellation once per kCancelInterval candidates counted as they
+// come, before the first of each; never again once a poll answered true.
+class PollSchedule {
+public:
+    explicit PollSchedule(const SearchIndex::CancelCheck &cancelled)
+        : m_cancelled(cancelled)
+    { }
+
+    // Makes the polls owed for the candidates below `candidates`; false
+    // once cancelled.
+    bool upTo(qint64 candidates)
+    {
+        while (!m_stopped && m_polls * SearchIndex::kCancelInterval < candidates) {
+            ++m_polls;
+            m_stopped = m_cancelled && m_cancelled();
+        }
+        return !m_stopped;
+    }
+
+private:
+    const SearchIndex::CancelCheck &m_cancelled;
+    qint64 m_polls = 0;
+    bool m_stopped = false;
+};
 
 // One ranked candidate; `rank` from rankOf, `tier` from tierOf.
 struct Survivor {
@@ -596,10 +622,8 @@ struct SearchIndex::Outcome {
 // the first poll that answers true ends every part.
 class SearchIndex::SplitSearch {
 public:
-    SplitSearch(SearchIndex &index, QByteArrayView query, int limit, int slots,
-                const CancelCheck &cancelled)
+    SplitSearch(SearchIndex &index, QByteArrayView query, int limit, int slots)
         : m_index(index)
-        , m_cancelled(cancelled)
         , m_listedAtMost(index.entryCount() / Scan::kListedShare)
     {
         for (int slot = 0; slot < slots; ++slot)
@@ -613,37 +637,34 @@ public:
     static qint32 partsOf(qint64 count, qint64 size) { return qint32((count + size - 1) / size); }
 
     // Runs work(scan, part) once for each part from 0 to `parts` - 1, the
-    // parts shared out as the threads come for them. When `polled`, `work`
-    // returns how many candidates of the poll schedule its part covered.
+    // parts shared out as the threads come for them. With a poll schedule,
+    // `work` returns how many candidates of the schedule its part covered.
     // Returns false once cancelled.
     template<typename Work>
-    bool forEachPart(qint32 parts, bool polled, Work work)
+    bool forEachPart(qint32 parts, PollSchedule *polls, Work work)
     {
         std::atomic<qint32> next {0};
         std::atomic<qint64> covered {0};
-        qint64 polls = 0;
-        const auto pollUpTo = [&](qint64 candidates) {
-            while (!m_stopped.load(std::memory_order_relaxed)
-                   && polls * kCancelInterval < candidates) {
-                ++polls;
-                if (m_cancelled && m_cancelled())
-                    m_stopped.store(true, std::memory_order_relaxed);
-            }
-        };
         m_index.m_gang->run(int(m_scans.size()), [&](int slot) {
             Scan &scan = *m_scans[std::size_t(slot)];
-            while (!m_stopped.load(std::memory_order_relaxed)) {
-                const qint32 part = next.fetch_add(1, std::memory_order_relaxed);
-                if (part >= parts)
-                    return;
-                const qint64 candidates = work(scan, part);
-                const qint64 now = covered.fetch_add(candidates) + candidates;
-                if (polled && slot == 0)
-                    pollUpTo(now);
+            try {
+                while (!m_stopped.load(std::memory_order_relaxed)) {
+                    const qint32 part = next.fetch_add(1, std::memory_order_relaxed);
+                    if (part >= parts)
+                        return;
+                    const qint64 candidates = work(scan, part);
+                    const qint64 now = covered.fetch_add(candidates) + candidates;
+                    if (polls && slot == 0 && !polls->upTo(now))
+                        m_stopped.store(true, std::memory_order_relaxed);
+                }
+            } catch (...) {
+                // The search fails as a whole: the other parts need not run.
+                m_stopped.store(true, std::memory_order_relaxed);
+                throw;
             }
         });
-        if (polled)
-            pollUpTo(covered.load());
+        if (polls && !m_stopped.load() && !polls->upTo(covered.load()))
+            m_stopped.store(true);
         return !m_stopped.load();
     }
 
@@ -697,8 +718,10 @@ public:
                 segments.emplace_back(scan.get(), segment);
             total += scan->listedCount();
         }
-        std::sort(segments.begin(), segments.end(),
-                  [](const auto &a, const auto &b) { return a.second.part < b.second.part; });
+        std::sort(segments.begin(), segments.end(), [](const auto &a, const auto &b) {
+            return std::pair(a.second.part, a.second.begin)
+                < std::pair(b.second.part, b.second.begin);
+        });
         std::vector<qint32> matches;
         matches.reserve(std::size_t(total));
         for (const auto &[scan, segment] : segments) {
@@ -718,7 +741,6 @@ public:
 
 private:
     SearchIndex &m_index;
-    const CancelCheck &m_cancelled;
     const qint64 m_listedAtMost;
     std::vector<std::unique_ptr<Scan>> m_scans;
     std::atomic<bool> m_stopped {false};
@@ -741,9 +763,7 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
     const auto slots = int(std::min<qint64>(m_split.threads, work / m_split.smallestPart));
 
     std::optional<Outcome> outcome;
-    if (slots > 1) {
-        if (!m_gang)
-            m_gang = std::make_unique<WorkerGang>(m_split.threads - 1);
+    if (slots > 1 && makeGang()) {
         outcome = splitSearch(folded, limit, refines, byName, slots, cancelled);
     } else {
         outcome = searchAlone(folded, limit, refines, byName, cancelled);
@@ -777,7 +797,6 @@ std::optional<SearchIndex::Outcome> SearchIndex::searchAlone(QByteArrayView fold
 {
     const qint32 count = entryCount();
     Scan scan(*this, folded, limit, count / Scan::kListedShare);
-    const bool poll = bool(cancelled);
     const auto inBlocks = [&cancelled](qint64 begin, qint64 end, auto visit) {
         return inCancelBlocks(begin, end, cancelled, visit);
     };
@@ -788,14 +807,12 @@ std::optional<SearchIndex::Outcome> SearchIndex::searchAlone(QByteArrayView fold
         // in id order: sweep every entry, counting the candidates to poll
         // before every kCancelInterval-th of them as a listed memo would.
         scan.matchRemembered(m_memoStates, m_memoNameCount);
+        PollSchedule polls(cancelled);
         qint64 position = 0;
         done = true;
         for (qint32 first = 0; first < count && done; first += kCancelInterval) {
-            const qint64 from = position;
             position += scan.sweep(first, std::min(count, first + kCancelInterval));
-            for (qint64 at = (from + kCancelInterval - 1) / kCancelInterval * kCancelInterval;
-                 at < position && done; at += kCancelInterval)
-                done = !(poll && cancelled());
+            done = polls.upTo(position);
         }
     } else if (refines) {
         // Every entry that can match was among the last matches or came since.
@@ -846,7 +863,8 @@ std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView fold
                                                              const CancelCheck &cancelled)
 {
     const qint32 count = entryCount();
-    SplitSearch split(*this, folded, limit, slots, cancelled);
+    SplitSearch split(*this, folded, limit, slots);
+    PollSchedule polls(cancelled);
     Scan &lead = split.lead();
     // Parts small enough to share out evenly; a part of the entries never
     // spans more than one poll.
@@ -854,7 +872,7 @@ std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView fold
     const qint64 namesPerPart = 2 * entriesPerPart;
     // Runs `match(scan, begin, end)` over the parts of the names [0, names).
     const auto matchInParts = [&](qint64 names, auto match) {
-        split.forEachPart(SplitSearch::partsOf(names, namesPerPart), false,
+        split.forEachPart(SplitSearch::partsOf(names, namesPerPart), nullptr,
                           [&](Scan &scan, qint32 part) {
                               const qint64 begin = part * namesPerPart;
                               match(scan, begin, std::min(names, begin + namesPerPart));
@@ -865,7 +883,7 @@ std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView fold
     // schedule counts the candidates (a memo kept by name) or the entries.
     const auto sweepInParts = [&](bool candidates) {
         return split.forEachPart(
-            SplitSearch::partsOf(count, entriesPerPart), true, [&](Scan &scan, qint32 part) {
+            SplitSearch::partsOf(count, entriesPerPart), &polls, [&](Scan &scan, qint32 part) {
                 const auto first = qint32(part * entriesPerPart);
                 const auto last = qint32(std::min<qint64>(count, first + entriesPerPart));
                 const qint64 examined = split.sweep(scan, part, first, last);
@@ -885,21 +903,20 @@ std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView fold
         done = sweepInParts(true);
     } else if (refines) {
         // As searchAlone, with every part of the names that are matched
-        // ahead on a thread of its own.
+        // ahead on a thread of its own; the remembered names are matched
+        // ahead however few, so that no part has a name left to match.
         const std::vector<qint32> &ids = m_lastCandidateIDs;
         if (ids.size() * 8 > std::size_t(m_names.count())) {
             matchInParts(m_names.count(), [](Scan &scan, qint64 begin, qint64 end) {
                 scan.matchNames(qint32(begin), qint32(end));
             });
-        } else if (ids.size() * 64 > std::size_t(m_names.count())) {
+        } else {
             const std::vector<qint32> &listed = lead.listRememberedNames(m_memoStates);
             matchInParts(qint64(listed.size()), [&](Scan &scan, qint64 begin, qint64 end) {
                 scan.matchListedNames(std::size_t(begin), std::size_t(end), &listed);
             });
-        } else {
-            std::fill(m_nameMatch.begin(), m_nameMatch.end(), kUnknown);
         }
-        done = split.forEachPart(SplitSearch::partsOf(qint64(ids.size()), entriesPerPart), true,
+        done = split.forEachPart(SplitSearch::partsOf(qint64(ids.size()), entriesPerPart), &polls,
                                  [&](Scan &scan, qint32 part) {
                                      const qint64 first = part * entriesPerPart;
                                      const qint64 last
@@ -911,14 +928,13 @@ std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView fold
                                      return last - first;
                                  });
         // The entries added since, on this thread, listed after all parts.
-        done = done
-            && inCancelBlocks(m_memoSpineCount, count, cancelled, [&](qint64 first, qint64 last) {
-                   lead.inPart(std::numeric_limits<qint32>::max(), [&] {
-                       lead.entries(qint32(first), qint32(last));
-                       return 0;
-                   });
-               });
-    } else {
+        done = done && lead.inPart(std::numeric_limits<qint32>::max(), [&] {
+            return inCancelBlocks(
+                m_memoSpineCount, count, cancelled,
+                [&](qint64 first, qint64 last) { lead.entries(qint32(first), qint32(last)); });
+        });
+    } else if (polls.upTo(1)) {
+        // The one-thread search polls before its first block, names and all.
         matchInParts(m_names.count(), [](Scan &scan, qint64 begin, qint64 end) {
             scan.matchNames(qint32(begin), qint32(end));
         });
@@ -931,6 +947,22 @@ std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView fold
     return Outcome {listed, split.matchedNames(),
                     listed ? split.takeMatches() : std::vector<qint32> {},
                     split.ranked(std::size_t(limit))};
+}
+
+bool SearchIndex::makeGang()
+{
+    if (m_gang)
+        return true;
+    try {
+        m_gang = std::make_unique<WorkerGang>(m_split.threads - 1);
+    } catch (const std::system_error &error) {
+        // No threads to be had: every search runs on this one, as on a
+        // machine of one or two cores.
+        qWarning("The file search runs on one thread: %s", error.what());
+        m_split.threads = 1;
+        return false;
+    }
+    return true;
 }
 
 void SearchIndex::settleMemo() const

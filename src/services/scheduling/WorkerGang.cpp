@@ -3,11 +3,23 @@
 WorkerGang::WorkerGang(int helpers)
 {
     m_threads.reserve(std::size_t(std::max(helpers, 0)));
-    for (int slot = 1; slot <= helpers; ++slot)
-        m_threads.emplace_back([this, slot] { serve(slot); });
+    try {
+        for (int slot = 1; slot <= helpers; ++slot)
+            m_threads.emplace_back([this, slot] { serve(slot); });
+    } catch (...) {
+        // The destructor does not run for a gang never made: the threads
+        // started so far must end here.
+        stop();
+        throw;
+    }
 }
 
 WorkerGang::~WorkerGang()
+{
+    stop();
+}
+
+void WorkerGang::stop()
 {
     {
         std::lock_guard lock(m_mutex);

@@ -18,7 +18,8 @@
 // has returned, so the work may use the caller's locals.
 class WorkerGang {
 public:
-    // `helpers` threads besides the caller's.
+    // `helpers` threads besides the caller's; throws std::system_error when
+    // the system gives no more threads.
     explicit WorkerGang(int helpers);
     ~WorkerGang();
 
@@ -36,6 +37,7 @@ public:
 
 private:
     void serve(int slot);
+    void stop();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -33,18 +33,29 @@ IndexChange rescanOf(const QString &path)
     return change;
 }
 
-void reportListed(const QByteArray &path, bool isFolder, QList<IndexChange> &listed)
+QString joined(const QString &folder, QStringView name)
+{
+    if (folder.endsWith(u'/'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
+// Adds the entry `name` of the folder `folder` (decoded) as created; false
+// when it is left out.
+bool reportListed(const QString &folder, QByteArrayView name, bool isFolder,
+                  QList<IndexChange> &listed)
 {
     // The crawl leaves out a name that is not valid UTF-8, and all below it:
     // so does this, or the rescan would find an entry it never made.
-    const std::optional<QString> text = decodeUtf8Strictly(path);
+    const std::optional<QString> text = decodeUtf8Strictly(name);
     if (!text)
-        return;
+        return false;
     IndexChange change;
-    change.path = *text;
+    change.path = joined(folder, *text);
     change.isDirectory = isFolder;
     change.created = true;
     listed.append(std::move(change));
+    return true;
 }
 
 QStringList sorted(QStringList paths)
@@ -78,6 +89,7 @@ void InotifyWatchTree::watchAll()
 
 void InotifyWatchTree::walk(std::deque<Visit> queue, QList<IndexChange> *listed)
 {
+    int reportsLeft = listed ? m_options.reportBudget : 0;
     while (!queue.empty() && !m_options.cancelled()) {
         const Visit visit = queue.front();
         queue.pop_front();
@@ -104,26 +116,29 @@ void InotifyWatchTree::walk(std::deque<Visit> queue, QList<IndexChange> *listed)
             m_unwatched.insert(node);
             continue;
         }
-        if (wd < 0 || m_byWatch.contains(wd)) {  // vanished, unreadable, or already watched
+        if (wd < 0) {  // vanished or unreadable
             forget(node);
+            continue;
+        }
+        if (Node *owner = m_byWatch.value(wd)) {  // already watched
+            if (!takeOver(owner, node))
+                forget(node);
             continue;
         }
         node->wd = wd;
         m_byWatch.insert(wd, node);
-        const auto enter = [&](const QByteArray &name) {
-            Node *child = adopt(node, name, std::make_unique<Node>());
-            queue.push_back({child, *device});
-        };
-        if (!listed) {
-            for (const QByteArray &name : subfolderNames(path))
-                enter(name);
-            continue;
-        }
-        for (const ListedEntry &entry : listedEntries(path)) {
-            reportListed(joined(path, entry.name), entry.isFolder, *listed);
-            if (entry.isFolder)
-                enter(entry.name);
-        }
+        // Decoded once for all its entries; a folder whose own path is not
+        // valid UTF-8 reports none of them.
+        const std::optional<QString> text
+            = reportsLeft > 0 ? decodeUtf8Strictly(path) : std::nullopt;
+        forEachEntry(path, [&](QByteArrayView name, bool isFolder) {
+            if (text && reportsLeft > 0 && reportListed(*text, name, isFolder, *listed))
+                --reportsLeft;
+            if (isFolder) {
+                Node *child = adopt(node, name.toByteArray(), std::make_unique<Node>());
+                queue.push_back({child, *device});
+            }
+        });
     }
 }
 
@@ -212,6 +227,26 @@ void InotifyWatchTree::folderArrived(Node *parent, const InotifyRecord &record,
     // findable with this batch rather than only after the rescan. A folder
     // moved in is left to its rescan: it may hold a whole tree, listed there.
     walk({{child, parent->device}}, (record.mask & IN_CREATE) ? &changes : nullptr);
+}
+
+bool InotifyWatchTree::takeOver(Node *owner, Node *met)
+{
+    // A root stays one, to report its own removal. A folder met below itself
+    // or still reached by its old path is watched twice (a bind mount):
+    // once is enough.
+    if (!owner->parent || namesSameEntry(pathOf(owner), pathOf(met)))
+        return false;
+    for (const Node *above = met->parent; above; above = above->parent) {
+        if (above == owner)
+            return false;
+    }
+    // Moved here unseen: its move away, read now or later, finds it gone
+    // from its old parent and leaves it be.
+    m_movedAway.removeIf([owner](const auto &entry) { return entry.value() == owner; });
+    // Copied: adopting in its place ends `met`.
+    const QByteArray name = met->name;
+    adopt(met->parent, name, detach(owner));
+    return true;
 }
 
 void InotifyWatchTree::restart(QList<IndexChange> &changes)

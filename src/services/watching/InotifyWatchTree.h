@@ -26,7 +26,10 @@
 // Placing watches: breadth first from each root, so that near the top is
 // watched first when the budget runs short. A folder on a network, FUSE or
 // kernel file system is not entered (MountCrossing), nor is a folder already
-// watched under another path (a bind mount, perhaps of an ancestor). A folder
+// watched under another path that still leads to it (a bind mount, perhaps of
+// an ancestor). One watched under a path that no longer leads to it was moved
+// where the walk meets it without a record of its arrival (into a folder not
+// watched yet): its watches are kept and follow it to its new path. A folder
 // found after the budget (or the system's own limit) ran out gets no watch
 // and is listed by unwatchedFolders(), standing for itself and everything
 // below it.
@@ -41,9 +44,10 @@
 //   new path; one moved out of the tree loses them and goes silent;
 // - between those two for a created folder: a `created` change for each
 //   entry listed below it while its watches were placed (made before them),
-//   left out where the path is not valid UTF-8. An entry made after its
-//   folder's watch and before the listing is reported twice: harmless, as
-//   creating an entry again changes nothing;
+//   up to Options::reportBudget of them, and left out where the path is not
+//   valid UTF-8. An entry made after its folder's watch and before the
+//   listing is reported twice: harmless, as creating an entry again changes
+//   nothing;
 // - a root deleted or moved away: a `removed` or `renamed` change for it; it
 //   is no longer watched;
 // - a lost queue (IN_Q_OVERFLOW): a `mustRescanSubtree` change for every root,
@@ -54,9 +58,19 @@
 // Not thread-safe: its owner calls it from one thread at a time.
 class InotifyWatchTree {
 public:
+    // Reporting what a new folder holds only makes it findable before its
+    // rescan. A folder that arrives whole (a hard-linked copy, an unpacked
+    // archive) may hold hundreds of thousands of entries: reporting them all
+    // would keep the tree busy (and its owner's readers waiting) and hand the
+    // store one huge batch, for what the rescan finds anyway.
+    static constexpr int kReportedPerCreatedFolder = 10'000;
+
     struct Options {
         // At most this many watches; folders beyond are left unwatched.
         int watchBudget = 0;
+        // At most this many entries below one created folder are reported;
+        // its rescan, which follows anyway, finds the others.
+        int reportBudget = kReportedPerCreatedFolder;
         // The mount table, for the file systems a walk may enter.
         std::function<QList<MountEntry>()> mountTable = readMountTable;
         // Asked between folders of a walk; true ends the walk early.
@@ -90,12 +104,13 @@ private:
         std::optional<dev_t> parentDevice;  // none for a root
     };
 
-    // Places the watches from `queue` on; with `listed`, every entry of the
-    // folders watched is added to it as created.
+    // Places the watches from `queue` on; with `listed`, the entries of the
+    // folders watched are added to it as created, up to the report budget.
     void walk(std::deque<Visit> queue, QList<IndexChange> *listed = nullptr);
     void translate(const InotifyRecord &record, QList<IndexChange> &changes);
     void folderArrived(Node *parent, const InotifyRecord &record, QList<IndexChange> &changes);
     void restart(QList<IndexChange> &changes);
+    bool takeOver(Node *owner, Node *met);
     Node *adopt(Node *parent, const QByteArray &name, std::unique_ptr<Node> child);
     std::unique_ptr<Node> detach(Node *node);
     void forget(Node *node);

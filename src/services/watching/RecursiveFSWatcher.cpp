@@ -48,6 +48,8 @@ public:
         InotifyWatchTree::Options treeOptions;
         treeOptions.watchBudget
             = options.watchBudget.value_or(maxUserWatches().value_or(kFallbackUserWatches) / 2);
+        if (options.reportBudget)
+            treeOptions.reportBudget = *options.reportBudget;
         treeOptions.mountTable = options.mountTable;
         treeOptions.cancelled = [this] { return m_stopping.load(); };
         m_thread = std::thread([this, treeOptions] { run(treeOptions); });

@@ -28,6 +28,9 @@ public:
         // Watches this watcher may hold; none: half of the system's per-user
         // limit, the rest left to the user's other programs.
         std::optional<int> watchBudget;
+        // Entries below one new folder reported as created, the others left
+        // to its rescan; none: the watch tree's own limit.
+        std::optional<int> reportBudget;
         std::chrono::milliseconds latency {500};
         std::function<std::unique_ptr<Inotify>()> openInotify = makeSystemInotify;
         std::function<QList<MountEntry>()> mountTable = readMountTable;

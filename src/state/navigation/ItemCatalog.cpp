@@ -158,6 +158,10 @@ void ItemCatalog::prepare() const
     firstPositionWithKey(QString());
     filterNames();
     scoreAt();
+    // Memory for the display orders of the first keystrokes, faulted in
+    // here rather than while the user types.
+    if (!m_orderBin)
+        orderBin().prepare(std::size_t(m_items.size()));
     for (const SortKey key : {SortKey::name, SortKey::dateModified, SortKey::size, SortKey::kind})
         ascendingOrder(key);
 }
@@ -327,8 +331,11 @@ DisplayList ItemCatalog::display(const QString &filterQuery, SortKey key,
 {
     Order order
         = filterQuery.isEmpty() ? ascendingOrder(key) : filterResult(filterQuery, key).order;
-    if (direction == SortDirection::descending)
-        order = std::make_shared<const DisplayOrder>(order->rbegin(), order->rend());
+    if (direction == SortDirection::descending) {
+        DisplayOrder reversed = orderBin().take(order->size());
+        reversed.assign(order->rbegin(), order->rend());
+        order = orderBin().share(std::move(reversed));
+    }
     return DisplayList(m_items, std::move(order));
 }
 
@@ -361,6 +368,22 @@ const ItemCatalog::FilterNames &ItemCatalog::filterNames() const
         m_filterNames = std::make_shared<const FilterNames>(std::move(names));
     }
     return *m_filterNames;
+}
+
+void ItemCatalog::shareOrderMemoryWith(const ItemCatalog &previous)
+{
+    if (!previous.m_orderBin)
+        return;
+    if (m_orderBin)
+        previous.m_orderBin->takeKeptFrom(*m_orderBin);
+    m_orderBin = previous.m_orderBin;
+}
+
+DisplayOrderBin &ItemCatalog::orderBin() const
+{
+    if (!m_orderBin)
+        m_orderBin = std::make_shared<DisplayOrderBin>();
+    return *m_orderBin;
 }
 
 const std::vector<int> &ItemCatalog::ranks(SortKey key) const
@@ -415,7 +438,7 @@ ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query, SortK
                 m_scoreAtSerial = result.serial;
             }
             result.key = key;
-            result.order = std::make_shared<const DisplayOrder>(
+            result.order = orderBin().share(
                 orderMatches(key, result.order.get(), false, qsizetype(result.order->size())));
         }
         return result;
@@ -433,7 +456,7 @@ ItemCatalog::FilterResult &ItemCatalog::filterResult(const QString &query, SortK
     const qsizetype matches = scoreMatches(query, narrower);
     FilterResult result {query, ++m_filterSerial, key, {}};
     m_scoreAtSerial = result.serial;
-    result.order = std::make_shared<const DisplayOrder>(
+    result.order = orderBin().share(
         orderMatches(key, candidates, narrower && narrower->key == key, matches));
     m_filterResults.push_front(std::move(result));
     if (m_filterResults.size() > kKept)
@@ -470,9 +493,12 @@ qsizetype ItemCatalog::scoreMatches(const QString &query, const FilterResult *wi
     };
     // Every name is matched on its own, so many names are matched on the
     // worker threads; a keystroke in a folder of 100,000 names then stays
-    // within a frame. A few are matched here, sooner than threads wake.
+    // within a frame. A few are matched here, sooner than threads wake: the
+    // names a query typed on from three letters matches cost some 200 ns
+    // each, so 15,000 of them took 3 ms on one thread.
+    constexpr qsizetype kWorthThreads = 2048;
     const qsizetype count = within ? qsizetype(within->order->size()) : m_items.size();
-    if (chunksOf(count).size() == 1)
+    if (count < kWorthThreads || chunksOf(m_items.size()).size() == 1)
         return scoreRange(0, m_items.size());
     std::vector<qsizetype> matchesInChunk(chunksOf(m_items.size()).size(), 0);
     forEachChunk(m_items.size(), [&](std::size_t chunk, qsizetype begin, qsizetype end) {
@@ -497,8 +523,7 @@ DisplayOrder ItemCatalog::orderMatches(SortKey key, const DisplayOrder *candidat
             return byName < 0;
         return a < b;
     };
-    DisplayOrder order;
-    order.reserve(std::size_t(matches));
+    DisplayOrder order = orderBin().take(std::size_t(matches));
     const auto pick = [&](const DisplayOrder &positions) {
         for (const qint32 position : positions) {
             if (scores[std::size_t(position)] != kNoMatch)

@@ -4,6 +4,7 @@
 #include "model/files/SortKey.h"
 #include "model/keys/FuzzyMatcher.h"
 #include "state/navigation/DisplayList.h"
+#include "state/navigation/DisplayOrderBin.h"
 
 #include <QHash>
 #include <QList>
@@ -58,6 +59,11 @@ public:
     // when first used, as in any catalog.
     ItemCatalog patched(const QSet<QString> &removedIds, const QList<FileItem> &added) const;
 
+    // Takes the memory of display orders `previous` lets go, for this
+    // catalog's orders: the first keystroke of the filter in a listing
+    // just shown then fills memory the last listing of the folder used.
+    void shareOrderMemoryWith(const ItemCatalog &previous);
+
     // The display list: every item for an empty query, else the items whose
     // names the fuzzy matcher matches, in its order (best score first, equal
     // scores by name); then a stable sort by `key` ascending, so items with
@@ -86,6 +92,7 @@ private:
     };
 
     const FilterNames &filterNames() const;
+    DisplayOrderBin &orderBin() const;
     const std::vector<int> &ranks(SortKey key) const;
     const Order &ascendingOrder(SortKey key) const;
     std::vector<qint32> &scoreAt() const;
@@ -119,6 +126,9 @@ private:
     // and a keystroke should not pay that for 100,000 items.
     mutable std::vector<qint32> m_scoreAt;
     mutable quint64 m_scoreAtSerial = 0;
+    // Where the orders of filter results and of descending lists come from
+    // and go back to.
+    mutable std::shared_ptr<DisplayOrderBin> m_orderBin;
 };
 
 // The comparison key of a path: its standardized form in NFC.

@@ -283,5 +283,6 @@ ItemCatalog NavigatorListing::swapIn(Result &result, const QString &folder)
 {
     m_listedFolder = folder;
     ++m_itemsGeneration;
+    result.catalog.shareOrderMemoryWith(m_catalog);
     return std::exchange(m_catalog, std::move(result.catalog));
 }

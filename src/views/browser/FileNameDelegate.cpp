@@ -3,6 +3,7 @@
 #include "model/files/IconSpec.h"
 #include "platform/images/SymbolFont.h"
 #include "views/browser/FileTableModel.h"
+#include "views/browser/ShapedTextCache.h"
 #include "views/common/FileTypeIcons.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
@@ -26,8 +27,8 @@ QColor colorRole(const QModelIndex &index, int role, const QColor &fallback)
     return value.isValid() ? value.value<QColor>() : fallback;
 }
 
-void paintIcon(QPainter &painter, const QRect &frame, const QModelIndex &index,
-               const QPalette &palette, qreal ratio)
+void paintIcon(QPainter &painter, ShapedTextCache &texts, const QRect &frame,
+               const QModelIndex &index, const QPalette &palette, qreal ratio)
 {
     const QColor color = colorRole(index, FileTableModel::IconColorRole, Style::secondary(palette));
     const QString name = index.data(Qt::DisplayRole).toString();
@@ -42,10 +43,9 @@ void paintIcon(QPainter &painter, const QRect &frame, const QModelIndex &index,
             symbols.setPointSize(kSymbolFontPoints);
             return symbols;
         }();
-        painter.setFont(font);
         painter.setPen(color);
-        painter.drawText(frame, Qt::AlignCenter,
-                         index.data(FileTableModel::IconGlyphRole).toString());
+        texts.draw(painter, frame, Qt::AlignHCenter,
+                   index.data(FileTableModel::IconGlyphRole).toString(), font, Qt::ElideNone);
         return;
     }
     const int size = std::min(16, frame.height());
@@ -68,6 +68,11 @@ void paintIcon(QPainter &painter, const QRect &frame, const QModelIndex &index,
 }
 
 }  // namespace
+
+FileNameDelegate::FileNameDelegate(ShapedTextCache &texts, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_texts(texts)
+{ }
 
 void FileNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                              const QModelIndex &index) const
@@ -99,20 +104,19 @@ void FileNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // The mark glyph keeps its width in every row.
     const QFont body = index.data(Qt::FontRole).value<QFont>();
     const QString glyph = index.data(FileTableModel::MarkGlyphRole).toString();
-    const int glyphWidth = QFontMetrics(body).horizontalAdvance(glyph);
+    const int glyphWidth = qRound(m_texts.line(glyph, body, 0, Qt::ElideNone).size().width());
     if (index.data(FileTableModel::MarkedRole).toBool()) {
-        painter->setFont(body);
         // The accent is the selection's colour too: on a selected row the
         // default mark takes the selected text's colour instead.
         painter->setPen(colorRole(index, FileTableModel::MarkColorRole,
                                   selected ? textColor : Style::accent(palette)));
-        painter->drawText(QRect(cell.left(), cell.top(), glyphWidth, cell.height()),
-                          Qt::AlignVCenter | Qt::AlignLeft, glyph);
+        m_texts.draw(*painter, QRect(cell.left(), cell.top(), glyphWidth, cell.height()),
+                     Qt::AlignLeft, glyph, body, Qt::ElideNone);
     }
     cell.setLeft(cell.left() + glyphWidth + kSpacing);
 
-    paintIcon(*painter, QRect(cell.left(), cell.top(), kIconFrame, cell.height()), index, palette,
-              ratio);
+    paintIcon(*painter, m_texts, QRect(cell.left(), cell.top(), kIconFrame, cell.height()), index,
+              palette, ratio);
     cell.setLeft(cell.left() + kIconFrame + kSpacing);
 
     // A folder's chevron sits at the trailing edge; the name may not run under it.
@@ -128,23 +132,20 @@ void FileNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QString name = index.data(Qt::DisplayRole).toString();
     const QVariant tag = index.data(FileTableModel::TagColorRole);
     const QVariant nameColor = index.data(FileTableModel::NameColorRole);
-    painter->setFont(body);
-    const QFontMetrics metrics(body);
     if (tag.isValid()) {
-        const int available = cell.width() - 2 * kCapsuleInsetX;
-        const QString shown = metrics.elidedText(name, Qt::ElideMiddle, std::max(0, available));
-        const int width = metrics.horizontalAdvance(shown) + 2 * kCapsuleInsetX;
-        const int height = metrics.height() + 2 * kCapsuleInsetY;
+        const int available = std::max(0, cell.width() - 2 * kCapsuleInsetX);
+        const QStaticText &shown = m_texts.line(name, body, available, Qt::ElideMiddle);
+        const int width = qRound(shown.size().width()) + 2 * kCapsuleInsetX;
+        const int height = QFontMetrics(body).height() + 2 * kCapsuleInsetY;
         const QRectF capsule(cell.left(), cell.center().y() - height / 2.0 + 0.5, width, height);
         painter->setPen(Qt::NoPen);
         painter->setBrush(tag.value<QColor>());
         painter->drawRoundedRect(capsule, kCapsuleRadius, kCapsuleRadius);
         painter->setPen(nameColor.value<QColor>());
-        painter->drawText(capsule, Qt::AlignCenter, shown);
+        ShapedTextCache::draw(*painter, capsule.toAlignedRect(), Qt::AlignHCenter, shown, body);
     } else {
         painter->setPen(nameColor.isValid() ? nameColor.value<QColor>() : textColor);
-        painter->drawText(cell, Qt::AlignVCenter | Qt::AlignLeft,
-                          metrics.elidedText(name, Qt::ElideMiddle, cell.width()));
+        m_texts.draw(*painter, cell, Qt::AlignLeft, name, body, Qt::ElideMiddle);
     }
     painter->restore();
 }

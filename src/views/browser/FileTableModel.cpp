@@ -44,7 +44,7 @@ FileTableModel::FileTableModel(Navigator &navigator, AppSettingsStore &appSettin
     , m_language(language)
 {
     connect(&m_navigator, &Navigator::itemsChanged, this, &FileTableModel::rebuild);
-    connect(&m_navigator, &Navigator::filterQueryChanged, this, &FileTableModel::rebuild);
+    connect(&m_navigator, &Navigator::filterQueryChanged, this, &FileTableModel::refilter);
     connect(&m_navigator, &Navigator::currentPathChanged, this, &FileTableModel::rebuild);
     connect(&m_navigator, &Navigator::loadErrorChanged, this, &FileTableModel::rebuild);
     connect(&m_navigator, &Navigator::localSettingsChanged, this, [this] {
@@ -111,15 +111,13 @@ std::optional<int> FileTableModel::columnOf(const QString &id)
 void FileTableModel::rebuild()
 {
     beginResetModel();
-    // The rows replaced are freed on a pool thread: 100,000 items would hold
-    // up the window for milliseconds.
-    QThreadPool::globalInstance()->start(
-        [display = std::exchange(m_display, {}), sections = std::exchange(m_sections, {})] {});
+    DisplayList replaced = std::exchange(m_display, {});
+    QList<FileGroup::Section> replacedSections = std::exchange(m_sections, {});
     const GroupKey group = m_viewOptions ? m_viewOptions->options().groupKey : GroupKey::none;
     m_groupKey = group;
     m_grouped = group != GroupKey::none;
     m_rows.clear();
-    m_rowAtPosition.reset();
+    m_rowAtPositionValid = false;
     if (!m_grouped) {
         m_display = m_navigator.view().displayList();
     } else {
@@ -138,7 +136,47 @@ void FileTableModel::rebuild()
         }
     }
     endResetModel();
+    // The rows of a listing replaced are freed on a pool thread: its last
+    // 100,000 items would hold up the window for milliseconds. Rows of the
+    // same listing (a keystroke of the filter) are a list of integers, freed
+    // here sooner than a pool thread wakes.
+    if (replaced.listing().constData() != m_display.listing().constData()) {
+        QThreadPool::globalInstance()->start(
+            [display = std::move(replaced), sections = std::move(replacedSections)] {});
+    }
     Q_EMIT groupHeaderRowsChanged(headerRows());
+}
+
+void FileTableModel::refilter()
+{
+    // Ungrouped, a new filter shows the same listing's items in other rows
+    // and in another number of them: a change of layout (rows sorted), which
+    // the column header ignores, says so. A reset would have the header drawn
+    // again, gradients and all, on every keystroke.
+    const bool grouped = m_viewOptions && m_viewOptions->options().groupKey != GroupKey::none;
+    if (m_grouped || grouped
+        || m_display.listing().constData() != m_navigator.items().constData()) {
+        rebuild();
+        return;
+    }
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The table's current index and selection follow their items.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::optional<qsizetype>> positions;
+    positions.reserve(std::size_t(before.size()));
+    for (const QModelIndex &each : before)
+        positions.push_back(positionAt(each.row()));
+    const DisplayList replaced = std::exchange(m_display, m_navigator.view().displayList());
+    m_rowAtPositionValid = false;
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const std::optional<qsizetype> position = positions[std::size_t(i)];
+        const std::optional<int> row = position ? rowAtPosition(*position) : std::nullopt;
+        after.append(row ? index(*row, before.at(i).column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void FileTableModel::rowsLookChanged()
@@ -208,17 +246,22 @@ std::optional<int> FileTableModel::rowOf(const QString &id) const
         return std::nullopt;
     }
     const std::optional<qsizetype> position = m_navigator.positionOf(id);
-    if (!position)
-        return std::nullopt;
-    if (!m_rowAtPosition) {
-        std::vector<qint32> rows(std::size_t(listing.size()), -1);
+    return position ? rowAtPosition(*position) : std::nullopt;
+}
+
+std::optional<int> FileTableModel::rowAtPosition(qsizetype position) const
+{
+    if (!m_rowAtPositionValid) {
+        m_rowAtPosition.assign(std::size_t(m_display.listing().size()), -1);
         for (int row = rowCount() - 1; row >= 0; --row) {
             if (const std::optional<qsizetype> at = positionAt(row))
-                rows[std::size_t(*at)] = row;  // going up, the first row wins
+                m_rowAtPosition[std::size_t(*at)] = row;  // going up, the first row wins
         }
-        m_rowAtPosition = std::move(rows);
+        m_rowAtPositionValid = true;
     }
-    const qint32 row = (*m_rowAtPosition)[std::size_t(*position)];
+    if (position < 0 || std::size_t(position) >= m_rowAtPosition.size())
+        return std::nullopt;
+    const qint32 row = m_rowAtPosition[std::size_t(position)];
     return row < 0 ? std::nullopt : std::optional<int>(row);
 }
 

@@ -88,6 +88,11 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    // The filter changed: the same listing's items in other rows.
+    void refilter();
+    // The row showing the item at `position` in the listing; none when no
+    // row shows it.
+    std::optional<int> rowAtPosition(qsizetype position) const;
     // The position in the listing of the item a row shows; none for a
     // header row or a row outside the table.
     std::optional<qsizetype> positionAt(int row) const;
@@ -127,6 +132,10 @@ private:
         qint32 item;
     };
     std::vector<Row> m_rows;
-    // Per position in the listing, the row showing it; -1 for none.
-    mutable std::optional<std::vector<qint32>> m_rowAtPosition;
+    // Per position in the listing, the row showing it, -1 for none; valid
+    // until the rows change. The memory is kept: a keystroke of the filter
+    // that needs it again then writes 100,000 integers instead of faulting
+    // in fresh pages for them.
+    mutable std::vector<qint32> m_rowAtPosition;
+    mutable bool m_rowAtPositionValid = false;
 };

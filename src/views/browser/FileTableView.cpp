@@ -6,6 +6,7 @@
 #include "services/stores/TagStore.h"
 #include "state/app/ViewOptionsStore.h"
 #include "state/navigation/Navigator.h"
+#include "views/browser/FileDetailDelegate.h"
 #include "views/browser/FileNameDelegate.h"
 #include "views/browser/FileTableModel.h"
 #include "views/browser/TableScrollAnchor.h"
@@ -54,7 +55,13 @@ FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings
     // several milliseconds a frame. A selection model of its own, always
     // empty, answers at once.
     horizontalHeader()->setSelectionModel(new QItemSelectionModel(m_model, horizontalHeader()));
-    setItemDelegateForColumn(FileTableModel::nameColumn, new FileNameDelegate(this));
+    // The model changes its layout only to move rows (a keystroke of the
+    // filter); the column header would still lay itself out and be drawn
+    // again each time, gradients and all.
+    disconnect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, horizontalHeader(), nullptr);
+    disconnect(m_model, &QAbstractItemModel::layoutChanged, horizontalHeader(), nullptr);
+    setItemDelegate(new FileDetailDelegate(m_texts, this));
+    setItemDelegateForColumn(FileTableModel::nameColumn, new FileNameDelegate(m_texts, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -82,14 +89,16 @@ FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FileTableView::onTableSelectionChanged);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+    const auto rowsChanged = [this] {
         m_shownSelection.clear();
         syncSelectionFromNavigator();
         syncCursorFromNavigator();
         updateLoadErrorView();
         if (m_followPending)
             followCursor();  // the listing that holds the cursor item arrived
-    });
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, rowsChanged);
     connect(m_model, &FileTableModel::groupHeaderRowsChanged, this,
             &FileTableView::applyGroupSpans);
     connect(&m_navigator, &Navigator::selectionIDsChanged, this,

@@ -3,6 +3,7 @@
 #include "model/files/SortKey.h"
 #include "model/keys/KeyCommand.h"
 #include "views/browser/ColumnLayout.h"
+#include "views/browser/ShapedTextCache.h"
 
 #include <QPointer>
 #include <QSet>
@@ -148,6 +149,8 @@ private:
     LanguageEnvironment &m_language;
     FullDiskAccessCoordinator &m_fullDiskAccess;
     FileTableModel *m_model;
+    // The cells' text, laid out once for both delegates.
+    ShapedTextCache m_texts;
     TableScrollAnchor *m_anchor;
     QPointer<QWidget> m_scrollAnchor;
     bool m_followPending = false;

@@ -258,6 +258,66 @@ TEST_F(FileTableViewTest, SelectingEveryFilteredItemSelectsOnlyThose)
                               path(QStringLiteral("c.txt"))}));
 }
 
+struct FilterKeystrokeCase : LabeledRow {
+    QStringList selected;  // before the keystroke, with the cursor on the last
+    QString query;
+    QStringList rows;
+};
+
+class FilterKeystrokeTest
+    : public FileTableViewTest
+    , public testing::WithParamInterface<FilterKeystrokeCase> { };
+
+// The rows move under a selection without the table being reset: the table
+// must not keep rows selected, or a current row, that the navigator let go.
+TEST_P(FilterKeystrokeTest, LeavesTheTableWithTheNewRowsAndNothingSelected)
+{
+    const FilterKeystrokeCase &c = GetParam();
+    navigator().setFilterQuery(QStringLiteral("t"));
+    QSet<QString> selection;
+    for (const QString &name : c.selected)
+        selection.insert(path(name));
+    navigator().view().setSelection(selection);
+    putCursorOn(c.selected.last());
+    ASSERT_EQ(selectedNames().size(), c.selected.size());
+
+    navigator().setFilterQuery(c.query);
+    EXPECT_EQ(rows(), c.rows);
+    EXPECT_TRUE(selectedNames().isEmpty());
+    EXPECT_FALSE(table().currentIndex().isValid());
+    for (int row = 0; row < model().rowCount(); ++row)
+        EXPECT_EQ(model().index(row, 0).data(FileTableModel::ItemIdRole), path(c.rows.at(row)));
+
+    // Without a cursor the first Down starts at the top.
+    press(Qt::Key_Down);
+    EXPECT_EQ(cursor(), path(c.rows.first()));
+    EXPECT_EQ(selectedNames(), QStringList {c.rows.first()});
+    EXPECT_EQ(table().currentIndex().row(), 0);
+}
+
+// Filtered by "t": a.txt, beta, c.txt.
+INSTANTIATE_TEST_SUITE_P(
+    Keystrokes, FilterKeystrokeTest,
+    testing::Values(FilterKeystrokeCase {{"typedOnItemStays"},
+                                         {QStringLiteral("c.txt")},
+                                         QStringLiteral("tx"),
+                                         {QStringLiteral("a.txt"), QStringLiteral("c.txt")}},
+                    FilterKeystrokeCase {{"typedOnItemGoes"},
+                                         {QStringLiteral("beta")},
+                                         QStringLiteral("tx"),
+                                         {QStringLiteral("a.txt"), QStringLiteral("c.txt")}},
+                    FilterKeystrokeCase {{"clearedSelectionOfSeveral"},
+                                         {QStringLiteral("beta"), QStringLiteral("c.txt")},
+                                         QString(),
+                                         {QStringLiteral("a.txt"), QStringLiteral("alpha"),
+                                          QStringLiteral("b.md"), QStringLiteral("beta"),
+                                          QStringLiteral("c.txt")}},
+                    FilterKeystrokeCase {{"onlyAnotherStays"},
+                                         {QStringLiteral("a.txt")},
+                                         QStringLiteral("ta"),
+                                         {QStringLiteral("beta")}}),
+    rowName);
+
 TEST_F(FileTableViewTest, ARightPressDoesNotSelect)
 {
     navigator().view().select(path(QStringLiteral("a.txt")));

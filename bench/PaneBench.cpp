@@ -280,13 +280,22 @@ int main(int argc, char **argv)
 
     Pane pane(empty.path());
     print("load_ms", loadMilliseconds(pane, folder.path(), empty.path()));
+    // The rows' first painting is the load's, not the first keystroke's.
+    settle();
 
     std::vector<double> keystrokes;
     std::vector<double> keystrokesProcessor;
     for (const char *query : {"r", "re", "rep", "repo", "rep", "re", "r", ""}) {
+        // Until the table has painted the new rows: the window's repaint
+        // comes on its own timer, which one turn of the event loop may not
+        // reach, and would then be counted in the next keystroke.
+        PaintWatch painted(pane.table().viewport());
+        painted.armed = true;
         const double processorBefore = threadProcessorMs();
-        keystrokes.push_back(
-            timed([&] { pane.navigator().setFilterQuery(QString::fromUtf8(query)); }));
+        const auto start = SteadyClock::now();
+        pane.navigator().setFilterQuery(QString::fromUtf8(query));
+        waitFor([&] { return painted.paintedAt.has_value(); }, "the filtered rows painted");
+        keystrokes.push_back(msSince(start));
         keystrokesProcessor.push_back(threadProcessorMs() - processorBefore);
     }
     print("filter_keystroke_ms", worst(keystrokes));

@@ -74,22 +74,6 @@ void runUntil(SteadyClock::time_point until)
     waitFor([&] { return !end.isActive(); }, "the pause between two keys");
 }
 
-// Notes when the watched widget paints.
-class PaintWatch final : public QObject {
-public:
-    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
-    std::optional<SteadyClock::time_point> paintedAt;
-    bool armed = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (armed && !paintedAt && event->type() == QEvent::Paint)
-            paintedAt = SteadyClock::now();
-        return false;
-    }
-};
-
 // The file search as the program builds it, its index filled with the
 // synthetic home folder before it starts, so that start-up's crawl of an
 // empty root finds nothing more and declares the index ready.

@@ -3,8 +3,11 @@
 // Timing a window's steps for the benchmarks that drive widgets: a step and
 // the painting it causes, and the figures printed as "name<TAB>value".
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace widgetTiming {
@@ -64,6 +68,31 @@ inline double timed(const std::function<void()> &step)
     step();
     QCoreApplication::processEvents();
     return msSince(start);
+}
+
+// Notes when the watched widget paints.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+    std::optional<SteadyClock::time_point> paintedAt;
+    bool armed = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (armed && !paintedAt && event->type() == QEvent::Paint)
+            paintedAt = SteadyClock::now();
+        return false;
+    }
+};
+
+// Lets the event loop work off what a step left queued (a relayout that
+// asks for a repaint, a timer of no delay), for a bounded number of turns:
+// the step that follows is then measured with its own work only.
+inline void settle()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    for (int turn = 0; turn < 50 && dispatcher->processEvents(QEventLoop::AllEvents); ++turn) { }
 }
 
 // Lets the event loop run until `done` holds, sleeping only while nothing

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QTransform>
 
+#include <memory>
+
 ShapedTextCache::Lines &ShapedTextCache::linesOf(const QFont &font)
 {
     // Copies of one font share their data, so the comparison is quick.
@@ -26,12 +28,18 @@ const QStaticText &ShapedTextCache::line(const QString &text, const QFont &font,
     Key key {text, mode == Qt::ElideNone ? -1 : width, mode};
     if (const QStaticText *kept = lines.lines.object(key))
         return *kept;
-    const QString shown
-        = mode == Qt::ElideNone ? text : QFontMetrics(font).elidedText(text, mode, width);
-    auto made = new QStaticText(shown);
-    made->setTextFormat(Qt::PlainText);
-    made->prepare(QTransform(), font);
-    lines.lines.insert(key, made);
+    const auto laidOut = [&font](const QString &shown) {
+        auto made = std::make_unique<QStaticText>(shown);
+        made->setTextFormat(Qt::PlainText);
+        made->prepare(QTransform(), font);
+        return made;
+    };
+    // Most texts fit: laid out once, they need no eliding, which would
+    // shape them a second time to find that out.
+    std::unique_ptr<QStaticText> made = laidOut(text);
+    if (mode != Qt::ElideNone && made->size().width() > width)
+        made = laidOut(QFontMetrics(font).elidedText(text, mode, width));
+    lines.lines.insert(key, made.release());
     // The cache holds at least one line, so the one just made is still there.
     return *lines.lines.object(key);
 }

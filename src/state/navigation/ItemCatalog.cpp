@@ -16,13 +16,15 @@ namespace {
 // The score of a position the filter does not match.
 constexpr qint32 kNoMatch = std::numeric_limits<qint32>::min();
 
-// [0, count) in a few slices for the thread pool; one for a small count.
+// [0, count) in slices for the thread pool; one for a small count. Three
+// slices a thread or so: on a busy machine a thread that is not scheduled
+// then holds up the keystroke by one small slice, not by an eighth of it.
 std::vector<std::pair<qsizetype, qsizetype>> chunksOf(qsizetype count)
 {
-    constexpr qsizetype kMinimumChunk = 8192;
+    constexpr qsizetype kMinimumChunk = 4096;
     if (count < 2 * kMinimumChunk)
         return {{0, count}};
-    const qsizetype chunks = std::min<qsizetype>(count / kMinimumChunk, 8);
+    const qsizetype chunks = std::min<qsizetype>(count / kMinimumChunk, 24);
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
     for (qsizetype c = 0; c < chunks; ++c)
         ranges.emplace_back(count * c / chunks, count * (c + 1) / chunks);

@@ -866,26 +866,29 @@ std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView fold
     SplitSearch split(*this, folded, limit, slots);
     PollSchedule polls(cancelled);
     Scan &lead = split.lead();
-    // Parts small enough to share out evenly; a part of the entries never
+    // About eight parts a thread, so that a thread that starts late or is
+    // held up leaves its share to the others; a part of the candidates never
     // spans more than one poll.
-    const qint64 entriesPerPart = std::clamp<qint64>(m_split.smallestPart, 64, kCancelInterval);
-    const qint64 namesPerPart = 2 * entriesPerPart;
+    const auto partOf = [slots](qint64 items, qint64 largest) {
+        return std::clamp<qint64>(items / (slots * 8), 64, largest);
+    };
     // Runs `match(scan, begin, end)` over the parts of the names [0, names).
     const auto matchInParts = [&](qint64 names, auto match) {
-        split.forEachPart(SplitSearch::partsOf(names, namesPerPart), nullptr,
-                          [&](Scan &scan, qint32 part) {
-                              const qint64 begin = part * namesPerPart;
-                              match(scan, begin, std::min(names, begin + namesPerPart));
-                              return qint64(0);
-                          });
+        const qint64 size = partOf(names, 2 * kCancelInterval);
+        split.forEachPart(SplitSearch::partsOf(names, size), nullptr, [&](Scan &scan, qint32 part) {
+            const qint64 begin = part * size;
+            match(scan, begin, std::min(names, begin + size));
+            return qint64(0);
+        });
     };
     // Sweeps every entry in parts; `candidates` tells whether the poll
     // schedule counts the candidates (a memo kept by name) or the entries.
     const auto sweepInParts = [&](bool candidates) {
+        const qint64 size = partOf(count, kCancelInterval);
         return split.forEachPart(
-            SplitSearch::partsOf(count, entriesPerPart), &polls, [&](Scan &scan, qint32 part) {
-                const auto first = qint32(part * entriesPerPart);
-                const auto last = qint32(std::min<qint64>(count, first + entriesPerPart));
+            SplitSearch::partsOf(count, size), &polls, [&](Scan &scan, qint32 part) {
+                const auto first = qint32(part * size);
+                const auto last = qint32(std::min<qint64>(count, first + size));
                 const qint64 examined = split.sweep(scan, part, first, last);
                 return candidates ? examined : qint64(last - first);
             });
@@ -916,11 +919,11 @@ std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView fold
                 scan.matchListedNames(std::size_t(begin), std::size_t(end), &listed);
             });
         }
-        done = split.forEachPart(SplitSearch::partsOf(qint64(ids.size()), entriesPerPart), &polls,
+        const qint64 size = partOf(qint64(ids.size()), kCancelInterval);
+        done = split.forEachPart(SplitSearch::partsOf(qint64(ids.size()), size), &polls,
                                  [&](Scan &scan, qint32 part) {
-                                     const qint64 first = part * entriesPerPart;
-                                     const qint64 last
-                                         = std::min(qint64(ids.size()), first + entriesPerPart);
+                                     const qint64 first = part * size;
+                                     const qint64 last = std::min(qint64(ids.size()), first + size);
                                      scan.inPart(part, [&] {
                                          scan.remembered<false>(ids, first, last);
                                          return 0;

@@ -6,6 +6,8 @@
 #include "platform/files/SysError.h"
 #include "services/logging/Log.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kPrefix = QStringLiteral("operation-");
@@ -99,10 +101,9 @@ void FileOperationJournal::prepareInBackground()
 void FileOperationJournal::makeReady(const QString &path)
 {
     const std::lock_guard lock(m_mutex);
-    if (Slot *free = takeFreeSlot()) {
-        free->busy = false;
+    // A free slot is ready already.
+    if (std::ranges::any_of(m_slots, [](const std::unique_ptr<Slot> &slot) { return !slot->busy; }))
         return;
-    }
     try {
         addSlot(path).busy = false;
     } catch (const SysError &error) {

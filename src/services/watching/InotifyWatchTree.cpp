@@ -1,5 +1,6 @@
 #include "services/watching/InotifyWatchTree.h"
 
+#include "model/files/Paths.h"
 #include "platform/files/Subfolders.h"
 #include "platform/files/Utf8.h"
 
@@ -33,13 +34,6 @@ IndexChange rescanOf(const QString &path)
     return change;
 }
 
-QString joined(const QString &folder, QStringView name)
-{
-    if (folder.endsWith(u'/'))
-        return folder + name;
-    return folder + u'/' + name;
-}
-
 // Adds the entry `name` of the folder `folder` (decoded) as created; false
 // when it is left out.
 bool reportListed(const QString &folder, QByteArrayView name, bool isFolder,
@@ -51,7 +45,7 @@ bool reportListed(const QString &folder, QByteArrayView name, bool isFolder,
     if (!text)
         return false;
     IndexChange change;
-    change.path = joined(folder, *text);
+    change.path = appendingPathComponent(folder, *text);
     change.isDirectory = isFolder;
     change.created = true;
     listed.append(std::move(change));

@@ -15,11 +15,12 @@ namespace {
 // Used when the system's limit cannot be read: the kernel's historic default.
 constexpr int kFallbackUserWatches = 8192;
 
-// While a batch gathers, the records are read this often rather than as each
-// one arrives: waking for every record of a storm cost the watcher's thread
-// and the writer alike (the kernel wakes a waiting reader per record). The
-// kernel's queue (16,384 records by default) holds far more than a storm
-// makes in this time.
+// While a batch gathers and records keep coming, they are read this often
+// rather than as each one arrives: waking for every record of a storm cost
+// the watcher's thread and the writer alike (the kernel wakes a waiting
+// reader per record). The kernel's queue (16,384 records by default) holds
+// far more than a storm makes in this time. After a read that found nothing,
+// the thread waits for the next record or the batch's time instead.
 constexpr std::chrono::milliseconds kGatheringPause {1};
 
 quint64 wallClockNanoseconds()
@@ -59,11 +60,7 @@ public:
     {
         if (!m_thread.joinable())
             return;
-        {
-            std::lock_guard lock(m_pauseLock);
-            m_stopping = true;
-        }
-        m_pauseEnded.notify_all();
+        m_stopping = true;
         m_inotify->wake();
         m_thread.join();
     }
@@ -123,14 +120,22 @@ private:
         BatchTiming timing(m_latency);
         QList<IndexChange> gathered;
         quint64 latestEventId = 0;
+        bool storming = false;  // the last read found records
         while (!m_stopping) {
             std::optional<std::chrono::milliseconds> timeout;
             if (!gathered.isEmpty()) {
-                pause(std::min<std::chrono::steady_clock::duration>(
-                    kGatheringPause, timing.dueAt() - std::chrono::steady_clock::now()));
-                timeout = std::chrono::milliseconds(0);
+                const auto left = std::max<std::chrono::steady_clock::duration>(
+                    timing.dueAt() - std::chrono::steady_clock::now(), {});
+                if (storming) {
+                    std::this_thread::sleep_for(
+                        std::min<std::chrono::steady_clock::duration>(kGatheringPause, left));
+                    timeout = std::chrono::milliseconds(0);
+                } else {
+                    timeout = std::chrono::ceil<std::chrono::milliseconds>(left);
+                }
             }
             const QList<InotifyRecord> records = m_inotify->read(timeout);
+            storming = !records.isEmpty();
             if (m_stopping)
                 break;
             if (!records.isEmpty()) {
@@ -153,20 +158,11 @@ private:
         }
     }
 
-    // Waits for `duration`, or until the session stops.
-    void pause(std::chrono::steady_clock::duration duration)
-    {
-        std::unique_lock lock(m_pauseLock);
-        m_pauseEnded.wait_for(lock, duration, [this] { return m_stopping.load(); });
-    }
-
     const QStringList m_paths;
     const BatchHandler m_onBatch;
     const std::chrono::milliseconds m_latency;
     const std::unique_ptr<Inotify> m_inotify;
     std::atomic<bool> m_stopping = false;
-    std::mutex m_pauseLock;  // with the one below, ends a pause when stopping
-    std::condition_variable m_pauseEnded;
     quint64 m_lastEventId = 0;
 
     std::mutex m_lock;  // guards the three below (the tree once it is ready)

@@ -331,11 +331,9 @@ private:
         }
     }
 
-    bool mayStartWorker()
-    {
-        std::lock_guard lock(m_threadsMutex);
-        return m_workersStarted < workerCount();
-    }
+    // Asked after every folder: read without the lock, which startWorker
+    // takes to decide.
+    bool mayStartWorker() const { return m_workersStarted.load() < workerCount(); }
 
     // Starts one more worker, which takes the folders shared next; false
     // when all are running or the system gives no thread.
@@ -345,7 +343,7 @@ private:
         if (m_workersStarted == workerCount())
             return false;
         try {
-            m_threads.emplace_back([this, self = m_workersStarted] { work(self); });
+            m_threads.emplace_back([this, self = m_workersStarted.load()] { work(self); });
         } catch (const std::system_error &) {
             return false;  // the running workers go on alone
         }
@@ -377,9 +375,9 @@ private:
     std::atomic<qint64> m_pending {0};  // folders found and not yet listed
     std::atomic<bool> m_stopped {false};  // the consumer has gone
     std::atomic<int> m_idle {0};
-    std::mutex m_threadsMutex;  // guards the two below
+    std::mutex m_threadsMutex;  // guards the two below (written under it)
     std::vector<std::thread> m_threads;  // the workers after the first
-    int m_workersStarted = 1;
+    std::atomic<int> m_workersStarted = 1;
     std::mutex m_idleMutex;
     std::condition_variable m_wake;
 

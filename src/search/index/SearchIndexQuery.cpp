@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -954,18 +953,13 @@ std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView fold
 
 bool SearchIndex::makeGang()
 {
-    if (m_gang)
-        return true;
-    try {
-        m_gang = std::make_unique<WorkerGang>(m_split.threads - 1);
-    } catch (const std::system_error &error) {
-        // No threads to be had: every search runs on this one, as on a
-        // machine of one or two cores.
-        qWarning("The file search runs on one thread: %s", error.what());
+    if (!m_gang)
+        m_gang = WorkerGang::tryMake(m_split.threads - 1);
+    // No threads to be had: every search runs on this one, as on a machine
+    // of one or two cores.
+    if (!m_gang)
         m_split.threads = 1;
-        return false;
-    }
-    return true;
+    return m_gang != nullptr;
 }
 
 void SearchIndex::settleMemo() const

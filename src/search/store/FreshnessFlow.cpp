@@ -14,6 +14,7 @@
 #include "services/logging/Log.h"
 #include "services/scheduling/BackpressuredStreamIterator.h"
 #include "services/scheduling/Scheduler.h"
+#include "services/scheduling/WorkerGang.h"
 #include "services/watching/FreshnessWatching.h"
 
 #include <QCoroFuture>
@@ -23,8 +24,6 @@
 #include <algorithm>
 #include <deque>
 #include <span>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -80,29 +79,29 @@ QList<IndexChange> decided(const QList<IndexChange> &changes)
 
 // The same for a batch on its way in. A large batch of renames asks the file
 // system about every path; its parts are asked on a few threads at once (a
-// storm's batch of 70,000 renames took 300-700 ms on one).
-QList<IndexChange> decidedInParts(const QList<IndexChange> &changes, std::stop_token stop)
+// storm's batch of 70,000 renames took 300-700 ms on one). `gang` holds the
+// threads, made at the first such batch.
+QList<IndexChange> decidedInParts(const QList<IndexChange> &changes, std::stop_token stop,
+                                  std::unique_ptr<WorkerGang> &gang)
 {
     constexpr qsizetype partSize = 8192;
-    constexpr qsizetype maximumParts = 4;
-    const qsizetype parts = std::clamp<qsizetype>(changes.size() / partSize, 1, maximumParts);
+    constexpr int maximumParts = 4;
+    if (changes.size() < 2 * partSize)
+        return decided(changes.constData(), changes.constData() + changes.size(), stop);
+    if (!gang)
+        gang = WorkerGang::tryMake(maximumParts - 1);
+    const qsizetype parts
+        = std::clamp<qsizetype>(changes.size() / partSize, 1, gang ? gang->size() : 1);
     std::vector<QList<IndexChange>> results(static_cast<std::size_t>(parts));
-    const auto decidePart = [&](qsizetype part) {
+    const auto decidePart = [&](int part) {
         const IndexChange *begin = changes.constData() + changes.size() * part / parts;
         const IndexChange *end = changes.constData() + changes.size() * (part + 1) / parts;
         results[std::size_t(part)] = decided(begin, end, stop);
     };
-    std::vector<std::thread> helpers;
-    for (qsizetype part = 1; part < parts; ++part) {
-        try {
-            helpers.emplace_back(decidePart, part);
-        } catch (const std::system_error &) {
-            decidePart(part);  // no thread to be had: this one asks
-        }
-    }
-    decidePart(0);
-    for (std::thread &helper : helpers)
-        helper.join();
+    if (gang)
+        gang->run(int(parts), decidePart);
+    else
+        decidePart(0);
     QList<IndexChange> all = std::move(results.front());
     for (std::size_t part = 1; part < results.size(); ++part)
         all.append(std::move(results[part]));
@@ -237,10 +236,11 @@ void FreshnessFlow::receiveBatch(QList<IndexChange> changes, quint64 latestEvent
     // What exists is looked up at once, on a worker: a large batch of
     // renames asks the file system about every path, which took the GUI
     // thread for half a second, and the batch's turn may be far off.
-    auto checked = std::make_shared<QCoro::Task<QList<IndexChange>>>(handedOver(
-        m_existenceChecks.run([changes = std::move(changes), stop = m_context->ending()] {
-            return decidedInParts(changes, stop);
-        })));
+    auto checked
+        = std::make_shared<QCoro::Task<QList<IndexChange>>>(handedOver(m_existenceChecks.run(
+            [changes = std::move(changes), stop = m_context->ending(), gang = m_checkingGang] {
+                return decidedInParts(changes, stop, *gang);
+            })));
     queue([this, checked, latestEventId] { return applyBatch(checked, latestEventId); });
 }
 

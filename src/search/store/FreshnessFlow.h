@@ -6,6 +6,7 @@
 #include "search/store/TaskHandle.h"
 #include "search/store/WriteBehind.h"
 #include "services/scheduling/SerialExecutor.h"
+#include "services/scheduling/WorkerGang.h"
 
 #include <QCoroTask>
 #include <QFuture>
@@ -139,6 +140,9 @@ private:
     // again at the next checkpoint or sweep.
     bool m_someFoldersUnwatched = false;
     bool m_unwatchedKnown = true;
+    // Shares the look-ups of a large batch; used on the worker below only.
+    std::shared_ptr<std::unique_ptr<WorkerGang>> m_checkingGang
+        = std::make_shared<std::unique_ptr<WorkerGang>>();
     // Looks up what exists for the batches as they arrive. Last: it ends
     // (running what is queued, which stops early once the store has ended)
     // before anything else of the flow goes.

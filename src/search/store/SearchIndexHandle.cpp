@@ -58,13 +58,6 @@ SearchIndexHandle::Handover SearchIndexHandle::handOverChanges(QList<IndexChange
     return {std::move(index), std::move(rows)};
 }
 
-QCoro::Task<> SearchIndexHandle::applyChanges(QList<IndexChange> changes)
-{
-    Handover handover = handOverChanges(std::move(changes));
-    co_await std::move(handover.index);
-    co_await std::move(handover.rows);
-}
-
 QCoro::Task<> SearchIndexHandle::makeChangesAgain(QList<IndexEdit> edits)
 {
     std::vector<QCoro::Task<>> steps;

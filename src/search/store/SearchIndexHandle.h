@@ -84,8 +84,6 @@ public:
         QCoro::Task<> rows;
     };
     Handover handOverChanges(QList<IndexChange> changes);
-    // Makes file-system changes on the index and on the database's rows.
-    QCoro::Task<> applyChanges(QList<IndexChange> changes);
     // Makes `edits` again on the index in use and in the database, after a
     // crawl that may have written over them. Every step is handed over
     // before the first wait, so a change made meanwhile comes after them.

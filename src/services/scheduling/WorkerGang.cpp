@@ -1,5 +1,9 @@
 #include "services/scheduling/WorkerGang.h"
 
+#include <QtGlobal>
+
+#include <system_error>
+
 WorkerGang::WorkerGang(int helpers)
 {
     m_threads.reserve(std::size_t(std::max(helpers, 0)));
@@ -11,6 +15,16 @@ WorkerGang::WorkerGang(int helpers)
         // started so far must end here.
         stop();
         throw;
+    }
+}
+
+std::unique_ptr<WorkerGang> WorkerGang::tryMake(int helpers)
+{
+    try {
+        return std::make_unique<WorkerGang>(helpers);
+    } catch (const std::system_error &error) {
+        qWarning("No threads to share the work: %s", error.what());
+        return nullptr;
     }
 }
 

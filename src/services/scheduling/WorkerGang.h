@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,6 +23,10 @@ public:
     // the system gives no more threads.
     explicit WorkerGang(int helpers);
     ~WorkerGang();
+
+    // A gang of `helpers` threads, or none when the system gives no threads:
+    // the work then stays on the caller's thread.
+    static std::unique_ptr<WorkerGang> tryMake(int helpers);
 
     WorkerGang(const WorkerGang &) = delete;
     WorkerGang &operator=(const WorkerGang &) = delete;

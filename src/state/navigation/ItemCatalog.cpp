@@ -31,14 +31,13 @@ std::vector<std::pair<qsizetype, qsizetype>> chunksOf(qsizetype count)
     return ranges;
 }
 
-// Runs `work(chunk, begin, end)` over the slices of chunksOf(count) on the
-// thread pool and waits; a single slice stays on the calling thread.
+// Runs `work(chunk, begin, end)` over the slices `ranges` (of chunksOf) on
+// the thread pool and waits; a single slice stays on the calling thread.
 template<typename Work>
-void forEachChunk(qsizetype count, const Work &work)
+void forEachChunk(const std::vector<std::pair<qsizetype, qsizetype>> &ranges, const Work &work)
 {
-    const std::vector<std::pair<qsizetype, qsizetype>> ranges = chunksOf(count);
     if (ranges.size() == 1) {
-        work(std::size_t(0), qsizetype(0), count);
+        work(std::size_t(0), ranges.front().first, ranges.front().second);
         return;
     }
     QtConcurrent::blockingMap(ranges, [&](const std::pair<qsizetype, qsizetype> &range) {
@@ -175,6 +174,7 @@ ItemCatalog ItemCatalog::sortingCopy() const
     copy.m_filterNames = m_filterNames;
     copy.m_ranks = m_ranks;
     copy.m_ascendingOrders = m_ascendingOrders;
+    copy.m_orderBin = m_orderBin;
     return copy;
 }
 
@@ -197,6 +197,8 @@ ItemCatalog ItemCatalog::patched(const QSet<QString> &removedIds,
     const qsizetype kept = items.size();
     items.append(added);
     ItemCatalog result(items);
+    // The memory of display orders serves the next listing of the folder.
+    result.m_orderBin = m_orderBin;
 
     // Each key's first item stays first when every key was an item's own;
     // an added item is first only with a key of its own.
@@ -354,9 +356,10 @@ const ItemCatalog::FilterNames &ItemCatalog::filterNames() const
         // prepares the catalog), so that a keystroke of the filter walks
         // lower-cased names instead of case-mapping 100,000 names again.
         const qsizetype count = m_items.size();
-        std::vector<FuzzyMatcher::Candidates> parts(chunksOf(count).size());
+        const std::vector<std::pair<qsizetype, qsizetype>> chunks = chunksOf(count);
+        std::vector<FuzzyMatcher::Candidates> parts(chunks.size());
         FilterNames names {{}, std::vector<QString>(std::size_t(count))};
-        forEachChunk(count, [&](std::size_t chunk, qsizetype begin, qsizetype end) {
+        forEachChunk(chunks, [&](std::size_t chunk, qsizetype begin, qsizetype end) {
             parts[chunk].reserve(end - begin);
             for (qsizetype i = begin; i < end; ++i) {
                 const QString &name = m_items.at(i).name;
@@ -480,16 +483,18 @@ qsizetype ItemCatalog::scoreMatches(const QString &query, const FilterResult *wi
     }
     const FuzzyMatcher::Query prepared(query);
     const FuzzyMatcher::Candidates &names = filterNames().candidates;
+    // Scores one name; whether it matches.
+    const auto scoreOne = [&](qsizetype position) {
+        const std::optional<qint64> score = prepared.score(names, position);
+        // The matcher counts its scores in 32 bits.
+        scores[std::size_t(position)] = score ? qint32(*score) : kNoMatch;
+        return score.has_value();
+    };
     const auto scoreRange = [&](qsizetype begin, qsizetype end) {
         qsizetype matches = 0;
         for (qsizetype position = begin; position < end; ++position) {
-            qint32 &slot = scores[std::size_t(position)];
-            if (within && slot == kNoMatch)
-                continue;
-            const std::optional<qint64> score = prepared.score(names, position);
-            // The matcher counts its scores in 32 bits.
-            slot = score ? qint32(*score) : kNoMatch;
-            matches += score ? 1 : 0;
+            if (!within || scores[std::size_t(position)] != kNoMatch)
+                matches += scoreOne(position) ? 1 : 0;
         }
         return matches;
     };
@@ -500,10 +505,18 @@ qsizetype ItemCatalog::scoreMatches(const QString &query, const FilterResult *wi
     // each, so 15,000 of them took 3 ms on one thread.
     constexpr qsizetype kWorthThreads = 2048;
     const qsizetype count = within ? qsizetype(within->order->size()) : m_items.size();
-    if (count < kWorthThreads || chunksOf(m_items.size()).size() == 1)
+    if (within && count < kWorthThreads) {
+        // So few that walking the whole table for them would cost more.
+        qsizetype matches = 0;
+        for (const qint32 position : *within->order)
+            matches += scoreOne(position) ? 1 : 0;
+        return matches;
+    }
+    const std::vector<std::pair<qsizetype, qsizetype>> chunks = chunksOf(m_items.size());
+    if (count < kWorthThreads || chunks.size() == 1)
         return scoreRange(0, m_items.size());
-    std::vector<qsizetype> matchesInChunk(chunksOf(m_items.size()).size(), 0);
-    forEachChunk(m_items.size(), [&](std::size_t chunk, qsizetype begin, qsizetype end) {
+    std::vector<qsizetype> matchesInChunk(chunks.size(), 0);
+    forEachChunk(chunks, [&](std::size_t chunk, qsizetype begin, qsizetype end) {
         matchesInChunk[chunk] = scoreRange(begin, end);
     });
     return std::accumulate(matchesInChunk.cbegin(), matchesInChunk.cend(), qsizetype(0));

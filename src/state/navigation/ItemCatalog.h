@@ -48,12 +48,13 @@ public:
     std::optional<qsizetype> firstPositionWithKey(const QString &key) const;
 
     // What a patched catalog can be made from on another thread: the items,
-    // the lookup by key, the names for the matcher and the sort orders made
-    // so far. Cheap: all but the ranks (copied whole) are shared.
+    // the lookup by key, the names for the matcher, the sort orders made so
+    // far and the memory of display orders. Cheap: all but the ranks (copied whole) are shared.
     ItemCatalog sortingCopy() const;
     // This listing with the items whose ids are in `removedIds` left out and
-    // `added` appended, as a new catalog. The sort orders, the lookup by key
-    // and the names for the matcher this catalog has are carried over, the
+    // `added` appended, as a new catalog. The sort orders, the lookup by key,
+    // the memory of display orders and the names for the matcher this
+    // catalog has are carried over, the
     // added items placed into them, so the new catalog gets them without
     // collating or normalizing the whole listing again; the rest is built
     // when first used, as in any catalog.

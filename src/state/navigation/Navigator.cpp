@@ -96,8 +96,12 @@ void Navigator::setSearchActive(bool active)
 void Navigator::setFilterQuery(const QString &query)
 {
     // The cursor may now be filtered out; the marks are a separate choice.
-    if (assignIfChanged(m_filterQuery, query, &Navigator::filterQueryChanged))
-        m_view->select(std::nullopt);
+    // Dropped first, so that the rows of the new query have no cursor or
+    // selection to carry over.
+    if (query == m_filterQuery)
+        return;
+    m_view->select(std::nullopt);
+    assignIfChanged(m_filterQuery, query, &Navigator::filterQueryChanged);
 }
 
 void Navigator::setHistory(const QStringList &history, int index)

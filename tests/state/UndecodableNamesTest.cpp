@@ -131,4 +131,18 @@ TEST_F(TwinNamesInATab, OpeningOrCopyingThePathOfTheUndecodableOneIsRefused)
     EXPECT_EQ(clipboard.copied, QStringList {twins.valid()});
 }
 
+// Shown at a path that is not valid UTF-8 (its listing refused), with no item
+// under the cursor: the path of the place itself is not copied either.
+TEST_F(TwinNamesInATab, ThePathOfAnUndecodablePlaceIsNotCopied)
+{
+    active().navigate(twins.undecodable());
+    awaitListings();
+    ASSERT_EQ(active().currentPath(), twins.undecodable());
+    ASSERT_FALSE(active().view().cursorItem());
+    QSignalSpy refused(&active(), &Navigator::undecodableItemRefused);
+    active().copyPath();
+    EXPECT_TRUE(clipboard.copied.isEmpty());
+    EXPECT_EQ(refused.size(), 1);
+}
+
 }  // namespace

@@ -366,10 +366,8 @@ void Navigator::copyPath()
     const std::optional<FileItem> item = m_view->cursorItem();
     if (markedItemIDs().size() >= 2)
         copyMarkedPaths();
-    else if (!item)
-        m_clipboard.copy(m_currentPath);
-    else if (!refusesUndecodable({item->url}))
-        m_clipboard.copy(item->url);
+    else if (const QString path = item ? item->url : m_currentPath; !refusesUndecodable({path}))
+        m_clipboard.copy(path);
 }
 
 void Navigator::copyMarkedPaths()

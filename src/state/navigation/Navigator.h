@@ -167,6 +167,11 @@ public:
     // in a copied path: the other program would reach another item, or none.
     // Such an item makes these actions do nothing but emit
     // undecodableItemRefused.
+    //
+    // The gate of every action that hands paths to another program, the
+    // clipboard or the bookmarks: true, having emitted undecodableItemRefused,
+    // when one of `paths` is not valid UTF-8.
+    bool refusesUndecodable(const QStringList &paths);
     // The cursor folder, else currentPath.
     QString terminalDirectory() const;
     // The cursor folder, the cursor file's folder, else currentPath.
@@ -212,7 +217,6 @@ private:
     void keepCursorForLaterListing(const std::optional<QString> &cursorBefore);
     void enterHistoryEntry(int index);
     void leaveFolderView();
-    bool refusesUndecodable(const QStringList &paths);
     void recordVisit();
     void storeFolderSettings(const FolderSettings &settings);
     // Lists the folder in the background once control returns to the event

@@ -237,10 +237,16 @@ QMenu *AddressBarView::segmentMenu(const BreadcrumbSegment &segment, QWidget *pa
     connect(menu->addAction(m_language.text(QStringLiteral("sidebar.newTab"))), &QAction::triggered,
             this, [this, url] { m_appState.addTab(url); });
     connect(menu->addAction(m_language.text(QStringLiteral("content.menu.copyPath"))),
-            &QAction::triggered, this, [this, url] { m_navigator.clipboard().copy(url); });
+            &QAction::triggered, this, [this, url] {
+                if (!m_navigator.refusesUndecodable({url}))
+                    m_navigator.clipboard().copy(url);
+            });
     menu->addSeparator();
     connect(menu->addAction(m_language.text(QStringLiteral("nav.addBookmark"))),
-            &QAction::triggered, this, [this, url] { m_bookmarks.add(url); });
+            &QAction::triggered, this, [this, url] {
+                if (!m_navigator.refusesUndecodable({url}))
+                    m_bookmarks.add(url);
+            });
     return menu;
 }
 

@@ -283,7 +283,7 @@ void ContentView::dispatch(const KeyCommand &command)
         m_navigator.setSearchActive(true);
         break;
     case C::addBookmark:
-        if (refusesUndecodable(m_navigator.terminalDirectory()))
+        if (m_navigator.refusesUndecodable({m_navigator.terminalDirectory()}))
             break;
         m_bookmarks.add(m_navigator.terminalDirectory());
         Q_EMIT bookmarkAddedTokenChanged(++m_bookmarkAddedToken);
@@ -363,6 +363,8 @@ void ContentView::installPaletteDispatch()
 
 void ContentView::openInTerminal()
 {
+    if (m_navigator.refusesUndecodable({m_navigator.currentPath()}))
+        return;
     const AppSettings &settings = m_appSettings.settings();
     try {
         m_terminal.open(m_navigator.currentPath(), settings.terminalApp, settings.terminalOpenMode);
@@ -371,14 +373,6 @@ void ContentView::openInTerminal()
                QStringLiteral("Terminal error: ") + describe(error, m_environment.language),
                LogLevel::error);
     }
-}
-
-bool ContentView::refusesUndecodable(const QString &path)
-{
-    if (!NativeName::isUndecodable(path))
-        return false;
-    refuseUndecodableItem(path);
-    return true;
 }
 
 void ContentView::refuseUndecodableItem(const QString &path)
@@ -392,7 +386,7 @@ void ContentView::refuseUndecodableItem(const QString &path)
 
 void ContentView::sendToClaudeCode()
 {
-    if (refusesUndecodable(m_navigator.launchDirectory()))
+    if (m_navigator.refusesUndecodable({m_navigator.launchDirectory()}))
         return;
     try {
         m_terminal.openClaudeCode(m_navigator.launchDirectory());

@@ -148,8 +148,7 @@ protected:
 
 private:
     // Tells the user that the item at `path`, whose name is not valid UTF-8,
-    // was not opened, copied or handed on; true when so.
-    bool refusesUndecodable(const QString &path);
+    // was not opened, copied or handed on.
     void refuseUndecodableItem(const QString &path);
     // Lists the navigator's folder again; the result arrives after the
     // command that changed the folder has returned.

@@ -1,4 +1,5 @@
 #include "platform/files/LinuxFileOps.h"
+#include "model/files/Paths.h"
 #include "platform/files/LinuxTrash.h"
 #include "platform/files/NoReplaceRename.h"
 #include "platform/files/SysError.h"
@@ -47,11 +48,6 @@ int errorOf(const std::function<void()> &call)
 QByteArray native(const QString &path)
 {
     return path.toUtf8();
-}
-
-QString lastName(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 struct stat statOf(const QString &path)
@@ -310,8 +306,8 @@ TEST_F(LinuxFileOpsTest, TwinNamesAreTwoEntriesAndOnlyTheValidOneCanBeChanged)
     for (const DirectoryEntry &entry : ops.listFolder(tree.root()))
         byExactName.insert(entry.exactName, entry);
     ASSERT_EQ(byExactName.size(), 3);
-    const DirectoryEntry undecodable = byExactName.value(lastName(twins.undecodable()));
-    const DirectoryEntry valid = byExactName.value(lastName(twins.valid()));
+    const DirectoryEntry undecodable = byExactName.value(lastPathComponent(twins.undecodable()));
+    const DirectoryEntry valid = byExactName.value(lastPathComponent(twins.valid()));
     EXPECT_EQ(undecodable.name, "bad\uFFFD");  // both show alike ...
     EXPECT_EQ(valid.name, "bad\uFFFD");
     EXPECT_FALSE(undecodable.status.sameItemAs(valid.status));  // ... but are two files
@@ -324,7 +320,7 @@ TEST_F(LinuxFileOpsTest, TwinNamesAreTwoEntriesAndOnlyTheValidOneCanBeChanged)
     // Every change of the undecodable one is refused before it reaches the
     // file system: none may land on its twin.
     const QString bad = twins.undecodable();
-    const QString inside = tree.path("sub") + QLatin1Char('/') + lastName(bad);
+    const QString inside = tree.path("sub") + QLatin1Char('/') + lastPathComponent(bad);
     for (const auto &[label, call] : std::vector<std::pair<const char *, std::function<void()>>> {
              {"rename", [&] { ops.renameNoReplace(bad, tree.path("good")); }},
              {"renameOnto", [&] { ops.renameNoReplace(tree.path("sub"), bad + "x"); }},

@@ -329,8 +329,8 @@ TEST_F(FileSearchStoreStartUp, AQuitAsSoonAsTheIndexIsReadyStillStoresTheFigures
                     QCoreApplication::instance(), [this] { destroyStore(); }, Qt::QueuedConnection);
         });
     startUp();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !store; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(waitUntil([&] { return !store; }));
+    EXPECT_TRUE(waitUntil([&] {
         return metaValue("entryCount") != "(none)" && metaValue("nameExtent") != "(none)";
     }));
 }

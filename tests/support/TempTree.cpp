@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <ftw.h>
+
+#include <cstdio>
 #include <stdexcept>
 
 TempTree::TempTree(std::initializer_list<Entry> entries)
@@ -12,6 +15,19 @@ TempTree::TempTree(std::initializer_list<Entry> entries)
     if (!m_dir.isValid())
         throw std::runtime_error("TempTree: cannot create a temporary folder");
     add(entries);
+}
+
+TempTree::~TempTree()
+{
+    // By the bytes of each name, deepest first: QTemporaryDir leaves behind
+    // a name that is not valid UTF-8, and the folders above it.
+    ::nftw(
+        QFile::encodeName(m_root).constData(),
+        [](const char *path, const struct stat *, int, struct FTW *) {
+            ::remove(path);
+            return 0;  // on past what cannot go: QTemporaryDir tries again
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 void TempTree::add(const std::vector<Entry> &entries) const

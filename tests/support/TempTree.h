@@ -18,6 +18,9 @@ public:
     using Entry = std::pair<const char *, const char *>;
 
     TempTree(std::initializer_list<Entry> entries = {});
+    ~TempTree();
+    TempTree(const TempTree &) = delete;
+    TempTree &operator=(const TempTree &) = delete;
 
     // The root's absolute, standardized path.
     QString root() const { return m_root; }

@@ -65,3 +65,47 @@ TEST(WorkerGang, WithoutHelpersRunsOnTheCallerAlone)
     });
     EXPECT_EQ(runs, 1);
 }
+
+// Shared work: the threads take parts from one supply until none is left.
+// Every part runs once, a slot at most once a round and slot 0 always, on the
+// caller; helpers that come after the caller's own slot has returned find
+// nothing to do, and a round of every slot that follows still runs them all.
+TEST(WorkerGang, SharedPartsRunOnceEachAndLeaveTheNextRoundWhole)
+{
+    WorkerGang gang(3);
+    for (int round = 0; round < 50; ++round) {
+        constexpr int parts = 64;
+        std::vector<std::atomic<int>> done(parts);
+        std::vector<std::atomic<int>> slotRuns(4);
+        std::atomic<int> next {0};
+        std::thread::id slotZero;
+        gang.share(4, [&](int slot) {
+            ++slotRuns[std::size_t(slot)];
+            if (slot == 0)
+                slotZero = std::this_thread::get_id();
+            for (int part = next++; part < parts; part = next++)
+                ++done[std::size_t(part)];
+        });
+        for (int part = 0; part < parts; ++part)
+            ASSERT_EQ(done[std::size_t(part)].load(), 1) << round << " " << part;
+        EXPECT_EQ(slotRuns[0].load(), 1);
+        EXPECT_EQ(slotZero, std::this_thread::get_id());
+        for (int slot = 1; slot < 4; ++slot)
+            EXPECT_LE(slotRuns[std::size_t(slot)].load(), 1) << round;
+
+        std::vector<std::atomic<int>> everySlot(4);
+        gang.run(4, [&](int slot) { ++everySlot[std::size_t(slot)]; });
+        for (int slot = 0; slot < 4; ++slot)
+            ASSERT_EQ(everySlot[std::size_t(slot)].load(), 1) << round << " " << slot;
+    }
+}
+
+TEST(WorkerGang, AThrowingSharedPartReachesTheCaller)
+{
+    WorkerGang gang(2);
+    EXPECT_THROW(gang.share(3, [](int) { throw std::runtime_error("part failed"); }),
+                 std::runtime_error);
+    std::atomic<int> ran {0};
+    gang.run(3, [&](int) { ++ran; });
+    EXPECT_EQ(ran.load(), 3);
+}

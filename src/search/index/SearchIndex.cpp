@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -82,8 +84,10 @@ SearchIndex &SearchIndex::operator=(SearchIndex &&) noexcept = default;
 void SearchIndex::setState(BuildState state)
 {
     m_state = state;
-    if (state.kind == BuildState::Kind::ready)
+    if (state.kind == BuildState::Kind::ready) {
         m_namingWorker.reset();
+        prepareSearches();
+    }
 }
 
 quint64 SearchIndex::storedChildHash(qint32 id) const
@@ -416,7 +420,7 @@ void SearchIndex::restoreRoot(const QString &path)
 void SearchIndex::clearMemo()
 {
     m_lastQuery.clear();
-    m_lastCandidateIDs = {};
+    keepSpareList(std::exchange(m_lastCandidateIDs, {}));
     m_memoSpineCount = 0;
     m_memoByName = false;
 }
@@ -427,5 +431,8 @@ std::size_t SearchIndex::memoryBytes() const
     return m_names.memoryBytes() + bytes(m_nameIDs) + bytes(m_parentIDs) + bytes(m_firstChild)
         + bytes(m_nextSibling) + bytes(m_blockTopName) + m_isDirectory.memoryBytes()
         + m_children.memoryBytes() + m_tombstoned.memoryBytes() + bytes(m_lastCandidateIDs)
-        + m_nameMatch.capacity() + m_memoStates.capacity();
+        + m_nameMatch.capacity() + m_memoStates.capacity()
+        + std::accumulate(
+               m_spareLists.begin(), m_spareLists.end(), std::size_t(0),
+               [&bytes](std::size_t sum, const auto &list) { return sum + bytes(list); });
 }

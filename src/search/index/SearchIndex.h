@@ -164,6 +164,9 @@ private:
     // Makes the gang at the first split search; false when the system has
     // no threads to give (the searches then stay on one).
     bool makeGang();
+    void prepareSearches();
+    std::vector<qint32> takeSpareList(std::size_t wanted);
+    void keepSpareList(std::vector<qint32> &&list) noexcept;
 
     // The key hash of a stored entry, (parent, name).
     quint64 storedChildHash(qint32 id) const;
@@ -227,7 +230,15 @@ private:
 
     // Per name, during one search: whether and how well it matches.
     std::vector<quint8> m_nameMatch;
+    // Lists of matches kept, emptied, from one search to the next, at most
+    // one a thread and one to put them together in: a search that lists
+    // many matches writes into memory written before, not into fresh pages
+    // that the system maps one by one as they are first written. Made ready
+    // with the index, so that the first searches find them too: about two
+    // and a half bytes an entry.
+    std::vector<std::vector<qint32>> m_spareLists;
     Split m_split;
-    // Shares large searches; made at the first one.
+    // Shares large searches; made once the index is ready, or at the first
+    // large search.
     std::unique_ptr<WorkerGang> m_gang;
 };

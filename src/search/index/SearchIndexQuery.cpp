@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -27,6 +29,7 @@ namespace {
 constexpr quint8 kUnknown = 0;  // a refinement matches names as they come up
 constexpr quint8 kLastTier = 250;
 constexpr quint8 kLastStartTier = 100;  // the tiers of matches at the start end here
+constexpr quint8 kFirstOtherTier = kLastStartTier + 1;
 constexpr quint8 kNoMatch = 254;
 constexpr quint8 kNotCandidate = 255;  // not among the remembered matches
 
@@ -145,8 +148,14 @@ public:
     // matching names rather than as a list of entries: a short query matches
     // most entries, and listing them would cost more than ranking them.
     static constexpr qint64 kListedShare = 4;
+    // The names a pass over the bytes matches before it tells whether most
+    // of them match.
+    static constexpr qint32 kDenseSample = 64;
 
-    Scan(SearchIndex &index, QByteArrayView query, int limit, qint64 listedAtMost)
+    // Lists its matches into `list`, emptied, and hands it back to the
+    // index's spares at the end unless they were taken.
+    Scan(SearchIndex &index, QByteArrayView query, int limit, qint64 listedAtMost,
+         std::vector<qint32> list)
         : m_index(index)
         , m_names(index.m_names)
         , m_states(index.m_nameMatch.data())
@@ -155,9 +164,15 @@ public:
         , m_limit(std::size_t(limit))
         , m_checkTombstones(index.m_tombstoned.count() > 0)
         , m_listedAtMost(listedAtMost)
+        , m_matches(std::move(list))
     {
         m_heap.reserve(m_limit);
+        m_matches.clear();
     }
+
+    ~Scan() { m_index.keepSpareList(std::move(m_matches)); }
+    Scan(const Scan &) = delete;
+    Scan &operator=(const Scan &) = delete;
 
     // Matches the names [begin, end) in one pass over their folded bytes.
     void matchNames(qint32 begin, qint32 end)
@@ -174,7 +189,13 @@ public:
         qsizetype from = offsets[std::size_t(begin)];
         const qsizetype to = offsets[std::size_t(end)];
         qint32 nameID = begin;
+        const qint64 matchedBefore = m_matchedNames;
         while (from < to) {
+            // Where most names match, a test of each name costs less than a
+            // search over the bytes that stops in nearly every one.
+            if (nameID - begin >= kDenseSample
+                && (m_matchedNames - matchedBefore) * 8 > nameID - begin)
+                return matchNamesToEnter(nameID + 1, end);
             // Not the finder: this search is out of line and looks for a
             // single byte with the library, both faster over long stretches.
             const qsizetype found = findBytes({bytes + from, to - from}, m_query);
@@ -192,11 +213,21 @@ public:
         }
     }
 
-    // Matches the names [begin, end) once every kept hit is a match at the
-    // start of its name: a match in any other name cannot enter, so it needs
-    // no rank, only a state that matches (kLastTier). Each name is tested on
-    // its own, most in one step, and none waits for the one before it to be
-    // found as in a pass over the bytes.
+    // Matches the names [begin, end) without ranking a match that is not at
+    // the start of its name: its state is kFirstOtherTier, the best tier such
+    // a match can have, so that it is passed over once every kept hit is a
+    // match at the start of its name, and otherwise ranked from its name. Each name is tested on
+    // its own, most in one step, and none waits for the one before it to be found as in a pass over
+    // the bytes.
+    void matchNamesToEnter(qint32 begin, qint32 end)
+    {
+        if (!m_query.isEmpty() && m_query.size() <= 2)
+            matchNamesToEnter<true>(begin, end);
+        else
+            matchNamesToEnter<false>(begin, end);
+    }
+
+    template<bool shortQuery>
     void matchNamesToEnter(qint32 begin, qint32 end)
     {
         // Locals: a store to the byte states could alias any member.
@@ -207,18 +238,31 @@ public:
         const char *bytes = m_names.foldedBytes();
         const qsizetype readable = offsets[m_names.count()];
         quint8 *states = m_states;
+        const char first = shortQuery ? query.front() : 0;
+        const bool oneByte = query.size() == 1;
         qint64 matched = 0;
         for (qint32 nameID = begin; nameID < end; ++nameID) {
             const qsizetype from = offsets[nameID];
             // Without the zero byte that ends the name.
             const qsizetype to = offsets[nameID + 1] - 1;
             const bool found = finder.contains(bytes, from, to, readable);
-            quint8 state = found ? kLastTier : kNoMatch;
             const quint8 startTier = tierOf(2, 0, m_names.characterCount(nameID));
-            if (startTier <= threshold && found && to - from >= query.size()
-                && std::memcmp(bytes + from, query.data(), std::size_t(query.size())) == 0)
-                state = startTier;
-            states[nameID] = state;
+            const bool enters = startTier <= threshold;
+            bool atStart = false;
+            if constexpr (shortQuery) {
+                // Without a branch on the bytes, which a processor could not
+                // foresee when a third of the names match: a name ends in a
+                // zero byte, so its second byte may be read.
+                atStart = found & enters & (to - from >= query.size()) & (bytes[from] == first)
+                    & (oneByte | (bytes[from + 1] == query.back()));
+            } else {
+                atStart = found && enters && to - from >= query.size()
+                    && std::memcmp(bytes + from, query.data(), std::size_t(query.size())) == 0;
+            }
+            // kNoMatch, kFirstOtherTier when found, the start tier when it
+            // starts there.
+            const auto state = quint32(kNoMatch - (kNoMatch - kFirstOtherTier) * quint32(found));
+            states[nameID] = quint8(state ^ ((state ^ startTier) & -quint32(atStart)));
             matched += found;
         }
         m_matchedNames += matched;
@@ -506,12 +550,16 @@ private:
     }
 
     // Room for `count` more listed matches; grown as matches come, so that a
-    // query matching little writes little.
+    // query matching little writes little, within the list's room first.
     qint32 *room(qint64 count)
     {
         const auto needed = std::size_t(m_listedCount + count);
-        if (m_matches.size() < needed)
-            m_matches.resize(std::max(needed, 2 * m_matches.size()));
+        if (m_matches.size() < needed) {
+            std::size_t size = std::max(needed, 2 * m_matches.size());
+            if (needed <= m_matches.capacity())
+                size = std::min(size, m_matches.capacity());
+            m_matches.resize(size);
+        }
         return m_matches.data() + m_listedCount;
     }
 
@@ -560,11 +608,13 @@ private:
         // one's cannot enter, and its bytes need not be read.
         if (tier > m_threshold)
             return;
-        const QByteArrayView folded = m_names.folded(nameID);
         const qsizetype start = findIn(nameID);
-        const Survivor survivor {
-            rankOf(qualityOf(folded, start), start, m_names.characterCount(nameID)), nameID, id,
-            tier};
+        const int quality = qualityOf(m_names.folded(nameID), start);
+        const qsizetype characters = m_names.characterCount(nameID);
+        // The state may hold only the best tier its match can reach; the
+        // one kept is the match's own.
+        const Survivor survivor {rankOf(quality, start, characters), nameID, id,
+                                 tierOf(quality, start, characters)};
         const Before before {m_names};
         if (m_heap.size() < m_limit) {
             m_heap.push_back(survivor);
@@ -625,8 +675,10 @@ public:
         : m_index(index)
         , m_listedAtMost(index.entryCount() / Scan::kListedShare)
     {
-        for (int slot = 0; slot < slots; ++slot)
-            m_scans.push_back(std::make_unique<Scan>(index, query, limit, m_listedAtMost));
+        for (int slot = 0; slot < slots; ++slot) {
+            m_scans.push_back(std::make_unique<Scan>(index, query, limit, m_listedAtMost,
+                                                     index.takeSpareList(0)));
+        }
     }
 
     // The searching thread's own scan.
@@ -644,7 +696,7 @@ public:
     {
         std::atomic<qint32> next {0};
         std::atomic<qint64> covered {0};
-        m_index.m_gang->run(int(m_scans.size()), [&](int slot) {
+        m_index.m_gang->share(int(m_scans.size()), [&](int slot) {
             Scan &scan = *m_scans[std::size_t(slot)];
             try {
                 while (!m_stopped.load(std::memory_order_relaxed)) {
@@ -721,7 +773,7 @@ public:
             return std::pair(a.second.part, a.second.begin)
                 < std::pair(b.second.part, b.second.begin);
         });
-        std::vector<qint32> matches;
+        std::vector<qint32> matches = m_index.takeSpareList(std::size_t(total));
         matches.reserve(std::size_t(total));
         for (const auto &[scan, segment] : segments) {
             matches.insert(matches.end(), scan->listedMatches() + segment.begin,
@@ -775,12 +827,11 @@ QList<SearchHit> SearchIndex::search(const QString &query, int limit, const Canc
     m_memoByName = !outcome->listed;
     // Kept either way: a refinement matches only the names that matched.
     std::swap(m_memoStates, m_nameMatch);
-    if (m_memoByName) {
-        m_lastCandidateIDs = {};
+    keepSpareList(std::exchange(m_lastCandidateIDs, {}));
+    if (m_memoByName)
         m_memoNameCount = outcome->matchedNames;
-    } else {
+    else
         m_lastCandidateIDs = std::move(outcome->matches);
-    }
 
     QList<SearchHit> hits;
     for (const Survivor &survivor : outcome->ranked) {
@@ -795,7 +846,8 @@ std::optional<SearchIndex::Outcome> SearchIndex::searchAlone(QByteArrayView fold
                                                              const CancelCheck &cancelled)
 {
     const qint32 count = entryCount();
-    Scan scan(*this, folded, limit, count / Scan::kListedShare);
+    const qint64 listedAtMost = count / Scan::kListedShare;
+    Scan scan(*this, folded, limit, listedAtMost, takeSpareList(std::size_t(listedAtMost)));
     const auto inBlocks = [&cancelled](qint64 begin, qint64 end, auto visit) {
         return inCancelBlocks(begin, end, cancelled, visit);
     };
@@ -949,6 +1001,67 @@ std::optional<SearchIndex::Outcome> SearchIndex::splitSearch(QByteArrayView fold
     return Outcome {listed, split.matchedNames(),
                     listed ? split.takeMatches() : std::vector<qint32> {},
                     split.ranked(std::size_t(limit))};
+}
+
+void SearchIndex::prepareSearches()
+{
+    const qint32 count = entryCount();
+    auto slots = int(std::min<qint64>(m_split.threads, count / m_split.smallestPart));
+    if (slots > 1 && !makeGang())
+        slots = 1;
+    // What the largest listing search writes: each thread's share of a
+    // list, with room for an uneven share, and the list they make together
+    // (or, alone, the thread's list and the memo it replaces).
+    const auto listedAtMost = std::size_t(count / Scan::kListedShare);
+    const std::size_t share = slots > 1 ? listedAtMost * 3 / 2 / std::size_t(slots) : listedAtMost;
+    const auto prepared = [](std::size_t size) {
+        std::vector<qint32> list(size);  // written, so that its pages are there
+        list.clear();
+        return list;
+    };
+    m_spareLists.clear();
+    m_spareLists.push_back(prepared(listedAtMost));
+    for (int slot = 0; slot < std::max(slots, 1); ++slot)
+        m_spareLists.push_back(prepared(share));
+}
+
+std::vector<qint32> SearchIndex::takeSpareList(std::size_t wanted)
+{
+    if (m_spareLists.empty())
+        return {};
+    // The smallest with room for `wanted`, else the largest.
+    auto chosen = m_spareLists.end();
+    auto largest = m_spareLists.begin();
+    for (auto list = m_spareLists.begin(); list != m_spareLists.end(); ++list) {
+        if (list->capacity() >= wanted
+            && (chosen == m_spareLists.end() || list->capacity() < chosen->capacity()))
+            chosen = list;
+        if (list->capacity() > largest->capacity())
+            largest = list;
+    }
+    if (chosen == m_spareLists.end())
+        chosen = largest;
+    std::vector<qint32> list = std::move(*chosen);
+    m_spareLists.erase(chosen);
+    return list;
+}
+
+void SearchIndex::keepSpareList(std::vector<qint32> &&list) noexcept
+{
+    if (list.capacity() == 0)
+        return;
+    list.clear();
+    try {
+        m_spareLists.push_back(std::move(list));
+    } catch (const std::bad_alloc &) {
+        return;  // The list is only let go.
+    }
+    // As many as one search uses at once: the smallest goes.
+    if (m_spareLists.size() > std::size_t(std::max(m_split.threads, 1)) + 1) {
+        m_spareLists.erase(std::min_element(
+            m_spareLists.begin(), m_spareLists.end(),
+            [](const auto &a, const auto &b) { return a.capacity() < b.capacity(); }));
+    }
 }
 
 bool SearchIndex::makeGang()

@@ -46,6 +46,16 @@ void WorkerGang::stop()
 
 void WorkerGang::run(int slots, const std::function<void(int slot)> &work)
 {
+    runRound(slots, work, /*everySlot=*/true);
+}
+
+void WorkerGang::share(int slots, const std::function<void(int slot)> &work)
+{
+    runRound(slots, work, /*everySlot=*/false);
+}
+
+void WorkerGang::runRound(int slots, const std::function<void(int slot)> &work, bool everySlot)
+{
     slots = std::min(slots, size());
     if (slots <= 0)
         return;
@@ -53,7 +63,9 @@ void WorkerGang::run(int slots, const std::function<void(int slot)> &work)
         std::lock_guard lock(m_mutex);
         m_work = &work;
         m_slots = slots;
-        m_running = slots - 1;
+        m_everySlot = everySlot;
+        m_open = true;
+        m_pending = everySlot ? slots - 1 : 0;
         m_error = nullptr;
         ++m_round;
     }
@@ -66,7 +78,8 @@ void WorkerGang::run(int slots, const std::function<void(int slot)> &work)
         error = std::current_exception();
     }
     std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [this] { return m_running == 0; });
+    m_open = false;
+    m_done.wait(lock, [this] { return m_pending == 0; });
     m_work = nullptr;
     if (!error)
         error = m_error;
@@ -88,6 +101,11 @@ void WorkerGang::serve(int slot)
             seen = m_round;
             if (slot >= m_slots)
                 continue;
+            if (!m_everySlot) {
+                if (!m_open)
+                    continue;  // Nothing left to take.
+                ++m_pending;
+            }
             work = m_work;
         }
         std::exception_ptr error;
@@ -99,7 +117,7 @@ void WorkerGang::serve(int slot)
         std::lock_guard lock(m_mutex);
         if (error && !m_error)
             m_error = error;
-        if (--m_running == 0)
+        if (--m_pending == 0)
             m_done.notify_one();
     }
 }

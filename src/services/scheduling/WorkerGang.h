@@ -40,7 +40,15 @@ public:
     // have ended.
     void run(int slots, const std::function<void(int slot)> &work);
 
+    // The same for work that each slot takes from a common supply of parts
+    // until none is left: work(slot) runs on the caller and on each helper
+    // (up to `slots`) that starts before the caller's own work(0) has
+    // returned, the others have nothing left to take. Returns when those
+    // have returned, without waiting for a helper the system starts late.
+    void share(int slots, const std::function<void(int slot)> &work);
+
 private:
+    void runRound(int slots, const std::function<void(int slot)> &work, bool everySlot);
     void serve(int slot);
     void stop();
 
@@ -49,7 +57,11 @@ private:
     std::condition_variable m_done;
     const std::function<void(int)> *m_work = nullptr;
     int m_slots = 0;
-    int m_running = 0;
+    // Whether every slot of the round runs, or only those that start while
+    // the caller's runs (`m_open`).
+    bool m_everySlot = true;
+    bool m_open = false;
+    int m_pending = 0;  // helpers yet to return from the round's work
     std::uint64_t m_round = 0;
     bool m_stopping = false;
     std::exception_ptr m_error;

@@ -74,7 +74,7 @@ SearchIndex::SearchIndex(Split split)
 SearchIndex::Split SearchIndex::Split::standard()
 {
     // The cores this process may run on, not all the machine's.
-    return {std::clamp(QThread::idealThreadCount() / 2, 1, 4), 1 << 13};
+    return {std::clamp(QThread::idealThreadCount() - 2, 1, 6), 1 << 13};
 }
 
 SearchIndex::~SearchIndex() = default;

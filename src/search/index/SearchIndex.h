@@ -64,8 +64,10 @@ public:
         int threads = 1;
         qint32 smallestPart = 1;
 
-        // Half the cores, at most four: typing goes on meanwhile, and a
-        // search is bound by memory before it runs out of cores.
+        // All cores but two, at most six: one for the window, where typing
+        // goes on meanwhile, and one for the rest of the program and the
+        // system. The parts go to the threads as they come, so a thread the
+        // system starts late costs the search little.
         static Split standard();
     };
 

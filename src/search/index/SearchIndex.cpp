@@ -74,7 +74,7 @@ SearchIndex::SearchIndex(Split split)
 SearchIndex::Split SearchIndex::Split::standard()
 {
     // The cores this process may run on, not all the machine's.
-    return {std::clamp(QThread::idealThreadCount() - 2, 1, 6), 1 << 13};
+    return {std::clamp(QThread::idealThreadCount() / 2, 1, 4), 1 << 13};
 }
 
 SearchIndex::~SearchIndex() = default;
@@ -83,10 +83,13 @@ SearchIndex &SearchIndex::operator=(SearchIndex &&) noexcept = default;
 
 void SearchIndex::setState(BuildState state)
 {
+    const bool wasReady = m_state.kind == BuildState::Kind::ready;
     m_state = state;
     if (state.kind == BuildState::Kind::ready) {
         m_namingWorker.reset();
-        prepareSearches();
+        // Once: a rescan declares the index ready again after every batch.
+        if (!wasReady)
+            prepareSearches();
     }
 }
 

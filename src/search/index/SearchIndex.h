@@ -64,10 +64,10 @@ public:
         int threads = 1;
         qint32 smallestPart = 1;
 
-        // All cores but two, at most six: one for the window, where typing
-        // goes on meanwhile, and one for the rest of the program and the
-        // system. The parts go to the threads as they come, so a thread the
-        // system starts late costs the search little.
+        // Half the cores, at most four: typing goes on meanwhile, and the
+        // changes the file system reports are checked on threads of their
+        // own (with six, letters were answered a little sooner, but a new
+        // file became findable later).
         static Split standard();
     };
 

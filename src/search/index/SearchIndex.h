@@ -163,8 +163,8 @@ private:
                                        const CancelCheck &cancelled);
     std::optional<Outcome> splitSearch(QByteArrayView folded, int limit, bool refines, bool byName,
                                        int slots, const CancelCheck &cancelled);
-    // Makes the gang at the first split search; false when the system has
-    // no threads to give (the searches then stay on one).
+    // Makes the gang unless there is one; false when the system has no
+    // threads to give (the searches then stay on one).
     bool makeGang();
     void prepareSearches();
     std::vector<qint32> takeSpareList(std::size_t wanted);

@@ -148,8 +148,8 @@ public:
     // matching names rather than as a list of entries: a short query matches
     // most entries, and listing them would cost more than ranking them.
     static constexpr qint64 kListedShare = 4;
-    // The names a pass over the bytes matches before it tells whether most
-    // of them match.
+    // The names a pass over the bytes goes through before it judges whether
+    // most of them match.
     static constexpr qint32 kDenseSample = 64;
 
     // Lists its matches into `list`, emptied, and hands it back to the
@@ -214,11 +214,11 @@ public:
     }
 
     // Matches the names [begin, end) without ranking a match that is not at
-    // the start of its name: its state is kFirstOtherTier, the best tier such
-    // a match can have, so that it is passed over once every kept hit is a
-    // match at the start of its name, and otherwise ranked from its name. Each name is tested on
-    // its own, most in one step, and none waits for the one before it to be found as in a pass over
-    // the bytes.
+    // the start of its name: its state is kFirstOtherTier, the best tier
+    // such a match can have, so that it is passed over once every kept hit
+    // is a match at the start of its name, and otherwise ranked from its
+    // name. Each name is tested on its own, most in one step, and none waits
+    // for the one before it to be found as in a pass over the bytes.
     void matchNamesToEnter(qint32 begin, qint32 end)
     {
         if (!m_query.isEmpty() && m_query.size() <= 2)

@@ -123,6 +123,39 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     rowName);
 
+// Every damaged start sets a file as large as the index aside: only the
+// newest is kept, with its logs, and nothing else in the folder goes.
+TEST(IndexDatabaseOpening, OnlyTheNewestDamagedDatabaseIsKept)
+{
+    TempTree tree {{"cache/search-index.sqlite.broken-2025-05-06T07-08-09Z", "old"},
+                   {"cache/search-index.sqlite-wal.broken-2025-05-06T07-08-09Z", "old log"},
+                   {"cache/search-index.sqlite-shm.broken-2025-05-06T07-08-09Z", "old map"},
+                   {"cache/other.sqlite.broken-2025-05-06T07-08-09Z", "another's"},
+                   {"cache/search-index.sqlite.kept", "kept"}};
+    const QString path = tree.path("cache/search-index.sqlite");
+    ManualClock clock;
+    RecordingSystemLog log;
+    LogDestinationOverride route {log};
+    const QStringList stamps {kStamp, "2026-01-02T03-05-05Z", "2026-01-02T03-06-05Z"};
+    for (const QString &stamp : stamps) {
+        tree.addFile("cache/search-index.sqlite", "Not a database, not at all: " + stamp.toUtf8());
+        tree.addFile("cache/search-index.sqlite-wal", "");
+        ASSERT_TRUE(openIndexDatabase(path, clock)) << stamp.toStdString();
+        EXPECT_EQ(tree.read("cache/search-index.sqlite.broken-" + stamp),
+                  "Not a database, not at all: " + stamp.toUtf8());
+        clock.advance(std::chrono::minutes(1));
+    }
+    QStringList left = QDir(tree.path("cache")).entryList(QDir::Files, QDir::Name);
+    left.removeAll("search-index.sqlite");
+    left.removeAll("search-index.sqlite-wal");
+    left.removeAll("search-index.sqlite-shm");
+    EXPECT_EQ(
+        left,
+        (QStringList {"other.sqlite.broken-2025-05-06T07-08-09Z",
+                      "search-index.sqlite-wal.broken-" + stamps.last(),
+                      "search-index.sqlite.broken-" + stamps.last(), "search-index.sqlite.kept"}));
+}
+
 TEST(IndexDatabaseOpening, AFolderAtThePathIsLeftAloneAndTheIndexStaysInMemory)
 {
     TempTree tree {{"cache/search-index.sqlite/kept.txt", "kept"}};

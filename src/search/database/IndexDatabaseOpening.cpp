@@ -1,6 +1,6 @@
 #include "search/database/IndexDatabaseOpening.h"
 
-#include "model/basics/Clock.h"
+#include "model/basics/FileNameStamp.h"
 #include "platform/files/DataFileCalls.h"
 #include "platform/files/SysError.h"
 #include "search/database/SearchIndexDatabase.h"
@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,18 +51,50 @@ bool isTorn(const QString &path)
     return pages * pageSize > QFileInfo(path).size();
 }
 
+const QString kBroken = QStringLiteral(".broken-");
+
+QStringList databaseFiles(const QString &path)
+{
+    return {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+}
+
+// Removes the files an earlier start set aside beside `path` (and their
+// logs), all but those of `stamp`: each is as large as the index, and the
+// newest is the one worth looking at.
+void removeOlderSetAside(const QString &path, const QString &stamp)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList files = databaseFiles(QFileInfo(path).fileName());
+    for (const QString &name : DataFileCalls::names(folder)) {
+        const bool older = std::ranges::any_of(files, [&](const QString &file) {
+            return name.startsWith(file + kBroken) && name != file + kBroken + stamp;
+        });
+        if (!older)
+            continue;
+        const QString aside = folder + QLatin1Char('/') + name;
+        try {
+            DataFileCalls::remove(aside);
+            logIndex(QStringLiteral("Removed \"%1\", an older damaged index database").arg(aside));
+        } catch (const SysError &error) {
+            logIndex(QStringLiteral("Cannot remove the older damaged index database \"%1\": %2")
+                         .arg(aside, QString::fromUtf8(error.what())));
+        }
+    }
+}
+
 void setAside(const QString &path, const Clock &clock)
 {
-    const QString stamp = clock.now().toUTC().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'");
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        const QString file = path + suffix;
+    const QString stamp = fileNameStamp(clock);
+    bool setAsideWhole = false;
+    for (const QString &file : databaseFiles(path)) {
         if (DataFileCalls::status(file).kind == DataFileCalls::Kind::missing)
             continue;
-        const QString aside = file + QStringLiteral(".broken-") + stamp;
+        const QString aside = file + kBroken + stamp;
         try {
             DataFileCalls::renameNoReplace(file, aside);
             logIndex(QStringLiteral("Set the damaged index database file \"%1\" aside as \"%2\"")
                          .arg(file, aside));
+            setAsideWhole = setAsideWhole || file == path;
         } catch (const SysError &error) {
             // A log of the old file beside a new one would be read into it.
             try {
@@ -72,6 +106,9 @@ void setAside(const QString &path, const Clock &clock)
             }
         }
     }
+    // When this one could not be kept, the one set aside before stays.
+    if (setAsideWhole)
+        removeOlderSetAside(path, stamp);
 }
 
 // The index names every file of the user: its folder is made 0700 and the

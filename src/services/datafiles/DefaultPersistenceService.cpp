@@ -1,5 +1,6 @@
 #include "services/datafiles/DefaultPersistenceService.h"
 
+#include "model/basics/FileNameStamp.h"
 #include "model/datafiles/AppSettingsJson.h"
 #include "model/datafiles/CollectionFilesJson.h"
 #include "model/datafiles/JsonError.h"
@@ -156,7 +157,7 @@ void DefaultPersistenceService::writeAtomically(const QByteArray &bytes, const Q
 
 QString DefaultPersistenceService::asidePath(const QString &file, const QString &reason) const
 {
-    const QString stamp = m_clock.now().toUTC().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'");
+    const QString stamp = fileNameStamp(m_clock);
     return file + QLatin1Char('.') + reason + QLatin1Char('-') + stamp;
 }
 

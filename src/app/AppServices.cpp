@@ -224,7 +224,7 @@ void AppServices::settleDataFolders()
     m_persistence->makePrivate();
     makeSettingsFilePrivate(m_userDefaults.fileName());
 
-    const SweepReport swept = JournalSweep(*m_fileOps, *m_trash, folders.state).run();
+    const SweepReport swept = JournalSweep(*m_fileOps, *m_trash, folders.state, *m_clock).run();
     m_swept = swept.settled;
     m_unsettled = swept.unsettled;
     // The first operation's journal file, made now and off this thread so

@@ -9,6 +9,7 @@
 
 #include "support/DataHomeOverride.h"
 #include "support/LabeledRow.h"
+#include "support/ManualClock.h"
 #include "support/OtherFileSystem.h"
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"
@@ -210,9 +211,10 @@ TEST_P(KilledOperation, IsSettledByTheSweep)
     ASSERT_TRUE(WIFSIGNALED(status))
         << "the operation was not killed (exit " << WEXITSTATUS(status) << ")";
 
+    ManualClock clock;
     LinuxTrash trash;
     LinuxFileOps ops(trash);
-    const SweepReport report = JournalSweep(ops, trash, world.state()).run();
+    const SweepReport report = JournalSweep(ops, trash, world.state(), clock).run();
     EXPECT_TRUE(report.unsettled.isEmpty()) << report.unsettled.join(", ").toStdString();
     EXPECT_EQ(filesIn(world), scenario.expected);
     EXPECT_TRUE(QDir(world.state()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -224,7 +226,7 @@ TEST_P(KilledOperation, IsSettledByTheSweep)
     }
     expectTruthfulTrash(world);
     // A second start finds nothing more to do.
-    EXPECT_TRUE(JournalSweep(ops, trash, world.state()).run().isEmpty());
+    EXPECT_TRUE(JournalSweep(ops, trash, world.state(), clock).run().isEmpty());
 }
 
 const std::string kBig(3 << 20, 'b');

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -71,25 +72,70 @@ QByteArray emptyJournalSlot()
     return bytes;
 }
 
-std::optional<OperationJournalRecord> decodeJournalFile(const QByteArray &bytes)
+namespace {
+
+// The newest whole copy of the header in `bytes`.
+std::optional<JournalSlotHeader> newestHeader(const QByteArray &bytes)
 {
-    // Earlier versions wrote one file per operation: a line of JSON.
-    if (bytes.startsWith('{'))
-        return decodeJournalRecord(bytes);
     std::optional<JournalSlotHeader> newest;
     for (const qint64 offset : kHeaderOffsets) {
         const auto header = decodeJournalSlotHeader(bytes.mid(offset, kJournalHeaderSize));
         if (header && (!newest || header->generation > newest->generation))
             newest = header;
     }
-    if (!newest || newest->state == JournalSlotState::ended)
-        return std::nullopt;
+    return newest;
+}
+
+JournalFileContent damaged(const char *why)
+{
+    return {std::nullopt, QString::fromLatin1(why)};
+}
+
+}  // namespace
+
+JournalFileContent readJournalFile(const QByteArray &bytes)
+{
+    if (std::ranges::all_of(bytes, [](char byte) { return byte == '\0'; }))
+        return {};
+    // Earlier versions wrote one file per operation: a line of JSON, whole
+    // only with its line break.
+    if (bytes.startsWith('{')) {
+        if (!bytes.contains('\n'))
+            return {};
+        std::optional<OperationJournalRecord> record = decodeJournalRecord(bytes);
+        return record ? JournalFileContent {std::move(record), {}}
+                      : damaged("its record does not decode");
+    }
+    const std::optional<JournalSlotHeader> newest = newestHeader(bytes);
+    if (!newest)
+        return damaged("neither copy of its header is whole");
+    if (newest->state == JournalSlotState::ended)
+        return {};
     const QByteArray payload = bytes.mid(kJournalPayloadOffset, qint64(newest->payloadSize));
-    if (payload.size() != qint64(newest->payloadSize)
-        || journalPayloadDigest(payload) != newest->payloadDigest)
-        return std::nullopt;
+    // The record is written within bytes the file already has, or grows it
+    // before its header is written: a file too short for it was cut.
+    if (payload.size() != qint64(newest->payloadSize))
+        return damaged("it ends before the record its header names");
+    if (journalPayloadDigest(payload) != newest->payloadDigest)
+        return {};  // The header reached the disk, its record not: never begun.
     std::optional<OperationJournalRecord> record = decodeJournalRecord(payload);
-    if (record)
-        record->secondPhase = newest->state == JournalSlotState::secondPhase;
-    return record;
+    if (!record)
+        return damaged("its record does not decode");
+    record->secondPhase = newest->state == JournalSlotState::secondPhase;
+    return {std::move(record), {}};
+}
+
+std::optional<OperationJournalRecord> decodeJournalFile(const QByteArray &bytes)
+{
+    return readJournalFile(bytes).record;
+}
+
+QStringList hiddenNamesInDamagedJournal(const QByteArray &bytes)
+{
+    // Past the record a file reused for many operations holds the rest of
+    // longer, older ones.
+    QByteArray place = bytes;
+    if (const std::optional<JournalSlotHeader> header = newestHeader(bytes))
+        place = bytes.mid(kJournalPayloadOffset, qint64(header->payloadSize));
+    return hiddenNamesInRecordText(place);
 }

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -43,7 +45,26 @@ std::optional<JournalSlotHeader> decodeJournalSlotHeader(QByteArrayView bytes);
 // A new slot: generation 1, ended, kJournalSlotSize bytes.
 QByteArray emptyJournalSlot();
 
-// The record a journal file holds for an operation that did not end: none
-// when it ended, or when its record was never whole. Reads a slot, or the
-// one-line file of earlier versions.
+// What a journal file holds.
+struct JournalFileContent {
+    // The record of an operation that did not end; none when it ended, or
+    // when its record was never whole (written before its operation began).
+    std::optional<OperationJournalRecord> record;
+    // Why the file cannot be read as a journal, for the log: neither copy of
+    // its header is whole, its record is cut short or does not decode. Empty
+    // when it can be read. Nothing of the program leaves such a file, so its
+    // operation may have left items the file no longer tells.
+    QString damage;
+};
+
+// Reads a slot, or the one-line file of earlier versions. A file of no
+// bytes but zeros (or none) is what a creation cut short leaves: no record,
+// no damage.
+JournalFileContent readJournalFile(const QByteArray &bytes);
+// The record of readJournalFile.
 std::optional<OperationJournalRecord> decodeJournalFile(const QByteArray &bytes);
+// The hidden names (temporary, set-aside, returning) that can still be made
+// out in a file readJournalFile finds damaged, in its record's place when a
+// header names one: what its operation may have left, to be reported, never
+// to be removed on such evidence.
+QStringList hiddenNamesInDamagedJournal(const QByteArray &bytes);

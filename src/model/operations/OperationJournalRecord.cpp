@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <array>
 #include <utility>
@@ -93,4 +94,23 @@ std::optional<OperationJournalRecord> decodeJournalRecord(const QByteArray &byte
     }
     record.secondPhase = bytes.mid(end + 1).startsWith(secondPhaseLine());
     return record;
+}
+
+QStringList hiddenNamesInRecordText(const QByteArray &text)
+{
+    // As encodeJournalRecord writes them: compact, each a JSON string.
+    static const QRegularExpression field(
+        QStringLiteral(R"re("(?:temporary|aside|returning)":("(?:[^"\\]|\\.)*"))re"));
+    QStringList names;
+    QRegularExpressionMatchIterator matches = field.globalMatch(QString::fromUtf8(text));
+    while (matches.hasNext()) {
+        const QString quoted = matches.next().captured(1);
+        const QString name = QJsonDocument::fromJson(QStringLiteral("[%1]").arg(quoted).toUtf8())
+                                 .array()
+                                 .at(0)
+                                 .toString();
+        if (name.startsWith(QLatin1Char('/')) && !names.contains(name))
+            names.append(name);
+    }
+    return names;
 }

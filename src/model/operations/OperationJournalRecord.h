@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -50,3 +51,7 @@ QByteArray encodeJournalRecord(const OperationJournalRecord &record);
 QByteArray secondPhaseLine();
 // None when the first line is not a whole record (a write cut short).
 std::optional<OperationJournalRecord> decodeJournalRecord(const QByteArray &bytes);
+// The items' hidden names (temporary, aside, returning) written in `text`,
+// a record's bytes that may be cut or spoilt anywhere: every absolute path
+// that can still be read whole, once each, in order.
+QStringList hiddenNamesInRecordText(const QByteArray &text);

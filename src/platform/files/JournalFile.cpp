@@ -70,22 +70,30 @@ JournalFile JournalFile::create(const QString &path, const QByteArray &bytes)
 
 std::optional<JournalFile> JournalFile::takeOver(const QString &path)
 {
-    Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    // Without blocking: a pipe of that name would wait for a writer for
+    // ever, and its read too. Only a regular file is a journal.
+    Descriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.isOpen()) {
         if (errno == ENOENT)
             return std::nullopt;
         fail(errno, "open", path);
     }
+    struct stat opened { };
+    if (::fstat(fd.get(), &opened) != 0)
+        fail(errno, "examine", path);
+    if (!S_ISREG(opened.st_mode))
+        throw SysError(EINVAL, QStringLiteral("open"), path,
+                       QStringLiteral("not a regular file, so not a journal"));
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             return std::nullopt;  // Its operation is still running.
         fail(errno, "lock", path);
     }
     // Its owner may have removed it, ending its operation, after the open.
-    struct stat held { };
     struct stat named { };
-    if (::fstat(fd.get(), &held) != 0 || ::lstat(QFile::encodeName(path).constData(), &named) != 0
-        || held.st_ino != named.st_ino || held.st_dev != named.st_dev)
+    if (::lstat(QFile::encodeName(path).constData(), &named) != 0 || opened.st_ino != named.st_ino
+        || opened.st_dev != named.st_dev)
         return std::nullopt;
     QByteArray bytes;
     char buffer[16384];

@@ -22,7 +22,8 @@ public:
     static JournalFile create(const QString &path, const QByteArray &bytes);
     // The journal at `path` when no running process holds it, locked for the
     // caller; none when it is held, or gone. Throws SysError when it cannot
-    // be opened or read.
+    // be opened or read, or is not a regular file (a pipe, a socket, a
+    // folder, a link), which it never waits on.
     static std::optional<JournalFile> takeOver(const QString &path);
 
     bool isOpen() const { return m_fd.isOpen(); }

@@ -1,5 +1,6 @@
 #include "platform/files/LinuxTrash.h"
 
+#include "platform/files/DataFileCalls.h"
 #include "platform/files/Descriptor.h"
 #include "platform/files/NoReplaceRename.h"
 #include "platform/files/SysError.h"
@@ -162,6 +163,37 @@ qsizetype nameLimit(int files, int info)
     return qsizetype(limit) - kInfoSuffix.size();
 }
 
+struct Record {
+    QByteArray text;
+    QDateTime modified;  // local time
+};
+
+// The record `name` in the folder `info`: a regular file, read without
+// following a link or waiting on a pipe. None when it cannot be read.
+std::optional<Record> readRecord(int info, const QByteArray &name)
+{
+    const Descriptor file(
+        ::openat(info, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status { };
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    // A record holds a path and a date: more than this is not one.
+    QByteArray text(64 * 1024, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < text.size()) {
+        const ssize_t got = ::read(file.get(), text.data() + done, size_t(text.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    text.truncate(done);
+    return Record {text, QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec).toLocalTime()};
+}
+
 }  // namespace
 
 TrashSystem TrashSystem::real()
@@ -242,7 +274,14 @@ LinuxTrash::Folder LinuxTrash::homeTrash(const QString &item) const
     const QByteArray path = homeTrashPath();
     if (path.isEmpty())
         fail(ENOENT, item, QStringLiteral("There is no home folder for the Trash"));
-    QDir().mkpath(QString::fromUtf8(parentOf(path)));
+    try {
+        // A missing base folder is made private, parents too, as the XDG
+        // rules ask: a shared ~/.local/share would let anyone plant files
+        // that the desktop runs.
+        DataFileCalls::makeFolders(QString::fromUtf8(parentOf(path)));
+    } catch (const SysError &) {
+        // The Trash folder below then cannot be made, and says why.
+    }
     // The home trash may be a link the user made; only its halves are checked.
     if (m_system.mkdirat(AT_FDCWD, path.constData(), 0700) != 0 && errno != EEXIST)
         failOn(errno, item, path);
@@ -376,22 +415,29 @@ QStringList LinuxTrash::removeOrphanRecords(const QString &path, const QDateTime
         = !trash.top.isEmpty() && original.startsWith(top) ? original.mid(top.size()) : original;
     // The record's time is local, to the second.
     const QDateTime earliest = since.toLocalTime().addSecs(-1);
+    const QByteArray name = original.mid(original.lastIndexOf('/') + 1);
+    const qsizetype limit = nameLimit(trash.files.get(), trash.info.get());
     const QString infoFolder = QString::fromUtf8(trash.path + "/info");
-    for (const QString &name :
+    for (const QString &listed :
          QDir(infoFolder).entryList({QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden)) {
-        const QByteArray recordName = QFile::encodeName(name);
+        const QByteArray recordName = QFile::encodeName(listed);
         const QByteArray entry = recordName.chopped(kInfoSuffix.size());
         struct stat taken { };
         if (::fstatat(trash.files.get(), entry.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
             continue;
-        QFile file(infoFolder + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::ReadOnly))
+        const std::optional<Record> record = readRecord(trash.info.get(), recordName);
+        if (!record)
             continue;
-        const std::optional<TrashInfo> info = TrashInfo::parse(file.read(64 * 1024));
-        if (!info || info->path != recorded || info->deletionDate < earliest)
+        if (const std::optional<TrashInfo> info = TrashInfo::parse(record->text)) {
+            if (info->path != recorded || info->deletionDate < earliest)
+                continue;
+        } else if (!isTrashEntryNameOf(entry, name, limit) || record->modified < earliest) {
+            // An empty or torn record (a trash cut off before writing it)
+            // names no item: its name and time must be the item's.
             continue;
+        }
         if (::unlinkat(trash.info.get(), recordName.constData(), 0) == 0)
-            removed.append(file.fileName());
+            removed.append(infoFolder + QLatin1Char('/') + listed);
     }
     return removed;
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,7 +41,11 @@ QByteArray linkTarget(const QByteArray &path)
     return size < 0 ? QByteArray() : target.left(size);
 }
 
-bool sameItem(const QByteArray &a, const QByteArray &b)
+// How a folder's entries must match: all the same, or those of the first
+// all in the second (which may hold more).
+enum class Entries { same, within };
+
+bool sameItem(const QByteArray &a, const QByteArray &b, Entries entries)
 {
     struct stat first { };
     struct stat second { };
@@ -62,11 +67,12 @@ bool sameItem(const QByteArray &a, const QByteArray &b)
         return listed;
     };
     const QStringList left = names(a);
-    if (left != names(b))
+    const QStringList right = names(b);
+    if (entries == Entries::same ? left != right : !std::ranges::includes(right, left))
         return false;
     for (const QString &name : left) {
         const QByteArray encoded = QFile::encodeName(name);
-        if (!sameItem(a + '/' + encoded, b + '/' + encoded))
+        if (!sameItem(a + '/' + encoded, b + '/' + encoded, entries))
             return false;
     }
     return true;
@@ -76,5 +82,10 @@ bool sameItem(const QByteArray &a, const QByteArray &b)
 
 bool haveSameContent(const QString &a, const QString &b)
 {
-    return sameItem(QFile::encodeName(a), QFile::encodeName(b));
+    return sameItem(QFile::encodeName(a), QFile::encodeName(b), Entries::same);
+}
+
+bool isHeldWithin(const QString &part, const QString &whole)
+{
+    return sameItem(QFile::encodeName(part), QFile::encodeName(whole), Entries::within);
 }

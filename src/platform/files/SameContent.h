@@ -8,3 +8,7 @@
 // be read to the end. Reads every byte of both: for the rare check that a
 // copy is whole before its original goes.
 bool haveSameContent(const QString &a, const QString &b);
+// Whether everything at `part` is at `whole` too, as haveSameContent
+// compares: `whole` may hold more entries in its folders. What a removal
+// cut off part-way left of a folder is held within its whole copy.
+bool isHeldWithin(const QString &part, const QString &whole);

@@ -19,8 +19,10 @@ public:
     virtual void restore(const QString &trashedPath, const QString &originalPath) = 0;
     // Removes the records that name the item at `path` as trashed at or after
     // `since` while no trashed item belongs to them: a move to the Trash that
-    // was cut off between writing its record and moving the item. Returns
-    // the records removed. Never throws.
+    // was cut off between writing its record and moving the item. A record
+    // cut off before it was written (empty, or not readable as one) goes
+    // too when its name is one the item would take there and it was made
+    // since `since`. Returns the records removed. Never throws.
     virtual QStringList removeOrphanRecords(const QString &path, const QDateTime &since) = 0;
 };
 

@@ -77,3 +77,23 @@ QByteArray trashEntryName(const QByteArray &name, int attempt, qsizetype maxByte
         return {};
     return kept + suffix + extension;
 }
+
+bool isTrashEntryNameOf(const QByteArray &entry, const QByteArray &name, qsizetype maxBytes)
+{
+    for (int attempt = 0; attempt <= kNumberedAttempts; ++attempt) {
+        if (entry == trashEntryName(name, attempt, maxBytes, 0))
+            return true;
+    }
+    // The tries with random digits: the two extremes differ in the digits only.
+    const QByteArray low = trashEntryName(name, kNumberedAttempts + 1, maxBytes, 0);
+    const QByteArray high = trashEntryName(name, kNumberedAttempts + 1, maxBytes, 0xffffffffU);
+    if (low.isEmpty() || entry.size() != low.size())
+        return false;
+    for (qsizetype i = 0; i < entry.size(); ++i) {
+        const char byte = entry.at(i);
+        const bool digit = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'f');
+        if (low.at(i) == high.at(i) ? byte != low.at(i) : !digit)
+            return false;
+    }
+    return true;
+}

@@ -32,3 +32,7 @@ struct TrashInfo {
 // character boundary (the original stays in the record's `Path`). Empty when
 // `maxBytes` leaves no room for a name.
 QByteArray trashEntryName(const QByteArray &name, int attempt, qsizetype maxBytes, quint32 random);
+
+// Whether `entry` is a name trashEntryName gives `name` on some try with
+// `maxBytes`, whatever its `random`.
+bool isTrashEntryNameOf(const QByteArray &entry, const QByteArray &name, qsizetype maxBytes);

@@ -1,11 +1,12 @@
 #include "search/database/SearchIndexDatabase.h"
 
 #include "model/files/Paths.h"
+#include "platform/files/DataFileCalls.h"
+#include "platform/files/SysError.h"
 #include "platform/files/Utf8.h"
 #include "search/index/PathSplit.h"
 #include "services/datafiles/DataFolders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -139,8 +140,11 @@ void bindText(SQLite::Statement &statement, int index, const QByteArray &utf8)
 SearchIndexDatabase::SearchIndexDatabase(const QString &path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    try {
+        DataFileCalls::makeFolders(folder);  // private, parents too: it names every file
+    } catch (const SysError &) {
         throw std::runtime_error("cannot create the folder of the search index database");
+    }
     // No mutex per call: the connection is only ever used by one thread at a time.
     m_db = std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(),
                                               SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE

@@ -1,5 +1,6 @@
 #include "services/files/JournalSweep.h"
 
+#include "model/basics/FileNameStamp.h"
 #include "model/files/Paths.h"
 #include "model/operations/JournalSlot.h"
 #include "platform/files/DataFileCalls.h"
@@ -25,10 +26,11 @@ QString reasonOf(const SysError &error)
 
 }  // namespace
 
-JournalSweep::JournalSweep(FileOps &ops, Trash &trash, QString folder)
+JournalSweep::JournalSweep(FileOps &ops, Trash &trash, QString folder, const Clock &clock)
     : m_ops(ops)
     , m_trash(trash)
     , m_folder(std::move(folder))
+    , m_clock(clock)
 { }
 
 SweepReport JournalSweep::run()
@@ -42,19 +44,25 @@ SweepReport JournalSweep::run()
         try {
             journal = JournalFile::takeOver(path);
         } catch (const SysError &error) {
+            // Not the program's (a pipe, a folder) or not readable: left as
+            // it is, and the other journals are still settled.
             logStep(QStringLiteral("Cannot read the journal \"%1\": %2").arg(path, reasonOf(error)),
                     LogLevel::error);
             continue;
         }
         if (!journal)
             continue;  // Another running copy of the program is using it.
+        const JournalFileContent content = readJournalFile(journal->bytes());
+        if (!content.damage.isEmpty()) {
+            keepDamaged(path, journal->bytes(), content.damage, report);
+            continue;
+        }
         // A record cut short was written before its operation's first step:
         // nothing was changed yet. An ended one has nothing left to settle.
-        if (const std::optional<OperationJournalRecord> record
-            = decodeJournalFile(journal->bytes())) {
+        if (content.record) {
             logStep(QStringLiteral("Settling an operation cut off at %1 (\"%2\")")
-                        .arg(record->started.toString(Qt::ISODate), path));
-            const SweepReport own = settle(*record);
+                        .arg(content.record->started.toString(Qt::ISODate), path));
+            const SweepReport own = settle(*content.record);
             report.settled += own.settled;
             report.unsettled += own.unsettled;
         }
@@ -62,6 +70,40 @@ SweepReport JournalSweep::run()
             logStep(QStringLiteral("Cannot remove the journal \"%1\"").arg(path), LogLevel::error);
     }
     return report;
+}
+
+void JournalSweep::keepDamaged(const QString &path, const QByteArray &bytes, const QString &damage,
+                               SweepReport &report)
+{
+    // Kept, as a data file that does not decode is: what it still tells is
+    // all there is to find what its operation left. Out of the journals'
+    // names, so the next start does not take it again.
+    const QString stamp = fileNameStamp(m_clock);
+    const QString aside = path + QStringLiteral(".broken-") + stamp;
+    QString kept = aside;
+    try {
+        DataFileCalls::renameNoReplace(path, aside);
+    } catch (const SysError &error) {
+        logStep(
+            QStringLiteral("Cannot set the journal \"%1\" aside: %2").arg(path, reasonOf(error)),
+            LogLevel::error);
+        kept = path;
+    }
+    logStep(QStringLiteral("Cannot read the journal \"%1\" (%2); kept as \"%3\". What its "
+                           "operation left is not known, so none of it is touched")
+                .arg(path, damage, kept),
+            LogLevel::error);
+    report.unsettled.append(kept);
+    // Never removed on such evidence: only reported.
+    for (const QString &name : hiddenNamesInDamagedJournal(bytes)) {
+        if (!exists(name))
+            continue;
+        logStep(QStringLiteral("\"%1\" may be a partial copy left by the operation of the "
+                               "unreadable journal \"%2\"; left as it is")
+                    .arg(name, kept),
+                LogLevel::error);
+        report.unsettled.append(name);
+    }
 }
 
 SweepReport JournalSweep::settle(const OperationJournalRecord &record)
@@ -117,13 +159,19 @@ void JournalSweep::settleMove(const JournalItem &item, SweepReport &report)
     removeOwn(item.temporary, QStringLiteral("a copy that did not finish"), report);
     removeOwn(item.returning, QStringLiteral("a copy back that did not finish"), report);
     if (exists(item.aside)) {
-        // The source is set aside only once its copy is whole at the destination.
-        if (exists(item.destination) || exists(item.source))
+        // The source is set aside only once its copy is whole at the
+        // destination, and may be partly removed since. It goes only when
+        // all that is left of it is proven there, or back at the source (a
+        // copy brought back): a name taken by something else proves nothing.
+        const auto heldAt = [&](const QString &place) {
+            return exists(place) && isHeldWithin(item.aside, place);
+        };
+        if (heldAt(item.destination) || heldAt(item.source)) {
             removeOwn(item.aside, QStringLiteral("the rest of a moved item's original"), report);
-        else {
-            logStep(QStringLiteral("\"%1\" holds the original of \"%2\", which is nowhere else; "
-                                   "left as it is")
-                        .arg(item.aside, item.source),
+        } else {
+            logStep(QStringLiteral("\"%1\" holds the original of \"%2\", whose copy is neither "
+                                   "at \"%3\" nor back in its place; left as it is")
+                        .arg(item.aside, item.source, item.destination),
                     LogLevel::error);
             report.unsettled.append(item.aside);
         }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class Clock;
 class FileOps;
 class Trash;
 
@@ -20,13 +21,20 @@ struct SweepReport {
 // At start-up: finishes or undoes what operations killed part-way left, from
 // the journals in `folder` that no running process holds (see
 // FileOperationJournal). It touches only the items a journal names, and
-// removes only what the operation itself made: its temporary and set-aside
-// names, which carry fresh UUIDs, a source whose copy is proven whole
-// (byte for byte), and a Trash record of its own without its item. Logs each
+// removes only what the operation itself made: its temporary names, which
+// carry fresh UUIDs, a set-aside original or a source whose copy is proven
+// whole (byte for byte), and a Trash record of its own without its item
+// (empty or torn too, when its name and time are the item's). Logs each
 // step; a journal is removed once it has been gone through.
+//
+// Only regular files are read, never waited on: anything else named like a
+// journal is logged and left. A journal that cannot be read is logged, set
+// aside as its name + ".broken-" + stamp (the UTC time as
+// 2026-01-02T03-04-05Z) and reported unsettled, with the hidden names that
+// can still be made out in it and exist: nothing is removed on its word.
 class JournalSweep {
 public:
-    JournalSweep(FileOps &ops, Trash &trash, QString folder);
+    JournalSweep(FileOps &ops, Trash &trash, QString folder, const Clock &clock);
 
     SweepReport run();
     // Settles one operation's leftovers.
@@ -42,8 +50,12 @@ private:
     // Removes a source whose copy at `copy` is whole, through a hidden name.
     void finishMove(const JournalItem &item, SweepReport &report);
     bool exists(const QString &path) const;
+    // Sets aside a journal that cannot be read and reports what it left.
+    void keepDamaged(const QString &path, const QByteArray &bytes, const QString &damage,
+                     SweepReport &report);
 
     FileOps &m_ops;
     Trash &m_trash;
     QString m_folder;
+    const Clock &m_clock;
 };

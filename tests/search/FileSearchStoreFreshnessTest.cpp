@@ -138,6 +138,17 @@ protected:
         return SearchIndexDatabase(databaseFile).loadCheckpoints().value("primary");
     }
 
+    // The watcher that reads the kernel's events, handing out each change at
+    // once; `realWatcherMade` is the last one made.
+    std::function<std::unique_ptr<FreshnessWatching>()> realWatcher = [this] {
+        RecursiveFSWatcher::Options options;
+        options.latency = 0ms;
+        auto made = std::make_unique<RecursiveFSWatcher>(options);
+        realWatcherMade = made.get();
+        return made;
+    };
+    RecursiveFSWatcher *realWatcherMade = nullptr;
+
     TempTree disk;
 };
 
@@ -314,17 +325,10 @@ TEST_F(Freshness, TheWatcherStartsOnTheRootsFromTheSavedCheckpoint)
 TEST_F(Freshness, ARenamedFolderIsFollowedUnderItsNewPathAlsoAfterARestart)
 {
     fill({{"d/1.txt", ""}, {"d/e/2.txt", ""}});
-    RecursiveFSWatcher *real = nullptr;
-    makeWatcher = [&real] {
-        RecursiveFSWatcher::Options options;
-        options.latency = 0ms;
-        auto made = std::make_unique<RecursiveFSWatcher>(options);
-        real = made.get();
-        return made;
-    };
+    makeWatcher = realWatcher;
     makeStore();
     startUp();
-    real->waitUntilWatching();
+    realWatcherMade->waitUntilWatching();
 
     ASSERT_TRUE(moveItem(disk, "d", "f"));
     ASSERT_TRUE(waitUntil([&] { return livePaths() == diskPaths(disk); }));
@@ -460,6 +464,40 @@ TEST_F(Freshness, TheEntriesOfANewFolderBeyondThoseReportedAreFoundByItsRescan)
     settle();
     EXPECT_EQ(storedPaths(), diskPaths(disk));
     EXPECT_EQ(search("5.txt"), QStringList {disk.path("new/sub/5.txt")});
+}
+
+// Names that are not valid UTF-8, made while the program runs, with the
+// watcher that reads the kernel's events: like the crawl, the events leave
+// them out, also below a folder so named and in a folder moved in whole.
+// Decoded with U+FFFD they would be hits for places that do not exist.
+TEST_F(Freshness, NamesThatAreNotUtf8NeverBecomeEntriesOrRows)
+{
+    fill({{"old.txt", ""}});
+    TempTree outside {{"pack/zqxgoodinner.txt", ""}};
+    outside.addRawFile("pack/zqxbadinner\xff.txt");
+    outside.addRawFolder("zqxbadmoved\xff");
+    outside.addRawFile("zqxbadmoved\xff/zqxmovedinner.txt");
+    makeWatcher = realWatcher;
+    makeStore();
+    startUp();
+    realWatcherMade->waitUntilWatching();
+
+    disk.addRawFile("zqxbad\xfe\xfflive.txt");
+    disk.addRawFolder("zqxbaddir\xff");
+    disk.addRawFile("zqxbaddir\xff/zqxinner.txt");
+    for (const QByteArray name : {"pack", "zqxbadmoved\xff"})
+        ASSERT_EQ(::rename(outside.rawPath(name).constData(), disk.rawPath(name).constData()), 0);
+    disk.addFile("zqxmarker.txt");
+    // The last change, and the rescan of the folder moved in, applied.
+    ASSERT_TRUE(waitUntil(
+        [&] { return !search("zqxmarker").isEmpty() && !search("zqxgoodinner").isEmpty(); }));
+    settle();
+
+    const QStringList expected {"old.txt", "pack", "pack/zqxgoodinner.txt", "zqxmarker.txt"};
+    EXPECT_EQ(livePaths(), expected);
+    EXPECT_EQ(storedPaths(), expected);
+    EXPECT_EQ(search("zqxbad"), QStringList());
+    EXPECT_EQ(search("inner"), QStringList {disk.path("pack/zqxgoodinner.txt")});
 }
 
 // A lost event queue: the watcher asks for a rescan of every root, and each

@@ -1,6 +1,7 @@
 #include "services/datafiles/DefaultPersistenceService.h"
 #include "FaultyDataFileIO.h"
 #include "model/datafiles/CollectionFilesJson.h"
+#include "platform/files/NativeName.h"
 #include "services/datafiles/PersistenceError.h"
 #include "services/logging/Log.h"
 #include "support/LabeledRow.h"
@@ -182,6 +183,97 @@ TEST_F(Persistence, EveryFileReadsBackWhatWasSaved)
               (QStringList {"app-settings.json", "bookmark.json", "folder-settings.json",
                             "session.json", "tags.json", "visit-history.json"}));
 }
+
+// A path that is not UTF-8 (a folder named by bytes, "caf\xff") in each data
+// file: loaded, something else changed and saved, it still names the same
+// bytes, as the file system's own names read (NativeName), and its entry is
+// written back as it was. Decoded with U+FFFD it would be written back as
+// another place ("%EF%BF%BD" in a URL, "?" in a text).
+struct ForeignPathCase : LabeledRow {
+    const char *file;
+    QByteArray original;
+    const char *entry;  // the entry's text, unchanged in the saved file
+    // Loads, changes another entry, saves; the path read for the entry.
+    std::function<QString(DefaultPersistenceService &)> loadChangeSave;
+};
+
+class ForeignPath
+    : public Persistence
+    , public testing::WithParamInterface<ForeignPathCase> { };
+
+TEST_P(ForeignPath, KeepsItsBytesThroughALoadAndASave)
+{
+    const ForeignPathCase &c = GetParam();
+    put(c.file, c.original);
+    const QString loaded = c.loadChangeSave(service);
+    EXPECT_EQ(loaded, NativeName::decode("/data/caf\xff"));
+    const QByteArray saved = read(c.file);
+    EXPECT_TRUE(saved.contains(c.entry)) << saved.constData();
+    EXPECT_NE(saved, c.original) << "nothing else was changed";
+    EXPECT_EQ(c.loadChangeSave(service), loaded);
+}
+
+const QDateTime kAdded = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ForeignPath,
+    testing::Values(
+        ForeignPathCase {
+            "Bookmark", "bookmark.json",
+            R"({"schemaVersion":1,"bookmarks":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+            R"("url":"file:\/\/\/data\/caf%FF","addedAt":1.5}]})",
+            R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+            R"("url":"file:\/\/\/data\/caf%FF","addedAt":1.5})",
+            [](DefaultPersistenceService &service) {
+                QList<Bookmark> bookmarks = service.loadBookmarks().value();
+                bookmarks.append({QUuid::createUuid(), "/data/work", kAdded});
+                service.saveBookmarks(bookmarks);
+                return bookmarks.first().url;
+            }},
+        ForeignPathCase {"VisitHistory", "visit-history.json",
+                         R"({"schemaVersion":1,"entries":[{"url":"file:\/\/\/data\/caf%FF"}]})",
+                         R"({"url":"file:\/\/\/data\/caf%FF"})",
+                         [](DefaultPersistenceService &service) {
+                             QList<VisitHistoryEntry> visits = service.loadVisitHistory().value();
+                             visits.append({"/data/work"});
+                             service.saveVisitHistory(visits);
+                             return visits.first().url;
+                         }},
+        ForeignPathCase {
+            "Tags", "tags.json", R"({"schemaVersion":1,"tags":{"\/data\/caf\udcff":"red"}})",
+            R"("\/data\/caf\udcff":"red")",
+            [](DefaultPersistenceService &service) {
+                QMap<QString, QString> tags = service.loadTags().value();
+                tags.insert("/data/work", "green");
+                service.saveTags(tags);
+                return tags.firstKey() == "/data/work" ? tags.lastKey() : tags.firstKey();
+            }},
+        ForeignPathCase {"FolderSettings", "folder-settings.json",
+                         R"({"schemaVersion":1,"folders":{"\/data\/caf\udcff":{"sortKey":"size",)"
+                         R"("sortDirection":"ascending","dotFilesVisible":false}}})",
+                         R"("\/data\/caf\udcff":{"sortKey":"size","sortDirection":"ascending",)"
+                         R"("dotFilesVisible":false})",
+                         [](DefaultPersistenceService &service) {
+                             QMap<QString, FolderSettings> folders
+                                 = service.loadFolderSettings().value();
+                             folders.insert("/data/work", FolderSettings());
+                             service.saveFolderSettings(folders);
+                             return folders.firstKey() == "/data/work" ? folders.lastKey()
+                                                                       : folders.firstKey();
+                         }},
+        ForeignPathCase {"Session", "session.json",
+                         R"({"tabs":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+                         R"("currentPath":"\/data\/caf\udcff","history":["\/data\/caf\udcff"]}]})",
+                         R"("currentPath":"\/data\/caf\udcff","history":["\/data\/caf\udcff"])",
+                         [](DefaultPersistenceService &service) {
+                             Session session = service.loadSession().value();
+                             EXPECT_EQ(session.tabs.first().history,
+                                       QStringList {session.tabs.first().currentPath});
+                             session.helpPanelVisible = !session.helpPanelVisible;
+                             service.saveSession(session);
+                             return session.tabs.first().currentPath;
+                         }}),
+    rowName);
 
 TEST_F(Persistence, MissingFilesGiveNothingAndCreateNothing)
 {

@@ -123,15 +123,48 @@ INSTANTIATE_TEST_SUITE_P(
             {{"d/", ""}},
             [](const TempTree &t, const TempTree &) { QFile::link(t.path("d"), t.path("link")); },
             {{"link", "created"}}},
-        OperationCase {"NameThatIsNotUtf8",
+        // The crawl leaves out names that are not UTF-8 and all below them:
+        // so do the changes, or the index would hold places that do not exist.
+        OperationCase {"FileNamedNotUtf8MadeAndRemoved",
                        {},
                        [](const TempTree &t, const TempTree &) {
-                           const QByteArray name = QFile::encodeName(t.root()) + "/a\xff.txt";
-                           ::close(::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
-                           // Gone again: the temporary folder cannot remove such a name.
-                           ::unlink(name.constData());
+                           t.addRawFile("a\xfe\xff.txt");
+                           ::unlink(t.rawPath("a\xfe\xff.txt").constData());
                        },
-                       {{"a\xef\xbf\xbd.txt", "created"}, {"a\xef\xbf\xbd.txt", "removed"}}},
+                       {}},
+        OperationCase {"FolderNamedNotUtf8AndWhatIsMadeInIt",
+                       {},
+                       [](const TempTree &t, const TempTree &) {
+                           t.addRawFolder("d\xff");
+                           t.addRawFolder("d\xff/sub");
+                           t.addRawFile("d\xff/sub/x.txt");
+                       },
+                       {}},
+        OperationCase {"FolderMovedInUnderANameNotUtf8",
+                       {},
+                       [](const TempTree &t, const TempTree &o) {
+                           ASSERT_EQ(::rename(QFile::encodeName(o.path("away")).constData(),
+                                              t.rawPath("in\xff").constData()),
+                                     0);
+                       },
+                       {}},
+        OperationCase {"FolderRenamedToANameNotUtf8",
+                       {{"d/x.txt", ""}},
+                       [](const TempTree &t, const TempTree &) {
+                           ASSERT_EQ(::rename(QFile::encodeName(t.path("d")).constData(),
+                                              t.rawPath("d\xff").constData()),
+                                     0);
+                       },
+                       {{"d", "renamed dir"}}},
+        OperationCase {"FolderNamedNotUtf8RenamedToAValidName",
+                       {},
+                       [](const TempTree &t, const TempTree &) {
+                           t.addRawFolder("d\xff");
+                           ASSERT_EQ(::rename(t.rawPath("d\xff").constData(),
+                                              QFile::encodeName(t.path("e")).constData()),
+                                     0);
+                       },
+                       {{"e", "renamed dir"}, {"e", "rescan"}}},
         OperationCase {"FileContentWrittenIsNoChange",
                        {{"a.txt", ""}},
                        [](const TempTree &t, const TempTree &) { t.addFile("a.txt", "more"); },
@@ -187,6 +220,31 @@ TEST(InotifyWatchTree, AFolderCreatedOrMovedInIsWatchedThroughout)
 
     EXPECT_EQ(watched.changes(),
               changesAt(tree.root(), {{"new/a/b/x", "created"}, {"in/deep/y", "created"}}));
+}
+
+// A folder whose name is not UTF-8 is watched, so that it is followed once
+// renamed to a valid name, but neither it nor anything below it is named.
+TEST(InotifyWatchTree, AFolderNamedNotUtf8IsFollowedButNeverNamed)
+{
+    TempTree tree;
+    Watched watched({tree.root()}, /*budget=*/3);
+    tree.addRawFolder("d\xff");
+    tree.addRawFolder("d\xff/sub");
+    tree.addRawFolder("d\xff/sub/beyond");  // past the budget: unwatched
+    EXPECT_EQ(watched.changes(), QList<IndexChange>());
+    EXPECT_EQ(watched.tree.watchedFolders(), QStringList {tree.root()});
+    EXPECT_EQ(watched.tree.unwatchedFolders(), QStringList());
+
+    tree.addRawFile("d\xff/sub/x.txt");
+    EXPECT_EQ(watched.changes(), QList<IndexChange>());
+
+    ASSERT_EQ(
+        ::rename(tree.rawPath("d\xff").constData(), QFile::encodeName(tree.path("e")).constData()),
+        0);
+    watched.changes();
+    tree.addFile("e/sub/y.txt");
+    EXPECT_EQ(watched.changes(), changesAt(tree.root(), {{"e/sub/y.txt", "created"}}));
+    EXPECT_EQ(watched.tree.unwatchedFolders(), QStringList {tree.path("e/sub/beyond")});
 }
 
 // What a new folder held before its watches were in place sends no events of

@@ -1,4 +1,6 @@
 #include "NavigatorFixture.h"
+#include "model/files/Paths.h"
+#include "model/operations/BatchRenameRule.h"
 #include "support/LabeledRow.h"
 
 #include <algorithm>
@@ -275,6 +277,68 @@ TEST_F(Selection, MarkedItemsAndCopiedPathsFollowTheScreen)
         navigator->view().clearMarks();
     }
 }
+
+// Grouped, the screen shows the groups one after another, not the sort
+// order: what acts on the marks in order (copied paths, batch-rename numbers,
+// tags, moves) follows the groups too, as the cursor and the preview do.
+struct MarkedOrderCase : LabeledRow {
+    GroupKey group;
+    QStringList onScreen;
+};
+
+class MarkedOrder
+    : public Selection
+    , public testing::WithParamInterface<MarkedOrderCase> { };
+
+TEST_P(MarkedOrder, FollowsTheGroupsOnScreen)
+{
+    const MarkedOrderCase &c = GetParam();
+    withStores = true;
+    fileSystem.folders.insert("/f",
+                              {item("/f", "b.txt", 1, {}, "Text"),
+                               item("/f", "d.png", 1, {}, "Image"),
+                               item("/f", "c.md", 1, {}, "Markdown")});
+    auto navigator = makeNavigator("/f");
+    navigator->reload();
+    setViewOptions(c.group, SortKey::name);
+    // Tags: red on d.png, blue on b.txt, the palette red before blue.
+    const ViewSelection::TagLookup tags = [](const QString &path) -> std::optional<QString> {
+        if (path == "/f/d.png")
+            return QString("red");
+        if (path == "/f/b.txt")
+            return QString("blue");
+        return std::nullopt;
+    };
+    useTags(*navigator, [&tags] { return tags; }, {"red", "blue"});
+    ASSERT_EQ(namesOf(navigator->view().visibleItems()), c.onScreen);
+    for (const char *name : {"c.md", "b.txt", "d.png"})
+        navigator->view().toggleMark(at(name));
+
+    EXPECT_EQ(namesOf(navigator->view().markedItems()), c.onScreen);
+    navigator->copyMarkedPaths();
+    QStringList paths;
+    for (const QString &name : c.onScreen)
+        paths << at(name.toUtf8().constData());
+    EXPECT_EQ(clipboard.copied.last(), paths.join("\n"));
+    const std::optional<QList<PathMapping>> renames
+        = BatchRenameRule::sequential("n", 1, 2).plan(navigator->view().markedItems(), {});
+    ASSERT_TRUE(renames);
+    QStringList numbered;
+    for (const PathMapping &rename : *renames)
+        numbered << lastPathComponent(rename.from) + " " + lastPathComponent(rename.to);
+    QStringList expected;
+    for (qsizetype i = 0; i < c.onScreen.size(); ++i)
+        expected << c.onScreen[i] + " n0" + QString::number(i + 1)
+                + c.onScreen[i].mid(c.onScreen[i].indexOf('.'));
+    EXPECT_EQ(numbered, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groupings, MarkedOrder,
+    testing::Values(MarkedOrderCase {"Flat", GroupKey::none, {"b.txt", "c.md", "d.png"}},
+                    MarkedOrderCase {"ByKind", GroupKey::kind, {"d.png", "c.md", "b.txt"}},
+                    MarkedOrderCase {"ByTag", GroupKey::tag, {"d.png", "b.txt", "c.md"}}),
+    rowName);
 
 TEST_F(Selection, MarkedItemsTheFilterHidesComeAfterTheShownOnes)
 {

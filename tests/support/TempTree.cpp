@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -58,6 +61,25 @@ void TempTree::addFile(const QString &relative, const QByteArray &content) const
 void TempTree::addFolder(const QString &relative) const
 {
     if (!QDir().mkpath(path(relative)))
+        throw std::runtime_error("TempTree: cannot make " + relative.toStdString());
+}
+
+QByteArray TempTree::rawPath(const QByteArray &relative) const
+{
+    return QFile::encodeName(m_root) + '/' + relative;
+}
+
+void TempTree::addRawFile(const QByteArray &relative) const
+{
+    const int fd = ::open(rawPath(relative).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("TempTree: cannot write " + relative.toStdString());
+    ::close(fd);
+}
+
+void TempTree::addRawFolder(const QByteArray &relative) const
+{
+    if (::mkdir(rawPath(relative).constData(), 0755) != 0)
         throw std::runtime_error("TempTree: cannot make " + relative.toStdString());
 }
 

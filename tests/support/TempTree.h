@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -31,6 +32,11 @@ public:
     void add(const std::vector<Entry> &entries) const;
     void addFile(const QString &relative, const QByteArray &content = {}) const;
     void addFolder(const QString &relative) const;
+    // The same by the bytes of the relative path, for names that are not
+    // valid UTF-8 and so have no QString; the native path.
+    QByteArray rawPath(const QByteArray &relative) const;
+    void addRawFile(const QByteArray &relative) const;
+    void addRawFolder(const QByteArray &relative) const;
     bool exists(const QString &relative) const;
     QByteArray read(const QString &relative) const;
 

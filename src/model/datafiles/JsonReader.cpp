@@ -1,6 +1,7 @@
 #include "model/datafiles/JsonReader.h"
 
 #include "model/basics/HexText.h"
+#include "model/files/PathBytes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -120,7 +121,10 @@ QString JsonValueView::fileUrlPath() const
     if (!url.isValid() || url.scheme() != QLatin1String("file") || !localHost || url.hasQuery()
         || url.hasFragment())
         fail(QStringLiteral("\"%1\" is no file URL").arg(raw));
-    const QString path = url.path(QUrl::FullyDecoded);
+    // The escapes name bytes: decoded as such, a path that is not UTF-8 keeps
+    // them (as the text that stands for them) instead of becoming U+FFFD.
+    const QString path
+        = pathTextOfBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     if (!path.startsWith(QLatin1Char('/')))
         fail(QStringLiteral("\"%1\" is no file URL").arg(raw));
     return path;

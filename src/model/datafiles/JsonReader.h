@@ -36,7 +36,8 @@ public:
     // Seconds since 2001-01-01 00:00:00 UTC, kept to the millisecond.
     QDateTime date() const;
     // An absolute "file:" URL (empty host or "localhost"); returns its path,
-    // decoded, trailing "/" kept.
+    // decoded, trailing "/" kept; escapes of bytes that are not UTF-8 as the
+    // text that stands for them (see PathBytes).
     QString fileUrlPath() const;
     // Standard base64 with "=" fill.
     QByteArray base64() const;

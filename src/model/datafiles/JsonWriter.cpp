@@ -1,11 +1,11 @@
 #include "model/datafiles/JsonWriter.h"
 
+#include "model/basics/UuidSource.h"
 #include "model/datafiles/JsonError.h"
 #include "model/datafiles/JsonReader.h"
-#include "model/basics/UuidSource.h"
+#include "model/files/PathBytes.h"
 
 #include <QLocale>
-#include <QUrl>
 
 #include <cmath>
 
@@ -57,44 +57,69 @@ JsonWriter &JsonWriter::key(const QString &name)
     return *this;
 }
 
-void JsonWriter::writeString(const QString &value)
+namespace {
+
+// Appends `utf8` as the inside of a JSON string.
+void appendEscaped(QByteArray &out, QByteArrayView utf8)
 {
-    m_out += '"';
-    const QByteArray utf8 = value.toUtf8();
     for (const char c : utf8) {
         switch (c) {
         case '"':
-            m_out += "\\\"";
+            out += "\\\"";
             break;
         case '\\':
-            m_out += "\\\\";
+            out += "\\\\";
             break;
         case '/':
-            m_out += "\\/";
+            out += "\\/";
             break;
         case '\b':
-            m_out += "\\b";
+            out += "\\b";
             break;
         case '\f':
-            m_out += "\\f";
+            out += "\\f";
             break;
         case '\n':
-            m_out += "\\n";
+            out += "\\n";
             break;
         case '\r':
-            m_out += "\\r";
+            out += "\\r";
             break;
         case '\t':
-            m_out += "\\t";
+            out += "\\t";
             break;
         default:
             if (static_cast<unsigned char>(c) < 0x20)
-                m_out += "\\u00"
+                out += "\\u00"
                     + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
             else
-                m_out += c;
+                out += c;
         }
     }
+}
+
+}  // namespace
+
+void JsonWriter::writeString(const QString &value)
+{
+    m_out += '"';
+    // A lone surrogate has no UTF-8 (it would become "?"): written as its
+    // escape, it reads back as itself. A path holds them for bytes that are
+    // not UTF-8, and written as "?" it would name another item.
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < value.size(); ++at) {
+        if (!value[at].isSurrogate())
+            continue;
+        if (value[at].isHighSurrogate() && at + 1 < value.size()
+            && value[at + 1].isLowSurrogate()) {
+            ++at;
+            continue;
+        }
+        appendEscaped(m_out, QStringView(value).sliced(start, at - start).toUtf8());
+        m_out += "\\u" + QByteArray::number(value[at].unicode(), 16);
+        start = at + 1;
+    }
+    appendEscaped(m_out, QStringView(value).sliced(start).toUtf8());
     m_out += '"';
 }
 
@@ -141,9 +166,10 @@ void JsonWriter::fileUrl(const QString &path)
         throw JsonError(QStringLiteral("cannot write \"%1\" as a file URL").arg(path));
     // Built by hand: QUrl refuses a path beginning "//" without a host, and
     // QUrl::fromLocalFile would take it for one. Characters a URL path allows
-    // stay as they are, the rest (non-ASCII included) is percent-encoded.
+    // stay as they are, the rest (non-ASCII included) is percent-encoded,
+    // from the path's bytes: one that is not UTF-8 keeps them.
     text(QStringLiteral("file://")
-         + QString::fromLatin1(QUrl::toPercentEncoding(path, "/!$&'()*+,;=:@")));
+         + QString::fromLatin1(pathBytesOfText(path).toPercentEncoding("/!$&'()*+,;=:@")));
 }
 
 void JsonWriter::base64(const QByteArray &bytes)

@@ -11,7 +11,8 @@
 #include <vector>
 
 // Writes the data files' JSON: compact UTF-8, keys in the order they are
-// written, every "/" escaped as "\/", UUIDs in upper case, dates as seconds
+// written, every "/" escaped as "\/", a lone surrogate (a byte of a path that
+// is not UTF-8) as its "\u" escape, UUIDs in upper case, dates as seconds
 // since 2001-01-01 00:00:00 UTC, file paths as "file:" URLs, byte blobs as
 // base64. Optional values are left out by the caller, never written as null.
 //

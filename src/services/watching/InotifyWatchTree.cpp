@@ -19,11 +19,13 @@ QByteArray joined(const QByteArray &folder, const QByteArray &name)
     return folder + '/' + name;
 }
 
-// Ill-formed UTF-8 becomes U+FFFD: the change still names the place, and the
-// store finds nothing to update there rather than a wrong entry.
-QString decoded(const QByteArray &path)
+// The text of a path when it is valid UTF-8. The crawl leaves out a name that
+// is not, and all below it; so do the changes: decoded with U+FFFD in it, the
+// path would name a place that does not exist (or another item), and the
+// store would index it.
+std::optional<QString> decoded(const QByteArray &path)
 {
-    return QString::fromUtf8(path);
+    return decodeUtf8Strictly(path);
 }
 
 IndexChange rescanOf(const QString &path)
@@ -123,8 +125,7 @@ void InotifyWatchTree::walk(std::deque<Visit> queue, QList<IndexChange> *listed)
         m_byWatch.insert(wd, node);
         // Decoded once for all its entries; a folder whose own path is not
         // valid UTF-8 reports none of them.
-        const std::optional<QString> text
-            = reportsLeft > 0 ? decodeUtf8Strictly(path) : std::nullopt;
+        const std::optional<QString> text = reportsLeft > 0 ? decoded(path) : std::nullopt;
         forEachEntry(path, [&](QByteArrayView name, bool isFolder) {
             if (text && reportsLeft > 0 && reportListed(*text, name, isFolder, *listed))
                 --reportsLeft;
@@ -174,30 +175,39 @@ void InotifyWatchTree::translate(const InotifyRecord &record, QList<IndexChange>
     if (record.name.isEmpty()) {
         // A folder inside the tree is reported by its parent; a root has none.
         if (!node->parent && (record.mask & (IN_DELETE_SELF | IN_MOVE_SELF))) {
-            IndexChange change;
-            change.path = decoded(pathOf(node));
-            change.isDirectory = true;
-            change.removed = record.mask & IN_DELETE_SELF;
-            change.renamed = record.mask & IN_MOVE_SELF;
-            changes.append(change);
+            if (const std::optional<QString> path = decoded(pathOf(node))) {
+                IndexChange change;
+                change.path = *path;
+                change.isDirectory = true;
+                change.removed = record.mask & IN_DELETE_SELF;
+                change.renamed = record.mask & IN_MOVE_SELF;
+                changes.append(change);
+            }
             forget(node);
         }
         return;
     }
-    IndexChange change;
-    change.path = decoded(joined(pathOf(node), record.name));
-    change.isDirectory = isDirectory;
-    change.created = record.mask & IN_CREATE;
-    change.removed = record.mask & IN_DELETE;
-    change.renamed = record.mask & (IN_MOVED_FROM | IN_MOVED_TO);
-    changes.append(change);
+    // An entry whose path is not valid UTF-8 is followed all the same (a
+    // folder keeps its watches, to be renamed to a valid name later), but
+    // reports nothing.
+    const std::optional<QString> path = decoded(joined(pathOf(node), record.name));
+    if (path) {
+        IndexChange change;
+        change.path = *path;
+        change.isDirectory = isDirectory;
+        change.created = record.mask & IN_CREATE;
+        change.removed = record.mask & IN_DELETE;
+        change.renamed = record.mask & (IN_MOVED_FROM | IN_MOVED_TO);
+        changes.append(change);
+    }
     if (!isDirectory)
         return;
     const auto child = node->children.find(record.name);
     Node *existing = child == node->children.end() ? nullptr : child->second.get();
     if (record.mask & (IN_CREATE | IN_MOVED_TO)) {
         folderArrived(node, record, changes);
-        changes.append(rescanOf(change.path));
+        if (path)
+            changes.append(rescanOf(*path));
     } else if (existing && (record.mask & IN_DELETE)) {
         forget(existing);
     } else if (existing && (record.mask & IN_MOVED_FROM)) {
@@ -320,8 +330,10 @@ QStringList InotifyWatchTree::pathsOf(const QList<const Node *> &nodes) const
 {
     QStringList paths;
     paths.reserve(nodes.size());
-    for (const Node *node : nodes)
-        paths.append(decoded(pathOf(node)));
+    for (const Node *node : nodes) {
+        if (std::optional<QString> path = decoded(pathOf(node)))
+            paths.append(std::move(*path));
+    }
     return sorted(paths);
 }
 

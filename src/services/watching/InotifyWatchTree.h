@@ -53,7 +53,10 @@
 // - a lost queue (IN_Q_OVERFLOW): a `mustRescanSubtree` change for every root,
 //   then the watches are placed afresh, since folders came and went unseen.
 // Paths are the root as given joined with the raw names below it, decoded as
-// UTF-8 with every ill-formed sequence replaced by U+FFFD.
+// UTF-8. A path that is not valid UTF-8 (its own name or a folder above it)
+// becomes no change at all, as the crawl leaves it out: decoded with U+FFFD it
+// would name a place that does not exist. Its folders are watched all the
+// same, and a rename to a valid name reports them like any folder moved in.
 //
 // Not thread-safe: its owner calls it from one thread at a time.
 class InotifyWatchTree {
@@ -88,6 +91,7 @@ public:
     // watches in step with the folders that come and go.
     QList<IndexChange> apply(const QList<InotifyRecord> &records);
 
+    // In text order; a folder whose path is not valid UTF-8 is not listed.
     QStringList watchedFolders() const;
     QStringList unwatchedFolders() const;
 

@@ -375,16 +375,21 @@ QList<FileItem> ViewSelection::markedItems() const
     QList<FileItem> marked;
     if (m_markedItemIDs.isEmpty())
         return marked;
-    // In the order on screen: a Linux folder lists its entries in the order
-    // of its hash table, so batch-rename numbers and copied paths would
-    // otherwise follow no order the user can see.
-    const DisplayList &display = displayList();
+    // In the order on screen, groups included (the order the cursor and the
+    // preview step through): a Linux folder lists its entries in the order
+    // of its hash table, and the sort order is not what a grouped table
+    // shows, so batch-rename numbers and copied paths would otherwise follow
+    // no order the user can see.
+    std::optional<ItemGrouping> scratch;
+    const ItemGrouping &grouping = currentGrouping(scratch);
     QSet<QString> shown;
-    for (qsizetype i = 0; i < display.size(); ++i) {
-        const FileItem &item = display.at(i);
-        if (m_markedItemIDs.contains(item.id())) {
-            marked.append(item);
-            shown.insert(item.id());
+    for (const FileGroup::Section &section : grouping.sections) {
+        for (const qsizetype position : section.members) {
+            const FileItem &item = grouping.display.at(position);
+            if (m_markedItemIDs.contains(item.id())) {
+                marked.append(item);
+                shown.insert(item.id());
+            }
         }
     }
     if (marked.size() == m_markedItemIDs.size())

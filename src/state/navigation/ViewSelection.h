@@ -159,8 +159,9 @@ public:
     // mark; one unmarked target becomes the only mark; several targets become
     // exactly the marks.
     void markForContextAction(const QSet<QString> &targets);
-    // The marked loaded items in the order on screen (the display list), then
-    // those the filter hides, in listing order.
+    // The marked loaded items in the order on screen (the display list in
+    // the groups in force, as visibleItems()), then those the filter hides,
+    // in listing order.
     QList<FileItem> markedItems() const;
 
 Q_SIGNALS:

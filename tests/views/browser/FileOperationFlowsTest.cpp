@@ -440,7 +440,7 @@ TEST_F(FileOperationFlowsTest, TwinNamesAreTwoRowsAndATrashOfTheUndecodableOneIs
     waitForFileWork();
     // The reason, "error.reason.undecodableName", is checked with the state.
     EXPECT_EQ(shownMessages(flows->sheets().deleteSheet()),
-              QStringList {"delete.failure.failedBecause"});
+              QStringList {"delete.failure.refusedBecause"});
     EXPECT_TRUE(twins.untouched());
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([this] { return table().hasFocus(); }));

@@ -55,6 +55,30 @@
         <source>Starting…</source>
         <translation>Starting…</translation>
     </message>
+    <message id="quit.waiting.rename">
+        <source>Waiting for the rename to finish…</source>
+        <translation>Waiting for the rename to finish…</translation>
+    </message>
+    <message id="quit.waiting.moveToTrash">
+        <source>Waiting for the items to go to the Trash…</source>
+        <translation>Waiting for the items to go to the Trash…</translation>
+    </message>
+    <message id="quit.waiting.move">
+        <source>Waiting for the move to finish…</source>
+        <translation>Waiting for the move to finish…</translation>
+    </message>
+    <message id="quit.waiting.copy">
+        <source>Waiting for the copy to finish…</source>
+        <translation>Waiting for the copy to finish…</translation>
+    </message>
+    <message id="quit.waiting.batchRename">
+        <source>Waiting for the batch rename to finish…</source>
+        <translation>Waiting for the batch rename to finish…</translation>
+    </message>
+    <message id="quit.waiting.fileOperation">
+        <source>Waiting for the file operation to finish…</source>
+        <translation>Waiting for the file operation to finish…</translation>
+    </message>
     <message id="appshell.noTab">
         <source>No tab open</source>
         <translation>No tab open</translation>

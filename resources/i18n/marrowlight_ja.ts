@@ -55,6 +55,30 @@
         <source>Starting…</source>
         <translation>起動しています…</translation>
     </message>
+    <message id="quit.waiting.rename">
+        <source>Waiting for the rename to finish…</source>
+        <translation>名前の変更が終わるのを待っています…</translation>
+    </message>
+    <message id="quit.waiting.moveToTrash">
+        <source>Waiting for the items to go to the Trash…</source>
+        <translation>ゴミ箱への移動が終わるのを待っています…</translation>
+    </message>
+    <message id="quit.waiting.move">
+        <source>Waiting for the move to finish…</source>
+        <translation>移動が終わるのを待っています…</translation>
+    </message>
+    <message id="quit.waiting.copy">
+        <source>Waiting for the copy to finish…</source>
+        <translation>コピーが終わるのを待っています…</translation>
+    </message>
+    <message id="quit.waiting.batchRename">
+        <source>Waiting for the batch rename to finish…</source>
+        <translation>名前の一括変更が終わるのを待っています…</translation>
+    </message>
+    <message id="quit.waiting.fileOperation">
+        <source>Waiting for the file operation to finish…</source>
+        <translation>ファイル操作が終わるのを待っています…</translation>
+    </message>
     <message id="appshell.noTab">
         <source>No tab open</source>
         <translation>開いているタブはありません</translation>

@@ -99,22 +99,29 @@ TEST_P(RefusedOperation, TouchesNoFileAndLeavesBothRows)
     EXPECT_TRUE(active().markedItemIDs().contains(twins.undecodable()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedOperation,
-    testing::Values(RefusedCase {"delete", [](AppState &s, const QString &) { s.deleteMarked(); },
-                                 "delete.failure.refusedBecause"},
-                    RefusedCase {"move",
-                                 [](AppState &s, const QString &dest) { s.moveMarked(dest, {}); },
-                                 "transfer.failure.refusedBecause"},
-                    RefusedCase {"copy",
-                                 [](AppState &s, const QString &dest) { s.copyMarked(dest, {}); },
-                                 "transfer.failure.refusedBecause"},
-                    RefusedCase {"batchRename",
-                                 [](AppState &s, const QString &) {
-                                     s.batchRenameMarked(BatchRenameRule::affix("old-", ""));
-                                 },
-                                 "batchRename.failure.refusedBecause"}),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedOperation,
+                         testing::Values(RefusedCase {"delete",
+                                                      [](AppState &s, const QString &) {
+                                                          s.fileOperations().deleteMarked();
+                                                      },
+                                                      "delete.failure.refusedBecause"},
+                                         RefusedCase {"move",
+                                                      [](AppState &s, const QString &dest) {
+                                                          s.fileOperations().moveMarked(dest, {});
+                                                      },
+                                                      "transfer.failure.refusedBecause"},
+                                         RefusedCase {"copy",
+                                                      [](AppState &s, const QString &dest) {
+                                                          s.fileOperations().copyMarked(dest, {});
+                                                      },
+                                                      "transfer.failure.refusedBecause"},
+                                         RefusedCase {"batchRename",
+                                                      [](AppState &s, const QString &) {
+                                                          s.fileOperations().batchRenameMarked(
+                                                              BatchRenameRule::affix("old-", ""));
+                                                      },
+                                                      "batchRename.failure.refusedBecause"}),
+                         rowName);
 
 TEST_F(TwinNamesInATab, OpeningOrCopyingThePathOfTheUndecodableOneIsRefused)
 {

@@ -16,6 +16,7 @@
 #include "BenchPane.h"
 
 #include "services/desktop/FinderHandoff.h"
+#include "state/app/FileOperations.h"
 #include "support/NoFinder.h"
 #include "views/browser/FileOperationFlows.h"
 #include "views/common/DestinationChooser.h"
@@ -115,15 +116,16 @@ Outcome copyThroughTheFlow(Pane &pane, FixedChooser &chooser, const QString &nam
         lastTick = now;
     });
     bool started = false;
-    const QMetaObject::Connection running = QObject::connect(
-        pane.state.get(), &AppState::fileWorkRunningChanged, [&](bool on) { started |= on; });
+    const QMetaObject::Connection running
+        = QObject::connect(&pane.state->fileOperations(), &FileOperations::fileWorkRunningChanged,
+                           [&](bool on) { started |= on; });
     clock.start();
     ticker.start();
     pane.key(Qt::Key_C);
     // Sleeps between events as the program's own loop does (the ticker wakes
     // it every millisecond); the overload with a time limit never waits, and
     // its spinning would take a processor from the copy being measured.
-    while (!started || pane.state->isFileWorkRunning())
+    while (!started || pane.state->fileOperations().isFileWorkRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     outcome.milliseconds = double(clock.nsecsElapsed()) / 1e6;
     ticker.stop();

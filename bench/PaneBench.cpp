@@ -23,6 +23,7 @@
 #include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/terminals/TerminalService.h"
 #include "services/watching/FolderWatcher.h"
+#include "state/app/FileOperations.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableModel.h"
 #include "views/browser/FileTableView.h"
@@ -251,11 +252,12 @@ double renameReloadMaxStall(Pane &pane)
     sinceTurn.start();
     turns.start();
     bool done = false;
-    pane.state->renameInBackground(from, newName, [&done](std::exception_ptr error) {
-        if (error)
-            qFatal("the rename failed");
-        done = true;
-    });
+    pane.state->fileOperations().renameInBackground(from, newName,
+                                                    [&done](const OperationOutcome &outcome) {
+                                                        if (!outcome.succeeded())
+                                                            qFatal("the rename failed");
+                                                        done = true;
+                                                    });
     if (!QTest::qWaitFor([&] { return done && pane.navigator().positionOf(to); }, 60'000))
         qFatal("the renamed file was never listed");
     turns.stop();

@@ -55,6 +55,30 @@
         <source>Starting…</source>
         <translation>Starting…</translation>
     </message>
+    <message id="quit.waiting.rename">
+        <source>Waiting for the rename to finish…</source>
+        <translation>Waiting for the rename to finish…</translation>
+    </message>
+    <message id="quit.waiting.moveToTrash">
+        <source>Waiting for the items to go to the Trash…</source>
+        <translation>Waiting for the items to go to the Trash…</translation>
+    </message>
+    <message id="quit.waiting.move">
+        <source>Waiting for the move to finish…</source>
+        <translation>Waiting for the move to finish…</translation>
+    </message>
+    <message id="quit.waiting.copy">
+        <source>Waiting for the copy to finish…</source>
+        <translation>Waiting for the copy to finish…</translation>
+    </message>
+    <message id="quit.waiting.batchRename">
+        <source>Waiting for the batch rename to finish…</source>
+        <translation>Waiting for the batch rename to finish…</translation>
+    </message>
+    <message id="quit.waiting.fileOperation">
+        <source>Waiting for the file operation to finish…</source>
+        <translation>Waiting for the file operation to finish…</translation>
+    </message>
     <message id="appshell.noTab">
         <source>No tab open</source>
         <translation>No tab open</translation>
@@ -1197,6 +1221,10 @@
         <source>“%1” couldn’t be deleted: %2. All items were put back where they were.</source>
         <translation>“%1” couldn’t be deleted: %2. All items were put back where they were.</translation>
     </message>
+    <message id="delete.failure.refusedBecause">
+        <source>“%1” couldn’t be deleted: %2. Nothing was changed.</source>
+        <translation>“%1” couldn’t be deleted: %2. Nothing was changed.</translation>
+    </message>
     <message id="delete.failure.failed">
         <source>“%1” couldn’t be deleted. All items were put back where they were.</source>
         <translation>“%1” couldn’t be deleted. All items were put back where they were.</translation>
@@ -1216,6 +1244,10 @@
     <message id="transfer.failure.failedBecause">
         <source>“%1” couldn’t be moved or copied: %2. All items were put back where they were.</source>
         <translation>“%1” couldn’t be moved or copied: %2. All items were put back where they were.</translation>
+    </message>
+    <message id="transfer.failure.refusedBecause">
+        <source>“%1” couldn’t be moved or copied: %2. Nothing was changed.</source>
+        <translation>“%1” couldn’t be moved or copied: %2. Nothing was changed.</translation>
     </message>
     <message id="transfer.failure.failed">
         <source>“%1” couldn’t be moved or copied. All items were put back where they were.</source>
@@ -1256,6 +1288,10 @@
     <message id="batchRename.failure.failedBecause">
         <source>“%1” couldn’t be renamed: %2. All items got their old names back.</source>
         <translation>“%1” couldn’t be renamed: %2. All items got their old names back.</translation>
+    </message>
+    <message id="batchRename.failure.refusedBecause">
+        <source>“%1” couldn’t be renamed: %2. Nothing was changed.</source>
+        <translation>“%1” couldn’t be renamed: %2. Nothing was changed.</translation>
     </message>
     <message id="batchRename.failure.failed">
         <source>“%1” couldn’t be renamed. All items got their old names back.</source>

@@ -43,6 +43,7 @@
 #include "services/stores/VisitHistoryStore.h"
 #include "services/terminals/DefaultTerminalService.h"
 #include "state/app/AppState.h"
+#include "state/app/FileOperations.h"
 #include "state/app/SettingsTabStore.h"
 #include "state/app/ViewOptionsStore.h"
 #include "state/thumbnails/QuickLookThumbnailLoader.h"
@@ -122,6 +123,7 @@ AppServices::AppServices()
     }())
     , m_alerts(makeMessageBoxAlertPresenter())
     , m_quit(std::make_unique<QuitCoordinator>(
+          *m_scheduler,
           [this] {
               // Everything is written: the colour panel goes last, then the
               // process.
@@ -133,9 +135,15 @@ AppServices::AppServices()
               // replace them with the stores' defaults.
               if (!m_started)
                   return {};
-              return {&m_started->appState(), m_sessionStore.get(),    m_folderSettings.get(),
-                      m_appSettings.get(),    m_bookmarks.get(),       m_visits.get(),
-                      m_tags.get(),           &m_started->fileSearch()};
+              return {&m_started->appState(),
+                      m_sessionStore.get(),
+                      m_folderSettings.get(),
+                      m_appSettings.get(),
+                      m_bookmarks.get(),
+                      m_visits.get(),
+                      m_tags.get(),
+                      &m_started->fileSearch(),
+                      &m_started->appState().fileOperations()};
           }))
     , m_questions(makeMessageBoxQuestionPresenter())
     , m_applications(makeSystemApplicationRegistry(*m_launcher))

@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "app/AppShellView.h"
 #include "app/QuitCoordinator.h"
+#include "app/QuitNotice.h"
 #include "app/StartedApp.h"
 #include "app/WindowShortcuts.h"
 #include "model/basics/Clock.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(AppServices &services)
     : MainWindow(services.environment())
 {
     connect(this, &MainWindow::quitRequested, this, [&services] { services.quit().requestQuit(); });
+    new QuitNotice(*this, services.quit(), m_environment.language, m_environment.scheduler);
     if (const StartedApp *started = services.started())
         showShell(started->state());
 }

@@ -10,8 +10,11 @@
 #include "services/stores/VisitHistoryStore.h"
 #include "state/AppStateFixture.h"
 #include "support/FakePersistenceService.h"
+#include "support/OtherFileSystem.h"
 
 #include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -28,7 +31,7 @@ protected:
     int quits = 0;
     // What the start-up has loaded; nothing until handOver.
     QuitCoordinator::Stores loaded;
-    QuitCoordinator quit {[this] { ++quits; }, [this] { return loaded; }};
+    QuitCoordinator quit {scheduler, [this] { ++quits; }, [this] { return loaded; }};
 
     void handOver()
     {
@@ -94,6 +97,76 @@ TEST_F(QuitCoordinatorTest, AFlushWithoutQuitCanBeFollowedByTheQuit)
     EXPECT_EQ(files.saves, kOrder + kOrder);
 }
 
+// A move across file systems still runs when the quit is asked for: the quit
+// waits for it, so that the item's new path reaches the tags, bookmarks,
+// folder settings and session before their files are written; after a
+// moment it says what it waits for, and asking again does not cut it short.
+TEST_F(QuitCoordinatorTest, WaitsForARunningMoveSoThatItsNewPathsAreSaved)
+{
+    const std::unique_ptr<QTemporaryDir> other = otherFileSystemFolder();
+    if (!other)
+        GTEST_SKIP() << "no second file system on this machine";
+    tree.addFile("src/album/a.jpg", "photo");
+    const QString from = tree.path("src/album");
+    const QString to = other->path() + QStringLiteral("/album");
+    const FolderSettings bySize {std::nullopt, SortKey::size, SortDirection::descending, false};
+    folderSettings.setAll({{from, bySize}});
+    tags.setAll({{from, "red"}});
+    const QUuid bookmark = QUuid::createUuid();
+    bookmarks.setBookmarks({{bookmark, from, QDateTime(QDate(2001, 1, 1), QTime(), Qt::UTC)}});
+    makeState({"src", "src/album"});
+    SessionStore session {persistence, scheduler};
+    loaded = {.appState = state.get(),
+              .sessionStore = &session,
+              .folderSettings = &folderSettings,
+              .appSettings = &settings,
+              .bookmarks = &bookmarks,
+              .visitHistory = &visits,
+              .tags = &tags,
+              .fileOperations = &state->fileOperations()};
+    std::vector<LocalizedText> notices;
+    QObject::connect(&quit, &QuitCoordinator::waitingForFileWork,
+                     [&](const LocalizedText &notice) { notices.push_back(notice); });
+
+    fs.ops.holdCopies();
+    // Whatever fails below, the worker is not left waiting for ever.
+    struct OpenedAtTheEnd {
+        FaultInjectingFileOps &ops;
+        ~OpenedAtTheEnd() { ops.releaseCopies(); }
+    } const opened {fs.ops};
+    markInActive({"src/album"});
+    std::optional<bool> moved;
+    state->fileOperations().transferMarkedInBackground(
+        TransferMode::move, other->path(), {},
+        [&](const OperationOutcome &outcome) { moved = outcome.succeeded(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs.ops.isCopyHeld(); }, 10'000));
+
+    quit.requestQuit();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(quit.isWaitingForFileWork());
+    EXPECT_TRUE(notices.empty()) << "a short wait says nothing";
+    scheduler.advance(QuitCoordinator::noticeDelay);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices.back(), LocalizedText::fromKey("quit.waiting.move"));
+    quit.requestQuit();
+    EXPECT_EQ(notices.size(), 2u) << "a second request only says it again";
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(dataFile("tags.json"), "missing");
+
+    fs.ops.releaseCopies();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, 10'000));
+    EXPECT_EQ(moved, true);
+    EXPECT_FALSE(quit.isWaitingForFileWork());
+    EXPECT_EQ(persistence.loadTags(), (QMap<QString, QString> {{to, "red"}}));
+    EXPECT_EQ(persistence.loadFolderSettings(), (QMap<QString, FolderSettings> {{to, bySize}}));
+    const std::optional<QList<Bookmark>> savedBookmarks = persistence.loadBookmarks();
+    ASSERT_TRUE(savedBookmarks && savedBookmarks->size() == 1);
+    EXPECT_EQ(savedBookmarks->front().url, to);
+    const std::optional<Session> savedSession = persistence.loadSession();
+    ASSERT_TRUE(savedSession && savedSession->tabs.size() == 2);
+    EXPECT_EQ(savedSession->tabs.at(1).currentPath, to);
+}
+
 // A file that could not be read at start-up is not overwritten by the quit:
 // the one persistence service of the data folder refuses it.
 TEST(QuitUnreadableFileTest, AFileThatCouldNotBeReadIsNotOverwritten)
@@ -111,7 +184,7 @@ TEST(QuitUnreadableFileTest, AFileThatCouldNotBeReadIsNotOverwritten)
     if (const auto loaded = persistence.loadTags())
         tags.setAll(*loaded);
     int quits = 0;
-    QuitCoordinator quit {[&] { ++quits; },
+    QuitCoordinator quit {scheduler, [&] { ++quits; },
                           [&] {
                               QuitCoordinator::Stores stores;
                               stores.tags = &tags;

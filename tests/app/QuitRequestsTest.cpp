@@ -2,6 +2,7 @@
 
 #include "app/QuitRequests.h"
 #include "app/QuitCoordinator.h"
+#include "support/ManualScheduler.h"
 
 #include <QTest>
 #include <QWidget>
@@ -15,7 +16,8 @@ namespace {
 class QuitRequestsTest : public testing::Test {
 protected:
     int quits = 0;
-    QuitCoordinator coordinator {[this] { ++quits; }};
+    ManualScheduler scheduler;
+    QuitCoordinator coordinator {scheduler, [this] { ++quits; }};
     QuitRequests requests {coordinator};
 };
 

@@ -171,7 +171,7 @@ TEST_F(FileSystemServiceTest, UndecodableNamesAreListedAndRefusedClearly)
         service.moveToTrash({items.first().url});
         FAIL() << "trashing an undecodable name succeeded";
     } catch (const DeleteError &error) {
-        EXPECT_EQ(error.kind(), DeleteError::Case::failed);
+        EXPECT_EQ(error.kind(), DeleteError::Case::refused);
         EXPECT_TRUE((error.reason() == ErrorReason::of(EILSEQ))) << error.what();
     }
     struct stat s { };

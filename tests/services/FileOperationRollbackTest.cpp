@@ -373,7 +373,7 @@ TEST_F(FileOperations, MovingOrCopyingAFolderIntoItselfIsRefusedBeforeAnyChange)
     };
     for (const auto &request : requests) {
         const auto moveError = errorOf<TransferError>([&] { service.move(request); });
-        EXPECT_EQ(moveError.kind(), TransferError::Case::failed);
+        EXPECT_EQ(moveError.kind(), TransferError::Case::refused);
         EXPECT_EQ(moveError.item(), "dir");
         const auto copyError = errorOf<TransferError>([&] { service.copy(request); });
         EXPECT_EQ(copyError.item(), "dir");
@@ -397,9 +397,9 @@ TEST_F(FileOperations, OverwritingAnItemWithItselfIsRefused)
           // dest/a.txt lies inside dest: replacing dest would trash the source.
           TransferOperation {world.path("dest/a.txt"), world.path("dest"), true}}) {
         EXPECT_EQ(errorOf<TransferError>([&] { service.move({operation}); }).kind(),
-                  TransferError::Case::failed);
+                  TransferError::Case::refused);
         EXPECT_EQ(errorOf<TransferError>([&] { service.copy({operation}); }).kind(),
-                  TransferError::Case::failed);
+                  TransferError::Case::refused);
     }
     EXPECT_TRUE(ops.calls.isEmpty());
     EXPECT_EQ(world.snapshot(), before);

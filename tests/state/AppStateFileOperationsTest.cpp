@@ -103,7 +103,7 @@ class MoveMarked
 TEST_P(MoveMarked, CarriesEveryPathIntoEveryStoreAndTab)
 {
     const MoveCase &c = GetParam();
-    state->moveMarked(p("dest"), {c.answer});
+    state->fileOperations().moveMarked(p("dest"), {c.answer});
 
     // The files.
     EXPECT_EQ(tree.read("dest/x/sub/deep.txt"), "deep");
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileOperations, AClashWithoutAnAnswerIsLeftWhereItIs)
 {
-    state->moveMarked(p("dest"), {});
+    state->fileOperations().moveMarked(p("dest"), {});
     EXPECT_TRUE(tree.exists("dest/x"));
     EXPECT_EQ(tree.read("src/clash.txt"), "new");
     EXPECT_EQ(tags.tagID(p("src/clash.txt")), "green");
@@ -174,16 +174,17 @@ TEST_F(FileOperations, AClashWithoutAnAnswerIsLeftWhereItIs)
 
 TEST_F(FileOperations, AnUnlistableDestinationHasNoNames)
 {
-    EXPECT_EQ(state->existingNames(p("nowhere")), QSet<QString> {});
+    EXPECT_EQ(state->fileOperations().existingNames(p("nowhere")), QSet<QString> {});
     tree.addFile("dest/.hidden");
-    EXPECT_EQ(state->existingNames(p("dest")), (QSet<QString> {"clash.txt", ".hidden"}));
+    EXPECT_EQ(state->fileOperations().existingNames(p("dest")),
+              (QSet<QString> {"clash.txt", ".hidden"}));
 }
 
 TEST_F(FileOperations, AClashTheListingMissedIsRefusedByTheMove)
 {
     fs.ops.listingError = EACCES;
     const Models before = models();
-    EXPECT_THROW(state->moveMarked(p("dest"), {}), TransferError);
+    EXPECT_THROW(state->fileOperations().moveMarked(p("dest"), {}), TransferError);
     EXPECT_EQ(tree.read("dest/clash.txt"), "old");
     EXPECT_TRUE(tree.exists("src/x"));
     EXPECT_EQ(models(), before);
@@ -247,20 +248,22 @@ const QStringList kRemapOrder {"folder settings", "tab 0",       "tab 1", "visit
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PropagationOrder,
-    testing::Values(OrderCase {"move",
-                               [](AppState &s, const QString &dest) {
-                                   s.moveMarked(dest, {ConflictResolution::rename("clash-2.txt")});
-                               },
-                               kRemapOrder},
-                    OrderCase {"batchRename",
-                               [](AppState &s, const QString &) {
-                                   s.batchRenameMarked(BatchRenameRule::affix("old-", ""));
-                               },
-                               kRemapOrder},
-                    // Bookmarks and folder settings keep a deleted path.
-                    OrderCase {
-                        "delete", [](AppState &s, const QString &) { s.deleteMarked(); },
-                        QStringList {"tab 0", "tab 1", "visit history", "tags", "tab 0 listed"}}),
+    testing::Values(
+        OrderCase {"move",
+                   [](AppState &s, const QString &dest) {
+                       s.fileOperations().moveMarked(dest,
+                                                     {ConflictResolution::rename("clash-2.txt")});
+                   },
+                   kRemapOrder},
+        OrderCase {"batchRename",
+                   [](AppState &s, const QString &) {
+                       s.fileOperations().batchRenameMarked(BatchRenameRule::affix("old-", ""));
+                   },
+                   kRemapOrder},
+        // Bookmarks and folder settings keep a deleted path.
+        OrderCase {"delete",
+                   [](AppState &s, const QString &) { s.fileOperations().deleteMarked(); },
+                   QStringList {"tab 0", "tab 1", "visit history", "tags", "tab 0 listed"}}),
     rowName);
 
 // ---- Failures change nothing ----
@@ -290,25 +293,29 @@ TEST_P(FailedOperation, LeavesTheFilesEveryStoreAndEveryTabAsTheyWere)
 // Each case checks the error its operation passes on.
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedOperation,
-    testing::Values(
-        OperationCase {"move",
-                       [](AppState &s, const QString &dest) {
-                           EXPECT_THROW(s.moveMarked(dest, {ConflictResolution::overwrite()}),
-                                        TransferError);
-                       }},
-        OperationCase {"copy",
-                       [](AppState &s, const QString &dest) {
-                           EXPECT_THROW(s.copyMarked(dest, {ConflictResolution::rename("c2.txt")}),
-                                        TransferError);
-                       }},
-        OperationCase {
-            "delete",
-            [](AppState &s, const QString &) { EXPECT_THROW(s.deleteMarked(), DeleteError); }},
-        OperationCase {"batchRename",
-                       [](AppState &s, const QString &) {
-                           EXPECT_THROW(s.batchRenameMarked(BatchRenameRule::affix("old-", "")),
-                                        BatchRenameError);
-                       }}),
+    testing::Values(OperationCase {"move",
+                                   [](AppState &s, const QString &dest) {
+                                       EXPECT_THROW(s.fileOperations().moveMarked(
+                                                        dest, {ConflictResolution::overwrite()}),
+                                                    TransferError);
+                                   }},
+                    OperationCase {"copy",
+                                   [](AppState &s, const QString &dest) {
+                                       EXPECT_THROW(
+                                           s.fileOperations().copyMarked(
+                                               dest, {ConflictResolution::rename("c2.txt")}),
+                                           TransferError);
+                                   }},
+                    OperationCase {"delete",
+                                   [](AppState &s, const QString &) {
+                                       EXPECT_THROW(s.fileOperations().deleteMarked(), DeleteError);
+                                   }},
+                    OperationCase {"batchRename",
+                                   [](AppState &s, const QString &) {
+                                       EXPECT_THROW(s.fileOperations().batchRenameMarked(
+                                                        BatchRenameRule::affix("old-", "")),
+                                                    BatchRenameError);
+                                   }}),
     rowName);
 
 // ---- Nothing marked ----
@@ -329,12 +336,15 @@ TEST_P(NothingMarked, TouchesNoFileEvenWithACursor)
 INSTANTIATE_TEST_SUITE_P(
     Cases, NothingMarked,
     testing::Values(
-        OperationCase {"move", [](AppState &s, const QString &d) { s.moveMarked(d, {}); }},
-        OperationCase {"copy", [](AppState &s, const QString &d) { s.copyMarked(d, {}); }},
-        OperationCase {"delete", [](AppState &s, const QString &) { s.deleteMarked(); }},
+        OperationCase {"move",
+                       [](AppState &s, const QString &d) { s.fileOperations().moveMarked(d, {}); }},
+        OperationCase {"copy",
+                       [](AppState &s, const QString &d) { s.fileOperations().copyMarked(d, {}); }},
+        OperationCase {"delete",
+                       [](AppState &s, const QString &) { s.fileOperations().deleteMarked(); }},
         OperationCase {"batchRename",
                        [](AppState &s, const QString &) {
-                           s.batchRenameMarked(BatchRenameRule::affix("old-", ""));
+                           s.fileOperations().batchRenameMarked(BatchRenameRule::affix("old-", ""));
                        }}),
     rowName);
 
@@ -342,7 +352,7 @@ TEST_F(FileOperations, MarksHiddenByTheFilterAreTargetsToo)
 {
     active().setFilterQuery("stay");
     ASSERT_EQ(namesOf(active().view().displayItems()), QStringList {"stay.txt"});
-    state->moveMarked(p("dest"), {ConflictResolution::skip()});
+    state->fileOperations().moveMarked(p("dest"), {ConflictResolution::skip()});
     EXPECT_TRUE(tree.exists("dest/x"));
 }
 
@@ -350,7 +360,7 @@ TEST_F(FileOperations, MarksHiddenByTheFilterAreTargetsToo)
 
 TEST_F(FileOperations, DeletingMovesTabsAndHistoryOutAndDropsTagsButKeepsBookmarks)
 {
-    state->deleteMarked();
+    state->fileOperations().deleteMarked();
     EXPECT_FALSE(tree.exists("src/x"));
     EXPECT_FALSE(tree.exists("src/clash.txt"));
 
@@ -403,21 +413,27 @@ TEST_P(ReplacedItem, TakesItsTagsAlongButTheNewcomerKeepsItsOwn)
 const QList<ConflictResolution> kReplaceBoth {ConflictResolution::overwrite(),
                                               ConflictResolution::overwrite()};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReplacedItem,
-    testing::Values(
-        ReplaceCase {"move", [](AppState &s, const QString &d) { s.moveMarked(d, kReplaceBoth); },
-                     "dest/x/sub/deep.txt"},
-        ReplaceCase {"copy", [](AppState &s, const QString &d) { s.copyMarked(d, kReplaceBoth); },
-                     "src/x/sub/deep.txt"}),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Cases, ReplacedItem,
+                         testing::Values(ReplaceCase {"move",
+                                                      [](AppState &s, const QString &d) {
+                                                          s.fileOperations().moveMarked(
+                                                              d, kReplaceBoth);
+                                                      },
+                                                      "dest/x/sub/deep.txt"},
+                                         ReplaceCase {"copy",
+                                                      [](AppState &s, const QString &d) {
+                                                          s.fileOperations().copyMarked(
+                                                              d, kReplaceBoth);
+                                                      },
+                                                      "src/x/sub/deep.txt"}),
+                         rowName);
 
 // ---- Copying, renaming, creating ----
 
 TEST_F(FileOperations, CopiesAreUntaggedAndNoStoredPathChanges)
 {
     const Models before = models();
-    state->copyMarked(p("dest"), {ConflictResolution::rename("copy.txt")});
+    state->fileOperations().copyMarked(p("dest"), {ConflictResolution::rename("copy.txt")});
     EXPECT_EQ(tree.read("dest/copy.txt"), "new");
     EXPECT_EQ(tree.read("dest/x/sub/deep.txt"), "deep");
     EXPECT_EQ(tree.read("src/clash.txt"), "new");
@@ -430,7 +446,7 @@ TEST_F(FileOperations, CopiesAreUntaggedAndNoStoredPathChanges)
 TEST_F(FileOperations, ACopyIntoTheShownFolderIsListedAtOnce)
 {
     active().view().toggleMark(p("src/x"));
-    state->copyMarked(p("src"), {ConflictResolution::rename("clash copy.txt")});
+    state->fileOperations().copyMarked(p("src"), {ConflictResolution::rename("clash copy.txt")});
     awaitListings();
     EXPECT_EQ(namesOf(active().view().displayItems()),
               (QStringList {"clash copy.txt", "clash.txt", "stay.txt", "x"}));
@@ -438,7 +454,7 @@ TEST_F(FileOperations, ACopyIntoTheShownFolderIsListedAtOnce)
 
 TEST_F(FileOperations, BatchRenameCarriesTheNewNamesEverywhere)
 {
-    state->batchRenameMarked(BatchRenameRule::affix("old-", ""));
+    state->fileOperations().batchRenameMarked(BatchRenameRule::affix("old-", ""));
     EXPECT_TRUE(tree.exists("src/old-x/sub/deep.txt"));
     EXPECT_EQ(navigatorOf(1).currentPath(), p("src/old-x/sub"));
     EXPECT_EQ(tags.tagID(p("src/old-x/sub/deep.txt")), "blue");
@@ -453,9 +469,11 @@ TEST_F(FileOperations, BatchRenameCarriesTheNewNamesEverywhere)
 TEST_F(FileOperations, ABatchRenameWithAnUnacceptableNameTouchesNothing)
 {
     const Models before = models();
-    state->batchRenameMarked(BatchRenameRule::replace("clash.txt", "stay.txt"));  // taken
-    state->batchRenameMarked(BatchRenameRule::regex("^.*$", "same"));  // twice in the batch
-    state->batchRenameMarked(BatchRenameRule::regex("^.*$", ""));  // empty
+    state->fileOperations().batchRenameMarked(
+        BatchRenameRule::replace("clash.txt", "stay.txt"));  // taken
+    state->fileOperations().batchRenameMarked(
+        BatchRenameRule::regex("^.*$", "same"));  // twice in the batch
+    state->fileOperations().batchRenameMarked(BatchRenameRule::regex("^.*$", ""));  // empty
     EXPECT_TRUE(tree.exists("src/clash.txt"));
     EXPECT_EQ(models(), before);
 }
@@ -463,7 +481,7 @@ TEST_F(FileOperations, ABatchRenameWithAnUnacceptableNameTouchesNothing)
 TEST_F(FileOperations, ARenameCarriesTheItemAndWhatIsInside)
 {
     ASSERT_TRUE(QFile::rename(p("src/x"), p("src/y")));
-    state->applyRename(p("src/x/"), p("src/./y"));
+    state->fileOperations().applyRename(p("src/x/"), p("src/./y"));
     EXPECT_EQ(tags.all().value(p("src/y")), "red");
     EXPECT_EQ(tags.all().value(p("src/y/sub/deep.txt")), "blue");
     EXPECT_EQ(folderSettings.settingsForFolder(p("src/y/sub")), kByKind);
@@ -473,22 +491,28 @@ TEST_F(FileOperations, ARenameCarriesTheItemAndWhatIsInside)
 
 TEST_F(FileOperations, ANewFolderIsListedWithTheCursorOnIt)
 {
-    state->createFolder("New");
+    EXPECT_TRUE(state->fileOperations().createFolder("New").succeeded());
     EXPECT_TRUE(QFileInfo(p("src/New")).isDir());
     awaitListings();
     EXPECT_TRUE(namesOf(active().view().displayItems()).contains("New"));
     EXPECT_EQ(active().storedSelectedItemID(), p("src/New"));
 
-    state->createFile("note.txt");
+    EXPECT_TRUE(state->fileOperations().createFile("note.txt").succeeded());
     EXPECT_TRUE(QFileInfo(p("src/note.txt")).isFile());
     EXPECT_EQ(active().storedSelectedItemID(), p("src/note.txt"));
+}
+
+// The system's reason for the item, not the generic text of a creation.
+bool failsForTheItem(const OperationOutcome &outcome)
+{
+    return outcome.failure && outcome.failure->text != "create.error.failed";
 }
 
 TEST_F(FileOperations, CreatingAnExistingNameFailsAndListsNothing)
 {
     const quint64 listings = active().itemsGeneration();
-    EXPECT_THROW(state->createFile("stay.txt"), SysError);
-    EXPECT_THROW(state->createFolder("x"), SysError);
+    EXPECT_TRUE(failsForTheItem(state->fileOperations().createFile("stay.txt")));
+    EXPECT_TRUE(failsForTheItem(state->fileOperations().createFolder("x")));
     EXPECT_EQ(tree.read("src/stay.txt"), "stay");
     EXPECT_EQ(active().itemsGeneration(), listings);
 }
@@ -498,8 +522,10 @@ TEST_F(FileOperations, ANameOfMoreThanOneComponentCreatesNothingElsewhere)
     const QStringList names {"../outside", "x/inside", "",
                              ".",          "..",       QString("a") + QChar(0) + "b"};
     for (const QString &name : names) {
-        EXPECT_THROW(state->createFile(name), SysError) << name.toStdString();
-        EXPECT_THROW(state->createFolder(name), SysError) << name.toStdString();
+        EXPECT_TRUE(failsForTheItem(state->fileOperations().createFile(name)))
+            << name.toStdString();
+        EXPECT_TRUE(failsForTheItem(state->fileOperations().createFolder(name)))
+            << name.toStdString();
     }
     EXPECT_FALSE(tree.exists("outside"));
     EXPECT_FALSE(tree.exists("src/x/inside"));

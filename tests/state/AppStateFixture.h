@@ -9,6 +9,7 @@
 #include "services/stores/TagStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppState.h"
+#include "state/app/FileOperations.h"
 #include "support/InMemoryStores.h"
 #include "support/InjectedFileSystem.h"
 #include "support/ManualClock.h"

@@ -56,6 +56,9 @@ TEST_F(TwinNamesInATab, AreTwoRowsAndOneMarkTicksOne)
 
 struct RefusedCase : LabeledRow {
     std::function<void(AppState &, const QString &dest)> run;
+    // The message says that nothing was changed, not that anything was
+    // put back: no step was taken.
+    QString messageKey;
 };
 
 class RefusedOperation
@@ -76,6 +79,7 @@ TEST_P(RefusedOperation, TouchesNoFileAndLeavesBothRows)
     ASSERT_TRUE(error) << "the operation was not refused";
     const OperationOutcome outcome = OperationOutcome::from(error, "fallback");
     ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->text, GetParam().messageKey);
     EXPECT_FALSE(NativeName::isUndecodable(outcome.failure->describe()));
     EXPECT_EQ(outcome.itemToReveal, std::nullopt);  // its shown path names its twin
     try {
@@ -95,17 +99,29 @@ TEST_P(RefusedOperation, TouchesNoFileAndLeavesBothRows)
     EXPECT_TRUE(active().markedItemIDs().contains(twins.undecodable()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedOperation,
-    testing::Values(
-        RefusedCase {"delete", [](AppState &s, const QString &) { s.deleteMarked(); }},
-        RefusedCase {"move", [](AppState &s, const QString &dest) { s.moveMarked(dest, {}); }},
-        RefusedCase {"copy", [](AppState &s, const QString &dest) { s.copyMarked(dest, {}); }},
-        RefusedCase {"batchRename",
-                     [](AppState &s, const QString &) {
-                         s.batchRenameMarked(BatchRenameRule::affix("old-", ""));
-                     }}),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedOperation,
+                         testing::Values(RefusedCase {"delete",
+                                                      [](AppState &s, const QString &) {
+                                                          s.fileOperations().deleteMarked();
+                                                      },
+                                                      "delete.failure.refusedBecause"},
+                                         RefusedCase {"move",
+                                                      [](AppState &s, const QString &dest) {
+                                                          s.fileOperations().moveMarked(dest, {});
+                                                      },
+                                                      "transfer.failure.refusedBecause"},
+                                         RefusedCase {"copy",
+                                                      [](AppState &s, const QString &dest) {
+                                                          s.fileOperations().copyMarked(dest, {});
+                                                      },
+                                                      "transfer.failure.refusedBecause"},
+                                         RefusedCase {"batchRename",
+                                                      [](AppState &s, const QString &) {
+                                                          s.fileOperations().batchRenameMarked(
+                                                              BatchRenameRule::affix("old-", ""));
+                                                      },
+                                                      "batchRename.failure.refusedBecause"}),
+                         rowName);
 
 TEST_F(TwinNamesInATab, OpeningOrCopyingThePathOfTheUndecodableOneIsRefused)
 {

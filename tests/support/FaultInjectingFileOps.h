@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 // Wraps real FileOps and fails chosen steps, so every rollback path can be
@@ -33,6 +35,29 @@ public:
     // Moves to the Trash succeed but report no place in it.
     bool trashReportsNoLocation = false;
 
+    // Holds every copy at its start until releaseCopies(): a long copy (a
+    // move across file systems) that a test meets while it runs. The copy
+    // waits on the thread that runs it.
+    void holdCopies()
+    {
+        const std::lock_guard lock(m_gate);
+        m_holding = true;
+    }
+    void releaseCopies()
+    {
+        {
+            const std::lock_guard lock(m_gate);
+            m_holding = false;
+        }
+        m_gateOpened.notify_all();
+    }
+    // Whether a copy waits at the gate now.
+    bool isCopyHeld() const
+    {
+        const std::lock_guard lock(m_gate);
+        return m_held > 0;
+    }
+
     int steps() const { return m_steps; }
     // One line per changing call, "operation path [-> path]", failed or not.
     QStringList calls;
@@ -54,6 +79,12 @@ public:
     }
     void copyTree(const QString &from, const QString &to, const QString &temporary = {}) override
     {
+        {
+            std::unique_lock lock(m_gate);
+            ++m_held;
+            m_gateOpened.wait(lock, [this] { return !m_holding; });
+            --m_held;
+        }
         step("copy", from, to);
         m_real.copyTree(from, to, temporary);
     }
@@ -101,4 +132,8 @@ private:
     int m_failFrom = 0;
     int m_failFromError = EACCES;
     int m_steps = 0;
+    mutable std::mutex m_gate;
+    std::condition_variable m_gateOpened;
+    bool m_holding = false;
+    int m_held = 0;
 };

@@ -8,6 +8,7 @@ const ItemOperationError::Texts &texts()
         QT_TRID_NOOP("batchRename.failure.permissionDenied"),
         QT_TRID_NOOP("batchRename.failure.failedBecause"),
         QT_TRID_NOOP("batchRename.failure.failed"),
+        QT_TRID_NOOP("batchRename.failure.refusedBecause"),
         QT_TRID_NOOP("batchRename.failure.rollbackFailed"),
         QT_TRID_NOOP("batchRename.failure.rollbackFailedNames"),
     };

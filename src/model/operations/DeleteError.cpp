@@ -10,6 +10,7 @@ const ItemOperationError::Texts &deleteTexts()
         QT_TRID_NOOP("delete.failure.permissionDenied"),
         QT_TRID_NOOP("delete.failure.failedBecause"),
         QT_TRID_NOOP("delete.failure.failed"),
+        QT_TRID_NOOP("delete.failure.refusedBecause"),
         QT_TRID_NOOP("delete.failure.rollbackFailed"),
         QT_TRID_NOOP("delete.failure.rollbackFailedNames"),
     };

@@ -20,6 +20,8 @@ LocalizedText ItemOperationError::userMessage() const
         if (m_reason.isEmpty())
             return LocalizedText::fromKey(key(m_texts->failed), {name()});
         return LocalizedText::fromKey(key(m_texts->failedBecause), {name(), m_reason});
+    case Case::refused:
+        return LocalizedText::fromKey(key(m_texts->refusedBecause), {name(), m_reason});
     case Case::rollbackFailed:
         if (m_stranded.isEmpty())
             return LocalizedText::fromKey(key(m_texts->rollbackFailed));

@@ -9,12 +9,14 @@
 #include <exception>
 
 // The shape shared by the errors of the multi-item file operations: the item
-// that failed (for lack of permission, or with the system's reason), or the
-// names of the items the undo could not put back. Each operation supplies the
+// that failed (for lack of permission, or with the system's reason), the
+// item for which the operation was refused before its first step (nothing
+// was touched, so nothing was put back), or the names of the items the undo
+// could not put back. Each operation supplies the
 // table keys of its messages; a view looks them up in the interface language.
 class ItemOperationError : public std::exception {
 public:
-    enum class Case { permissionDenied, failed, rollbackFailed };
+    enum class Case { permissionDenied, failed, refused, rollbackFailed };
 
     Case kind() const { return m_case; }
     // The item's name; for DeleteError the item's path.
@@ -33,6 +35,7 @@ public:
         const char *permissionDenied;  // %1 the name
         const char *failedBecause;  // %1 the name, %2 the reason
         const char *failed;  // %1 the name
+        const char *refusedBecause;  // %1 the name, %2 the reason
         const char *rollbackFailed;
         const char *rollbackFailedNames;  // %1 the names not put back
     };
@@ -72,6 +75,11 @@ public:
     static Derived failed(QString item, LocalizedText reason = {})
     {
         return Derived(Case::failed, std::move(item), std::move(reason), {});
+    }
+    // Refused before any step: nothing changed.
+    static Derived refused(QString item, LocalizedText reason)
+    {
+        return Derived(Case::refused, std::move(item), std::move(reason), {});
     }
     static Derived rollbackFailed(QStringList strandedNames)
     {

@@ -8,6 +8,7 @@ const ItemOperationError::Texts &texts()
         QT_TRID_NOOP("transfer.failure.permissionDenied"),
         QT_TRID_NOOP("transfer.failure.failedBecause"),
         QT_TRID_NOOP("transfer.failure.failed"),
+        QT_TRID_NOOP("transfer.failure.refusedBecause"),
         QT_TRID_NOOP("transfer.failure.rollbackFailed"),
         QT_TRID_NOOP("transfer.failure.rollbackFailedNames"),
     };

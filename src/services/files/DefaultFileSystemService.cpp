@@ -370,7 +370,7 @@ void DefaultFileSystemService::moveToTrash(const QStringList &paths)
         return;
     for (const QString &path : paths) {
         if (const auto refusal = NativeName::refusal(QStringLiteral("moveToTrash"), {path}))
-            throw deleteErrorFrom(*refusal, refusal->path);
+            throw DeleteError::refused(refusal->path, reasonOf(*refusal));
     }
     OperationJournalRecord journaled = journalRecord(JournalKind::trash);
     for (const QString &path : paths)
@@ -453,10 +453,10 @@ void DefaultFileSystemService::checkTransfers(const QList<TransferOperation> &op
     for (const TransferOperation &operation : operations) {
         if (const auto refusal = NativeName::refusal(QStringLiteral("transfer"),
                                                      {operation.source, operation.destination}))
-            throw transferErrorFrom(*refusal,
-                                    NativeName::shown(lastPathComponent(operation.source)));
+            throw TransferError::refused(NativeName::shown(lastPathComponent(operation.source)),
+                                         reasonOf(*refusal));
         if (const auto reason = refusalOf(operation))
-            throw TransferError::failed(lastPathComponent(operation.source), *reason);
+            throw TransferError::refused(lastPathComponent(operation.source), *reason);
     }
 }
 
@@ -522,8 +522,8 @@ void DefaultFileSystemService::batchRename(const QList<PathMapping> &plan)
     for (const PathMapping &mapping : plan) {
         if (const auto refusal
             = NativeName::refusal(QStringLiteral("rename"), {mapping.from, mapping.to}))
-            throw batchRenameErrorFrom(*refusal,
-                                       NativeName::shown(lastPathComponent(mapping.from)));
+            throw BatchRenameError::refused(NativeName::shown(lastPathComponent(mapping.from)),
+                                            reasonOf(*refusal));
     }
     // Every item leaves its old name before any takes its new one, so names
     // can be swapped or passed round a cycle.

@@ -7,8 +7,7 @@
 #include "services/stores/TagStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppStateTagging.h"
-
-#include <QThreadPool>
+#include "state/app/FileOperations.h"
 
 #include <algorithm>
 
@@ -65,13 +64,13 @@ AppState::AppState(std::vector<std::unique_ptr<BrowserTab>> tabs, qsizetype acti
     , m_thumbnailPanelWidth(thumbnailPanelWidth)
     , m_navigatorFactory(std::move(navigatorFactory))
     , m_homePath(std::move(homePath))
-    , m_fileSystemService(fileSystemService)
     , m_uuids(uuids)
     , m_stores(stores)
+    , m_fileOperations(std::make_unique<FileOperations>(
+          *this, fileSystemService,
+          FileOperations::Stores {stores.folderSettings, stores.visitHistory, stores.tags,
+                                  stores.bookmarks}))
 {
-    m_fileWorker = std::make_unique<QThreadPool>();
-    // One thread: operations run one at a time, in the order they started.
-    m_fileWorker->setMaxThreadCount(1);
     for (const std::unique_ptr<BrowserTab> &each : m_tabs)
         giveTagContext(each->navigator());
 }
@@ -303,9 +302,7 @@ bool AppState::openSearchHit(const SearchHit &hit)
         return true;
     }
     addTab(parentPath(path).value_or(QStringLiteral("/")));
-    if (BrowserTab *active = activeTab()) {
-        active->navigator().reloadInBackground();
-        active->navigator().view().select(path);
-    }
+    if (BrowserTab *active = activeTab())
+        active->navigator().reloadInBackgroundSelecting(path);
     return true;
 }

@@ -165,6 +165,12 @@ void Navigator::reloadInBackground(const DirectoryChange &change)
     m_listing->listChangeInBackground(change.names, change.wholeFolder);
 }
 
+void Navigator::reloadInBackgroundSelecting(const QString &path)
+{
+    reloadInBackground();
+    m_view->select(path);
+}
+
 void Navigator::applyLoadResult(NavigatorListing::Result listing, const QString &folder)
 {
     // The selection carried over: by path, else by NFC key, so a name stored

@@ -130,6 +130,10 @@ public:
     // After a change in the folder: only the entries it names are looked at
     // again when it names them (see NavigatorListing::listChangeInBackground).
     void reloadInBackground(const DirectoryChange &change);
+    // Lists the folder again on the worker with the cursor on `path` (an
+    // item just made, a search hit): the cursor is set before the listing
+    // arrives, which carries it over to the new items.
+    void reloadInBackgroundSelecting(const QString &path);
     // Enters `folder`: the forward history is dropped and the folder appended.
     // Clears the search mode, filter, selection, marks and scroll offset, and
     // records the visit. While navigation is locked the folder stays, but the

@@ -17,6 +17,7 @@
 #include "services/stores/TagStore.h"
 #include "services/terminals/TerminalService.h"
 #include "state/app/AppState.h"
+#include "state/app/FileOperations.h"
 #include "state/app/ViewOptionsStore.h"
 #include "state/navigation/Navigator.h"
 #include "state/palette/CommandPaletteStore.h"
@@ -341,7 +342,7 @@ void ContentView::openBatchRename()
     // The folder's names are read on the worker: a folder of 100,000 items
     // never holds up the key press.
     const QPointer<ContentView> pane(this);
-    m_appState.existingNamesInBackground(
+    m_appState.fileOperations().existingNamesInBackground(
         m_navigator.currentPath(), [pane](const QSet<QString> &names) {
             if (pane)
                 pane->setActiveSheet(ActiveSheet {ActiveSheet::BatchRename {names}});

@@ -1,6 +1,7 @@
 #include "views/browser/PaneBusyIndicator.h"
 
 #include "state/app/AppState.h"
+#include "state/app/FileOperations.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -23,8 +24,9 @@ PaneBusyIndicator::PaneBusyIndicator(AppState &appState, Scheduler &scheduler, Q
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
     pane->installEventFilter(this);
-    connect(&appState, &AppState::fileWorkRunningChanged, this, &PaneBusyIndicator::follow);
-    follow(appState.isFileWorkRunning());
+    FileOperations &operations = appState.fileOperations();
+    connect(&operations, &FileOperations::fileWorkRunningChanged, this, &PaneBusyIndicator::follow);
+    follow(operations.isFileWorkRunning());
 }
 
 PaneBusyIndicator::~PaneBusyIndicator()

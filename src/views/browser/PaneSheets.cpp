@@ -3,11 +3,12 @@
 #include "model/files/Paths.h"
 #include "model/operations/BatchRenameRule.h"
 #include "state/app/AppState.h"
+#include "state/app/FileOperations.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableView.h"
-#include "views/browser/OperationErrorText.h"
 #include "views/browser/RequestedSheet.h"
 #include "views/browser/TransferFlow.h"
+#include "views/common/OperationErrorText.h"
 #include "views/sheets/BatchRenameSheet.h"
 #include "views/sheets/ConflictResolutionSheet.h"
 #include "views/sheets/CreateItemSheet.h"
@@ -47,20 +48,21 @@ PaneSheets::PaneSheets(ContentView &pane, AppState &appState, TransferFlow &tran
 
     m_rename = new RequestedSheet(
         [this] {
-            return new RenameSheet(m_pane.renameTarget()->url, m_appState, m_language,
-                                   m_pane.window());
+            return new RenameSheet(m_pane.renameTarget()->url, m_appState.fileOperations(),
+                                   m_language, m_pane.window());
         },
         [view] { view->setRenameTarget(std::nullopt); }, refocus, this);
     m_delete = new RequestedSheet(
         [this] {
-            return new DeleteConfirmSheet(m_pane.deleteRequest()->count, m_appState, m_finder,
-                                          m_language, m_pane.window());
+            return new DeleteConfirmSheet(m_pane.deleteRequest()->count,
+                                          m_appState.fileOperations(), m_finder, m_language,
+                                          m_pane.window());
         },
         [view] { view->setDeleteRequest(std::nullopt); }, refocus, this);
     m_create = new RequestedSheet(
         [this] {
-            return new CreateItemSheet(*m_pane.createItemKind(), m_appState, m_pane.navigator(),
-                                       m_language, m_pane.window());
+            return new CreateItemSheet(*m_pane.createItemKind(), m_appState.fileOperations(),
+                                       m_pane.navigator(), m_language, m_pane.window());
         },
         [view] { view->setCreateItemKind(std::nullopt); }, refocus, this);
     m_active = new RequestedSheet([this] { return makeActiveSheet(); },
@@ -130,8 +132,8 @@ void PaneSheets::applyBatchRename(const BatchRenameRule &rule,
                                   std::function<void(const std::optional<QString> &)> answer)
 {
     const LanguageEnvironment &language = m_language;
-    m_appState.batchRenameMarkedInBackground(rule, [answer, &language](std::exception_ptr error) {
-        answer(operationAnswer(language, error,
-                               QStringLiteral(QT_TRID_NOOP("batchRename.failure.generic"))));
-    });
+    m_appState.fileOperations().batchRenameMarkedInBackground(
+        rule, [answer, &language](const OperationOutcome &outcome) {
+            answer(operationErrorText(language, outcome));
+        });
 }

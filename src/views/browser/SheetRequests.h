@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/operations/TransferMode.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -10,9 +12,6 @@
 // The values through which the browser pane asks for its sheets. Each sheet
 // is shown while its field of the pane holds a value; a value with another
 // identity replaces the sheet's content with a fresh one.
-
-// Whether marked items are moved or copied.
-enum class TransferMode { move, copy };
 
 // The rename sheet, for one item.
 struct RenameTarget {

@@ -5,18 +5,17 @@
 #include "model/operations/TransferPlan.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/AppState.h"
+#include "state/app/FileOperations.h"
 #include "state/navigation/Navigator.h"
 #include "views/browser/ContentView.h"
-#include "views/browser/OperationErrorText.h"
 #include "views/common/AlertPresenter.h"
 #include "views/common/DestinationChooser.h"
+#include "views/common/OperationErrorText.h"
 
 #include <QFileInfo>
 #include <QPointer>
 
 namespace {
-
-const QString kTransferFailed = QStringLiteral(QT_TRID_NOOP("transfer.failure.generic"));
 
 // The path with every link and ".." resolved; the path itself when it does
 // not exist.
@@ -115,7 +114,7 @@ void TransferFlow::startTransfer(TransferMode mode, const QString &destination)
     // The destination's names are read on the worker: a folder of 100,000
     // items never holds up the window.
     const QPointer<TransferFlow> flow(this);
-    m_appState.existingNamesInBackground(
+    m_appState.fileOperations().existingNamesInBackground(
         destination, [flow, mode, destination, sources](const QSet<QString> &names) {
             if (flow)
                 flow->transferOrAsk(mode, destination, sources, names);
@@ -137,9 +136,10 @@ void TransferFlow::transferOrAsk(TransferMode mode, const QString &destination,
     const QPointer<ContentView> pane(&m_pane);
     AlertPresenter &alerts = m_alerts;
     const LanguageEnvironment &language = m_language;
-    transfer(mode, destination, {}, [pane, &alerts, &language](std::exception_ptr error) {
-        if (error && pane)
-            alerts.showWarning(pane, operationErrorText(language, error, kTransferFailed));
+    transfer(mode, destination, {}, [pane, &alerts, &language](const OperationOutcome &outcome) {
+        const std::optional<QString> failure = operationErrorText(language, outcome);
+        if (failure && pane)
+            alerts.showWarning(pane, *failure);
     });
 }
 
@@ -147,19 +147,17 @@ void TransferFlow::resolveConflicts(TransferMode mode, const QString &destinatio
                                     const QList<ConflictResolution> &resolutions, Answer answer)
 {
     const LanguageEnvironment &language = m_language;
-    transfer(mode, destination, resolutions, [answer, &language](std::exception_ptr error) {
-        answer(operationAnswer(language, error, kTransferFailed));
+    transfer(mode, destination, resolutions, [answer, &language](const OperationOutcome &outcome) {
+        answer(operationErrorText(language, outcome));
     });
 }
 
 void TransferFlow::transfer(TransferMode mode, const QString &destination,
                             const QList<ConflictResolution> &resolutions,
-                            std::function<void(std::exception_ptr)> done)
+                            std::function<void(const OperationOutcome &)> done)
 {
-    // The completion hangs on the AppState: a closed sheet or a closed pane
-    // never drops what follows the file steps.
-    if (mode == TransferMode::move)
-        m_appState.moveMarkedInBackground(destination, resolutions, std::move(done));
-    else
-        m_appState.copyMarkedInBackground(destination, resolutions, std::move(done));
+    // The completion hangs on the file operations: a closed sheet or a
+    // closed pane never drops what follows the file steps.
+    m_appState.fileOperations().transferMarkedInBackground(mode, destination, resolutions,
+                                                           std::move(done));
 }

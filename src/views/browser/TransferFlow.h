@@ -14,12 +14,13 @@ class AppState;
 class ContentView;
 class DestinationChooser;
 class LanguageEnvironment;
+struct OperationOutcome;
 
 // Moves or copies the pane's marked items: the folder chooser, the refusals
 // (a move into the folder the items are in, a folder into its own subtree),
 // then either the conflict sheet (through the pane's activeSheet) or the
-// transfer at once. The file steps run on the AppState's worker; their
-// outcome arrives through the AppState, so nothing here waits or blocks.
+// transfer at once. The file steps run on the file operations' worker; their
+// outcome arrives through them, so nothing here waits or blocks.
 // GUI thread; everything handed in outlives the flow.
 class TransferFlow final : public QObject {
     Q_OBJECT
@@ -51,7 +52,7 @@ private:
                        QSet<QString> taken);
     void transfer(TransferMode mode, const QString &destination,
                   const QList<ConflictResolution> &resolutions,
-                  std::function<void(std::exception_ptr)> done);
+                  std::function<void(const OperationOutcome &)> done);
 
     ContentView &m_pane;
     AppState &m_appState;

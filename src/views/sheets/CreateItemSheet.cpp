@@ -2,10 +2,10 @@
 
 #include "model/basics/Text.h"
 #include "services/language/LanguageEnvironment.h"
-#include "state/app/AppState.h"
+#include "state/app/FileOperations.h"
 #include "state/navigation/Navigator.h"
-#include "views/browser/OperationErrorText.h"
 #include "views/common/Metrics.h"
+#include "views/common/OperationErrorText.h"
 #include "views/sheets/SheetText.h"
 
 #include <QHBoxLayout>
@@ -15,11 +15,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-CreateItemSheet::CreateItemSheet(CreateItemKind kind, AppState &appState, Navigator &navigator,
-                                 LanguageEnvironment &language, QWidget *parent)
+CreateItemSheet::CreateItemSheet(CreateItemKind kind, FileOperations &operations,
+                                 Navigator &navigator, LanguageEnvironment &language,
+                                 QWidget *parent)
     : SheetDialog(language, Metrics::createSheetWidth, parent)
     , m_kind(kind)
-    , m_appState(appState)
+    , m_operations(operations)
     , m_navigator(navigator)
     , m_field(new QLineEdit(this))
 {
@@ -94,15 +95,11 @@ void CreateItemSheet::create()
     if (!m_create->isEnabled())
         return;
     const QString name = m_field->text();  // as typed, spaces included
-    try {
-        if (m_kind == CreateItemKind::file)
-            m_appState.createFile(name);
-        else
-            m_appState.createFolder(name);
-    } catch (...) {
-        showMessage(m_failure,
-                    operationErrorText(language(), std::current_exception(),
-                                       QStringLiteral("create.error.failed")));
+    const OperationOutcome outcome = m_kind == CreateItemKind::file
+        ? m_operations.createFile(name)
+        : m_operations.createFolder(name);
+    if (const std::optional<QString> failure = operationErrorText(language(), outcome)) {
+        showMessage(m_failure, *failure);
         return;
     }
     accept();

@@ -5,12 +5,12 @@
 
 #include <QStringList>
 
-class AppState;
+class FileOperations;
 class Navigator;
 class QLineEdit;
 
 // Asks for the name of a new empty file or folder in the current folder and
-// creates it through the AppState, which lists the folder again with the
+// creates it through the file operations, which list the folder again with the
 // cursor on the new item. A failed creation shows the system's description
 // and the sheet stays open.
 class CreateItemSheet final : public SheetDialog {
@@ -18,7 +18,7 @@ class CreateItemSheet final : public SheetDialog {
 public:
     enum class Verdict { blank, invalidCharacter, reservedName, alreadyExists, valid };
 
-    CreateItemSheet(CreateItemKind kind, AppState &appState, Navigator &navigator,
+    CreateItemSheet(CreateItemKind kind, FileOperations &operations, Navigator &navigator,
                     LanguageEnvironment &language, QWidget *parent);
 
     // Tested as typed; only surrounding spaces and tabs count for blankness.
@@ -32,7 +32,7 @@ private:
     void create();
 
     CreateItemKind m_kind;
-    AppState &m_appState;
+    FileOperations &m_operations;
     Navigator &m_navigator;
     QLineEdit *m_field;
     QLabel *m_check;

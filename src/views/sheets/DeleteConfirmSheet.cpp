@@ -3,7 +3,7 @@
 
 #include "services/desktop/FinderHandoff.h"
 #include "services/language/LanguageEnvironment.h"
-#include "state/app/AppState.h"
+#include "state/app/FileOperations.h"
 #include "state/app/OperationOutcome.h"
 #include "views/common/Metrics.h"
 
@@ -13,11 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DeleteConfirmSheet::DeleteConfirmSheet(qint64 count, AppState &appState, FinderHandoff &finder,
-                                       LanguageEnvironment &language, QWidget *parent)
+DeleteConfirmSheet::DeleteConfirmSheet(qint64 count, FileOperations &operations,
+                                       FinderHandoff &finder, LanguageEnvironment &language,
+                                       QWidget *parent)
     : SheetDialog(language, Metrics::deleteSheetWidth, parent)
     , m_count(count)
-    , m_appState(appState)
+    , m_operations(operations)
     , m_finder(finder)
     , m_message(new QLabel(this))
 {
@@ -69,20 +70,18 @@ void DeleteConfirmSheet::startDeletion()
     m_isDeleting = true;
     updateButtons();
     QPointer<DeleteConfirmSheet> sheet(this);
-    m_appState.deleteMarkedInBackground([sheet](std::exception_ptr error) {
+    m_operations.deleteMarkedInBackground([sheet](const OperationOutcome &outcome) {
         if (!sheet)
             return;
-        if (!error)
+        if (outcome.succeeded())
             sheet->accept();
         else
-            sheet->fail(error);
+            sheet->fail(outcome);
     });
 }
 
-void DeleteConfirmSheet::fail(std::exception_ptr error)
+void DeleteConfirmSheet::fail(const OperationOutcome &outcome)
 {
-    const OperationOutcome outcome
-        = OperationOutcome::from(error, QStringLiteral("delete.error.failed"));
     showMessage(m_failure, language().text(*outcome.failure));
     m_revealTarget = outcome.itemToReveal;
     m_isDeleting = false;

@@ -4,8 +4,9 @@
 
 #include <optional>
 
-class AppState;
+class FileOperations;
 class FinderHandoff;
+struct OperationOutcome;
 
 // Asks before the marked items go to the Trash, then waits and reports. A
 // failure stays inside the sheet, with the failing item to reveal; nothing
@@ -13,18 +14,18 @@ class FinderHandoff;
 class DeleteConfirmSheet final : public SheetDialog {
     Q_OBJECT
 public:
-    DeleteConfirmSheet(qint64 count, AppState &appState, FinderHandoff &finder,
+    DeleteConfirmSheet(qint64 count, FileOperations &operations, FinderHandoff &finder,
                        LanguageEnvironment &language, QWidget *parent);
 
 private:
     void relabel() override;
     void startDeletion();
-    void fail(std::exception_ptr error);
+    void fail(const OperationOutcome &outcome);
     void reveal();
     void updateButtons();
 
     qint64 m_count;
-    AppState &m_appState;
+    FileOperations &m_operations;
     FinderHandoff &m_finder;
     QLabel *m_message;
     QLabel *m_failure;

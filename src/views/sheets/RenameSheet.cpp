@@ -4,9 +4,9 @@
 #include "model/files/Paths.h"
 #include "platform/files/NativeName.h"
 #include "services/language/LanguageEnvironment.h"
-#include "state/app/AppState.h"
-#include "views/browser/OperationErrorText.h"
+#include "state/app/FileOperations.h"
 #include "views/common/Metrics.h"
+#include "views/common/OperationErrorText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,12 +16,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-RenameSheet::RenameSheet(QString targetPath, AppState &appState, LanguageEnvironment &language,
-                         QWidget *parent)
+RenameSheet::RenameSheet(QString targetPath, FileOperations &operations,
+                         LanguageEnvironment &language, QWidget *parent)
     : SheetDialog(language, Metrics::renameSheetWidth, parent)
     , m_targetPath(std::move(targetPath))
     , m_currentName(NativeName::shown(lastPathComponent(m_targetPath)))
-    , m_appState(appState)
+    , m_operations(operations)
     , m_field(new QLineEdit(m_currentName, this))
 {
     column()->addWidget(m_field);
@@ -66,19 +66,17 @@ void RenameSheet::submit()
     case NewNameValidity::ok:
         break;
     }
-    // The AppState carries the new path everywhere even when this sheet is
-    // gone by then; only the closing and the message need the sheet.
+    // The file operations carry the new path everywhere even when this
+    // sheet is gone by then; only the closing and the message need the sheet.
     QPointer<RenameSheet> sheet(this);
     LanguageEnvironment &language = this->language();
-    m_appState.renameInBackground(
-        m_targetPath, newName, [sheet, &language](std::exception_ptr error) {
+    m_operations.renameInBackground(
+        m_targetPath, newName, [sheet, &language](const OperationOutcome &outcome) {
             if (!sheet)
                 return;
-            if (!error) {
+            if (const std::optional<QString> failure = operationErrorText(language, outcome))
+                showMessage(sheet->m_failure, *failure);
+            else
                 sheet->accept();
-                return;
-            }
-            showMessage(sheet->m_failure,
-                        operationErrorText(language, error, QStringLiteral("rename.error.failed")));
         });
 }

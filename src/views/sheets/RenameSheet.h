@@ -2,16 +2,16 @@
 
 #include "views/sheets/SheetDialog.h"
 
-class AppState;
+class FileOperations;
 class QLineEdit;
 
-// Gives one item a new name. The rename runs through the AppState, which
-// carries the new path into every store and navigator; closing the sheet
+// Gives one item a new name. The rename runs through the file operations,
+// which carry the new path into every store and navigator; closing the sheet
 // meanwhile cancels neither. A failure shows inside the sheet.
 class RenameSheet final : public SheetDialog {
     Q_OBJECT
 public:
-    RenameSheet(QString targetPath, AppState &appState, LanguageEnvironment &language,
+    RenameSheet(QString targetPath, FileOperations &operations, LanguageEnvironment &language,
                 QWidget *parent);
 
 private:
@@ -21,7 +21,7 @@ private:
 
     QString m_targetPath;
     QString m_currentName;
-    AppState &m_appState;
+    FileOperations &m_operations;
     QLineEdit *m_field;
     QLabel *m_failure;
     QPushButton *m_cancel;

@@ -100,7 +100,8 @@ public:
 
     void waitForFileWork()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !state->isFileWorkRunning(); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !state->fileOperations().isFileWorkRunning(); }));
         settle();
     }
 
@@ -186,7 +187,7 @@ TEST_P(TransferRefusals, AlertAndLeaveEverythingAsItWas)
     EXPECT_EQ(snapshotTree(tree.root()), before);
     EXPECT_EQ(navigator().markedItemIDs().size(), c.marked.size());
     EXPECT_FALSE(pane->activeSheet());
-    EXPECT_FALSE(state->isFileWorkRunning());
+    EXPECT_FALSE(state->fileOperations().isFileWorkRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -342,7 +343,7 @@ TEST_F(FileOperationFlowsTest, TheBusyIndicatorShowsOnlyAfterHalfASecond)
     // Nothing reaches the GUI thread's event loop in between, so the copy
     // counts as running however fast the worker is.
     flows->transfers().startTransfer(TransferMode::copy, path("beta"));
-    ASSERT_TRUE(state->isFileWorkRunning());
+    ASSERT_TRUE(state->fileOperations().isFileWorkRunning());
     scheduler.advance(PaneBusyIndicator::kDelay - std::chrono::milliseconds(1));
     EXPECT_FALSE(busy.isVisible());
     scheduler.advance(std::chrono::milliseconds(1));
@@ -440,7 +441,7 @@ TEST_F(FileOperationFlowsTest, TwinNamesAreTwoRowsAndATrashOfTheUndecodableOneIs
     waitForFileWork();
     // The reason, "error.reason.undecodableName", is checked with the state.
     EXPECT_EQ(shownMessages(flows->sheets().deleteSheet()),
-              QStringList {"delete.failure.failedBecause"});
+              QStringList {"delete.failure.refusedBecause"});
     EXPECT_TRUE(twins.untouched());
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([this] { return table().hasFocus(); }));

@@ -98,8 +98,8 @@ TEST_P(CreateNames, TheCheckFollowsEachEdit)
 {
     tree.add({{"taken.txt", "keep"}, {".hidden", "secret"}});
     makeState({""});
-    auto *sheet
-        = present(new CreateItemSheet(CreateItemKind::file, *state, active(), lang, &window));
+    auto *sheet = present(new CreateItemSheet(CreateItemKind::file, state->fileOperations(),
+                                              active(), lang, &window));
     type(QString::fromUtf8(GetParam().typed));
     EXPECT_EQ(button(sheet, "create.button.create")->isEnabled(), GetParam().enabled);
     const QString message = QString::fromUtf8(GetParam().message);
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FileSheets, CreatesWithSpacesKeptAndPutsTheCursorOnIt)
 {
     makeState({""});
-    QPointer sheet
-        = present(new CreateItemSheet(CreateItemKind::folder, *state, active(), lang, &window));
+    QPointer sheet = present(new CreateItemSheet(CreateItemKind::folder, state->fileOperations(),
+                                                 active(), lang, &window));
     type(QStringLiteral(" new "));
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
@@ -133,8 +133,8 @@ TEST_F(FileSheets, AHiddenNamesakeIsNeverEmptied)
 {
     tree.add({{".env", "secret"}});
     makeState({""});
-    QPointer sheet
-        = present(new CreateItemSheet(CreateItemKind::file, *state, active(), lang, &window));
+    QPointer sheet = present(new CreateItemSheet(CreateItemKind::file, state->fileOperations(),
+                                                 active(), lang, &window));
     type(QStringLiteral(".env"));
     ASSERT_TRUE(button(sheet.data(), "create.button.create")->isEnabled());  // not loaded
     press(Qt::Key_Return);
@@ -153,7 +153,8 @@ TEST_F(FileSheets, RenameCarriesTheNewPathIntoEveryStore)
     makeState({""});
     tags.setAll({{tree.path("old/inner.txt"), QStringLiteral("red")}});
     bookmarks.add(tree.path("old"));
-    auto *sheet = present(new RenameSheet(tree.path("old"), *state, lang, &window));
+    auto *sheet
+        = present(new RenameSheet(tree.path("old"), state->fileOperations(), lang, &window));
     QPointer guard(sheet);
     EXPECT_EQ(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), "old");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -162,7 +163,7 @@ TEST_F(FileSheets, RenameCarriesTheNewPathIntoEveryStore)
     // Closed at once, before the rename has finished: it still completes.
     if (guard)
         guard->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isFileWorkRunning(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->fileOperations().isFileWorkRunning(); }));
     EXPECT_TRUE(tree.exists("new/inner.txt"));
     EXPECT_FALSE(tree.exists("old"));
     EXPECT_EQ(tags.tagID(tree.path("new/inner.txt")), std::optional(QStringLiteral("red")));
@@ -173,7 +174,8 @@ TEST_F(FileSheets, RenameRefusalsAndCollisions)
 {
     tree.add({{"a.txt", "a"}, {"b.txt", "b"}});
     makeState({""});
-    QPointer sheet = present(new RenameSheet(tree.path("a.txt"), *state, lang, &window));
+    QPointer sheet
+        = present(new RenameSheet(tree.path("a.txt"), state->fileOperations(), lang, &window));
     QPushButton *confirm = button(sheet.data(), "rename.button.confirm");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     for (const char *refused : {"x/y", "x:y"}) {
@@ -200,7 +202,8 @@ TEST_F(FileSheets, DeleteMovesToTheTrashAndCloses)
     tree.add({{"a.txt", "a"}, {"b.txt", "b"}});
     makeState({""});
     markInActive({"a.txt"});
-    QPointer sheet = present(new DeleteConfirmSheet(1, *state, finder, lang, &window));
+    QPointer sheet
+        = present(new DeleteConfirmSheet(1, state->fileOperations(), finder, lang, &window));
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
     EXPECT_FALSE(tree.exists("a.txt"));
@@ -213,7 +216,8 @@ TEST_F(FileSheets, ADeletionThatFailsStaysOpenWithRevealAndKeepsTheItems)
     makeState({""});
     markInActive({"a.txt"});
     fs.ops.failStep(1, EACCES);
-    QPointer sheet = present(new DeleteConfirmSheet(1, *state, finder, lang, &window));
+    QPointer sheet
+        = present(new DeleteConfirmSheet(1, state->fileOperations(), finder, lang, &window));
     press(Qt::Key_Return);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return button(sheet.data(), "delete.button.close")->isVisible(); }));
@@ -234,11 +238,13 @@ TEST_F(FileSheets, EscapeWhileDeletingClosesAndTheDeletionFinishes)
     tree.add({{"a.txt", "a"}});
     makeState({""});
     markInActive({"a.txt"});
-    QPointer sheet = present(new DeleteConfirmSheet(1, *state, finder, lang, &window));
+    QPointer sheet
+        = present(new DeleteConfirmSheet(1, state->fileOperations(), finder, lang, &window));
     press(Qt::Key_Return);
     if (sheet)
         QTest::keyClick(sheet.data(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull() && !state->isFileWorkRunning(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sheet.isNull() && !state->fileOperations().isFileWorkRunning(); }));
     EXPECT_FALSE(tree.exists("a.txt"));
     awaitListings();
     EXPECT_TRUE(active().items().isEmpty());
@@ -379,9 +385,15 @@ TEST_F(FileSheets, EverySheetKeepsItsWidthWhenAMessageRowAppears)
     };
     const Case cases[] = {
         {"create", 360,
-         [&] { return new CreateItemSheet(CreateItemKind::file, *state, active(), lang, &window); },
+         [&] {
+             return new CreateItemSheet(CreateItemKind::file, state->fileOperations(), active(),
+                                        lang, &window);
+         },
          [&](SheetDialog *) { type(QStringLiteral("b.txt")); }},
-        {"rename", 360, [&] { return new RenameSheet(tree.path("a.txt"), *state, lang, &window); },
+        {"rename", 360,
+         [&] {
+             return new RenameSheet(tree.path("a.txt"), state->fileOperations(), lang, &window);
+         },
          [&](SheetDialog *) {
              selectAllAndType(QStringLiteral("b.txt"));
              press(Qt::Key_Return);
@@ -416,7 +428,7 @@ TEST_F(FileSheets, EverySheetKeepsItsWidthWhenAMessageRowAppears)
         {"delete", 360,
          [&] {
              fs.ops.failStep(fs.ops.steps() + 1, EACCES);
-             return new DeleteConfirmSheet(1, *state, finder, lang, &window);
+             return new DeleteConfirmSheet(1, state->fileOperations(), finder, lang, &window);
          },
          [&](SheetDialog *) { press(Qt::Key_Return); }},
     };

@@ -1,28 +1,32 @@
-// The AppState file operations whose file steps run on the worker thread.
+// The file operations whose file steps run on the worker thread.
 
-#include "state/app/AppState.h"
+#include "state/app/FileOperations.h"
 
 #include "model/operations/TransferPlan.h"
 #include "services/files/FileSystemService.h"
+#include "state/app/AppState.h"
 
 #include <QFuture>
 #include <QThreadPool>
 #include <QUnhandledException>
 #include <QtConcurrent/QtConcurrentRun>
 
-void AppState::runInBackground(std::function<QList<PathMapping>()> fileSteps,
-                               std::function<void(const QList<PathMapping> &)> after,
-                               Completion done)
+void FileOperations::runInBackground(FileWorkKind kind,
+                                     std::function<QList<PathMapping>()> fileSteps,
+                                     std::function<void(const QList<PathMapping> &)> after,
+                                     const char *fallbackKey, Completion done)
 {
-    beginFileWork();
-    const auto finish = [this, done](std::exception_ptr error) {
-        endFileWork();
+    const quint64 work = beginFileWork(kind);
+    const auto finish = [this, done, work, fallbackKey](std::exception_ptr error) {
+        // The paths have reached the stores (`after` ran first): whoever
+        // waits for the work to end may save them.
+        endFileWork(work);
         if (done)
-            done(error);
+            done(OperationOutcome::from(error, QString::fromLatin1(fallbackKey)));
     };
     // Both continuations run on the GUI thread (this object's), and not at
     // all once it is gone.
-    QtConcurrent::run(m_fileWorker.get(), std::move(fileSteps))
+    QtConcurrent::run(m_worker.get(), std::move(fileSteps))
         .then(this,
               [after = std::move(after), finish](const QList<PathMapping> &result) {
                   after(result);
@@ -42,51 +46,64 @@ void AppState::runInBackground(std::function<QList<PathMapping>()> fileSteps,
         });
 }
 
-void AppState::existingNamesInBackground(const QString &folder,
-                                         std::function<void(const QSet<QString> &names)> done)
+void FileOperations::existingNamesInBackground(const QString &folder,
+                                               std::function<void(const QSet<QString> &names)> done)
 {
     // Counts as file work until `done` has run: the operation it starts
     // then follows without a gap.
-    beginFileWork();
-    FileSystemService &service = m_fileSystemService;
-    QtConcurrent::run(m_fileWorker.get(), [&service, folder] {
+    const quint64 work = beginFileWork(FileWorkKind::nameReading);
+    FileSystemService &service = m_service;
+    QtConcurrent::run(m_worker.get(), [&service, folder] {
         return existingNamesIn(service, folder);
-    }).then(this, [this, done = std::move(done)](const QSet<QString> &names) {
+    }).then(this, [this, work, done = std::move(done)](const QSet<QString> &names) {
         done(names);
-        endFileWork();
+        endFileWork(work);
     });
 }
 
-void AppState::beginFileWork()
+quint64 FileOperations::beginFileWork(FileWorkKind kind)
 {
-    if (m_runningFileWork++ == 0)
+    m_runningFileWork.append({++m_lastFileWork, kind});
+    if (m_runningFileWork.size() == 1)
         Q_EMIT fileWorkRunningChanged(true);
+    return m_lastFileWork;
 }
 
-void AppState::endFileWork()
+void FileOperations::endFileWork(quint64 work)
 {
-    if (--m_runningFileWork == 0)
+    m_runningFileWork.removeIf([work](const auto &each) { return each.first == work; });
+    if (m_runningFileWork.isEmpty())
         Q_EMIT fileWorkRunningChanged(false);
 }
 
-void AppState::renameInBackground(const QString &path, const QString &newName, Completion done)
+std::optional<FileWorkKind> FileOperations::runningFileWork() const
 {
-    FileSystemService &service = m_fileSystemService;
+    if (m_runningFileWork.isEmpty())
+        return std::nullopt;
+    return m_runningFileWork.constFirst().second;
+}
+
+void FileOperations::renameInBackground(const QString &path, const QString &newName,
+                                        Completion done)
+{
+    FileSystemService &service = m_service;
     runInBackground(
+        FileWorkKind::rename,
         [&service, path, newName] {
             return QList<PathMapping> {PathMapping {path, service.rename(path, newName)}};
         },
         [this](const QList<PathMapping> &renamed) {
             applyRename(renamed.front().from, renamed.front().to);
         },
-        std::move(done));
+        QT_TRID_NOOP("rename.error.failed"), std::move(done));
 }
 
-void AppState::deleteMarkedInBackground(Completion done)
+void FileOperations::deleteMarkedInBackground(Completion done)
 {
     const QStringList targets = markedPaths();
-    FileSystemService &service = m_fileSystemService;
+    FileSystemService &service = m_service;
     runInBackground(
+        FileWorkKind::moveToTrash,
         [&service, targets] {
             if (!targets.isEmpty())
                 service.moveToTrash(targets);
@@ -96,58 +113,48 @@ void AppState::deleteMarkedInBackground(Completion done)
             if (!targets.isEmpty())
                 forgetDeleted(targets);
         },
-        std::move(done));
+        QT_TRID_NOOP("delete.error.failed"), std::move(done));
 }
 
-void AppState::moveMarkedInBackground(const QString &destination,
-                                      const QList<ConflictResolution> &resolutions, Completion done)
-{
-    transferMarkedInBackground(destination, resolutions, /*isMove=*/true, std::move(done));
-}
-
-void AppState::copyMarkedInBackground(const QString &destination,
-                                      const QList<ConflictResolution> &resolutions, Completion done)
-{
-    transferMarkedInBackground(destination, resolutions, /*isMove=*/false, std::move(done));
-}
-
-void AppState::transferMarkedInBackground(const QString &destination,
-                                          const QList<ConflictResolution> &resolutions, bool isMove,
-                                          Completion done)
+void FileOperations::transferMarkedInBackground(TransferMode mode, const QString &destination,
+                                                const QList<ConflictResolution> &resolutions,
+                                                Completion done)
 {
     const QStringList targets = markedPaths();
-    FileSystemService &service = m_fileSystemService;
+    FileSystemService &service = m_service;
     // Planned on the worker, where the destination's names are read; taken
     // up here once the steps are done.
     const auto plan = std::make_shared<std::optional<TransferPlan>>();
     runInBackground(
-        [&service, plan, targets, destination, resolutions, isMove] {
+        mode == TransferMode::move ? FileWorkKind::move : FileWorkKind::copy,
+        [&service, plan, targets, destination, resolutions, mode] {
             if (targets.isEmpty())
                 return QList<PathMapping> {};
             *plan = planTransfer(targets, destination, existingNamesIn(service, destination),
                                  resolutions);
-            if (isMove)
+            if (mode == TransferMode::move)
                 return service.move((*plan)->operations);
             service.copy((*plan)->operations);
             return QList<PathMapping> {};
         },
-        [this, plan, isMove](const QList<PathMapping> &moved) {
-            if (*plan && isMove)
+        [this, plan, mode](const QList<PathMapping> &moved) {
+            if (*plan && mode == TransferMode::move)
                 afterMove(**plan, moved);
             else if (*plan)
                 afterCopy(**plan);
         },
-        std::move(done));
+        QT_TRID_NOOP("transfer.failure.generic"), std::move(done));
 }
 
-void AppState::batchRenameMarkedInBackground(const BatchRenameRule &rule, Completion done)
+void FileOperations::batchRenameMarkedInBackground(const BatchRenameRule &rule, Completion done)
 {
-    const BrowserTab *active = activeTab();
+    const BrowserTab *active = m_tabs.activeTab();
     const QList<FileItem> marked
         = active ? active->navigator().view().markedItems() : QList<FileItem> {};
     const QString folder = active ? active->navigator().currentPath() : QString();
-    FileSystemService &service = m_fileSystemService;
+    FileSystemService &service = m_service;
     runInBackground(
+        FileWorkKind::batchRename,
         [&service, rule, marked, folder] {
             if (marked.isEmpty())
                 return QList<PathMapping> {};
@@ -162,5 +169,5 @@ void AppState::batchRenameMarkedInBackground(const BatchRenameRule &rule, Comple
             if (!renamed.isEmpty())
                 applyPathMappings(renamed);
         },
-        std::move(done));
+        QT_TRID_NOOP("batchRename.failure.generic"), std::move(done));
 }

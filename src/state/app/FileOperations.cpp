@@ -1,7 +1,7 @@
-// The AppState operations that change files, and the carrying of changed
-// paths into every navigator and store afterwards.
+// The operations that change files on this thread, and the carrying of
+// changed paths into every navigator and store afterwards.
 
-#include "state/app/AppState.h"
+#include "state/app/FileOperations.h"
 
 #include "model/files/NewNameValidity.h"
 #include "model/files/Paths.h"
@@ -12,8 +12,12 @@
 #include "services/stores/FolderSettingsStore.h"
 #include "services/stores/TagStore.h"
 #include "services/stores/VisitHistoryStore.h"
+#include "state/app/AppState.h"
+
+#include <QThreadPool>
 
 #include <cerrno>
+#include <exception>
 
 namespace {
 
@@ -33,38 +37,52 @@ void dropTagsOfReplaced(TagStore &tags, const QList<TransferOperation> &operatio
 
 }  // namespace
 
-void AppState::reloadActiveTab()
+FileOperations::FileOperations(AppState &tabs, FileSystemService &service, Stores stores,
+                               QObject *parent)
+    : QObject(parent)
+    , m_tabs(tabs)
+    , m_service(service)
+    , m_stores(stores)
+    , m_worker(std::make_unique<QThreadPool>())
+{
+    // One thread: operations run one at a time, in the order they started.
+    m_worker->setMaxThreadCount(1);
+}
+
+FileOperations::~FileOperations() = default;
+
+void FileOperations::reloadActiveTab()
 {
     // On the navigator's worker: listing a folder of 100,000 items again
     // after a rename would hold up the window.
-    if (BrowserTab *active = activeTab())
+    if (BrowserTab *active = m_tabs.activeTab())
         active->navigator().reloadInBackground();
 }
 
-void AppState::applyPathMappings(const QList<PathMapping> &mappings)
+void FileOperations::applyPathMappings(const QList<PathMapping> &mappings)
 {
     // The order is fixed so that every copy of a path has moved before the
     // active tab lists its folder again.
     m_stores.folderSettings.remapPaths(mappings);
-    for (const std::unique_ptr<BrowserTab> &each : m_tabs)
-        each->navigator().remapPaths(mappings);
+    for (qsizetype i = 0; i < m_tabs.tabCount(); ++i)
+        m_tabs.tab(i).navigator().remapPaths(mappings);
     m_stores.visitHistory.remapPaths(mappings);
     m_stores.tags.remapPaths(mappings);
     m_stores.bookmarks.replaceAll(remappedBookmarks(m_stores.bookmarks.bookmarks(), mappings));
     reloadActiveTab();
 }
 
-void AppState::applyRename(const QString &oldPath, const QString &newPath)
+void FileOperations::applyRename(const QString &oldPath, const QString &newPath)
 {
     applyPathMappings({PathMapping {standardizedPath(oldPath), standardizedPath(newPath)}});
 }
 
-QSet<QString> AppState::existingNames(const QString &folder) const
+QSet<QString> FileOperations::existingNames(const QString &folder) const
 {
-    return existingNamesIn(m_fileSystemService, folder);
+    return existingNamesIn(m_service, folder);
 }
 
-QSet<QString> AppState::existingNamesIn(FileSystemService &service, const QString &folder)
+QSet<QString> FileOperations::existingNamesIn(FileSystemService &service, const QString &folder)
 {
     QList<FileItem> listed;
     try {
@@ -82,32 +100,32 @@ QSet<QString> AppState::existingNamesIn(FileSystemService &service, const QStrin
     return names;
 }
 
-QStringList AppState::markedPaths() const
+QStringList FileOperations::markedPaths() const
 {
     QStringList paths;
-    if (const BrowserTab *active = activeTab()) {
+    if (const BrowserTab *active = m_tabs.activeTab()) {
         for (const FileItem &item : active->navigator().view().markedItems())
             paths.append(item.url);
     }
     return paths;
 }
 
-void AppState::deleteMarked()
+void FileOperations::deleteMarked()
 {
     const QStringList targets = markedPaths();
     if (targets.isEmpty())
         return;
-    m_fileSystemService.moveToTrash(targets);
+    m_service.moveToTrash(targets);
     forgetDeleted(targets);
 }
 
-void AppState::forgetDeleted(const QStringList &targets)
+void FileOperations::forgetDeleted(const QStringList &targets)
 {
     QSet<QString> deleted;
     for (const QString &target : targets)
         deleted.insert(standardizedPath(target));
-    for (const std::unique_ptr<BrowserTab> &each : m_tabs)
-        each->navigator().removePaths(deleted);
+    for (qsizetype i = 0; i < m_tabs.tabCount(); ++i)
+        m_tabs.tab(i).navigator().removePaths(deleted);
     m_stores.visitHistory.removePaths(deleted);
     m_stores.tags.removePaths(deleted);
     // A bookmark or folder setting of a deleted folder stays: the folder may
@@ -116,8 +134,8 @@ void AppState::forgetDeleted(const QStringList &targets)
 }
 
 std::optional<TransferPlan>
-AppState::markedTransfer(const QString &destination,
-                         const QList<ConflictResolution> &resolutions) const
+FileOperations::markedTransfer(const QString &destination,
+                               const QList<ConflictResolution> &resolutions) const
 {
     const QStringList targets = markedPaths();
     if (targets.isEmpty())
@@ -125,15 +143,16 @@ AppState::markedTransfer(const QString &destination,
     return planTransfer(targets, destination, existingNames(destination), resolutions);
 }
 
-void AppState::moveMarked(const QString &destination, const QList<ConflictResolution> &resolutions)
+void FileOperations::moveMarked(const QString &destination,
+                                const QList<ConflictResolution> &resolutions)
 {
     const std::optional<TransferPlan> plan = markedTransfer(destination, resolutions);
     if (!plan)
         return;
-    afterMove(*plan, m_fileSystemService.move(plan->operations));
+    afterMove(*plan, m_service.move(plan->operations));
 }
 
-void AppState::afterMove(const TransferPlan &plan, const QList<PathMapping> &moved)
+void FileOperations::afterMove(const TransferPlan &plan, const QList<PathMapping> &moved)
 {
     // Only what really moved is carried on: the service's mappings, not the
     // plan's. The replaced items' tags go before the carrying, so that a
@@ -142,24 +161,25 @@ void AppState::afterMove(const TransferPlan &plan, const QList<PathMapping> &mov
     applyPathMappings(moved);
 }
 
-void AppState::copyMarked(const QString &destination, const QList<ConflictResolution> &resolutions)
+void FileOperations::copyMarked(const QString &destination,
+                                const QList<ConflictResolution> &resolutions)
 {
     const std::optional<TransferPlan> plan = markedTransfer(destination, resolutions);
     if (!plan)
         return;
-    m_fileSystemService.copy(plan->operations);
+    m_service.copy(plan->operations);
     afterCopy(*plan);
 }
 
-void AppState::afterCopy(const TransferPlan &plan)
+void FileOperations::afterCopy(const TransferPlan &plan)
 {
     dropTagsOfReplaced(m_stores.tags, plan.operations);
     reloadActiveTab();
 }
 
-std::optional<QList<PathMapping>> AppState::batchRenamePlan(const BatchRenameRule &rule) const
+std::optional<QList<PathMapping>> FileOperations::batchRenamePlan(const BatchRenameRule &rule) const
 {
-    const BrowserTab *active = activeTab();
+    const BrowserTab *active = m_tabs.activeTab();
     if (!active)
         return std::nullopt;
     const QList<FileItem> marked = active->navigator().view().markedItems();
@@ -168,9 +188,9 @@ std::optional<QList<PathMapping>> AppState::batchRenamePlan(const BatchRenameRul
     return batchRenamePlanFor(rule, marked, existingNames(active->navigator().currentPath()));
 }
 
-std::optional<QList<PathMapping>> AppState::batchRenamePlanFor(const BatchRenameRule &rule,
-                                                               const QList<FileItem> &marked,
-                                                               const QSet<QString> &existing)
+std::optional<QList<PathMapping>> FileOperations::batchRenamePlanFor(const BatchRenameRule &rule,
+                                                                     const QList<FileItem> &marked,
+                                                                     const QSet<QString> &existing)
 {
     std::optional<QList<PathMapping>> plan = rule.plan(marked, existing);
     if (!plan || plan->isEmpty())
@@ -178,38 +198,43 @@ std::optional<QList<PathMapping>> AppState::batchRenamePlanFor(const BatchRename
     return plan;
 }
 
-void AppState::batchRenameMarked(const BatchRenameRule &rule)
+void FileOperations::batchRenameMarked(const BatchRenameRule &rule)
 {
     const std::optional<QList<PathMapping>> plan = batchRenamePlan(rule);
     if (!plan)
         return;
-    m_fileSystemService.batchRename(*plan);
+    m_service.batchRename(*plan);
     applyPathMappings(*plan);
 }
 
-void AppState::createItem(const QString &name, void (FileSystemService::*create)(const QString &))
+OperationOutcome FileOperations::createItem(const QString &name,
+                                            void (FileSystemService::*create)(const QString &))
 {
     // The tab it started in is listed again, also if another became active.
-    BrowserTab *started = activeTab();
+    BrowserTab *started = m_tabs.activeTab();
     if (!started)
-        return;
+        return {};
     const QString path = appendingPathComponent(started->navigator().currentPath(), name);
-    // Another name would create the item in another folder ("../x", "sub/x")
-    // or name the folder itself.
-    if (!isSingleComponentName(name))
-        throw SysError::fromErrno(EINVAL, QStringLiteral("create"), path);
-    (m_fileSystemService.*create)(path);
-    // The cursor is set before the listing arrives, which carries it over.
-    started->navigator().reloadInBackground();
-    started->navigator().view().select(path);
+    try {
+        // Another name would create the item in another folder ("../x",
+        // "sub/x") or name the folder itself.
+        if (!isSingleComponentName(name))
+            throw SysError::fromErrno(EINVAL, QStringLiteral("create"), path);
+        (m_service.*create)(path);
+    } catch (...) {
+        return OperationOutcome::from(std::current_exception(),
+                                      QStringLiteral(QT_TRID_NOOP("create.error.failed")));
+    }
+    started->navigator().reloadInBackgroundSelecting(path);
+    return {};
 }
 
-void AppState::createFile(const QString &name)
+OperationOutcome FileOperations::createFile(const QString &name)
 {
-    createItem(name, &FileSystemService::createFile);
+    return createItem(name, &FileSystemService::createFile);
 }
 
-void AppState::createFolder(const QString &name)
+OperationOutcome FileOperations::createFolder(const QString &name)
 {
-    createItem(name, &FileSystemService::createFolder);
+    return createItem(name, &FileSystemService::createFolder);
 }

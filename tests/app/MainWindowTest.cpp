@@ -282,7 +282,7 @@ bool previewFocused(WindowKeysFixture &t)
 bool previewClosedWithoutMarks(WindowKeysFixture &t)
 {
     return !t.preview.isVisible() && !t.window->shell()->pane()->isPreviewOpen()
-        && t.navigator().markedItemIDs().isEmpty();
+        && t.navigator().view().markedItemIDs().isEmpty();
 }
 
 bool alertFocused(WindowKeysFixture &t)

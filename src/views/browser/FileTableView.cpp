@@ -1,6 +1,5 @@
 #include "views/browser/FileTableView.h"
 
-#include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/TagStore.h"
@@ -34,14 +33,11 @@ GroupKey groupKeyOf(const ViewOptionsStore *viewOptions)
 
 FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings, TagStore &tags,
                              ViewOptionsStore *viewOptions, LanguageEnvironment &language,
-                             FullDiskAccessCoordinator &fullDiskAccess, QWidget *parent)
+                             QWidget *parent)
     : QTableView(parent)
     , m_navigator(navigator)
-    , m_appSettings(appSettings)
-    , m_tags(tags)
     , m_viewOptions(viewOptions)
     , m_language(language)
-    , m_fullDiskAccess(fullDiskAccess)
     , m_model(new FileTableModel(navigator, appSettings, tags, viewOptions, language, this))
     , m_anchor(new TableScrollAnchor(viewport()))
     , m_loadErrorView(new EmptyStateWidget(this))
@@ -101,9 +97,9 @@ FileTableView::FileTableView(Navigator &navigator, AppSettingsStore &appSettings
     connect(m_model, &QAbstractItemModel::layoutChanged, this, rowsChanged);
     connect(m_model, &FileTableModel::groupHeaderRowsChanged, this,
             &FileTableView::applyGroupSpans);
-    connect(&m_navigator, &Navigator::selectionIDsChanged, this,
+    connect(&m_navigator.view(), &ViewSelection::selectionIDsChanged, this,
             &FileTableView::syncSelectionFromNavigator);
-    connect(&m_navigator, &Navigator::storedSelectedItemIDChanged, this, [this] {
+    connect(&m_navigator.view(), &ViewSelection::storedSelectedItemIDChanged, this, [this] {
         syncCursorFromNavigator();
         followCursor();
     });
@@ -187,7 +183,7 @@ void FileTableView::applyGroupSpans(const QList<int> &headerRows)
 
 void FileTableView::syncSelectionFromNavigator()
 {
-    const QSet<QString> &selection = m_navigator.selectionIDs();
+    const QSet<QString> &selection = m_navigator.view().selectionIDs();
     if (selection == m_shownSelection)
         return;
     m_shownSelection = selection;
@@ -226,7 +222,7 @@ std::optional<int> FileTableView::rowOf(const QString &id) const
 
 void FileTableView::syncCursorFromNavigator()
 {
-    const std::optional<QString> &cursor = m_navigator.storedSelectedItemID();
+    const std::optional<QString> &cursor = m_navigator.view().storedSelectedItemID();
     const std::optional<int> row = cursor ? rowOf(*cursor) : std::nullopt;
     if (!row) {
         // Without a cursor the first arrow press starts at the top.
@@ -268,14 +264,14 @@ void FileTableView::onTableSelectionChanged(const QItemSelection &selected,
         // Select all: the navigator's set of every id shown, shared, instead
         // of 100,000 ids inserted one by one.
         next = m_navigator.view().displayedIDs();
-    } else if (2 * rowsIn(deselected) >= m_navigator.selectionIDs().size()
-               && m_navigator.selectionIDs().size() > 64) {
+    } else if (2 * rowsIn(deselected) >= m_navigator.view().selectionIDs().size()
+               && m_navigator.view().selectionIDs().size() > 64) {
         // Most of a large selection let go (an arrow key after select all):
         // what stays is the table's selection, read afresh, rather than a
         // copy of 100,000 ids edited one by one.
         next = idsOf(selectionModel()->selection());
     } else {
-        next = m_navigator.selectionIDs();
+        next = m_navigator.view().selectionIDs();
         next.reserve(next.size() + added);
         forEachItemId(deselected, [&next](const QString &id) { next.remove(id); });
         forEachItemId(selected, [&next](const QString &id) { next.insert(id); });
@@ -326,7 +322,7 @@ bool FileTableView::selectsEveryItem() const
 
 void FileTableView::followCursor()
 {
-    const std::optional<QString> &cursor = m_navigator.storedSelectedItemID();
+    const std::optional<QString> &cursor = m_navigator.view().storedSelectedItemID();
     if (!cursor)
         return;
     // Off screen yet, or the cursor's listing still to come: the row is
@@ -428,7 +424,7 @@ QSet<QString> FileTableView::contextItemsAt(const QPoint &position) const
     const FileItem *item = index.isValid() ? m_model->itemAt(index.row()) : nullptr;
     if (!item)
         return {};
-    const QSet<QString> &selection = m_navigator.selectionIDs();
+    const QSet<QString> &selection = m_navigator.view().selectionIDs();
     return selection.contains(item->id()) ? selection : QSet<QString> {item->id()};
 }
 

@@ -51,10 +51,6 @@
         <source>Visit History</source>
         <translation>Visit History</translation>
     </message>
-    <message id="app.starting">
-        <source>Starting…</source>
-        <translation>Starting…</translation>
-    </message>
     <message id="appshell.noTab">
         <source>No tab open</source>
         <translation>No tab open</translation>

@@ -51,10 +51,6 @@
         <source>Visit History</source>
         <translation>訪問履歴</translation>
     </message>
-    <message id="app.starting">
-        <source>Starting…</source>
-        <translation>起動しています…</translation>
-    </message>
     <message id="appshell.noTab">
         <source>No tab open</source>
         <translation>開いているタブはありません</translation>

@@ -6,6 +6,7 @@
 #include "services/stores/BookmarkStore.h"
 #include "state/app/AppState.h"
 #include "state/navigation/Navigator.h"
+#include "views/common/Metrics.h"
 #include "views/common/ShownAsWritten.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
@@ -95,7 +96,7 @@ QWidget *AddressBarView::makeBrowseRow()
 {
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 4, 12, 4);
+    layout->setContentsMargins(Metrics::paneBarInsetX, 4, Metrics::paneBarInsetX, 4);
     layout->setSpacing(4);
     m_folderSymbol = new QLabel(row);
     m_strip = new QScrollArea(row);
@@ -119,7 +120,7 @@ QWidget *AddressBarView::makeSearchRow()
 {
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 4, 12, 4);
+    layout->setContentsMargins(Metrics::paneBarInsetX, 4, Metrics::paneBarInsetX, 4);
     layout->setSpacing(4);
     m_searchSymbol = new QLabel(row);
     m_filter = new QLineEdit(row);

@@ -28,6 +28,7 @@
 #include "views/browser/PaneToolbar.h"
 #include "views/browser/PreviewHost.h"
 #include "views/common/AlertPresenter.h"
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 #include "views/common/TextEditing.h"
 #include "views/popovers/PopoverLayout.h"
@@ -107,7 +108,7 @@ ContentView::ContentView(Navigator &navigator, AppState &appState, AppSettingsSt
     layout->addWidget(m_table, 1);
     layout->addWidget(Style::divider(Qt::Horizontal, this));
     layout->addWidget(m_addressBar);
-    setMinimumWidth(560);
+    setMinimumWidth(Metrics::paneMinimumWidth);
 
     connect(m_toolbar, &PaneToolbar::commandTriggered, this, &ContentView::runToolbarCommand);
     connect(this, &ContentView::showViewOptionsChanged, this, &ContentView::presentViewOptions);

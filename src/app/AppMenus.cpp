@@ -46,32 +46,33 @@ AppMenus::AppMenus(LanguageEnvironment &language, BookmarkStore &bookmarks,
 
 std::function<void()> AppMenus::handler(const MenuCommandInfo &row)
 {
-    const std::string_view name(row.name);
     AppState &state = m_started.appState;
-    if (name == "newTab")
+    switch (row.command) {
+    case MenuCommand::newTab:
         return [&state] { state.addTab(); };
-    if (name == "closeTab")
+    case MenuCommand::closeTab:
         return [&state] { state.closeTab(state.activeTabIndex()); };
-    if (row.menu == AppMenu::tabs)
+    case MenuCommand::selectTab:
         return [&state, index = row.mnemonic - '1'] { state.selectTab(index); };
-    if (name == "bookmarks")
+    case MenuCommand::bookmarks:
         return [this] { m_bookmarks.setShowPopover(!m_bookmarks.showPopover()); };
-    if (name == "visitHistory")
+    case MenuCommand::visitHistory:
         return [this] { m_visitHistory.setShowPopover(!m_visitHistory.showPopover()); };
-    if (name == "commandPalette")
+    case MenuCommand::commandPalette:
         return [this] { m_started.commandPalette.present(); };
-    if (name == "toggleThumbnailPanel")
+    case MenuCommand::toggleThumbnailPanel:
         return [&state] { state.setThumbnailPanelVisible(!state.isThumbnailPanelVisible()); };
-    if (name == "fileSearch")
+    case MenuCommand::fileSearch:
         return [search = m_started.fileSearch] {
             if (search)
                 search->setShowPopover(!search->showPopover());
         };
-    if (name == "settings")
+    case MenuCommand::settings:
         return [this] { Q_EMIT settingsRequested(); };
-    if (name == "quit")
+    case MenuCommand::quit:
         return [this] { Q_EMIT quitRequested(); };
-    return [] {};  // every row has its handler above
+    }
+    return [] {};  // unreachable: the switch names every command
 }
 
 QAction *AppMenus::add(const MenuCommandInfo &row)

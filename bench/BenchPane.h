@@ -6,7 +6,6 @@
 
 #include "BrowserBenchState.h"
 
-#include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/terminals/TerminalService.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableModel.h"
@@ -37,7 +36,6 @@ public:
 
 // The pane as the program builds it, on one tab at `folder`.
 struct Pane : BrowserBenchState {
-    FullDiskAccessCoordinator fullDiskAccess {settings};
     NoTerminal terminal;
     NoAlerts alerts;
     std::unique_ptr<ContentView> pane;
@@ -47,7 +45,7 @@ struct Pane : BrowserBenchState {
     {
         pane = std::make_unique<ContentView>(
             navigator(), *state, settings, bookmarks, tags, viewOptions, terminal,
-            ViewEnvironment {language, fullDiskAccess, *palette, scheduler, alerts});
+            ViewEnvironment {language, *palette, scheduler, alerts});
         pane->resize(1000, 700);
         pane->show();
         pane->activateWindow();

@@ -190,7 +190,7 @@ void BM_CursorMove(benchmark::State &state)
         fixture.navigator.view().displayItems().at(kFileCount / 2).id());
     for (auto _ : state)
         fixture.navigator.view().selectNextVisible();
-    if (!fixture.navigator.storedSelectedItemID())
+    if (!fixture.navigator.view().storedSelectedItemID())
         state.SkipWithError("no cursor");
     state.SetLabel(rawValue(static_cast<GroupKey>(state.range(0))).toStdString());
 }
@@ -231,7 +231,7 @@ void BM_CursorMoveTagGrouped(benchmark::State &state)
         state.SkipWithError("the listing lost files");
     for (auto _ : state)
         fixture.step();
-    if (!fixture.navigator.storedSelectedItemID())
+    if (!fixture.navigator.view().storedSelectedItemID())
         state.SkipWithError("no cursor");
 }
 
@@ -251,7 +251,7 @@ void BM_CursorMoveAfterTagging(benchmark::State &state)
         state.ResumeTiming();
         fixture.step();
     }
-    if (!fixture.navigator.storedSelectedItemID())
+    if (!fixture.navigator.view().storedSelectedItemID())
         state.SkipWithError("no cursor");
 }
 
@@ -272,7 +272,7 @@ void BM_MarkAll(benchmark::State &state)
         fixture.navigator.view().setSelection(all);
         fixture.navigator.view().toggleMarksForSelection();
     }
-    if (fixture.navigator.markedItemIDs().size() != kFileCount)
+    if (fixture.navigator.view().markedItemIDs().size() != kFileCount)
         state.SkipWithError("not everything was marked");
 }
 

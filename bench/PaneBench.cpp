@@ -323,8 +323,9 @@ int main(int argc, char **argv)
         pane.key(Qt::Key_A, Qt::ControlModifier);
         pane.key(Qt::Key_Space);
     });
-    if (pane.navigator().markedItemIDs().size() != kFileCount)
-        qFatal("marked %lld items, not all", qlonglong(pane.navigator().markedItemIDs().size()));
+    if (pane.navigator().view().markedItemIDs().size() != kFileCount)
+        qFatal("marked %lld items, not all",
+               qlonglong(pane.navigator().view().markedItemIDs().size()));
     print("mark_all_ms", markAll);
     pane.navigator().view().clearMarks();
 

@@ -101,7 +101,7 @@ Run launch(Typing typing)
     sinceStart.start();
     AppServices services;
     StartedApp &started = services.start();
-    MainWindow window(services);
+    MainWindow window(services, started);
     window.show();
     started.startFileSearch();
     waitFor([&] { return showsRows(window); }, "the home folder's rows");

@@ -4,7 +4,8 @@
 # Builds every source under src/<folder> into one static library. Headers are
 # included as "<folder>/Name.h"; a layer's include path holds only its own
 # folder (through a link in the build tree), and it sees other layers' headers
-# only through the layers it links.
+# only through the layers it links. The folder may be a part of a layer
+# (views/common): the parts then link each other as layers do.
 #
 # LAYERS are linked PRIVATE: a layer sees exactly the layers its own line
 # lists, never those of a layer it uses, so every line states its whole row
@@ -20,7 +21,9 @@ function(ml_add_layer target folder)
     cmake_parse_arguments(LAYER "" "" "LAYERS;LIBS;EXCLUDE" ${ARGN})
     set(dir ${PROJECT_SOURCE_DIR}/src/${folder})
     set(include_root ${PROJECT_BINARY_DIR}/layer-include/${folder})
-    file(MAKE_DIRECTORY ${include_root})
+    # A folder may lie deeper (views/common): the link's own folder first.
+    get_filename_component(link_parent ${include_root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${link_parent})
     if(EXISTS ${dir} AND NOT EXISTS ${include_root}/${folder})
         file(CREATE_LINK ${dir} ${include_root}/${folder} SYMBOLIC)
     endif()

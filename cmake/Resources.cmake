@@ -15,11 +15,11 @@ else()
 endif()
 
 # The symbols' own images (resources/symbols/<symbol>.svg), used where the
-# desktop's icon theme has no icon for a symbol; embedded in the views layer
-# under :/symbols.
+# desktop's icon theme has no icon for a symbol; embedded in the views'
+# common folder, which draws them, under :/symbols.
 file(GLOB ml_symbol_images CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/symbols/*.svg)
-if(TARGET ml_views AND ml_symbol_images)
-    qt_add_resources(ml_views symbol_images
+if(TARGET ml_views_common AND ml_symbol_images)
+    qt_add_resources(ml_views_common symbol_images
         PREFIX /symbols
         BASE ${PROJECT_SOURCE_DIR}/resources/symbols
         FILES ${ml_symbol_images})

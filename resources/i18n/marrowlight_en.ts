@@ -51,10 +51,6 @@
         <source>Visit History</source>
         <translation>Visit History</translation>
     </message>
-    <message id="app.starting">
-        <source>Starting…</source>
-        <translation>Starting…</translation>
-    </message>
     <message id="quit.waiting.rename">
         <source>Waiting for the rename to finish…</source>
         <translation>Waiting for the rename to finish…</translation>

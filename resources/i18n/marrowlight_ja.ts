@@ -51,10 +51,6 @@
         <source>Visit History</source>
         <translation>訪問履歴</translation>
     </message>
-    <message id="app.starting">
-        <source>Starting…</source>
-        <translation>起動しています…</translation>
-    </message>
     <message id="quit.waiting.rename">
         <source>Waiting for the rename to finish…</source>
         <translation>名前の変更が終わるのを待っています…</translation>

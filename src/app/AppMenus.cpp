@@ -34,66 +34,45 @@ bool startsGroup(const MenuCommandInfo &row)
 }  // namespace
 
 AppMenus::AppMenus(LanguageEnvironment &language, BookmarkStore &bookmarks,
-                   VisitHistoryStore &visitHistory, StartedSource started, QObject *parent)
+                   VisitHistoryStore &visitHistory, const StartedState &started, QObject *parent)
     : QObject(parent)
     , m_language(language)
     , m_bookmarks(bookmarks)
     , m_visitHistory(visitHistory)
-    , m_started(std::move(started))
+    , m_started(started)
 {
     connect(&m_language, &LanguageEnvironment::bundleChanged, this, &AppMenus::relabel);
 }
 
-AppMenus::Started AppMenus::started() const
-{
-    const StartedState *state = m_started ? m_started() : nullptr;
-    if (!state)
-        return {};
-    return {&state->appState, &state->commandPalette, state->fileSearch};
-}
-
 std::function<void()> AppMenus::handler(const MenuCommandInfo &row)
 {
-    const std::string_view name(row.name);
-    if (name == "newTab")
-        return [this] {
-            if (started().appState)
-                started().appState->addTab();
-        };
-    if (name == "closeTab")
-        return [this] {
-            if (AppState *state = started().appState)
-                state->closeTab(state->activeTabIndex());
-        };
-    if (row.menu == AppMenu::tabs)
-        return [this, index = row.mnemonic - '1'] {
-            if (started().appState)
-                started().appState->selectTab(index);
-        };
-    if (name == "bookmarks")
+    AppState &state = m_started.appState;
+    switch (row.command) {
+    case MenuCommand::newTab:
+        return [&state] { state.addTab(); };
+    case MenuCommand::closeTab:
+        return [&state] { state.closeTab(state.activeTabIndex()); };
+    case MenuCommand::selectTab:
+        return [&state, index = row.mnemonic - '1'] { state.selectTab(index); };
+    case MenuCommand::bookmarks:
         return [this] { m_bookmarks.setShowPopover(!m_bookmarks.showPopover()); };
-    if (name == "visitHistory")
+    case MenuCommand::visitHistory:
         return [this] { m_visitHistory.setShowPopover(!m_visitHistory.showPopover()); };
-    if (name == "commandPalette")
-        return [this] {
-            if (started().commandPalette)
-                started().commandPalette->present();
-        };
-    if (name == "toggleThumbnailPanel")
-        return [this] {
-            if (AppState *state = started().appState)
-                state->setThumbnailPanelVisible(!state->isThumbnailPanelVisible());
-        };
-    if (name == "fileSearch")
-        return [this] {
-            if (FileSearchStore *search = started().fileSearch)
+    case MenuCommand::commandPalette:
+        return [this] { m_started.commandPalette.present(); };
+    case MenuCommand::toggleThumbnailPanel:
+        return [&state] { state.setThumbnailPanelVisible(!state.isThumbnailPanelVisible()); };
+    case MenuCommand::fileSearch:
+        return [search = m_started.fileSearch] {
+            if (search)
                 search->setShowPopover(!search->showPopover());
         };
-    if (name == "settings")
+    case MenuCommand::settings:
         return [this] { Q_EMIT settingsRequested(); };
-    if (name == "quit")
+    case MenuCommand::quit:
         return [this] { Q_EMIT quitRequested(); };
-    return [] {};  // every row has its handler above
+    }
+    return [] {};  // unreachable: the switch names every command
 }
 
 QAction *AppMenus::add(const MenuCommandInfo &row)

@@ -17,9 +17,7 @@ class QMenuBar;
 // (new and close tab, the tabs 1 to 9, bookmarks, visit history, command
 // palette, thumbnail panel, file search, settings and Quit) with the row's
 // Ctrl shortcut and mnemonic. They act on the shared objects directly.
-// While the start-up has built nothing yet only bookmarks, visit history,
-// settings and Quit act; every item stays enabled. Titles follow
-// the language.
+// Titles follow the language.
 //
 // The shortcuts are the main window's (Qt::WindowShortcut): the settings
 // window never runs a browser command. WindowShortcuts hands the actions of
@@ -27,11 +25,9 @@ class QMenuBar;
 class AppMenus final : public QObject {
     Q_OBJECT
 public:
-    // What the start-up has built when a command runs; none yet: null.
-    using StartedSource = std::function<const StartedState *()>;
-
     AppMenus(LanguageEnvironment &language, BookmarkStore &bookmarks,
-             VisitHistoryStore &visitHistory, StartedSource started, QObject *parent = nullptr);
+             VisitHistoryStore &visitHistory, const StartedState &started,
+             QObject *parent = nullptr);
 
     // Fills `bar` (the main window's menu bar) with the menus.
     void install(QMenuBar &bar);
@@ -47,13 +43,6 @@ Q_SIGNALS:
     void settingsRequested();
 
 private:
-    // What has started, as pointers that are null before the start-up.
-    struct Started {
-        AppState *appState = nullptr;
-        CommandPaletteStore *commandPalette = nullptr;
-        FileSearchStore *fileSearch = nullptr;
-    };
-    Started started() const;
     QAction *add(const MenuCommandInfo &row);
     std::function<void()> handler(const MenuCommandInfo &row);
     void relabel();
@@ -61,7 +50,7 @@ private:
     LanguageEnvironment &m_language;
     BookmarkStore &m_bookmarks;
     VisitHistoryStore &m_visitHistory;
-    StartedSource m_started;
+    StartedState m_started;
     QMenu *m_file = nullptr;
     QMenu *m_tabs = nullptr;
     QMenu *m_view = nullptr;

@@ -32,9 +32,8 @@ AppShellView::AppShellView(const AppEnvironment &environment, const StartedState
     : QWidget(parent)
     , m_environment(environment)
     , m_started(started)
-    , m_views {environment.language,    environment.fullDiskAccess, started.commandPalette,
-               environment.scheduler,   environment.alerts,         environment.applications,
-               environment.previewPanel}
+    , m_views {environment.language, started.commandPalette,   environment.scheduler,
+               environment.alerts,   environment.applications, environment.previewPanel}
     , m_attachToPane(std::move(attachToPane))
     , m_sidebar(new SidebarTabView(started.appState, environment.language, this))
     , m_paneArea(new QWidget(this))

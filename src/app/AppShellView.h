@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppEnvironment.h"
+#include "views/common/Metrics.h"
 #include "views/common/ViewEnvironment.h"
 
 #include <QPointer>
@@ -34,8 +35,6 @@ class ThumbnailPanelView;
 class AppShellView final : public QWidget {
     Q_OBJECT
 public:
-    // The pane keeps at least this width beside the sidebar and the panels.
-    static constexpr int kMinimumPaneWidth = 560;
     static constexpr int kMinimumWidth = 720;
     static constexpr int kMinimumHeight = 480;
 
@@ -56,9 +55,10 @@ public:
     // finite, else clamped to 200 ... 440.
     void resizeThumbnailPanel(double width);
     // The pane's last measured width, 0 before it was measured; the
-    // thumbnail panel may take the part of it beyond 560 (`listSlack`).
+    // thumbnail panel may take the part of it beyond the pane's minimum
+    // width (`listSlack`).
     double listWidth() const { return m_listWidth; }
-    double listSlack() const { return m_listWidth - kMinimumPaneWidth; }
+    double listSlack() const { return m_listWidth - Metrics::paneMinimumWidth; }
 
     // The application came to the front or went to the background.
     void applicationStateChanged(Qt::ApplicationState state);

@@ -25,40 +25,16 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMetaMethod>
-#include <QProgressBar>
-#include <QVBoxLayout>
 
-namespace {
-
-// What the window shows while the start-up runs.
-QWidget *makeProgressView(LanguageEnvironment &language, QWidget *parent)
-{
-    auto *view = new QWidget(parent);
-    view->setMinimumSize(AppShellView::kMinimumWidth, AppShellView::kMinimumHeight);
-    auto *layout = new QVBoxLayout(view);
-    layout->addStretch();
-    auto *busy = new QProgressBar(view);
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    busy->setFixedWidth(160);
-    layout->addWidget(busy, 0, Qt::AlignHCenter);
-    auto *label = new QLabel(language.text(QStringLiteral("app.starting")), view);
-    layout->addWidget(label, 0, Qt::AlignHCenter);
-    layout->addStretch();
-    return view;
-}
-
-}  // namespace
-
-MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
+MainWindow::MainWindow(const AppEnvironment &environment, const StartedState &started,
+                       QWidget *parent)
     : QMainWindow(parent)
     , m_environment(environment)
-    , m_menus(new AppMenus(
-          environment.language, environment.bookmarks, environment.visitHistory,
-          [this] { return m_started ? &*m_started : nullptr; }, this))
+    , m_started(started)
+    , m_menus(new AppMenus(environment.language, environment.bookmarks, environment.visitHistory,
+                           started, this))
 {
     m_menus->install(*menuBar());
     m_windowShortcuts = new WindowShortcuts(
@@ -74,31 +50,9 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     addAction(menuBarAction);
     connect(m_menus, &AppMenus::quitRequested, this, &MainWindow::requestQuit);
     connect(m_menus, &AppMenus::settingsRequested, this, &MainWindow::openSettings);
-    setCentralWidget(makeProgressView(environment.language, this));
-    setWindowTitle(QStringLiteral("Marrowlight"));
     resize(1100, 680);
-}
-
-MainWindow::MainWindow(AppServices &services)
-    : MainWindow(services.environment())
-{
-    connect(this, &MainWindow::quitRequested, this, [&services] { services.quit().requestQuit(); });
-    new QuitNotice(*this, services.quit(), m_environment.language, m_environment.scheduler);
-    if (const StartedApp *started = services.started())
-        showShell(started->state());
-}
-
-MainWindow::~MainWindow()
-{
-    // Before the sheets go: their hiding must not reach a half-destroyed window.
-    delete m_windowShortcuts;
-}
-
-void MainWindow::showShell(const StartedState &started)
-{
-    if (m_shell)
-        return;
-    m_started.emplace(started);
+    // After the window's shortcuts: the pane's key handler is an application
+    // event filter, and the filter installed last sees a key first.
     m_shell = new AppShellView(
         m_environment, started, [this](ContentView &pane) { attachToPane(pane); }, this);
     setCentralWidget(m_shell);
@@ -109,25 +63,38 @@ void MainWindow::showShell(const StartedState &started)
     presentSheets();
 }
 
+MainWindow::MainWindow(AppServices &services, const StartedApp &started)
+    : MainWindow(services.environment(), started.state())
+{
+    connect(this, &MainWindow::quitRequested, this, [&services] { services.quit().requestQuit(); });
+    new QuitNotice(*this, services.quit(), m_environment.language, m_environment.scheduler);
+}
+
+MainWindow::~MainWindow()
+{
+    // Before the sheets go: their hiding must not reach a half-destroyed window.
+    delete m_windowShortcuts;
+}
+
 void MainWindow::focusTable()
 {
-    if (ContentView *pane = m_shell ? m_shell->pane() : nullptr)
+    if (ContentView *pane = m_shell->pane())
         pane->fileTable().setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::attachToPane(ContentView &pane)
 {
     const AppEnvironment &env = m_environment;
-    if (!env.chooser || !env.finder || !m_started)
+    if (!env.chooser || !env.finder)
         return;
     new FileOperationFlows(
         pane,
-        {m_started->appState, *env.chooser, env.alerts, *env.finder, env.language, env.scheduler});
+        {m_started.appState, *env.chooser, env.alerts, *env.finder, env.language, env.scheduler});
 }
 
 void MainWindow::presentSheets()
 {
-    AppState &state = m_started->appState;
+    AppState &state = m_started.appState;
     BookmarkStore &bookmarks = m_environment.bookmarks;
     m_bookmarkSheet = new SheetPresenter(
         this,
@@ -152,7 +119,7 @@ void MainWindow::presentSheets()
     connect(&visits, &VisitHistoryStore::showPopoverChanged, m_visitHistorySheet,
             &SheetPresenter::setPresented);
 
-    if (FileSearchStore *search = m_started->fileSearch) {
+    if (FileSearchStore *search = m_started.fileSearch) {
         m_fileSearchSheet = new SheetPresenter(
             this,
             [this, search](QWidget *sheet) {
@@ -168,7 +135,7 @@ void MainWindow::presentSheets()
                 &SheetPresenter::setPresented);
         m_fileSearchSheet->setPresented(search->showPopover());
     }
-    // Flags set during the start-up open their sheets now.
+    // Flags set during the start-up open their sheets with the window.
     m_bookmarkSheet->setPresented(bookmarks.showPopover());
     m_visitHistorySheet->setPresented(visits.showPopover());
 }

@@ -5,24 +5,21 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <optional>
-
 class AppMenus;
 class AppServices;
 class AppShellView;
 class ContentView;
 class SettingsView;
 class SheetPresenter;
+class StartedApp;
 class WindowShortcuts;
 
-// The program's window. Until the start-up has built the state it shows a
-// progress view; then the shell (tab sidebar, pane, panels, palette). The
-// menu bar is there from the first moment: bookmarks, visit history and the
-// settings act at once, the commands that need the state once the shell is
-// shown. The bookmark, visit-history and file-search sheets open while their
-// store's flag is set, so a flag set during the start-up opens its sheet as
-// soon as the shell is shown. The settings window is one window at most,
-// opened by Ctrl+, and by the file search's settings button.
+// The program's window over a started app: the menu bar and the shell (tab
+// sidebar, pane, panels, palette). The bookmark, visit-history and
+// file-search sheets open while their store's flag is set, so a flag set
+// during the start-up opens its sheet with the window. The settings window
+// is one window at most, opened by Ctrl+, and by the file search's settings
+// button.
 //
 // The Quit item asks for the quit sequence (quitRequested); without a
 // listener it ends the event loop. GUI thread only; everything handed in
@@ -30,14 +27,12 @@ class WindowShortcuts;
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(const AppEnvironment &environment, QWidget *parent = nullptr);
-    // The window over the program's services, with the shell shown at once
-    // when their start-up has run; the Quit item runs their quit sequence.
-    explicit MainWindow(AppServices &services);
+    MainWindow(const AppEnvironment &environment, const StartedState &started,
+               QWidget *parent = nullptr);
+    // The window over the program's services and what their start-up built;
+    // the Quit item runs their quit sequence.
+    MainWindow(AppServices &services, const StartedApp &started);
     ~MainWindow() override;
-
-    // Replaces the progress view by the shell; only the first call counts.
-    void showShell(const StartedState &started);
 
     AppShellView *shell() const { return m_shell; }
     AppMenus &menus() const { return *m_menus; }
@@ -59,7 +54,7 @@ private:
     void requestQuit();
 
     const AppEnvironment &m_environment;
-    std::optional<StartedState> m_started;
+    StartedState m_started;
     AppMenus *m_menus;
     WindowShortcuts *m_windowShortcuts = nullptr;
     AppShellView *m_shell = nullptr;

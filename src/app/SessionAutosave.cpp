@@ -36,8 +36,8 @@ void SessionAutosave::followTabs()
                          << connect(&navigator, &Navigator::currentPathChanged, this, changed)
                          << connect(&navigator, &Navigator::historyChanged, this, changed)
                          << connect(&navigator, &Navigator::historyIndexChanged, this, changed)
-                         << connect(&navigator, &Navigator::storedSelectedItemIDChanged, this,
-                                    changed)
+                         << connect(&navigator.view(), &ViewSelection::storedSelectedItemIDChanged,
+                                    this, changed)
                          << connect(&navigator, &Navigator::scrollOffsetChanged, this, changed);
     }
 }

@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     quitRequests.watchSessionManager(application);
 
     StartedApp &started = services.start();
-    MainWindow window(services);
+    MainWindow window(services, started);
     quitRequests.watchWindow(window);
     window.show();
     services.showStartupNotice(&window);

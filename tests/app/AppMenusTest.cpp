@@ -1,4 +1,4 @@
-// The menu commands, before and after the start-up hands over its state.
+// The menu commands over the started state.
 
 #include "app/AppMenus.h"
 #include "model/settings/AppLanguage.h"
@@ -15,30 +15,25 @@ class AppMenusTest : public AppStateTest {
 protected:
     LanguageEnvironment language {LanguageBundle {}};
     QMenuBar bar;
+    SequentialUuidSource ids;
+    std::optional<CommandPaletteStore> palette;
     std::optional<StartedState> started;
-    AppMenus menus {language, bookmarks, visits, [this] { return started ? &*started : nullptr; }};
+    std::optional<AppMenus> menus;
 
     void SetUp() override
     {
         tree.add({{"A/", ""}, {"B/", ""}});
         makeState({"A", "B"});
-        menus.install(bar);
+        palette.emplace(bookmarks, *state, visits, language, ids);
+        started.emplace(StartedState {*state, *palette});
+        menus.emplace(language, bookmarks, visits, *started);
+        menus->install(bar);
     }
-    void trigger(const char *key) { menus.action(QLatin1String(key))->trigger(); }
+    void trigger(const char *key) { menus->action(QLatin1String(key))->trigger(); }
 };
 
-TEST_F(AppMenusTest, BeforeStartUpOnlyBookmarksAndHistoryAct)
+TEST_F(AppMenusTest, BookmarksAndHistoryToggleTheirSheets)
 {
-    trigger("app.menu.newTab");
-    trigger("app.menu.closeTab");
-    trigger("app.menu.tab.2");
-    trigger("nav.toggleThumbnailPanel");
-    trigger("app.menu.commandPalette");
-    trigger("app.menu.fileSearch");
-    EXPECT_EQ(state->tabCount(), 2);
-    EXPECT_EQ(state->activeTabIndex(), 0);
-    EXPECT_FALSE(state->isThumbnailPanelVisible());
-
     trigger("app.menu.bookmarks");
     EXPECT_TRUE(bookmarks.showPopover());
     trigger("app.menu.bookmarks");
@@ -49,9 +44,6 @@ TEST_F(AppMenusTest, BeforeStartUpOnlyBookmarksAndHistoryAct)
 
 TEST_F(AppMenusTest, AfterStartUpTheTabCommandsActOnTheState)
 {
-    SequentialUuidSource ids;
-    CommandPaletteStore palette {bookmarks, *state, visits, language, ids};
-    started.emplace(StartedState {*state, palette});
     trigger("app.menu.tab.3");  // clamped to the last tab
     EXPECT_EQ(state->activeTabIndex(), 1);
     trigger("app.menu.newTab");
@@ -64,18 +56,20 @@ TEST_F(AppMenusTest, AfterStartUpTheTabCommandsActOnTheState)
     EXPECT_EQ(state->tabCount(), 2);
     trigger("nav.toggleThumbnailPanel");
     EXPECT_TRUE(state->isThumbnailPanelVisible());
+    trigger("app.menu.commandPalette");
+    EXPECT_TRUE(palette->isPresented());
 }
 
 TEST_F(AppMenusTest, ShortcutsAreCtrlAndTitlesComeFromTheLanguage)
 {
-    EXPECT_EQ(menus.action(QStringLiteral("app.menu.newTab"))->shortcut(),
+    EXPECT_EQ(menus->action(QStringLiteral("app.menu.newTab"))->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_T));
-    EXPECT_EQ(menus.action(QStringLiteral("app.menu.tab.9"))->shortcut(),
+    EXPECT_EQ(menus->action(QStringLiteral("app.menu.tab.9"))->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_9));
-    EXPECT_EQ(menus.action(QStringLiteral("app.menu.fileSearch"))->shortcut(),
+    EXPECT_EQ(menus->action(QStringLiteral("app.menu.fileSearch"))->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_F));
-    EXPECT_TRUE(menus.action(QStringLiteral("nav.toggleThumbnailPanel"))->shortcut().isEmpty());
-    EXPECT_EQ(menus.action(QStringLiteral("app.menu.tab.4"))->text(),
+    EXPECT_TRUE(menus->action(QStringLiteral("nav.toggleThumbnailPanel"))->shortcut().isEmpty());
+    EXPECT_EQ(menus->action(QStringLiteral("app.menu.tab.4"))->text(),
               QStringLiteral("app.menu.tab &4"));
 }
 
@@ -95,8 +89,7 @@ TEST_F(AppMenusTest, MenusAndItemsCarryTheirLetterInBothLanguages)
     for (const Case &c : cases) {
         LanguageEnvironment shown {LanguageEnvironment::bundleForLanguage(c.language)};
         QMenuBar shownBar;
-        AppMenus shownMenus {shown, bookmarks, visits,
-                             [this] { return started ? &*started : nullptr; }};
+        AppMenus shownMenus {shown, bookmarks, visits, *started};
         shownMenus.install(shownBar);
         QStringList titles;
         for (const QAction *menu : shownBar.actions())
@@ -107,10 +100,10 @@ TEST_F(AppMenusTest, MenusAndItemsCarryTheirLetterInBothLanguages)
     }
 }
 
-TEST_F(AppMenusTest, QuitIsOfferedBeforeStartUp)
+TEST_F(AppMenusTest, QuitAsksTheQuitSequence)
 {
     int requests = 0;
-    QObject::connect(&menus, &AppMenus::quitRequested, [&] { ++requests; });
+    QObject::connect(&*menus, &AppMenus::quitRequested, [&] { ++requests; });
     trigger("app.menu.quit");
     EXPECT_EQ(requests, 1);
 }

@@ -279,8 +279,8 @@ TEST_F(AppServicesTest, AnIndexDatabaseThatCannotBeOpenedLeavesTheSearchWorking)
 TEST_F(AppServicesTest, TheWindowOverTheStartedServicesShowsTheShellAndReachesThem)
 {
     AppServices services;
-    services.start();
-    MainWindow window(services);
+    const StartedApp &started = services.start();
+    MainWindow window(services, started);
     ASSERT_NE(window.shell(), nullptr);
     EXPECT_EQ(window.windowTitle(), QFileInfo(home).fileName());
     window.shell()->applicationStateChanged(Qt::ApplicationActive);

@@ -96,7 +96,6 @@ public:
         withChooser.emplace(environment);
         withChooser->chooser = &chooser;
         withChooser->finder = &finder;
-        window = std::make_unique<MainWindow>(*withChooser);
     }
     void TearDown() override
     {
@@ -159,7 +158,7 @@ public:
     // Collects the window, then what each step opens, and closes it again.
     void walk()
     {
-        window->showShell(StartedState {*state, *palette});
+        window = std::make_unique<MainWindow>(*withChooser, StartedState {*state, *palette});
         window->resize(1200, 800);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -1,6 +1,5 @@
-// The window: the progress view until the start-up is done, the menus
-// before and after, the sheets bound to their stores' flags, the settings
-// window and the window's minimum size.
+// The window over the started state: the menus, the sheets bound to their
+// stores' flags, the settings window and the window's minimum size.
 
 #include "ShellFixture.h"
 
@@ -34,14 +33,15 @@ class MainWindowTest : public ShellTest {
 public:
     std::unique_ptr<MainWindow> window;
 
-    void SetUp() override
-    {
-        makeTabs({QStringLiteral("alpha"), QStringLiteral("beta")});
-        window = std::make_unique<MainWindow>(environment);
-    }
+    void SetUp() override { makeTabs({QStringLiteral("alpha"), QStringLiteral("beta")}); }
     void TearDown() override { window.reset(); }
 
-    void start() { window->showShell({*state, *palette}); }
+    // The window over the started state, in `env` (the fixture's by default).
+    void start(const AppEnvironment *env = nullptr)
+    {
+        window = std::make_unique<MainWindow>(env ? *env : environment,
+                                              StartedState {*state, *palette});
+    }
     void trigger(const char *key) { window->menus().action(QLatin1String(key))->trigger(); }
     QDialog *openSheet(SheetPresenter *presenter) const
     {
@@ -49,17 +49,9 @@ public:
     }
 };
 
-TEST_F(MainWindowTest, ABookmarkSheetAskedForDuringStartUpOpensWithTheShell)
+TEST_F(MainWindowTest, ABookmarkSheetAskedForDuringStartUpOpensWithTheWindow)
 {
-    trigger("app.menu.newTab");
-    EXPECT_EQ(state->tabCount(), 2);
-    EXPECT_EQ(window->shell(), nullptr);
-    trigger("app.menu.bookmarks");
-    trigger("app.menu.visitHistory");
-    trigger("app.menu.visitHistory");
-    EXPECT_TRUE(bookmarks.showPopover());
-    EXPECT_FALSE(visits.showPopover());
-
+    bookmarks.setShowPopover(true);
     start();
     ASSERT_NE(window->shell(), nullptr);
     EXPECT_NE(openSheet(window->bookmarkSheet()), nullptr);
@@ -87,14 +79,14 @@ TEST_F(MainWindowTest, AfterStartUpTheTabCommandsReachTheShell)
     EXPECT_TRUE(palette->isPresented());
 }
 
-TEST_F(MainWindowTest, SettingsOpenOneWindowAtAnyTime)
+TEST_F(MainWindowTest, SettingsOpenOneWindow)
 {
+    start();
     trigger("app.menu.settings");
     const QPointer<SettingsView> first = window->settingsWindow();
     ASSERT_FALSE(first.isNull());
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->isWindow());
-    start();
     trigger("app.menu.settings");
     EXPECT_EQ(window->settingsWindow(), first.data());
     first->close();
@@ -141,6 +133,7 @@ TEST_F(MainWindowTest, AtTheDefaultSizeWithHelpEveryColumnFitsAndNameIsWidest)
 
 TEST_F(MainWindowTest, QuitAsksTheQuitSequence)
 {
+    start();
     QSignalSpy quits(window.get(), &MainWindow::quitRequested);
     trigger("app.menu.quit");
     EXPECT_EQ(quits.count(), 1);
@@ -166,9 +159,8 @@ public:
         bookmarks.add(path(QStringLiteral("beta")));
         withPreview.emplace(environment);
         withPreview->previewPanel = &preview;
-        window = std::make_unique<MainWindow>(*withPreview);
+        start(&*withPreview);
         QObject::connect(window.get(), &MainWindow::quitRequested, [this] { ++quits; });
-        start();
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -282,7 +274,7 @@ bool previewFocused(WindowKeysFixture &t)
 bool previewClosedWithoutMarks(WindowKeysFixture &t)
 {
     return !t.preview.isVisible() && !t.window->shell()->pane()->isPreviewOpen()
-        && t.navigator().markedItemIDs().isEmpty();
+        && t.navigator().view().markedItemIDs().isEmpty();
 }
 
 bool alertFocused(WindowKeysFixture &t)

@@ -114,7 +114,7 @@ TEST_F(SessionRestoreTest, TabsComeBackWithHistoryCursorScrollAndPin)
     EXPECT_EQ(a.currentPath(), tree.path("a"));
     EXPECT_EQ(a.history().size(), 3);
     EXPECT_EQ(a.historyIndex(), 2);
-    EXPECT_EQ(a.storedSelectedItemID(), std::optional<QString>(tree.path("a/note.txt")));
+    EXPECT_EQ(a.view().storedSelectedItemID(), std::optional<QString>(tree.path("a/note.txt")));
     EXPECT_EQ(a.scrollOffset(), 42);
     EXPECT_FALSE(restored->tab(0).isPinned());
 

@@ -7,6 +7,7 @@
 
 #include "app/AppShellView.h"
 #include "platform/desktop/Updater.h"
+#include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/stores/SessionStore.h"
 #include "state/app/SettingsTabStore.h"
 #include "support/FakeDirectoryWatcher.h"
@@ -22,6 +23,9 @@ public:
     Updater updater {defaults};
     SettingsTabStore settingsTabs {defaults};
     SharedColorPanel colorPanel;
+    FullDiskAccessCoordinator fullDiskAccess {
+        settings,
+        {[] { return true; }, [](const QUrl &) { return false; }, [] { return false; }, {}}};
     AppEnvironment environment {language,    settings,     bookmarks, visits,         tags,
                                 viewOptions, sessionStore, terminal,  fullDiskAccess, scheduler,
                                 alerts,      directories,  opener,    clock,          beeper,

@@ -2,6 +2,7 @@
 
 #include "model/basics/Text.h"
 #include "model/files/Paths.h"
+#include "model/keys/FuzzyMatcher.h"
 #include "support/LabeledRow.h"
 
 #include <QRandomGenerator>

@@ -71,7 +71,7 @@ protected:
                   {}};
         for (qsizetype i = 0; i < state->tabCount(); ++i) {
             m.histories << navigatorOf(i).history();
-            m.marks << navigatorOf(i).markedItemIDs();
+            m.marks << navigatorOf(i).view().markedItemIDs();
         }
         return m;
     }
@@ -124,7 +124,7 @@ TEST_P(MoveMarked, CarriesEveryPathIntoEveryStoreAndTab)
     EXPECT_EQ(namesOf(active().view().displayItems()),
               c.clashLandsAt.isEmpty() ? QStringList({"clash.txt", "stay.txt"})
                                        : QStringList {"stay.txt"});
-    EXPECT_EQ(active().markedItemIDs(),
+    EXPECT_EQ(active().view().markedItemIDs(),
               c.clashLandsAt.isEmpty() ? QSet<QString> {p("src/clash.txt")} : QSet<QString> {});
 
     // Nothing is written before the half second is over; then each store
@@ -218,8 +218,8 @@ protected:
         const auto changed = [this, tab] { record(tab); };
         QObject::connect(&navigator, &Navigator::currentPathChanged, changed);
         QObject::connect(&navigator, &Navigator::historyChanged, changed);
-        QObject::connect(&navigator, &Navigator::selectionIDsChanged, changed);
-        QObject::connect(&navigator, &Navigator::markedItemIDsChanged, changed);
+        QObject::connect(&navigator.view(), &ViewSelection::selectionIDsChanged, changed);
+        QObject::connect(&navigator.view(), &ViewSelection::markedItemIDsChanged, changed);
         if (listed) {
             QObject::connect(&navigator, &Navigator::itemsChanged,
                              [this, tab] { record(tab + " listed"); });
@@ -367,7 +367,7 @@ TEST_F(FileOperations, DeletingMovesTabsAndHistoryOutAndDropsTagsButKeepsBookmar
     EXPECT_EQ(navigatorOf(1).currentPath(), p("src"));
     awaitListings();
     EXPECT_EQ(namesOf(active().view().displayItems()), QStringList {"stay.txt"});
-    EXPECT_TRUE(active().markedItemIDs().isEmpty());
+    EXPECT_TRUE(active().view().markedItemIDs().isEmpty());
 
     afterTheDebounce();
     EXPECT_EQ(
@@ -495,11 +495,11 @@ TEST_F(FileOperations, ANewFolderIsListedWithTheCursorOnIt)
     EXPECT_TRUE(QFileInfo(p("src/New")).isDir());
     awaitListings();
     EXPECT_TRUE(namesOf(active().view().displayItems()).contains("New"));
-    EXPECT_EQ(active().storedSelectedItemID(), p("src/New"));
+    EXPECT_EQ(active().view().storedSelectedItemID(), p("src/New"));
 
     EXPECT_TRUE(state->fileOperations().createFile("note.txt").succeeded());
     EXPECT_TRUE(QFileInfo(p("src/note.txt")).isFile());
-    EXPECT_EQ(active().storedSelectedItemID(), p("src/note.txt"));
+    EXPECT_EQ(active().view().storedSelectedItemID(), p("src/note.txt"));
 }
 
 // The system's reason for the item, not the generic text of a creation.

@@ -54,7 +54,7 @@ TEST_F(Tabs, AddTabOpensTheGivenFolderElseTheActiveOneAndRecordsTheVisit)
     EXPECT_EQ(active().history(), QStringList {tree.path("a")});
     // Listed by whoever shows it, not here.
     EXPECT_TRUE(active().items().isEmpty());
-    EXPECT_TRUE(navigatorOf(0).markedItemIDs().isEmpty());
+    EXPECT_TRUE(navigatorOf(0).view().markedItemIDs().isEmpty());
 
     state->addTab(tree.path("c"));
     EXPECT_EQ(active().currentPath(), tree.path("c"));
@@ -174,12 +174,12 @@ TEST_F(Tabs, SelectTabClampsAndClearsTheMarksOfTheTabLeft)
     threeTabs(0);
     markInActive({"a/one.txt"});
     state->selectTab(0);
-    EXPECT_EQ(navigatorOf(0).markedItemIDs().size(), 1);
+    EXPECT_EQ(navigatorOf(0).view().markedItemIDs().size(), 1);
     EXPECT_EQ(activeChanges, 0);
 
     state->selectTab(7);
     EXPECT_EQ(state->activeTabIndex(), 2);
-    EXPECT_TRUE(navigatorOf(0).markedItemIDs().isEmpty());
+    EXPECT_TRUE(navigatorOf(0).view().markedItemIDs().isEmpty());
     state->selectTab(-1);
     EXPECT_EQ(state->activeTabIndex(), 0);
 }
@@ -303,7 +303,7 @@ TEST_F(Tabs, AFileHitOpensItsFolderWithTheCursorOnIt)
     EXPECT_EQ(active().currentPath(), tree.path("a"));
     awaitListings();
     EXPECT_EQ(namesOf(active().view().displayItems()), (QStringList {"one.txt", "two.txt"}));
-    EXPECT_EQ(active().storedSelectedItemID(), tree.path("a/two.txt"));
+    EXPECT_EQ(active().view().storedSelectedItemID(), tree.path("a/two.txt"));
     EXPECT_EQ(visits.entries().value(0).url, tree.path("a"));
 }
 
@@ -328,7 +328,7 @@ TEST_F(Tabs, ADanglingLinkIsStillThereToBeShown)
     makeState({"b"});
     ASSERT_TRUE(QFile::link(tree.path("nowhere"), tree.path("a/link")));
     EXPECT_TRUE(state->openSearchHit({tree.path("a/link"), "link", false}));
-    EXPECT_EQ(active().storedSelectedItemID(), tree.path("a/link"));
+    EXPECT_EQ(active().view().storedSelectedItemID(), tree.path("a/link"));
 }
 
 }  // namespace

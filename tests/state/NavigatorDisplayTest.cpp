@@ -61,19 +61,19 @@ TEST_F(Display, FilterNarrowsTheListAndAChangeResetsTheSelectionButNotTheMarks)
     navigator->view().toggleMark("/f/c.md");
 
     navigator->setFilterQuery("");  // unchanged: nothing happens
-    EXPECT_EQ(navigator->selectionIDs().size(), 2);
+    EXPECT_EQ(navigator->view().selectionIDs().size(), 2);
 
     QSignalSpy filterSpy(navigator.get(), &Navigator::filterQueryChanged);
     navigator->setFilterQuery("md");
     EXPECT_EQ(namesOf(navigator->view().displayItems()), (QStringList {"b.md", "c.md"}));
-    EXPECT_TRUE(navigator->selectionIDs().isEmpty());
-    EXPECT_FALSE(navigator->storedSelectedItemID());
-    EXPECT_FALSE(navigator->anchorItemID());
-    EXPECT_EQ(navigator->markedItemIDs(), QSet<QString> {"/f/c.md"});
+    EXPECT_TRUE(navigator->view().selectionIDs().isEmpty());
+    EXPECT_FALSE(navigator->view().storedSelectedItemID());
+    EXPECT_FALSE(navigator->view().anchorItemID());
+    EXPECT_EQ(navigator->view().markedItemIDs(), QSet<QString> {"/f/c.md"});
 
     navigator->view().select("/f/b.md");
     navigator->setFilterQuery("md");
-    EXPECT_EQ(navigator->storedSelectedItemID(), "/f/b.md");
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), "/f/b.md");
     EXPECT_EQ(filterSpy.count(), 1);
 
     navigator->setFilterQuery("");
@@ -171,7 +171,7 @@ public:
     {
         navigator->view().selectOnly("/f/b.md");
         navigator->view().selectNextVisible();
-        return navigator->storedSelectedItemID().value_or("none");
+        return navigator->view().storedSelectedItemID().value_or("none");
     }
 
     void sortDescending()
@@ -271,7 +271,7 @@ TEST_F(TagGroupedSteps, TheShownGroupingServesTheNextCursorStep)
     navigator->view().selectNextVisible();
     navigator->view().extendSelection(1);
     EXPECT_EQ(asked, 5);
-    EXPECT_EQ(navigator->storedSelectedItemID(), "/f/apps");
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), "/f/apps");
 }
 
 TEST_F(Display, AnUngroupedListIsOneGroupAndAnEmptyOneNone)
@@ -295,11 +295,11 @@ TEST_F(TagGroupedSteps, ALookupWithoutAGenerationIsAskedAtEveryStep)
         *navigator, [&lookup] { return lookup; }, palette);
     navigator->view().selectOnly("/f/b.md");
     navigator->view().selectNextVisible();
-    EXPECT_EQ(navigator->storedSelectedItemID(), "/f/a.txt");
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), "/f/a.txt");
     plain.insert("/f/a.txt", "green");
     navigator->view().selectOnly("/f/b.md");
     navigator->view().selectNextVisible();
-    EXPECT_EQ(navigator->storedSelectedItemID(), "/f/apps");
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), "/f/apps");
 }
 
 }  // namespace

@@ -66,10 +66,10 @@ TEST_P(FolderChange, PatchesTheListingAsAFullListingWouldLeaveIt)
     EXPECT_EQ(patched->items().size(), listed->items().size());
     EXPECT_EQ(patched->view().displayItems(), listed->view().displayItems());
     EXPECT_EQ(patched->view().visibleItems(), listed->view().visibleItems());
-    EXPECT_EQ(patched->storedSelectedItemID(), listed->storedSelectedItemID());
-    EXPECT_EQ(patched->selectionIDs(), listed->selectionIDs());
-    EXPECT_EQ(patched->anchorItemID(), listed->anchorItemID());
-    EXPECT_EQ(patched->markedItemIDs(), listed->markedItemIDs());
+    EXPECT_EQ(patched->view().storedSelectedItemID(), listed->view().storedSelectedItemID());
+    EXPECT_EQ(patched->view().selectionIDs(), listed->view().selectionIDs());
+    EXPECT_EQ(patched->view().anchorItemID(), listed->view().anchorItemID());
+    EXPECT_EQ(patched->view().markedItemIDs(), listed->view().markedItemIDs());
     EXPECT_EQ(patched->scrollOffset(), 42);
     EXPECT_EQ(patched->filterQuery(), c.filter);
 }

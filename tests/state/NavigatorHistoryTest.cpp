@@ -101,10 +101,10 @@ TEST_F(History, NavigateResetsTheFolderViewButBackKeepsTheScrollOffset)
     EXPECT_EQ(navigator->scrollOffset(), 120);
     EXPECT_FALSE(navigator->isSearchActive());
     EXPECT_TRUE(navigator->filterQuery().isEmpty());
-    EXPECT_TRUE(navigator->selectionIDs().isEmpty());
-    EXPECT_FALSE(navigator->storedSelectedItemID());
-    EXPECT_FALSE(navigator->anchorItemID());
-    EXPECT_TRUE(navigator->markedItemIDs().isEmpty());
+    EXPECT_TRUE(navigator->view().selectionIDs().isEmpty());
+    EXPECT_FALSE(navigator->view().storedSelectedItemID());
+    EXPECT_FALSE(navigator->view().anchorItemID());
+    EXPECT_TRUE(navigator->view().markedItemIDs().isEmpty());
 
     navigator->navigate(QStringLiteral("/h"));
     EXPECT_EQ(navigator->scrollOffset(), 0);
@@ -195,9 +195,9 @@ TEST_F(Loading, ListingFailuresBecomeLoadErrorsAndASuccessClearsThem)
     navigator->reload();
     EXPECT_EQ(navigator->loadError(), NavigatorLoadError::permissionDenied());
     EXPECT_TRUE(navigator->items().isEmpty());
-    EXPECT_TRUE(navigator->selectionIDs().isEmpty());
-    EXPECT_FALSE(navigator->storedSelectedItemID());
-    EXPECT_TRUE(navigator->markedItemIDs().isEmpty());
+    EXPECT_TRUE(navigator->view().selectionIDs().isEmpty());
+    EXPECT_FALSE(navigator->view().storedSelectedItemID());
+    EXPECT_TRUE(navigator->view().markedItemIDs().isEmpty());
     EXPECT_EQ(navigator->itemsGeneration(), generation + 1);
 
     fileSystem.listErrors.insert(
@@ -246,9 +246,9 @@ TEST_F(Loading, SelectionFollowsItsItemByNfcWhileMarksNeedTheExactId)
     // On disk the name turns out decomposed (as another system wrote it).
     fileSystem.folders.insert(QStringLiteral("/f"), items(QStringLiteral("/f"), {"a", decomposed}));
     navigator->reload();
-    EXPECT_EQ(navigator->selectionIDs(),
+    EXPECT_EQ(navigator->view().selectionIDs(),
               (QSet<QString> {at("a"), QStringLiteral("/f/") + decomposed}));
-    EXPECT_EQ(navigator->markedItemIDs(), QSet<QString> {at("a")});
+    EXPECT_EQ(navigator->view().markedItemIDs(), QSet<QString> {at("a")});
 }
 
 TEST_F(Loading, VanishedItemsLeaveTheSelectionAndMarks)
@@ -259,10 +259,10 @@ TEST_F(Loading, VanishedItemsLeaveTheSelectionAndMarks)
     navigator->view().toggleMark(at("d"));
     fileSystem.folders.insert(QStringLiteral("/f"), items(QStringLiteral("/f"), {"a", "b", "d"}));
     navigator->reload();
-    EXPECT_EQ(navigator->selectionIDs(), paths({"b"}));
-    EXPECT_EQ(navigator->storedSelectedItemID(), at("b"));
-    EXPECT_EQ(navigator->anchorItemID(), at("b"));
-    EXPECT_EQ(navigator->markedItemIDs(), paths({"d"}));
+    EXPECT_EQ(navigator->view().selectionIDs(), paths({"b"}));
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), at("b"));
+    EXPECT_EQ(navigator->view().anchorItemID(), at("b"));
+    EXPECT_EQ(navigator->view().markedItemIDs(), paths({"d"}));
 }
 
 TEST_F(Loading, UnchangedSelectionLeavesCursorAndAnchorAlone)
@@ -272,13 +272,13 @@ TEST_F(Loading, UnchangedSelectionLeavesCursorAndAnchorAlone)
     navigator->view().selectOnly(at("b"));
     navigator->view().extendSelection(+1);  // b..c, cursor c, anchor b
     fileSystem.folders.insert(QStringLiteral("/f"), items(QStringLiteral("/f"), {"c", "b"}));
-    QSignalSpy selectionSpy(navigator.get(), &Navigator::selectionIDsChanged);
-    QSignalSpy cursorSpy(navigator.get(), &Navigator::storedSelectedItemIDChanged);
-    QSignalSpy anchorSpy(navigator.get(), &Navigator::anchorItemIDChanged);
+    QSignalSpy selectionSpy(&navigator->view(), &ViewSelection::selectionIDsChanged);
+    QSignalSpy cursorSpy(&navigator->view(), &ViewSelection::storedSelectedItemIDChanged);
+    QSignalSpy anchorSpy(&navigator->view(), &ViewSelection::anchorItemIDChanged);
     navigator->reload();
-    EXPECT_EQ(navigator->selectionIDs(), paths({"b", "c"}));
-    EXPECT_EQ(navigator->storedSelectedItemID(), at("c"));
-    EXPECT_EQ(navigator->anchorItemID(), at("b"));
+    EXPECT_EQ(navigator->view().selectionIDs(), paths({"b", "c"}));
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), at("c"));
+    EXPECT_EQ(navigator->view().anchorItemID(), at("b"));
     EXPECT_EQ(selectionSpy.count() + cursorSpy.count() + anchorSpy.count(), 0);
 }
 

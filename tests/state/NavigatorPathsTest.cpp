@@ -11,8 +11,8 @@ TEST_F(Paths, RenameInsideTheFolderRekeysSelectionAndMarks)
     navigator->view().toggleMark(at("b"));
     navigator->view().toggleMark(at("e"));
     EXPECT_TRUE(navigator->remapPaths({{at("b"), at("B2")}}));
-    EXPECT_EQ(navigator->selectionIDs(), paths({"B2", "c"}));
-    EXPECT_EQ(navigator->markedItemIDs(), paths({"B2", "e"}));
+    EXPECT_EQ(navigator->view().selectionIDs(), paths({"B2", "c"}));
+    EXPECT_EQ(navigator->view().markedItemIDs(), paths({"B2", "e"}));
     EXPECT_EQ(navigator->currentPath(), "/f");
     EXPECT_EQ(namesOf(navigator->items()),
               (QStringList {"a", "b", "c", "d", "e"}));  // until reload
@@ -24,10 +24,10 @@ TEST_F(Paths, MoveOutOfTheFolderDropsSelectionAndMarks)
     navigator->view().setSelection(paths({"b", "c"}));
     navigator->view().toggleMark(at("c"));
     EXPECT_TRUE(navigator->remapPaths({{at("c"), "/elsewhere/c"}}));
-    EXPECT_EQ(navigator->selectionIDs(), paths({"b"}));
-    EXPECT_EQ(navigator->storedSelectedItemID(), at("b"));
-    EXPECT_EQ(navigator->anchorItemID(), at("b"));
-    EXPECT_TRUE(navigator->markedItemIDs().isEmpty());
+    EXPECT_EQ(navigator->view().selectionIDs(), paths({"b"}));
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), at("b"));
+    EXPECT_EQ(navigator->view().anchorItemID(), at("b"));
+    EXPECT_TRUE(navigator->view().markedItemIDs().isEmpty());
 }
 
 TEST_F(Paths, RenamedFolderCarriesTheViewAndHistoryAlong)
@@ -44,7 +44,7 @@ TEST_F(Paths, RenamedFolderCarriesTheViewAndHistoryAlong)
     EXPECT_EQ(navigator->history(),
               (QStringList {"/g", "/f/renamed/deeper", "/other", "/f/renamed"}));
     EXPECT_EQ(historySpy.count(), 1);
-    EXPECT_EQ(navigator->selectionIDs(), QSet<QString> {"/f/renamed/x"});
+    EXPECT_EQ(navigator->view().selectionIDs(), QSet<QString> {"/f/renamed/x"});
 }
 
 TEST_F(Paths, RemapMatchesCanonicallyAndOnlyAtSlashBoundaries)
@@ -89,14 +89,14 @@ TEST_F(Paths, DeletedItemsLeaveSelectionAndMarks)
     navigator->view().setSelection(paths({"a", "b", "c"}));
     navigator->view().toggleMark(at("c"));
     navigator->view().toggleMark(at("d"));
-    QSignalSpy marksSpy(navigator.get(), &Navigator::markedItemIDsChanged);
+    QSignalSpy marksSpy(&navigator->view(), &ViewSelection::markedItemIDsChanged);
     EXPECT_FALSE(navigator->removePaths({"/f/cc", "/elsewhere"}));
     EXPECT_EQ(marksSpy.count(), 0);
 
     EXPECT_TRUE(navigator->removePaths({at("c"), at("a")}));
-    EXPECT_EQ(navigator->selectionIDs(), paths({"b"}));
-    EXPECT_EQ(navigator->storedSelectedItemID(), at("b"));
-    EXPECT_EQ(navigator->markedItemIDs(), paths({"d"}));
+    EXPECT_EQ(navigator->view().selectionIDs(), paths({"b"}));
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), at("b"));
+    EXPECT_EQ(navigator->view().markedItemIDs(), paths({"d"}));
     EXPECT_EQ(navigator->currentPath(), "/f");
 }
 

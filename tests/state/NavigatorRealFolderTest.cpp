@@ -72,9 +72,9 @@ TEST_F(RealFolder, SelectionSurvivesARenameFollowedByAReload)
     const QString renamed = service.rename(tree.path("old.txt"), "new.txt");
     navigator->remapPaths({{tree.path("old.txt"), renamed}});
     navigator->reload();
-    EXPECT_EQ(navigator->selectionIDs(), QSet<QString> {renamed});
-    EXPECT_EQ(navigator->storedSelectedItemID(), renamed);
-    EXPECT_EQ(navigator->markedItemIDs(), QSet<QString> {renamed});
+    EXPECT_EQ(navigator->view().selectionIDs(), QSet<QString> {renamed});
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), renamed);
+    EXPECT_EQ(navigator->view().markedItemIDs(), QSet<QString> {renamed});
 }
 
 // Listed on a worker and applied when the result comes back: the same
@@ -92,7 +92,7 @@ TEST_F(RealFolder, AListingInTheBackgroundIsAppliedWhenItArrives)
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator->items().size() == 4; }, 5000));
     EXPECT_EQ(namesOf(navigator->view().displayItems()),
               (QStringList {"a", "B2.txt", "b10.txt", "c.txt"}));
-    EXPECT_EQ(navigator->storedSelectedItemID(), tree.path("B2.txt"));
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), tree.path("B2.txt"));
     EXPECT_EQ(changed.size(), 1);
 
     const quint64 applied = navigator->itemsGeneration();

@@ -50,8 +50,8 @@ protected:
             const int delta = command == "down" ? 1 : -1;
             if (!navigator.view().wrapCursorAtEdge(delta)) {
                 const QStringList visible = navigator.view().untaggedVisibleIDs();
-                const qsizetype at = navigator.storedSelectedItemID()
-                    ? visible.indexOf(*navigator.storedSelectedItemID())
+                const qsizetype at = navigator.view().storedSelectedItemID()
+                    ? visible.indexOf(*navigator.view().storedSelectedItemID())
                     : -1;
                 const qsizetype target = at < 0 ? 0 : at + delta;
                 if (target >= 0 && target < visible.size())
@@ -89,10 +89,10 @@ TEST_P(KeySteps, LeaveSelectionCursorAnchorAndMarks)
     auto navigator = loaded({"1", "2", "3", "4", "5", "6"});
     for (const QString &step : c.steps)
         press(*navigator, step);
-    EXPECT_EQ(navigator->selectionIDs(), pathSet(c.selection));
-    EXPECT_EQ(navigator->storedSelectedItemID(), pathOrNone(c.cursor));
-    EXPECT_EQ(navigator->anchorItemID(), pathOrNone(c.anchor));
-    EXPECT_EQ(navigator->markedItemIDs(), pathSet(c.marks));
+    EXPECT_EQ(navigator->view().selectionIDs(), pathSet(c.selection));
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), pathOrNone(c.cursor));
+    EXPECT_EQ(navigator->view().anchorItemID(), pathOrNone(c.anchor));
+    EXPECT_EQ(navigator->view().markedItemIDs(), pathSet(c.marks));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,7 +164,7 @@ TEST_F(Selection, RangeAndWrapStepsReportWhetherTheyActed)
     EXPECT_FALSE(empty->view().extendSelection(1));
     EXPECT_FALSE(empty->view().extendSelection(-1));
     empty->view().selectNextVisible();
-    EXPECT_FALSE(empty->storedSelectedItemID());
+    EXPECT_FALSE(empty->view().storedSelectedItemID());
 
     auto single = loaded({"only"});
     single->view().selectOnly(at("only"));
@@ -176,9 +176,9 @@ TEST_F(Selection, RangeAndWrapStepsReportWhetherTheyActed)
     EXPECT_FALSE(navigator->view().wrapCursorAtEdge(1));  // not at an edge
     navigator->view().selectOnly(at("e"));
     EXPECT_FALSE(navigator->view().extendSelection(1));
-    EXPECT_EQ(navigator->selectionIDs(), paths({"e"}));
+    EXPECT_EQ(navigator->view().selectionIDs(), paths({"e"}));
     EXPECT_TRUE(navigator->view().wrapCursorAtEdge(1));
-    EXPECT_EQ(navigator->storedSelectedItemID(), at("a"));
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), at("a"));
 }
 
 TEST_F(Selection, SelectFindsTheListedSpellingOfAName)
@@ -186,14 +186,14 @@ TEST_F(Selection, SelectFindsTheListedSpellingOfAName)
     const QString decomposed = QStringLiteral("cafe\u0301");
     auto navigator = loaded({"a", decomposed});
     navigator->view().select(QStringLiteral("/f/caf\u00e9"));
-    EXPECT_EQ(navigator->storedSelectedItemID(), "/f/" + decomposed);
-    EXPECT_EQ(navigator->selectionIDs(), QSet<QString> {"/f/" + decomposed});
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), "/f/" + decomposed);
+    EXPECT_EQ(navigator->view().selectionIDs(), QSet<QString> {"/f/" + decomposed});
     EXPECT_EQ(navigator->view().canonicalItemURL(QStringLiteral("/f/./caf\u00e9")),
               "/f/" + decomposed);
     EXPECT_EQ(navigator->view().canonicalItemURL("/f/nothing"), "/f/nothing");
     // selectOnly takes the path as given.
     navigator->view().selectOnly(QStringLiteral("/f/caf\u00e9"));
-    EXPECT_EQ(navigator->storedSelectedItemID(), QStringLiteral("/f/caf\u00e9"));
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), QStringLiteral("/f/caf\u00e9"));
 }
 
 TEST_F(Selection, TableSelectionResolvesFocusInTheVisibleOrder)
@@ -201,24 +201,25 @@ TEST_F(Selection, TableSelectionResolvesFocusInTheVisibleOrder)
     auto navigator = loaded();
     navigator->view().setSelection(paths({"b"}));
     navigator->view().setSelection(paths({"b", "c", "d"}));  // Shift-click on d
-    EXPECT_EQ(navigator->storedSelectedItemID(), at("d"));
-    EXPECT_EQ(navigator->anchorItemID(), at("b"));
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), at("d"));
+    EXPECT_EQ(navigator->view().anchorItemID(), at("b"));
     navigator->view().setSelection(paths({"b", "c"}));  // Ctrl-click removes the cursor's d
-    EXPECT_EQ(navigator->storedSelectedItemID(), at("c"));
-    EXPECT_EQ(navigator->anchorItemID(), at("b"));
+    EXPECT_EQ(navigator->view().storedSelectedItemID(), at("c"));
+    EXPECT_EQ(navigator->view().anchorItemID(), at("b"));
     navigator->view().setSelection({});
-    EXPECT_FALSE(navigator->storedSelectedItemID());
-    EXPECT_FALSE(navigator->anchorItemID());
+    EXPECT_FALSE(navigator->view().storedSelectedItemID());
+    EXPECT_FALSE(navigator->view().anchorItemID());
 }
 
 TEST_F(Selection, SelectionPartsChangeInTheDocumentedOrder)
 {
     auto navigator = loaded();
     QStringList order;
-    QObject::connect(navigator.get(), &Navigator::selectionIDsChanged,
+    QObject::connect(&navigator->view(), &ViewSelection::selectionIDsChanged,
                      [&] { order << "selection"; });
-    QObject::connect(navigator.get(), &Navigator::anchorItemIDChanged, [&] { order << "anchor"; });
-    QObject::connect(navigator.get(), &Navigator::storedSelectedItemIDChanged,
+    QObject::connect(&navigator->view(), &ViewSelection::anchorItemIDChanged,
+                     [&] { order << "anchor"; });
+    QObject::connect(&navigator->view(), &ViewSelection::storedSelectedItemIDChanged,
                      [&] { order << "cursor"; });
     navigator->view().select(at("b"));
     EXPECT_EQ(order, (QStringList {"cursor", "selection", "anchor"}));
@@ -233,7 +234,7 @@ TEST_F(Selection, SelectionPartsChangeInTheDocumentedOrder)
 TEST_F(Selection, InPlaceMarkEditsAlwaysNotify)
 {
     auto navigator = loaded();
-    QSignalSpy marksSpy(navigator.get(), &Navigator::markedItemIDsChanged);
+    QSignalSpy marksSpy(&navigator->view(), &ViewSelection::markedItemIDsChanged);
     navigator->view().clearMarks();  // assigning the same empty set: silent
     EXPECT_EQ(marksSpy.count(), 0);
     navigator->view().toggleMark(at("a"));

@@ -44,14 +44,14 @@ TEST_F(TwinNamesInATab, AreTwoRowsAndOneMarkTicksOne)
 {
     ASSERT_EQ(twins.made, 2);
     EXPECT_EQ(twinRows(), (QSet<QString> {twins.undecodable(), twins.valid()}));
-    EXPECT_EQ(active().markedItemIDs(), QSet<QString> {twins.undecodable()});
+    EXPECT_EQ(active().view().markedItemIDs(), QSet<QString> {twins.undecodable()});
     ASSERT_EQ(active().view().markedItems().size(), 1);
     EXPECT_EQ(active().view().markedItems().first().id(), twins.undecodable());
 
     active().view().toggleMark(twins.valid());
     EXPECT_EQ(active().view().markedItems().size(), 2);
     active().view().toggleMark(twins.undecodable());
-    EXPECT_EQ(active().markedItemIDs(), QSet<QString> {twins.valid()});
+    EXPECT_EQ(active().view().markedItemIDs(), QSet<QString> {twins.valid()});
 }
 
 struct RefusedCase : LabeledRow {
@@ -96,7 +96,7 @@ TEST_P(RefusedOperation, TouchesNoFileAndLeavesBothRows)
     active().reloadInBackground();
     awaitListings();
     EXPECT_EQ(twinRows(), (QSet<QString> {twins.undecodable(), twins.valid()}));
-    EXPECT_TRUE(active().markedItemIDs().contains(twins.undecodable()));
+    EXPECT_TRUE(active().view().markedItemIDs().contains(twins.undecodable()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedOperation,

@@ -1,5 +1,7 @@
 #include "model/keys/FolderRanker.h"
 
+#include "model/keys/FuzzyMatcher.h"
+
 #include <numeric>
 
 void FolderRanker::setFolders(const QList<QString> &urls)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/keys/FuzzyMatcher.h"
+#include "model/keys/FolderCandidate.h"
 
 #include <QList>
 #include <QString>

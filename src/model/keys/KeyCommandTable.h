@@ -276,11 +276,29 @@ enum class CommandScope : quint8 { browserWindow, everyWindow };
 // The menus of the menu bar, in their order.
 enum class AppMenu : quint8 { file, tabs, view };
 
+// What a menu command does. The menus handle them in one switch without a
+// default, so a command without a handler is a compiler warning (-Wswitch)
+// rather than an item that silently does nothing. The nine tab items are
+// selectTab, each for the tab of its mnemonic.
+enum class MenuCommand : quint8 {
+    newTab,
+    closeTab,
+    selectTab,
+    bookmarks,
+    visitHistory,
+    commandPalette,
+    toggleThumbnailPanel,
+    fileSearch,
+    settings,
+    quit,
+};
+
 // One command of the menus. No KeyCommand runs these: the menus build their
 // actions from the rows, the help panel and the settings list the rows that
 // carry a catalogue label, and a test checks that no two commands of one
 // scope share a key.
 struct MenuCommandInfo {
+    MenuCommand command;
     // Stable name: the action's object name and the tests' handle.
     const char *name;
     // Localisation key of the menu item's title.
@@ -306,7 +324,17 @@ using M = AppMenu;
 
 constexpr MenuCommandInfo selectTab(const char *name, const char *shortcut, char digit)
 {
-    return {name, "app.menu.tab", shortcut, Scope::browserWindow, M::tabs, digit};
+    return {MenuCommand::selectTab, name,    "app.menu.tab", shortcut,
+            Scope::browserWindow,   M::tabs, digit};
+}
+
+// A menu item for a command of the key table, named and titled as there:
+// the command is defined once, in that table.
+constexpr MenuCommandInfo keyCommandItem(MenuCommand command, KeyCommand::Case keyCommand, M menu,
+                                         char mnemonic)
+{
+    const KeyCommandInfo &row = commandInfo(keyCommand);
+    return {command, row.name, row.labelKey, "", Scope::browserWindow, menu, mnemonic};
 }
 
 }  // namespace menuCommandDetail
@@ -316,12 +344,12 @@ constexpr MenuCommandInfo selectTab(const char *name, const char *shortcut, char
 inline constexpr auto menuCommandTable = [] {
     using namespace menuCommandDetail;
     return std::to_array<MenuCommandInfo>({
-        {"newTab", "app.menu.newTab", "Ctrl+T", Scope::browserWindow, M::file, 'N',
-         "app.menu.newTab"},
-        {"closeTab", "app.menu.closeTab", "Ctrl+W", Scope::browserWindow, M::file, 'C',
-         "app.menu.closeTab"},
-        {"selectTab1", "app.menu.tab", "Ctrl+1", Scope::browserWindow, M::tabs, '1',
-         "help.command.selectTab", "\u23181\u20139"},
+        {MenuCommand::newTab, "newTab", "app.menu.newTab", "Ctrl+T", Scope::browserWindow, M::file,
+         'N', "app.menu.newTab"},
+        {MenuCommand::closeTab, "closeTab", "app.menu.closeTab", "Ctrl+W", Scope::browserWindow,
+         M::file, 'C', "app.menu.closeTab"},
+        {MenuCommand::selectTab, "selectTab1", "app.menu.tab", "Ctrl+1", Scope::browserWindow,
+         M::tabs, '1', "help.command.selectTab", "\u23181\u20139"},
         selectTab("selectTab2", "Ctrl+2", '2'),
         selectTab("selectTab3", "Ctrl+3", '3'),
         selectTab("selectTab4", "Ctrl+4", '4'),
@@ -330,19 +358,19 @@ inline constexpr auto menuCommandTable = [] {
         selectTab("selectTab7", "Ctrl+7", '7'),
         selectTab("selectTab8", "Ctrl+8", '8'),
         selectTab("selectTab9", "Ctrl+9", '9'),
-        {"bookmarks", "app.menu.bookmarks", "Ctrl+B", Scope::browserWindow, M::view, 'B',
-         "app.menu.bookmarks"},
-        {"visitHistory", "app.menu.visitHistory", "Ctrl+Y", Scope::browserWindow, M::view, 'H',
-         "app.menu.visitHistory"},
-        {"commandPalette", "app.menu.commandPalette", "Ctrl+K", Scope::browserWindow, M::view, 'P',
-         "app.menu.commandPalette"},
-        {"toggleThumbnailPanel", "nav.toggleThumbnailPanel", "", Scope::browserWindow, M::view,
-         'T'},
-        {"fileSearch", "app.menu.fileSearch", "Ctrl+F", Scope::browserWindow, M::view, 'F',
-         "app.menu.fileSearch"},
-        {"settings", "app.menu.settings", "Ctrl+,", Scope::everyWindow, M::file, 'S',
-         "help.command.settings"},
-        {"quit", "app.menu.quit", "Ctrl+Q", Scope::everyWindow, M::file, 'Q'},
+        {MenuCommand::bookmarks, "bookmarks", "app.menu.bookmarks", "Ctrl+B", Scope::browserWindow,
+         M::view, 'B', "app.menu.bookmarks"},
+        {MenuCommand::visitHistory, "visitHistory", "app.menu.visitHistory", "Ctrl+Y",
+         Scope::browserWindow, M::view, 'H', "app.menu.visitHistory"},
+        {MenuCommand::commandPalette, "commandPalette", "app.menu.commandPalette", "Ctrl+K",
+         Scope::browserWindow, M::view, 'P', "app.menu.commandPalette"},
+        keyCommandItem(MenuCommand::toggleThumbnailPanel, KeyCommand::Case::toggleThumbnailPanel,
+                       M::view, 'T'),
+        {MenuCommand::fileSearch, "fileSearch", "app.menu.fileSearch", "Ctrl+F",
+         Scope::browserWindow, M::view, 'F', "app.menu.fileSearch"},
+        {MenuCommand::settings, "settings", "app.menu.settings", "Ctrl+,", Scope::everyWindow,
+         M::file, 'S', "help.command.settings"},
+        {MenuCommand::quit, "quit", "app.menu.quit", "Ctrl+Q", Scope::everyWindow, M::file, 'Q'},
     });
 }();
 

@@ -21,7 +21,7 @@ QList<QString> tagTargets(const Navigator &navigator)
     for (const FileItem &item : navigator.view().markedItems())
         paths.append(standardizedPath(item.url));
     if (paths.isEmpty()) {
-        if (const std::optional<QString> &cursor = navigator.storedSelectedItemID())
+        if (const std::optional<QString> &cursor = navigator.view().storedSelectedItemID())
             paths.append(standardizedPath(*cursor));
     }
     return paths;
@@ -43,7 +43,7 @@ TabState tabState(const BrowserTab &tab)
     state.currentPath = navigator.currentPath();
     state.history = navigator.history();
     state.historyIndex = navigator.historyIndex();
-    state.selectedItem = navigator.storedSelectedItemID();
+    state.selectedItem = navigator.view().storedSelectedItemID();
     state.scrollOffset = navigator.scrollOffset();
     state.isPinned = tab.isPinned();
     return state;

@@ -43,7 +43,6 @@ Navigator::Navigator(const QString &folder, FileSystemService &fileSystem, FileO
                      VisitRecording *visitRecorder, ViewOptionsStore *viewOptionsStore,
                      QObject *parent)
     : QObject(parent)
-    , m_fileSystem(fileSystem)
     , m_fileOpener(fileOpener)
     , m_clipboard(clipboard)
     , m_folderSettingsStore(folderSettingsStore)
@@ -58,16 +57,7 @@ Navigator::Navigator(const QString &folder, FileSystemService &fileSystem, FileO
           }))
     , m_view(std::make_unique<ViewSelection>(
           *m_listing, [this] { return displayKey(); }, [this] { return groupKey(); }))
-{
-    connect(m_view.get(), &ViewSelection::selectionIDsChanged, this,
-            &Navigator::selectionIDsChanged);
-    connect(m_view.get(), &ViewSelection::anchorItemIDChanged, this,
-            &Navigator::anchorItemIDChanged);
-    connect(m_view.get(), &ViewSelection::storedSelectedItemIDChanged, this,
-            &Navigator::storedSelectedItemIDChanged);
-    connect(m_view.get(), &ViewSelection::markedItemIDsChanged, this,
-            &Navigator::markedItemIDsChanged);
-}
+{ }
 
 Navigator::~Navigator() = default;
 
@@ -370,7 +360,7 @@ void Navigator::openSelection()
 void Navigator::copyPath()
 {
     const std::optional<FileItem> item = m_view->cursorItem();
-    if (markedItemIDs().size() >= 2)
+    if (m_view->markedItemIDs().size() >= 2)
         copyMarkedPaths();
     else if (const QString path = item ? item->url : m_currentPath; !refusesUndecodable({path}))
         m_clipboard.copy(path);
@@ -455,13 +445,13 @@ bool Navigator::remapPaths(const QList<PathMapping> &mappings)
     };
 
     bool selectionMatched = false;
-    const QSet<QString> selection = remapIds(selectionIDs(), selectionMatched);
+    const QSet<QString> selection = remapIds(m_view->selectionIDs(), selectionMatched);
     if (selectionMatched) {
         m_view->applyFocusAfterReload(selection, m_view->untaggedVisibleIDs());
         changed = true;
     }
     bool marksMatched = false;
-    const QSet<QString> marks = remapIds(markedItemIDs(), marksMatched);
+    const QSet<QString> marks = remapIds(m_view->markedItemIDs(), marksMatched);
     if (marksMatched) {
         m_view->setMarks(marks);
         changed = true;
@@ -502,13 +492,13 @@ bool Navigator::removePaths(const QSet<QString> &deletedPaths)
         }
         return kept;
     };
-    const QSet<QString> selection = surviving(selectionIDs());
-    if (selection.size() < selectionIDs().size()) {
+    const QSet<QString> selection = surviving(m_view->selectionIDs());
+    if (selection.size() < m_view->selectionIDs().size()) {
         m_view->applyFocusAfterReload(selection, m_view->untaggedVisibleIDs());
         changed = true;
     }
-    const QSet<QString> marks = surviving(markedItemIDs());
-    if (marks.size() < markedItemIDs().size()) {
+    const QSet<QString> marks = surviving(m_view->markedItemIDs());
+    if (marks.size() < m_view->markedItemIDs().size()) {
         m_view->setMarks(marks);
         changed = true;
     }

@@ -41,11 +41,11 @@ class VisitRecording;
 // listing was started in between. Nothing is listed before the first such
 // change or reload.
 //
-// Every property has a getter and a `...Changed` signal (the view's are
-// relayed). Assigning a whole value emits only when it differs from the old
-// one; the in-place edits (navigate's history, toggleMark,
-// toggleMarksForSelection, the rewrites of remapPaths) emit whenever they
-// edit, also when the result looks the same.
+// Every property has a getter and a `...Changed` signal; the selection, the
+// cursor, the anchor and the marks are the view's, read and followed there.
+// Assigning a whole value emits only when it differs from the old one; the
+// in-place edits (navigate's history, the rewrites of remapPaths) emit
+// whenever they edit, also when the result looks the same.
 class Navigator : public QObject {
     Q_OBJECT
 
@@ -80,15 +80,6 @@ public:
     const std::optional<NavigatorLoadError> &loadError() const { return m_listing->loadError(); }
     // Moves by one each time a listing result (success or failure) is applied.
     quint64 itemsGeneration() const { return m_listing->itemsGeneration(); }
-    const QSet<QString> &selectionIDs() const { return m_view->selectionIDs(); }
-    const std::optional<QString> &anchorItemID() const { return m_view->anchorItemID(); }
-    // The cursor: the item the keyboard acts on.
-    const std::optional<QString> &storedSelectedItemID() const
-    {
-        return m_view->storedSelectedItemID();
-    }
-    // The targets of the multi-item file operations.
-    const QSet<QString> &markedItemIDs() const { return m_view->markedItemIDs(); }
     double scrollOffset() const { return m_scrollOffset; }
     void setScrollOffset(double offset);
     // The address bar's filter field is active.
@@ -200,13 +191,9 @@ Q_SIGNALS:
     void currentPathChanged(const QString &path);
     void itemsChanged(const QList<FileItem> &items);
     void loadErrorChanged(const std::optional<NavigatorLoadError> &error);
-    void selectionIDsChanged(const QSet<QString> &selection);
-    void anchorItemIDChanged(const std::optional<QString> &anchor);
-    void storedSelectedItemIDChanged(const std::optional<QString> &cursor);
     void scrollOffsetChanged(double offset);
     void searchActiveChanged(bool active);
     void filterQueryChanged(const QString &query);
-    void markedItemIDsChanged(const QSet<QString> &marks);
     void historyChanged(const QStringList &history);
     void historyIndexChanged(int index);
     void localSettingsChanged(const FolderSettings &settings);
@@ -235,7 +222,6 @@ private:
     void assignCurrentPath(const QString &path);
     void assignHistoryIndex(int index);
 
-    FileSystemService &m_fileSystem;
     FileOpener &m_fileOpener;
     Clipboard &m_clipboard;
     FolderSettingsStore *m_folderSettingsStore;

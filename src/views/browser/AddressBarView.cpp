@@ -3,11 +3,10 @@
 
 #include "services/desktop/Clipboard.h"
 #include "services/language/LanguageEnvironment.h"
-#include "services/stores/AppSettingsStore.h"
 #include "services/stores/BookmarkStore.h"
-#include "services/stores/TagStore.h"
 #include "state/app/AppState.h"
 #include "state/navigation/Navigator.h"
+#include "views/common/Metrics.h"
 #include "views/common/ShownAsWritten.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
@@ -47,14 +46,11 @@ QLabel *countLabel(QWidget *parent)
 }  // namespace
 
 AddressBarView::AddressBarView(Navigator &navigator, AppState &appState, BookmarkStore &bookmarks,
-                               AppSettingsStore &appSettings, TagStore &tags,
                                LanguageEnvironment &language, QWidget *parent)
     : QWidget(parent)
     , m_navigator(navigator)
     , m_appState(appState)
     , m_bookmarks(bookmarks)
-    , m_appSettings(appSettings)
-    , m_tags(tags)
     , m_language(language)
     , m_modes(new QStackedWidget(this))
 {
@@ -70,7 +66,8 @@ AddressBarView::AddressBarView(Navigator &navigator, AppState &appState, Bookmar
             &AddressBarView::rebuildBreadcrumbs);
     connect(&m_navigator, &Navigator::searchActiveChanged, this, &AddressBarView::updateMode);
     connect(&m_navigator, &Navigator::itemsChanged, this, &AddressBarView::updateCounts);
-    connect(&m_navigator, &Navigator::markedItemIDsChanged, this, &AddressBarView::updateCounts);
+    connect(&m_navigator.view(), &ViewSelection::markedItemIDsChanged, this,
+            &AddressBarView::updateCounts);
     connect(&m_navigator, &Navigator::filterQueryChanged, this, [this](const QString &query) {
         // A change made elsewhere shows at once; the field's own edit is
         // already there, and setting it again would move the text cursor.
@@ -99,7 +96,7 @@ QWidget *AddressBarView::makeBrowseRow()
 {
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 4, 12, 4);
+    layout->setContentsMargins(Metrics::paneBarInsetX, 4, Metrics::paneBarInsetX, 4);
     layout->setSpacing(4);
     m_folderSymbol = new QLabel(row);
     m_strip = new QScrollArea(row);
@@ -123,7 +120,7 @@ QWidget *AddressBarView::makeSearchRow()
 {
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 4, 12, 4);
+    layout->setContentsMargins(Metrics::paneBarInsetX, 4, Metrics::paneBarInsetX, 4);
     layout->setSpacing(4);
     m_searchSymbol = new QLabel(row);
     m_filter = new QLineEdit(row);
@@ -281,7 +278,7 @@ QString AddressBarView::shownOfLoadedText(qint64 shown, qint64 loaded)
 void AddressBarView::updateCounts()
 {
     const qsizetype loaded = m_navigator.items().size();
-    const qsizetype marked = m_navigator.markedItemIDs().size();
+    const qsizetype marked = m_navigator.view().markedItemIDs().size();
     if (isSearchMode()) {
         m_shownCount->setText(shownOfLoadedText(m_navigator.view().displayList().size(), loaded));
         return;
@@ -329,9 +326,11 @@ FieldKeys AddressBarView::filterKeys()
         {{Qt::Key_Up}, plainArrow, handled([this] { m_navigator.view().selectPreviousVisible(); })},
         // Without a cursor item the space is typed into the filter.
         {{Qt::Key_Space},
-         [this](const QKeyEvent &) { return m_navigator.storedSelectedItemID().has_value(); },
+         [this](const QKeyEvent &) {
+             return m_navigator.view().storedSelectedItemID().has_value();
+         },
          handled([this] {
-             if (const std::optional<QString> cursor = m_navigator.storedSelectedItemID())
+             if (const std::optional<QString> cursor = m_navigator.view().storedSelectedItemID())
                  m_navigator.view().toggleMark(*cursor);
          })},
         {{Qt::Key_Return, Qt::Key_Enter}, {}, handled([this] { m_navigator.openSelection(); })},

@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-class AppSettingsStore;
 class AppState;
 class BookmarkStore;
 class LanguageEnvironment;
@@ -17,7 +16,6 @@ class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
-class TagStore;
 
 // The strip along the bottom of the pane. In browse mode: the current folder
 // as breadcrumbs (each ancestor a button; every segment has a small menu),
@@ -33,8 +31,7 @@ class AddressBarView final : public QWidget {
     Q_OBJECT
 public:
     AddressBarView(Navigator &navigator, AppState &appState, BookmarkStore &bookmarks,
-                   AppSettingsStore &appSettings, TagStore &tags, LanguageEnvironment &language,
-                   QWidget *parent = nullptr);
+                   LanguageEnvironment &language, QWidget *parent = nullptr);
 
     bool isSearchMode() const;
     QLineEdit *filterField() const { return m_filter; }
@@ -75,8 +72,6 @@ private:
     Navigator &m_navigator;
     AppState &m_appState;
     BookmarkStore &m_bookmarks;
-    AppSettingsStore &m_appSettings;
-    TagStore &m_tags;
     LanguageEnvironment &m_language;
 
     QStackedWidget *m_modes;

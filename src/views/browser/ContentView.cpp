@@ -29,6 +29,7 @@
 #include "views/browser/PaneToolbar.h"
 #include "views/browser/PreviewHost.h"
 #include "views/common/AlertPresenter.h"
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 #include "views/common/TextEditing.h"
 #include "views/popovers/PopoverLayout.h"
@@ -90,16 +91,14 @@ ContentView::ContentView(Navigator &navigator, AppState &appState, AppSettingsSt
     , m_appState(appState)
     , m_appSettings(appSettings)
     , m_bookmarks(bookmarks)
-    , m_tags(tags)
     , m_viewOptions(viewOptions)
     , m_terminal(terminal)
     , m_environment(environment)
     , m_toolbar(new PaneToolbar(navigator, appState, appSettings, viewOptions, environment.language,
                                 this))
-    , m_table(new FileTableView(navigator, appSettings, tags, &viewOptions, environment.language,
-                                environment.fullDiskAccess, this))
-    , m_addressBar(new AddressBarView(navigator, appState, bookmarks, appSettings, tags,
-                                      environment.language, this))
+    , m_table(
+          new FileTableView(navigator, appSettings, tags, &viewOptions, environment.language, this))
+    , m_addressBar(new AddressBarView(navigator, appState, bookmarks, environment.language, this))
     , m_toasts(new PaneToasts(*this, environment.language, environment.scheduler))
 {
     auto *layout = new QVBoxLayout(this);
@@ -110,7 +109,7 @@ ContentView::ContentView(Navigator &navigator, AppState &appState, AppSettingsSt
     layout->addWidget(m_table, 1);
     layout->addWidget(Style::divider(Qt::Horizontal, this));
     layout->addWidget(m_addressBar);
-    setMinimumWidth(560);
+    setMinimumWidth(Metrics::paneMinimumWidth);
 
     connect(m_toolbar, &PaneToolbar::commandTriggered, this, &ContentView::runToolbarCommand);
     connect(this, &ContentView::showViewOptionsChanged, this, &ContentView::presentViewOptions);
@@ -208,7 +207,7 @@ bool ContentView::handleKeyPress(QKeyEvent &event)
     if (!command)
         return false;
     // Escape with nothing marked still reaches the window (a dialog, a field).
-    if (*command == KeyCommand::Case::clearMarks && m_navigator.markedItemIDs().isEmpty())
+    if (*command == KeyCommand::Case::clearMarks && m_navigator.view().markedItemIDs().isEmpty())
         return false;
     dispatch(*command);
     return true;
@@ -220,7 +219,7 @@ void ContentView::dispatch(const KeyCommand &command)
 {
     ML_LOG(LogCategory::ui, QStringLiteral("dispatch ") + describe(command), LogLevel::debug);
 
-    const qsizetype marked = m_navigator.markedItemIDs().size();
+    const qsizetype marked = m_navigator.view().markedItemIDs().size();
     using C = KeyCommand::Case;
     switch (command.kind()) {
     case C::sortBy:
@@ -256,7 +255,7 @@ void ContentView::dispatch(const KeyCommand &command)
     case C::renameSelection:
         if (marked >= 2)
             openBatchRename();
-        else if (const std::optional<QString> &cursor = m_navigator.storedSelectedItemID())
+        else if (const std::optional<QString> &cursor = m_navigator.view().storedSelectedItemID())
             setRenameTarget(RenameTarget {*cursor});
         break;
     case C::toggleMark:
@@ -401,10 +400,11 @@ void ContentView::sendToClaudeCode()
 
 void ContentView::previewSelection()
 {
-    if (m_navigator.selectionIDs().size() >= 2)
+    if (m_navigator.view().selectionIDs().size() >= 2)
         return;
     const QList<FileItem> visible = m_navigator.view().visibleItems();
-    const PreviewSelection selection = previewItems(visible, m_navigator.storedSelectedItemID());
+    const PreviewSelection selection
+        = previewItems(visible, m_navigator.view().storedSelectedItemID());
     if (!selection.index)
         return;
     setPreviewOpen(true);

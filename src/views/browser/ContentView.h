@@ -160,7 +160,6 @@ private:
     AppState &m_appState;
     AppSettingsStore &m_appSettings;
     BookmarkStore &m_bookmarks;
-    TagStore &m_tags;
     ViewOptionsStore &m_viewOptions;
     TerminalService &m_terminal;
     ViewEnvironment m_environment;

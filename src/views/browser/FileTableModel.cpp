@@ -51,7 +51,8 @@ FileTableModel::FileTableModel(Navigator &navigator, AppSettingsStore &appSettin
         if (!m_viewOptions)
             rebuild();
     });
-    connect(&m_navigator, &Navigator::markedItemIDsChanged, this, &FileTableModel::rowsLookChanged);
+    connect(&m_navigator.view(), &ViewSelection::markedItemIDsChanged, this,
+            &FileTableModel::rowsLookChanged);
     if (m_viewOptions)
         connect(m_viewOptions, &ViewOptionsStore::optionsChanged, this, &FileTableModel::rebuild);
     connect(&m_tags, &TagStore::allChanged, this, [this] {
@@ -365,7 +366,7 @@ QVariant FileTableModel::data(const QModelIndex &index, int role) const
 QVariant FileTableModel::nameData(const FileItem &item, int role) const
 {
     const AppSettings &settings = m_appSettings.settings();
-    const bool marked = m_navigator.markedItemIDs().contains(item.id());
+    const bool marked = m_navigator.view().markedItemIDs().contains(item.id());
     const auto tagHex
         = [&] { return paletteColorHex(m_tags.tagID(item.url), settings.tagPalette); };
     switch (role) {

@@ -14,7 +14,6 @@
 class AppSettingsStore;
 class EmptyStateWidget;
 class FileTableModel;
-class FullDiskAccessCoordinator;
 class LanguageEnvironment;
 class Navigator;
 class TableScrollAnchor;
@@ -44,7 +43,7 @@ public:
 
     FileTableView(Navigator &navigator, AppSettingsStore &appSettings, TagStore &tags,
                   ViewOptionsStore *viewOptions, LanguageEnvironment &language,
-                  FullDiskAccessCoordinator &fullDiskAccess, QWidget *parent = nullptr);
+                  QWidget *parent = nullptr);
     ~FileTableView() override;
 
     Navigator &navigator() const { return m_navigator; }
@@ -143,11 +142,8 @@ private:
     void showHeaderMenu(const QPoint &position);
 
     Navigator &m_navigator;
-    AppSettingsStore &m_appSettings;
-    TagStore &m_tags;
     ViewOptionsStore *m_viewOptions;
     LanguageEnvironment &m_language;
-    FullDiskAccessCoordinator &m_fullDiskAccess;
     FileTableModel *m_model;
     // The cells' text, laid out once for both delegates.
     ShapedTextCache m_texts;

@@ -36,7 +36,7 @@ QMenu *PaneContextMenu::build()
     menu.add(textKey("content.menu.newFile"), [pane] { pane->dispatch(C::createFile); });
     menu.add(textKey("content.menu.newFolder"), [pane] { pane->dispatch(C::createFolder); });
 
-    const std::optional<QString> &cursor = navigator.storedSelectedItemID();
+    const std::optional<QString> &cursor = navigator.view().storedSelectedItemID();
     const QList<FileItem> &items = navigator.items();
     const auto found = std::find_if(items.cbegin(), items.cend(), [&cursor](const FileItem &item) {
         return cursor && item.id() == *cursor;
@@ -44,7 +44,7 @@ QMenu *PaneContextMenu::build()
     if (found == items.cend())
         return m_menu;
     const FileItem item = *found;
-    const qsizetype marked = navigator.markedItemIDs().size();
+    const qsizetype marked = navigator.view().markedItemIDs().size();
     const bool severalMarked = marked >= 2;
 
     // Rename, move, copy and trash: the marks when several are marked, else
@@ -97,7 +97,7 @@ QPoint PaneContextMenu::location() const
     // The row of the item the menu is for, as the navigator has it: the
     // table's current index may rest on a row the cursor has left.
     const FileTableView &table = m_pane.fileTable();
-    const std::optional<QString> &cursor = m_pane.navigator().storedSelectedItemID();
+    const std::optional<QString> &cursor = m_pane.navigator().view().storedSelectedItemID();
     const std::optional<int> row = cursor ? table.fileModel().rowOf(*cursor) : std::nullopt;
     if (m_pane.isVisible() && row) {
         const QPoint rowTopLeft(0, table.rowViewportPosition(*row));

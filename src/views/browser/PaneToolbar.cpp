@@ -8,6 +8,7 @@
 #include "state/app/AppState.h"
 #include "state/app/ViewOptionsStore.h"
 #include "state/navigation/Navigator.h"
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
 
@@ -46,7 +47,7 @@ PaneToolbar::PaneToolbar(Navigator &navigator, AppState &appState, AppSettingsSt
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 12, 8);
+    row->setContentsMargins(Metrics::paneBarInsetX, 8, Metrics::paneBarInsetX, 8);
     row->setSpacing(8);
     row->addWidget(addButton(C::goBack));
     row->addWidget(addButton(C::goForward));

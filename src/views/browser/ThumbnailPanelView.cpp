@@ -189,10 +189,11 @@ void ThumbnailPanelView::setNavigator(Navigator *navigator)
     m_navigatorConnections.clear();
     m_navigator = navigator;
     if (navigator) {
-        m_navigatorConnections << connect(navigator, &Navigator::storedSelectedItemIDChanged, this,
+        m_navigatorConnections << connect(&navigator->view(),
+                                          &ViewSelection::storedSelectedItemIDChanged, this,
                                           &ThumbnailPanelView::refresh);
-        m_navigatorConnections << connect(navigator, &Navigator::selectionIDsChanged, this,
-                                          &ThumbnailPanelView::refresh);
+        m_navigatorConnections << connect(&navigator->view(), &ViewSelection::selectionIDsChanged,
+                                          this, &ThumbnailPanelView::refresh);
         m_navigatorConnections << connect(navigator, &Navigator::itemsChanged, this,
                                           &ThumbnailPanelView::refresh);
         m_navigatorConnections << connect(navigator, &QObject::destroyed, this,
@@ -227,8 +228,8 @@ ThumbnailPanelContent ThumbnailPanelView::currentContent() const
 {
     if (!m_navigator)
         return ThumbnailPanelContent::empty();
-    return thumbnailPanelContent(m_navigator->items(), m_navigator->selectionIDs().size(),
-                                 m_navigator->storedSelectedItemID());
+    return thumbnailPanelContent(m_navigator->items(), m_navigator->view().selectionIDs().size(),
+                                 m_navigator->view().storedSelectedItemID());
 }
 
 std::optional<FileItem> ThumbnailPanelView::shownItem() const

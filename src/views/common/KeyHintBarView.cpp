@@ -1,6 +1,7 @@
 #include "views/common/KeyHintBarView.h"
 
 #include "services/language/LanguageEnvironment.h"
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 
 #include <QEvent>
@@ -21,7 +22,7 @@ KeyHintBarView::KeyHintBarView(LanguageEnvironment &language, QWidget *parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_row->setContentsMargins(12, 6, 12, 6);
+    m_row->setContentsMargins(Metrics::hintBarInsets);
     m_row->setSpacing(kHintSpacing);
     m_row->addStretch();
     connect(&m_language, &LanguageEnvironment::bundleChanged, this, &KeyHintBarView::relabel);

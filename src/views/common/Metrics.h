@@ -21,10 +21,14 @@ inline constexpr int conflictListMaximumHeight = 260;
 
 // Popovers and their rows.
 inline constexpr QSize viewOptionsSize {260, 530};
-// A row's text inset from the popover's edges.
+// A row's text inset from the popover's edges. A popover's title bar, field
+// and key-hint bar keep the same inset at the sides, so that their texts
+// start in one column with the rows'.
 inline constexpr int rowInsetX = 12;
 // A popover's field inset: at the sides and above and below.
-inline constexpr QMargins fieldInsets {12, 8, 12, 8};
+inline constexpr QMargins fieldInsets {rowInsetX, 8, rowInsetX, 8};
+inline constexpr QMargins titleBarInsets {rowInsetX, 8, rowInsetX, 8};
+inline constexpr QMargins hintBarInsets {rowInsetX, 6, rowInsetX, 6};
 // The gap kept between a popover and the edges of its window.
 inline constexpr int popoverWindowMargin = 8;
 
@@ -33,7 +37,11 @@ inline constexpr int popoverWindowMargin = 8;
 inline constexpr QSize settingsTabSizes[] {{420, 0},   {420, 300}, {420, 300}, {460, 360},
                                            {460, 360}, {520, 460}, {420, 300}};
 
-// The pane never gets narrower than this.
+// The pane never gets narrower than this; the window's shell keeps it
+// beside the sidebar and the panels.
 inline constexpr int paneMinimumWidth = 560;
+// The inset at the sides of the pane's toolbar and address bar: their first
+// buttons and the breadcrumbs start in one column.
+inline constexpr int paneBarInsetX = 12;
 
 }  // namespace Metrics

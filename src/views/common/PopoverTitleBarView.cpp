@@ -1,5 +1,6 @@
 #include "views/common/PopoverTitleBarView.h"
 
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
 
@@ -21,7 +22,7 @@ PopoverTitleBarView::PopoverTitleBarView(const QString &systemImage, const QStri
     m_title->setObjectName(QStringLiteral("title"));
     m_symbol->setObjectName(QStringLiteral("symbol"));
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 12, 8);
+    row->setContentsMargins(Metrics::titleBarInsets);
     row->setSpacing(6);
     row->addWidget(m_symbol);
     row->addWidget(m_title);

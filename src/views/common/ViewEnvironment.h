@@ -3,20 +3,16 @@
 class AlertPresenter;
 class ApplicationRegistry;
 class CommandPaletteStore;
-class FullDiskAccessCoordinator;
 class LanguageEnvironment;
 class PreviewPanel;
 class Scheduler;
 
 // What every view of a window reaches without being handed it one by one:
-// the interface language, the Full Disk Access coordinator, the command
-// palette's store, the scheduler of delays (toasts, timers) and the alerts;
-// where the desktop offers them, its applications (the context menus' "Open
-// as") and the program's preview panel. Everything named here outlives the
-// views.
+// the interface language, the command palette's store, the scheduler of delays (toasts, timers) and
+// the alerts; where the desktop offers them, its applications (the context menus' "Open as") and
+// the program's preview panel. Everything named here outlives the views.
 struct ViewEnvironment {
     LanguageEnvironment &language;
-    FullDiskAccessCoordinator &fullDiskAccess;
     CommandPaletteStore &commandPalette;
     Scheduler &scheduler;
     AlertPresenter &alerts;

@@ -3,6 +3,7 @@
 #include "model/keys/FuzzyMatcher.h"
 #include "services/language/LanguageEnvironment.h"
 #include "views/common/Inset.h"
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 #include "views/popovers/FieldKeyFilter.h"
 #include "views/popovers/GraphemeHighlight.h"
@@ -65,7 +66,7 @@ CommandPaletteView::CommandPaletteView(CommandPaletteStore &store,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_field = addPlainField(column, this, QMargins(12, 12, 12, 12));
+    m_field = addPlainField(column, this, QMargins(Metrics::rowInsetX, 12, Metrics::rowInsetX, 12));
     m_field->setFont(Style::title3());
     column->addWidget(Style::divider(Qt::Horizontal, this));
     m_noResults = new QLabel(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/common/Metrics.h"
+
 #include <QMargins>
 #include <QString>
 
@@ -27,4 +29,4 @@ struct PopoverLayout {
 // inset by `insets` (by default 12 pixels at the sides and 8 above and
 // below); added to `layout`.
 QLineEdit *addPlainField(QBoxLayout *layout, QWidget *parent,
-                         const QMargins &insets = QMargins(12, 8, 12, 8));
+                         const QMargins &insets = Metrics::fieldInsets);

@@ -1,5 +1,6 @@
 #include "views/popovers/PopoverRowDelegate.h"
 
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
 #include "views/popovers/PopoverList.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kInset = 12;
 constexpr int kSymbolColumn = 16;
 constexpr int kSymbolGap = 8;
 constexpr int kLineGap = 2;
@@ -61,8 +61,8 @@ void PopoverRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->fillRect(rect, selected);
     }
 
-    int left = rect.left() + kInset;
-    const int right = rect.right() - kInset;
+    int left = rect.left() + Metrics::rowInsetX;
+    const int right = rect.right() - Metrics::rowInsetX;
     if (!row.symbol.isEmpty()) {
         const qreal ratio = painter->device()->devicePixelRatioF();
         const QPixmap symbol

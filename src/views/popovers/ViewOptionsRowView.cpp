@@ -1,5 +1,6 @@
 #include "views/popovers/ViewOptionsRowView.h"
 
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 #include "views/common/SymbolIcons.h"
 
@@ -30,7 +31,7 @@ ViewOptionsRowView::ViewOptionsRowView(const ViewOptionsRow &row, QWidget *paren
     m_check->setAlignment(Qt::AlignCenter);
     m_label->setTextFormat(Qt::PlainText);
     auto *line = new QHBoxLayout(this);
-    line->setContentsMargins(12, 5, 12, 5);
+    line->setContentsMargins(Metrics::rowInsetX, 5, Metrics::rowInsetX, 5);
     line->setSpacing(8);
     line->addWidget(m_check);
     line->addWidget(m_label);

@@ -1,5 +1,6 @@
 #include "views/shell/SidebarTabView.h"
 
+#include "model/keys/KeyCommandTable.h"
 #include "model/keys/ShortcutText.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/AppState.h"
@@ -58,8 +59,12 @@ private:
     SidebarTabView &m_sidebar;
 };
 
-const QString kNewTabShortcut = QStringLiteral("\u2318T");
-const QString kCloseShortcut = QStringLiteral("\u2318W");
+// The key of a menu command, as the key table gives it and a desktop
+// writes it ("Ctrl+T").
+QString menuShortcut(std::string_view command)
+{
+    return shortcutText(menuCommandHint(*menuCommandInfo(command)));
+}
 
 }  // namespace
 
@@ -223,7 +228,7 @@ void SidebarTabView::refreshRows()
 {
     const qsizetype count = m_appState.tabCount();
     const QString closeTip
-        = m_language.text(QStringLiteral("sidebar.closeButton")).arg(shortcutText(kCloseShortcut));
+        = m_language.text(QStringLiteral("sidebar.closeButton")).arg(menuShortcut("closeTab"));
     for (qsizetype i = 0; i < count && i < m_rows.size(); ++i) {
         const BrowserTab &tab = m_appState.tab(i);
         const bool active = i == m_appState.activeTabIndex();
@@ -241,7 +246,7 @@ void SidebarTabView::relabel()
     const QString label = m_language.text(QStringLiteral("sidebar.newTab"));
     m_newTab->setText(label);
     m_newTab->setIcon(SymbolIcons::icon(QStringLiteral("plus"), Style::secondary(palette()), 12));
-    m_newTab->setToolTip(label + QStringLiteral(" ( ") + shortcutText(kNewTabShortcut)
+    m_newTab->setToolTip(label + QStringLiteral(" ( ") + menuShortcut("newTab")
                          + QStringLiteral(" )"));
     refreshRows();
 }

@@ -192,7 +192,7 @@ TEST_F(AddressBarTest, ArrowsMoveTheCursorAndWrap)
     EXPECT_NE(last, first) << "Up from the first wraps to the last";
     press(Qt::Key_Down);
     EXPECT_EQ(cursor(), first) << "Down from the last wraps to the first";
-    EXPECT_EQ(navigator().selectionIDs(), QSet<QString> {*first});
+    EXPECT_EQ(navigator().view().selectionIDs(), QSet<QString> {*first});
 
     press(Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(cursor(), first) << "Shift+Down is left to the field";
@@ -205,13 +205,13 @@ TEST_F(AddressBarTest, SpaceMarksTheCursorItemElseTypesASpace)
     ASSERT_NO_FATAL_FAILURE(startSearch());
     press(Qt::Key_Space);
     EXPECT_EQ(navigator().filterQuery(), QStringLiteral(" "));
-    EXPECT_TRUE(navigator().markedItemIDs().isEmpty());
+    EXPECT_TRUE(navigator().view().markedItemIDs().isEmpty());
 
     navigator().setFilterQuery(QString());
     press(Qt::Key_Down);
     const QString item = *cursor();
     press(Qt::Key_Space);
-    EXPECT_EQ(navigator().markedItemIDs(), QSet<QString> {item});
+    EXPECT_EQ(navigator().view().markedItemIDs(), QSet<QString> {item});
     EXPECT_EQ(navigator().filterQuery(), QString()) << "nothing typed";
 }
 

@@ -173,10 +173,12 @@ const KeyCase keyCases[] {
      0,
      Qt::Key_Space,
      [](PaneTest &t) {
-         EXPECT_EQ(t.navigator().markedItemIDs(), QSet<QString> {t.path(QStringLiteral("a.txt"))});
+         EXPECT_EQ(t.navigator().view().markedItemIDs(),
+                   QSet<QString> {t.path(QStringLiteral("a.txt"))});
      }},
     {"EscapeClearsTheMarks", [](PaneTest &t) { mark(t, {QStringLiteral("b.md")}); }, 0,
-     Qt::Key_Escape, [](PaneTest &t) { EXPECT_TRUE(t.navigator().markedItemIDs().isEmpty()); }},
+     Qt::Key_Escape,
+     [](PaneTest &t) { EXPECT_TRUE(t.navigator().view().markedItemIDs().isEmpty()); }},
     {"dAsksToDeleteTheMarkedItems",
      [](PaneTest &t) {
          mark(t, {QStringLiteral("a.txt"), QStringLiteral("c.txt")});
@@ -478,7 +480,7 @@ TEST_F(ContentViewDispatch, EscapeWithNothingMarkedReachesTheWindow)
     navigator().view().toggleMark(path(QStringLiteral("a.txt")));
     press(Qt::Key_Escape);
     EXPECT_EQ(watcher.escapes, 1) << "with marks, Escape clears them and goes no further";
-    EXPECT_TRUE(navigator().markedItemIDs().isEmpty());
+    EXPECT_TRUE(navigator().view().markedItemIDs().isEmpty());
 }
 
 TEST_F(ContentViewDispatch, KeysWithCtrlOrAltAreTheMenus)
@@ -500,7 +502,7 @@ TEST_F(ContentViewDispatch, AReboundKeyFollowsTheUserAndTheFixedKeysStay)
 
     settings.setKeyBinding(QStringLiteral(" "), KeyBinding::Command::copyPath);
     press(Qt::Key_Space);
-    EXPECT_FALSE(navigator().markedItemIDs().isEmpty()) << "Space stays the mark key";
+    EXPECT_FALSE(navigator().view().markedItemIDs().isEmpty()) << "Space stays the mark key";
 }
 
 TEST_F(ContentViewDispatch, AFieldBeingEditedGetsEveryKey)
@@ -518,7 +520,7 @@ TEST_F(ContentViewDispatch, AFieldBeingEditedGetsEveryKey)
     EXPECT_EQ(field->text(), QStringLiteral("ud"));
     EXPECT_EQ(navigator().currentPath(), tree.root());
     EXPECT_FALSE(pane->deleteRequest());
-    EXPECT_FALSE(navigator().markedItemIDs().isEmpty());
+    EXPECT_FALSE(navigator().view().markedItemIDs().isEmpty());
     EXPECT_EQ(cursor(), path(QStringLiteral("a.txt")));
 }
 
@@ -572,14 +574,14 @@ TEST_F(ContentViewDispatch, DownElsewhereMovesTheTablesCursor)
     press(Qt::Key_Down);
     press(Qt::Key_Up);
     EXPECT_EQ(cursor(), path(QStringLiteral("alpha")));
-    EXPECT_EQ(navigator().selectionIDs(), QSet<QString> {path(QStringLiteral("alpha"))});
+    EXPECT_EQ(navigator().view().selectionIDs(), QSet<QString> {path(QStringLiteral("alpha"))});
 }
 
 TEST_F(ContentViewDispatch, ShiftDownExtendsTheSelection)
 {
     press(Qt::Key_Down, Qt::ShiftModifier);
     press(Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(navigator().selectionIDs(),
+    EXPECT_EQ(navigator().view().selectionIDs(),
               (QSet<QString> {path(QStringLiteral("a.txt")), path(QStringLiteral("alpha")),
                               path(QStringLiteral("b.md"))}));
     EXPECT_EQ(cursor(), path(QStringLiteral("b.md")));
@@ -617,7 +619,7 @@ TEST_F(ContentViewPanes, OnlyTheVisiblePaneOfAWindowTakesKeys)
     makeTabs({QString(), QStringLiteral("alpha")});
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    const ViewEnvironment environment {language, fullDiskAccess, *palette, scheduler, alerts};
+    const ViewEnvironment environment {language, *palette, scheduler, alerts};
     auto *first = new ContentView(state->tab(0).navigator(), *state, settings, bookmarks, tags,
                                   viewOptions, terminal, environment);
     auto *second = new ContentView(state->tab(1).navigator(), *state, settings, bookmarks, tags,

@@ -232,7 +232,7 @@ TEST_F(MenuTest, OpenAsListsTheDefaultOnceFirstAndOpensTheItem)
     EXPECT_EQ(titles(*openAs->menu()), (QStringList {"Zed", "Alpha", "beta"}));
     openAs->menu()->actions().at(1)->trigger();
     EXPECT_EQ(registry.opened, QStringList {"a.desktop " + path(QStringLiteral("c.txt"))});
-    EXPECT_EQ(navigator().markedItemIDs(), QSet<QString>()) << "opening marks nothing";
+    EXPECT_EQ(navigator().view().markedItemIDs(), QSet<QString>()) << "opening marks nothing";
 
     EXPECT_EQ(entry(tableMenu({"b.md"}), kOpenAs)->text(), kOpenAs);
 }
@@ -269,7 +269,7 @@ TEST_P(MenuActions, MarkAndMoveTheCursorThenRunTheCommand)
     }
     ASSERT_TRUE(chosen) << c.entry.toStdString();
     chosen->trigger();
-    EXPECT_EQ(navigator().markedItemIDs(), paths(c.marksAfter));
+    EXPECT_EQ(navigator().view().markedItemIDs(), paths(c.marksAfter));
     EXPECT_EQ(cursor(), path(c.cursorAfter));
     c.check(*this);
 }
@@ -468,7 +468,7 @@ TEST_F(MenuTest, TheMenuKeyOpensThePanesMenuAtTheCursorRow)
 
     QTest::keyClick(&menu, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&menu] { return !menu.isVisible(); }, 5000));
-    EXPECT_EQ(navigator().markedItemIDs(), QSet<QString>());
+    EXPECT_EQ(navigator().view().markedItemIDs(), QSet<QString>());
 
     navigator().view().select(std::nullopt);
     EXPECT_EQ(pane->contextMenu().location(), QCursor::pos());
@@ -491,12 +491,12 @@ TEST_F(MenuTest, ARightClickOpensTheTablesMenuForTheRowWithoutSelectingIt)
     ASSERT_TRUE(menu);
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
     EXPECT_EQ(cursor(), path(QStringLiteral("a.txt")));
-    EXPECT_EQ(navigator().selectionIDs(), paths({"a.txt"}));
+    EXPECT_EQ(navigator().view().selectionIDs(), paths({"a.txt"}));
     EXPECT_EQ(table().menuTargets(), paths({"c.txt"})) << "the row the menu is for stands out";
     entry(*menu, kMove)->trigger();
     menu->close();
     EXPECT_TRUE(table().menuTargets().isEmpty());
-    EXPECT_EQ(navigator().markedItemIDs(), paths({"c.txt"}));
+    EXPECT_EQ(navigator().view().markedItemIDs(), paths({"c.txt"}));
 
     // On a selected row, the menu is for the whole selection.
     EXPECT_EQ(table().contextItemsAt(table().visualRect(table().currentIndex()).center()),

@@ -157,7 +157,7 @@ TEST_F(FileOperationFlowsTest, CancellingTheChooserChangesNothing)
     EXPECT_EQ(chooser.requests.size(), 1);
     EXPECT_EQ(chooser.requests.front().prompt, "content.panel.copyPrompt");
     EXPECT_EQ(snapshotTree(tree.root()), before);
-    EXPECT_EQ(navigator().markedItemIDs().size(), 1);
+    EXPECT_EQ(navigator().view().markedItemIDs().size(), 1);
     EXPECT_FALSE(pane->activeSheet());
     EXPECT_TRUE(alerts.warnings.isEmpty());
 }
@@ -185,7 +185,7 @@ TEST_P(TransferRefusals, AlertAndLeaveEverythingAsItWas)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !alerts.warnings.isEmpty(); }));
     EXPECT_EQ(alerts.warnings, QStringList {QString::fromUtf8(c.alert)});
     EXPECT_EQ(snapshotTree(tree.root()), before);
-    EXPECT_EQ(navigator().markedItemIDs().size(), c.marked.size());
+    EXPECT_EQ(navigator().view().markedItemIDs().size(), c.marked.size());
     EXPECT_FALSE(pane->activeSheet());
     EXPECT_FALSE(state->fileOperations().isFileWorkRunning());
 }

@@ -189,11 +189,11 @@ TEST_F(FileTableViewTest, TheNavigatorsSelectionShowsInTheTable)
 TEST_F(FileTableViewTest, ClicksInTheTableSelectInTheNavigator)
 {
     QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, centreOf(QStringLiteral("alpha")));
-    EXPECT_EQ(navigator().selectionIDs(), QSet<QString> {path(QStringLiteral("alpha"))});
+    EXPECT_EQ(navigator().view().selectionIDs(), QSet<QString> {path(QStringLiteral("alpha"))});
     EXPECT_EQ(cursor(), path(QStringLiteral("alpha")));
     QTest::mouseClick(table().viewport(), Qt::LeftButton, Qt::ControlModifier,
                       centreOf(QStringLiteral("c.txt")));
-    EXPECT_EQ(navigator().selectionIDs(),
+    EXPECT_EQ(navigator().view().selectionIDs(),
               (QSet<QString> {path(QStringLiteral("alpha")), path(QStringLiteral("c.txt"))}));
     EXPECT_EQ(cursor(), path(QStringLiteral("c.txt")));
 }
@@ -214,13 +214,13 @@ TEST_P(SelectAllTest, CtrlAThenSpaceMarksEveryItemAndASortKeepsThem)
     const QSet<QString> every {path(QStringLiteral("a.txt")), path(QStringLiteral("alpha")),
                                path(QStringLiteral("b.md")), path(QStringLiteral("beta")),
                                path(QStringLiteral("c.txt"))};
-    EXPECT_EQ(navigator().selectionIDs(), every);
+    EXPECT_EQ(navigator().view().selectionIDs(), every);
     EXPECT_TRUE(cursor() && every.contains(*cursor()));
     press(Qt::Key_Space);
-    EXPECT_EQ(navigator().markedItemIDs(), every);
+    EXPECT_EQ(navigator().view().markedItemIDs(), every);
 
     viewOptions.selectSort(SortKey::size);
-    EXPECT_EQ(navigator().markedItemIDs(), every);
+    EXPECT_EQ(navigator().view().markedItemIDs(), every);
     EXPECT_EQ(selectedNames().size(), 5);
     for (int row = 0; row < model().rowCount(); ++row) {
         if (model().itemAt(row)) {
@@ -231,16 +231,17 @@ TEST_P(SelectAllTest, CtrlAThenSpaceMarksEveryItemAndASortKeepsThem)
     // An arrow key after selecting all leaves one item selected.
     press(Qt::Key_A, Qt::ControlModifier);
     press(Qt::Key_Up);
-    EXPECT_EQ(navigator().selectionIDs().size(), 1);
+    EXPECT_EQ(navigator().view().selectionIDs().size(), 1);
     EXPECT_EQ(selectedNames().size(), 1);
     press(Qt::Key_A, Qt::ControlModifier);
 
     // Space again unmarks them all; one row fewer selected is not everything.
     press(Qt::Key_Space);
-    EXPECT_TRUE(navigator().markedItemIDs().isEmpty());
+    EXPECT_TRUE(navigator().view().markedItemIDs().isEmpty());
     QTest::mouseClick(table().viewport(), Qt::LeftButton, Qt::ControlModifier,
                       centreOf(QStringLiteral("beta")));
-    EXPECT_EQ(navigator().selectionIDs(), every - QSet<QString> {path(QStringLiteral("beta"))});
+    EXPECT_EQ(navigator().view().selectionIDs(),
+              every - QSet<QString> {path(QStringLiteral("beta"))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Groupings, SelectAllTest,
@@ -253,7 +254,7 @@ TEST_F(FileTableViewTest, SelectingEveryFilteredItemSelectsOnlyThose)
 {
     navigator().setFilterQuery(QStringLiteral("t"));
     press(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(navigator().selectionIDs(),
+    EXPECT_EQ(navigator().view().selectionIDs(),
               (QSet<QString> {path(QStringLiteral("a.txt")), path(QStringLiteral("beta")),
                               path(QStringLiteral("c.txt"))}));
 }
@@ -322,7 +323,7 @@ TEST_F(FileTableViewTest, ARightPressDoesNotSelect)
 {
     navigator().view().select(path(QStringLiteral("a.txt")));
     QTest::mouseClick(table().viewport(), Qt::RightButton, {}, centreOf(QStringLiteral("beta")));
-    EXPECT_EQ(navigator().selectionIDs(), QSet<QString> {path(QStringLiteral("a.txt"))});
+    EXPECT_EQ(navigator().view().selectionIDs(), QSet<QString> {path(QStringLiteral("a.txt"))});
 }
 
 TEST_F(FileTableViewTest, ChangingTheGroupingDropsTheSelectionAndCursor)
@@ -330,7 +331,7 @@ TEST_F(FileTableViewTest, ChangingTheGroupingDropsTheSelectionAndCursor)
     navigator().view().select(path(QStringLiteral("b.md")));
     groupBy(GroupKey::kind);
     EXPECT_FALSE(cursor());
-    EXPECT_TRUE(navigator().selectionIDs().isEmpty());
+    EXPECT_TRUE(navigator().view().selectionIDs().isEmpty());
     EXPECT_TRUE(selectedNames().isEmpty());
 }
 
@@ -469,7 +470,8 @@ TEST_F(FileTableScrollTest, HomeAndEndGoToTheFirstAndLastItemAndScrollThere)
     putCursorOn(QStringLiteral("file100.txt"));
     press(Qt::Key_End);
     EXPECT_EQ(cursor(), path(QStringLiteral("file299.txt")));
-    EXPECT_EQ(navigator().selectionIDs(), QSet<QString> {path(QStringLiteral("file299.txt"))});
+    EXPECT_EQ(navigator().view().selectionIDs(),
+              QSet<QString> {path(QStringLiteral("file299.txt"))});
     EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(model().rowCount() - 1); }, 5000));
     // The first row is the folders' header: Home stops on the first item.
     press(Qt::Key_Home);
@@ -504,7 +506,7 @@ TEST_F(FileTableScrollTest, AFolderChangeKeepsTheCursorSelectionMarksAndScrollPo
     ASSERT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(151); }, 5000));
     const int scrolled = table().verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
-    const QSet<QString> selection = navigator().selectionIDs();
+    const QSet<QString> selection = navigator().view().selectionIDs();
     ASSERT_EQ(selection.size(), 2);
 
     tree.addFile(QStringLiteral("file150a.txt"));
@@ -516,8 +518,9 @@ TEST_F(FileTableScrollTest, AFolderChangeKeepsTheCursorSelectionMarksAndScrollPo
     QCoreApplication::processEvents();
 
     EXPECT_EQ(cursor(), path(QStringLiteral("file151.txt")));
-    EXPECT_EQ(navigator().selectionIDs(), selection);
-    EXPECT_EQ(navigator().markedItemIDs(), QSet<QString> {path(QStringLiteral("file151.txt"))});
+    EXPECT_EQ(navigator().view().selectionIDs(), selection);
+    EXPECT_EQ(navigator().view().markedItemIDs(),
+              QSet<QString> {path(QStringLiteral("file151.txt"))});
     EXPECT_EQ(table().verticalScrollBar()->value(), scrolled);
     const FileItem *current = model().itemAt(table().currentIndex().row());
     ASSERT_NE(current, nullptr);

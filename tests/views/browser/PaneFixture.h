@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/desktop/ProcessLauncher.h"
-#include "services/desktop/FullDiskAccessCoordinator.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/terminals/TerminalService.h"
 #include "state/AppStateFixture.h"
@@ -79,9 +78,6 @@ public:
     using AppStateTest::viewOptions;
 
     LanguageEnvironment language {LanguageBundle()};
-    FullDiskAccessCoordinator fullDiskAccess {
-        settings,
-        {[] { return true; }, [](const QUrl &) { return false; }, [] { return false; }, {}}};
     SequentialUuidSource paletteIds;
     std::unique_ptr<CommandPaletteStore> palette;
     RecordingTerminal terminal;
@@ -113,8 +109,7 @@ public:
     {
         pane = std::make_unique<ContentView>(
             navigator(), *state, settings, bookmarks, tags, viewOptions, terminal,
-            ViewEnvironment {language, fullDiskAccess, *palette, scheduler, alerts, applications,
-                             previewPanel});
+            ViewEnvironment {language, *palette, scheduler, alerts, applications, previewPanel});
         pane->resize(900, 500);
         pane->show();
         pane->activateWindow();
@@ -148,7 +143,7 @@ public:
         return shown;
     }
 
-    std::optional<QString> cursor() const { return navigator().storedSelectedItemID(); }
+    std::optional<QString> cursor() const { return navigator().view().storedSelectedItemID(); }
 
     // Listings arrive from the navigator's worker: an item made or renamed a
     // moment ago may not be listed yet, and selecting it would do nothing.

@@ -115,7 +115,7 @@ TEST_F(ThumbnailPanelTest, SeveralSelectedShowAStackAndTheirCount)
 {
     ASSERT_NO_FATAL_FAILURE(makePanel());
     selectThree();
-    ASSERT_EQ(navigator().selectionIDs().size(), 3);
+    ASSERT_EQ(navigator().view().selectionIDs().size(), 3);
     EXPECT_TRUE(panel->isShowingPlaceholder());
     EXPECT_EQ(panel->placeholderSymbol(), QStringLiteral("square.stack"));
     EXPECT_EQ(panel->placeholderText(), QStringLiteral("thumbnailPanel.multiple"));

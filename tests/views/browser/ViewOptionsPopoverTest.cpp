@@ -100,7 +100,7 @@ TEST_F(ViewOptionsPopoverTest, ArrowsRunOverAllRowsWithoutWrapping)
         press(Qt::Key_Down);
     EXPECT_EQ(popover()->cursor(), kThumbnailRow);
     EXPECT_EQ(ringed(), kThumbnailRow);
-    EXPECT_EQ(navigator().storedSelectedItemID(), std::nullopt) << "the table got no key";
+    EXPECT_EQ(navigator().view().storedSelectedItemID(), std::nullopt) << "the table got no key";
 }
 
 TEST_F(ViewOptionsPopoverTest, ReturnOnTheSortKeyFlipsTheDirection)

@@ -150,7 +150,7 @@ TEST_F(FileSearchPopover, ReturnOpensTheHitInANewTabAndCloses)
     ASSERT_TRUE(waitUntil([this] { return !store->showPopover(); }));
     EXPECT_EQ(state->tabCount(), 2);
     EXPECT_EQ(active().currentPath(), tree.path("docs"));
-    EXPECT_EQ(active().storedSelectedItemID(), tree.path("docs/plan-x.md"));
+    EXPECT_EQ(active().view().storedSelectedItemID(), tree.path("docs/plan-x.md"));
 }
 
 TEST_F(FileSearchPopover, CtrlReturnOpensTheHitInItsApplicationAndCloses)

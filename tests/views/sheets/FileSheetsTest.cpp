@@ -126,7 +126,7 @@ TEST_F(FileSheets, CreatesWithSpacesKeptAndPutsTheCursorOnIt)
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
     EXPECT_TRUE(QFileInfo(tree.path(" new ")).isDir());
-    EXPECT_EQ(active().storedSelectedItemID(), std::optional(tree.path(" new ")));
+    EXPECT_EQ(active().view().storedSelectedItemID(), std::optional(tree.path(" new ")));
 }
 
 TEST_F(FileSheets, AHiddenNamesakeIsNeverEmptied)

@@ -3,6 +3,7 @@
 #include "app/AppMenus.h"
 #include "app/AppServices.h"
 #include "app/AppShellView.h"
+#include "app/MenuBarFocus.h"
 #include "app/QuitCoordinator.h"
 #include "app/StartedApp.h"
 #include "app/WindowShortcuts.h"
@@ -13,6 +14,7 @@
 #include "services/stores/BookmarkStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppState.h"
+#include "state/palette/CommandPaletteStore.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileOperationFlows.h"
 #include "views/browser/FileTableView.h"
@@ -24,11 +26,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QProgressBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +65,8 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
           [this] { return m_started ? &*m_started : nullptr; }, this))
 {
     m_menus->install(*menuBar());
+    new MenuBarFocus(
+        *menuBar(), [this] { focusTable(); }, this);
     m_windowShortcuts = new WindowShortcuts(
         *this, *m_menus, [this] { focusTable(); }, this);
     // F10 opens the menu bar, as on other Linux desktop programs.
@@ -90,6 +97,9 @@ MainWindow::~MainWindow()
 {
     // Before the sheets go: their hiding must not reach a half-destroyed window.
     delete m_windowShortcuts;
+    // A window of its own, but it works on the same stores: it goes with
+    // the program's window.
+    delete m_settings;
 }
 
 void MainWindow::showShell(const StartedState &started)
@@ -134,8 +144,8 @@ void MainWindow::presentSheets()
                                            sheet);
         },
         [&bookmarks] { bookmarks.setShowPopover(false); }, this);
-    connect(&bookmarks, &BookmarkStore::showPopoverChanged, m_bookmarkSheet,
-            &SheetPresenter::setPresented);
+    connect(&bookmarks, &BookmarkStore::showPopoverChanged, this,
+            [this](bool shown) { followSheetFlag(m_bookmarkSheet, shown); });
 
     VisitHistoryStore &visits = m_environment.visitHistory;
     m_visitHistorySheet = new SheetPresenter(
@@ -147,8 +157,8 @@ void MainWindow::presentSheets()
                 sheet);
         },
         [&visits] { visits.setShowPopover(false); }, this);
-    connect(&visits, &VisitHistoryStore::showPopoverChanged, m_visitHistorySheet,
-            &SheetPresenter::setPresented);
+    connect(&visits, &VisitHistoryStore::showPopoverChanged, this,
+            [this](bool shown) { followSheetFlag(m_visitHistorySheet, shown); });
 
     if (FileSearchStore *search = m_started->fileSearch) {
         m_fileSearchSheet = new SheetPresenter(
@@ -162,13 +172,49 @@ void MainWindow::presentSheets()
                     sheet);
             },
             [search] { search->setShowPopover(false); }, this);
-        connect(search, &FileSearchStore::showPopoverChanged, m_fileSearchSheet,
-                &SheetPresenter::setPresented);
-        m_fileSearchSheet->setPresented(search->showPopover());
+        connect(search, &FileSearchStore::showPopoverChanged, this,
+                [this](bool shown) { followSheetFlag(m_fileSearchSheet, shown); });
+        followSheetFlag(m_fileSearchSheet, search->showPopover());
     }
+    connect(&m_started->commandPalette, &CommandPaletteStore::isPresentedChanged, this,
+            [this](bool shown) {
+                if (shown)
+                    paletteShown();
+            });
     // Flags set during the start-up open their sheets now.
-    m_bookmarkSheet->setPresented(bookmarks.showPopover());
-    m_visitHistorySheet->setPresented(visits.showPopover());
+    followSheetFlag(m_bookmarkSheet, bookmarks.showPopover());
+    followSheetFlag(m_visitHistorySheet, visits.showPopover());
+}
+
+void MainWindow::followSheetFlag(SheetPresenter *presenter, bool presented)
+{
+    if (presented && !presenter->sheet()) {
+        closeSheets();
+        if (m_started->commandPalette.isPresented())
+            m_started->commandPalette.setPresented(false);
+    }
+    presenter->setPresented(presented);
+}
+
+void MainWindow::closeSheets(const QDialog *keep)
+{
+    // Rejected as Escape would: each clears what presented it.
+    for (QDialog *dialog : findChildren<QDialog *>()) {
+        if (dialog != keep && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+void MainWindow::paletteShown()
+{
+    // The palette lies over the pane: a sheet left open would hide it and
+    // keep the keyboard.
+    const QList<QDialog *> dialogs = findChildren<QDialog *>();
+    if (std::none_of(dialogs.cbegin(), dialogs.cend(),
+                     [](const QDialog *dialog) { return dialog->isVisible(); }))
+        return;
+    closeSheets();
+    activateWindow();
 }
 
 SettingsView *MainWindow::settingsWindow() const
@@ -179,12 +225,12 @@ SettingsView *MainWindow::settingsWindow() const
 void MainWindow::openSettings()
 {
     if (!m_settings) {
+        // No parent window: a sheet of the browser window blocks only that
+        // window, and an alert of the settings only the settings.
         m_settings = new SettingsView({m_environment.appSettings, m_environment.updater,
                                        m_environment.tags, m_environment.terminal,
                                        m_environment.language, m_environment.fullDiskAccess,
-                                       m_environment.settingsTabs, m_environment.colorPanel},
-                                      this);
-        m_settings->setWindowFlag(Qt::Window);
+                                       m_environment.settingsTabs, m_environment.colorPanel});
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_settings->show();

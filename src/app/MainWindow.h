@@ -11,6 +11,7 @@ class AppMenus;
 class AppServices;
 class AppShellView;
 class ContentView;
+class QDialog;
 class SettingsView;
 class SheetPresenter;
 class WindowShortcuts;
@@ -21,8 +22,12 @@ class WindowShortcuts;
 // settings act at once, the commands that need the state once the shell is
 // shown. The bookmark, visit-history and file-search sheets open while their
 // store's flag is set, so a flag set during the start-up opens its sheet as
-// soon as the shell is shown. The settings window is one window at most,
-// opened by Ctrl+, and by the file search's settings button.
+// soon as the shell is shown. The window shows one sheet at a time: a sheet
+// or the palette asked for while another sheet is open closes that one
+// first, so what was asked for last is in front with the keyboard. The
+// settings window is one window at most, opened by Ctrl+, and by the file
+// search's settings button; it is a window of its own, which the browser
+// window's sheets do not block.
 //
 // The Quit item asks for the quit sequence (quitRequested); without a
 // listener it ends the event loop. GUI thread only; everything handed in
@@ -56,6 +61,12 @@ private:
     void attachToPane(ContentView &pane);
     void focusTable();
     void presentSheets();
+    // Follows a sheet's flag: before it opens, every other sheet and the
+    // palette close.
+    void followSheetFlag(SheetPresenter *presenter, bool presented);
+    // Closes the window's open sheets and dialogs but `keep`.
+    void closeSheets(const QDialog *keep = nullptr);
+    void paletteShown();
     void requestQuit();
 
     const AppEnvironment &m_environment;

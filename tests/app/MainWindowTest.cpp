@@ -568,6 +568,8 @@ class MenuBarRoads
 
 TEST_P(MenuBarRoads, GiveTheFocusBackWhereItWas)
 {
+    // The menus' titles carry their mnemonics only in the texts of a language.
+    language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::en));
     navigator().view().select(path(QStringLiteral("alpha")));
     for (const QKeyCombination key : GetParam().keys) {
         pressInFocusWindow(*window, key);

@@ -33,8 +33,6 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 // What the window shows while the start-up runs.
@@ -196,25 +194,25 @@ void MainWindow::followSheetFlag(SheetPresenter *presenter, bool presented)
     presenter->setPresented(presented);
 }
 
-void MainWindow::closeSheets(const QDialog *keep)
+bool MainWindow::closeSheets()
 {
+    bool closed = false;
     // Rejected as Escape would: each clears what presented it.
     for (QDialog *dialog : findChildren<QDialog *>()) {
-        if (dialog != keep && dialog->isVisible())
+        if (dialog->isVisible()) {
             dialog->reject();
+            closed = true;
+        }
     }
+    return closed;
 }
 
 void MainWindow::paletteShown()
 {
     // The palette lies over the pane: a sheet left open would hide it and
-    // keep the keyboard.
-    const QList<QDialog *> dialogs = findChildren<QDialog *>();
-    if (std::none_of(dialogs.cbegin(), dialogs.cend(),
-                     [](const QDialog *dialog) { return dialog->isVisible(); }))
-        return;
-    closeSheets();
-    activateWindow();
+    // keep the keyboard, which the palette's field then takes.
+    if (closeSheets())
+        activateWindow();
 }
 
 SettingsView *MainWindow::settingsWindow() const

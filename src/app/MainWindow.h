@@ -11,7 +11,6 @@ class AppMenus;
 class AppServices;
 class AppShellView;
 class ContentView;
-class QDialog;
 class SettingsView;
 class SheetPresenter;
 class WindowShortcuts;
@@ -64,8 +63,8 @@ private:
     // Follows a sheet's flag: before it opens, every other sheet and the
     // palette close.
     void followSheetFlag(SheetPresenter *presenter, bool presented);
-    // Closes the window's open sheets and dialogs but `keep`.
-    void closeSheets(const QDialog *keep = nullptr);
+    // Closes the window's open sheets and dialogs; whether there were any.
+    bool closeSheets();
     void paletteShown();
     void requestQuit();
 

@@ -3,6 +3,7 @@
 #include "app/AppMenus.h"
 #include "app/AppServices.h"
 #include "app/AppShellView.h"
+#include "app/MenuBarFocus.h"
 #include "app/QuitCoordinator.h"
 #include "app/QuitNotice.h"
 #include "app/StartedApp.h"
@@ -14,6 +15,7 @@
 #include "services/stores/BookmarkStore.h"
 #include "services/stores/VisitHistoryStore.h"
 #include "state/app/AppState.h"
+#include "state/palette/CommandPaletteStore.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileOperationFlows.h"
 #include "views/browser/FileTableView.h"
@@ -25,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QMetaMethod>
 
@@ -37,6 +40,8 @@ MainWindow::MainWindow(const AppEnvironment &environment, const StartedState &st
                            started, this))
 {
     m_menus->install(*menuBar());
+    new MenuBarFocus(
+        *menuBar(), [this] { focusTable(); }, this);
     m_windowShortcuts = new WindowShortcuts(
         *this, *m_menus, [this] { focusTable(); }, this);
     // F10 opens the menu bar, as on other Linux desktop programs.
@@ -74,6 +79,9 @@ MainWindow::~MainWindow()
 {
     // Before the sheets go: their hiding must not reach a half-destroyed window.
     delete m_windowShortcuts;
+    // A window of its own, but it works on the same stores: it goes with
+    // the program's window.
+    delete m_settings;
 }
 
 void MainWindow::focusTable()
@@ -103,8 +111,8 @@ void MainWindow::presentSheets()
                                            sheet);
         },
         [&bookmarks] { bookmarks.setShowPopover(false); }, this);
-    connect(&bookmarks, &BookmarkStore::showPopoverChanged, m_bookmarkSheet,
-            &SheetPresenter::setPresented);
+    connect(&bookmarks, &BookmarkStore::showPopoverChanged, this,
+            [this](bool shown) { followSheetFlag(m_bookmarkSheet, shown); });
 
     VisitHistoryStore &visits = m_environment.visitHistory;
     m_visitHistorySheet = new SheetPresenter(
@@ -116,8 +124,8 @@ void MainWindow::presentSheets()
                 sheet);
         },
         [&visits] { visits.setShowPopover(false); }, this);
-    connect(&visits, &VisitHistoryStore::showPopoverChanged, m_visitHistorySheet,
-            &SheetPresenter::setPresented);
+    connect(&visits, &VisitHistoryStore::showPopoverChanged, this,
+            [this](bool shown) { followSheetFlag(m_visitHistorySheet, shown); });
 
     if (FileSearchStore *search = m_started.fileSearch) {
         m_fileSearchSheet = new SheetPresenter(
@@ -131,13 +139,49 @@ void MainWindow::presentSheets()
                     sheet);
             },
             [search] { search->setShowPopover(false); }, this);
-        connect(search, &FileSearchStore::showPopoverChanged, m_fileSearchSheet,
-                &SheetPresenter::setPresented);
-        m_fileSearchSheet->setPresented(search->showPopover());
+        connect(search, &FileSearchStore::showPopoverChanged, this,
+                [this](bool shown) { followSheetFlag(m_fileSearchSheet, shown); });
+        followSheetFlag(m_fileSearchSheet, search->showPopover());
     }
-    // Flags set during the start-up open their sheets with the window.
-    m_bookmarkSheet->setPresented(bookmarks.showPopover());
-    m_visitHistorySheet->setPresented(visits.showPopover());
+    connect(&m_started.commandPalette, &CommandPaletteStore::isPresentedChanged, this,
+            [this](bool shown) {
+                if (shown)
+                    paletteShown();
+            });
+    // Flags set during the start-up open their sheets now.
+    followSheetFlag(m_bookmarkSheet, bookmarks.showPopover());
+    followSheetFlag(m_visitHistorySheet, visits.showPopover());
+}
+
+void MainWindow::followSheetFlag(SheetPresenter *presenter, bool presented)
+{
+    if (presented && !presenter->sheet()) {
+        closeSheets();
+        if (m_started.commandPalette.isPresented())
+            m_started.commandPalette.setPresented(false);
+    }
+    presenter->setPresented(presented);
+}
+
+bool MainWindow::closeSheets()
+{
+    bool closed = false;
+    // Rejected as Escape would: each clears what presented it.
+    for (QDialog *dialog : findChildren<QDialog *>()) {
+        if (dialog->isVisible()) {
+            dialog->reject();
+            closed = true;
+        }
+    }
+    return closed;
+}
+
+void MainWindow::paletteShown()
+{
+    // The palette lies over the pane: a sheet left open would hide it and
+    // keep the keyboard, which the palette's field then takes.
+    if (closeSheets())
+        activateWindow();
 }
 
 SettingsView *MainWindow::settingsWindow() const
@@ -148,12 +192,12 @@ SettingsView *MainWindow::settingsWindow() const
 void MainWindow::openSettings()
 {
     if (!m_settings) {
+        // No parent window: a sheet of the browser window blocks only that
+        // window, and an alert of the settings only the settings.
         m_settings = new SettingsView({m_environment.appSettings, m_environment.updater,
                                        m_environment.tags, m_environment.terminal,
                                        m_environment.language, m_environment.fullDiskAccess,
-                                       m_environment.settingsTabs, m_environment.colorPanel},
-                                      this);
-        m_settings->setWindowFlag(Qt::Window);
+                                       m_environment.settingsTabs, m_environment.colorPanel});
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_settings->show();

@@ -17,9 +17,12 @@ class WindowShortcuts;
 // The program's window over a started app: the menu bar and the shell (tab
 // sidebar, pane, panels, palette). The bookmark, visit-history and
 // file-search sheets open while their store's flag is set, so a flag set
-// during the start-up opens its sheet with the window. The settings window
-// is one window at most, opened by Ctrl+, and by the file search's settings
-// button.
+// during the start-up opens its sheet with the window. The window shows one
+// sheet at a time: a sheet or the palette asked for while another sheet is
+// open closes that one first, so what was asked for last is in front with the
+// keyboard. The settings window is one window at most, opened by Ctrl+, and by
+// the file search's settings button; it is a window of its own, which the
+// browser window's sheets do not block.
 //
 // The Quit item asks for the quit sequence (quitRequested); without a
 // listener it ends the event loop. GUI thread only; everything handed in
@@ -51,6 +54,12 @@ private:
     void attachToPane(ContentView &pane);
     void focusTable();
     void presentSheets();
+    // Follows a sheet's flag: before it opens, every other sheet and the
+    // palette close.
+    void followSheetFlag(SheetPresenter *presenter, bool presented);
+    // Closes the window's open sheets and dialogs; whether there were any.
+    bool closeSheets();
+    void paletteShown();
     void requestQuit();
 
     const AppEnvironment &m_environment;

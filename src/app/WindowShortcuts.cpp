@@ -140,7 +140,11 @@ bool WindowShortcuts::eventFilter(QObject *watched, QEvent *event)
 void WindowShortcuts::restoreFocusLater()
 {
     QTimer::singleShot(0, this, [this] {
-        if (!m_browser || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        if (!m_browser || QApplication::activePopupWidget())
+            return;
+        // An alert of the settings window leaves the browser window free.
+        if (const QWidget *modal = QApplication::activeModalWidget();
+            modal && belongsToBrowser(*modal))
             return;
         // A focus the window still holds (the filter field, a palette
         // presented from the sheet) stays; it returns with the window.

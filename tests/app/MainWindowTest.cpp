@@ -6,18 +6,30 @@
 #include "app/AppMenus.h"
 #include "app/MainWindow.h"
 #include "platform/preview/PreviewWindow.h"
+#include "platform/watching/VolumeEvents.h"
+#include "search/store/FileSearchStore.h"
+#include "search/store/FileSearchStoreWiring.h"
+#include "services/watching/FreshnessWatching.h"
 #include "state/palette/CommandPaletteStore.h"
+#include "support/OneRootScope.h"
+#include "support/StoreTeardown.h"
+#include "support/TestTime.h"
+#include "views/browser/AddressBarView.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableModel.h"
 #include "views/browser/FileTableView.h"
 #include "views/common/SegmentedPicker.h"
 #include "views/common/SizeText.h"
+#include "views/popovers/CommandPalettePresenter.h"
+#include "views/popovers/CommandPaletteView.h"
 #include "views/popovers/PopoverFixture.h"
 #include "views/settings/SettingsView.h"
 #include "views/sheets/ConflictResolutionSheet.h"
 #include "views/sheets/SheetPresenter.h"
+#include "views/shell/SidebarTabView.h"
 
 #include <QAction>
+#include <QCoroTask>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -26,12 +38,16 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
 class MainWindowTest : public ShellTest {
 public:
     std::unique_ptr<MainWindow> window;
+    // The file search of the started state; none unless a test makes one.
+    FileSearchStore *fileSearch = nullptr;
 
     void SetUp() override { makeTabs({QStringLiteral("alpha"), QStringLiteral("beta")}); }
     void TearDown() override { window.reset(); }
@@ -40,7 +56,7 @@ public:
     void start(const AppEnvironment *env = nullptr)
     {
         window = std::make_unique<MainWindow>(env ? *env : environment,
-                                              StartedState {*state, *palette});
+                                              StartedState {*state, *palette, fileSearch});
     }
     void trigger(const char *key) { window->menus().action(QLatin1String(key))->trigger(); }
     QDialog *openSheet(SheetPresenter *presenter) const
@@ -375,5 +391,233 @@ INSTANTIATE_TEST_SUITE_P(
                 return !QApplication::activeModalWidget() && t.window->focusWidget() == &t.table();
             }}),
     [](const auto &info) { return std::string(info.param.label); });
+
+// --- Windows that do not block each other ---------------------------------------
+//
+// Keys and clicks here go the way the display server sends them: to a
+// window, which drops them while a modal window blocks it.
+
+void pressIn(QWidget *window, QKeyCombination key)
+{
+    QTest::keyClick(window->window()->windowHandle(), key.key(), key.keyboardModifiers());
+}
+
+// Where the display server sends a key: the window with the keyboard (a
+// menu while one is open), else the browser window.
+void pressInFocusWindow(QWidget &browser, QKeyCombination key)
+{
+    QWindow *focused = QGuiApplication::focusWindow();
+    QTest::keyClick(focused ? focused : browser.windowHandle(), key.key(), key.keyboardModifiers());
+    QTest::qWait(0);
+}
+
+QWidget *activated(QWidget *window)
+{
+    window->activateWindow();
+    return WindowKeysFixture::hasFocus(window) ? window : nullptr;
+}
+
+TEST_F(WindowKeysFixture, SettingsTakeKeysWhileABrowserSheetIsOpen)
+{
+    ASSERT_TRUE(bookmarkSheetFocused(*this));
+    QDialog *sheet = window->bookmarkSheet()->sheet();
+    pressIn(sheet, Qt::CTRL | Qt::Key_Comma);
+    SettingsView *settings = window->settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(activated(settings));
+    const int before = settings->tabs().currentIndex();
+    pressIn(settings, Qt::CTRL | Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings->tabs().currentIndex() != before; }, 5000));
+    // The sheet is still up, over its own window only.
+    EXPECT_EQ(window->bookmarkSheet()->sheet(), sheet);
+    pressIn(settings, QKeyCombination(Qt::Key_Escape));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->settingsWindow(); }, 5000));
+}
+
+TEST_F(WindowKeysFixture, TheBrowserWindowTakesKeysWhileTheTagDeletionAlertIsUp)
+{
+    AppSettings withTags = settings.settings();
+    withTags.tagPalette
+        = {{QStringLiteral("RED"), QStringLiteral("Red"), QStringLiteral("#FF3B30")}};
+    settings.setSettings(withTags);
+    tags.setAll({{path(QStringLiteral("a.txt")), QStringLiteral("RED")}});
+    settingsTabs.setSelectedTab(SettingsView::tags);
+    window->openSettings();
+    SettingsView *settingsWindow = window->settingsWindow();
+    ASSERT_TRUE(hasFocus(settingsWindow));
+    auto *trash = settingsWindow->tab(SettingsView::tags)->findChild<QToolButton *>("trash");
+    ASSERT_NE(trash, nullptr);
+    QTest::mouseClick(trash, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }, 5000));
+    const QPointer<QWidget> alert = QApplication::activeModalWidget();
+
+    ASSERT_TRUE(activated(window.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table().hasFocus(); }, 5000));
+    navigator().view().select(path(QStringLiteral("alpha")));
+    pressIn(window.get(), QKeyCombination(Qt::Key_Down));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return navigator().storedSelectedItemID() != path(QStringLiteral("alpha")); }, 5000));
+    pressIn(window.get(), Qt::CTRL | Qt::Key_T);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->tabCount() == 3; }, 5000));
+    // The alert still waits in the settings window.
+    EXPECT_FALSE(alert.isNull());
+    EXPECT_TRUE(alert && alert->isVisible());
+}
+
+// The window with a file search over the tree, its sheet open and its field
+// holding the keyboard.
+class FileSearchWindowKeys : public WindowKeysFixture {
+public:
+    TestTime time;
+    OneRootScope scope {tree.root()};
+    VolumeEvents volumes;
+    FileSearchStoreWiring wiring {dataFolder.path("search-index.sqlite")};
+    std::unique_ptr<FileSearchStore> search;
+
+    void SetUp() override
+    {
+        search = wiring.makeStore(scope, volumes, nullptr, time, time);
+        QCoro::waitFor(search->start());
+        fileSearch = search.get();
+        WindowKeysFixture::SetUp();
+        search->setShowPopover(true);
+        ASSERT_NE(window->fileSearchSheet(), nullptr);
+        ASSERT_TRUE(hasFocus(window->fileSearchSheet()->sheet()));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; },
+            5000));
+    }
+    void TearDown() override
+    {
+        WindowKeysFixture::TearDown();
+        EXPECT_TRUE(destroyStoreAndLetFlowsEnd(search));
+    }
+
+    // The window's sheets on screen.
+    int openSheets() const
+    {
+        int open = 0;
+        for (const QDialog *dialog : window->findChildren<QDialog *>()) {
+            if (dialog->isVisible())
+                ++open;
+        }
+        return open;
+    }
+};
+
+TEST_F(FileSearchWindowKeys, CtrlKLeavesThePaletteInFrontWithTheKeyboard)
+{
+    press(Qt::CTRL | Qt::Key_K);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return palette->isPresented(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openSheets() == 0; }, 5000));
+    EXPECT_FALSE(search->showPopover());
+    CommandPaletteView *shown = window->shell()->palettePresenter().view();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(hasFocus(shown->queryField()));
+    EXPECT_EQ(QApplication::focusWidget(), shown->queryField());
+    press(QKeyCombination(Qt::Key_T));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return palette->query() == QStringLiteral("t"); }, 5000));
+}
+
+TEST_F(FileSearchWindowKeys, CtrlBLeavesOneSheetTheBookmarksInFront)
+{
+    press(Qt::CTRL | Qt::Key_B);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bookmarks.showPopover(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !search->showPopover() && openSheets() == 1; }, 5000));
+    EXPECT_EQ(window->fileSearchSheet()->sheet(), nullptr);
+    QDialog *sheet = window->bookmarkSheet()->sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(hasFocus(sheet));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QWidget *focus = QApplication::focusWidget();
+            return qobject_cast<QLineEdit *>(focus) && focus->window() == sheet;
+        },
+        5000));
+    // And back: Ctrl+F from the bookmarks leaves the file search alone.
+    press(Qt::CTRL | Qt::Key_F);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return search->showPopover() && !bookmarks.showPopover() && openSheets() == 1; },
+        5000));
+    EXPECT_TRUE(hasFocus(window->fileSearchSheet()->sheet()));
+}
+
+// A road through the menu bar, pressed with the table focused.
+struct MenuBarRoad {
+    const char *label;
+    std::vector<QKeyCombination> keys;
+};
+
+void PrintTo(const MenuBarRoad &road, std::ostream *out)
+{
+    *out << road.label;
+}
+
+class MenuBarRoads
+    : public WindowKeysFixture
+    , public testing::WithParamInterface<MenuBarRoad> { };
+
+TEST_P(MenuBarRoads, GiveTheFocusBackWhereItWas)
+{
+    // The menus' titles carry their mnemonics only in the texts of a language.
+    language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::en));
+    navigator().view().select(path(QStringLiteral("alpha")));
+    for (const QKeyCombination key : GetParam().keys) {
+        pressInFocusWindow(*window, key);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !QApplication::activePopupWidget() && QApplication::activeWindow(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table().hasFocus(); }, 5000))
+        << "focus: " << QApplication::focusWidget();
+    EXPECT_EQ(window->menuBar()->activeAction(), nullptr);
+    pressIn(window.get(), QKeyCombination(Qt::Key_Down));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return navigator().storedSelectedItemID() != path(QStringLiteral("alpha")); }, 5000));
+
+    // The context menu key opens at the cursor row, wherever the mouse is.
+    QCursor::setPos(window->mapToGlobal(QPoint(window->width() - 5, window->height() - 5)));
+    pressIn(window.get(), Qt::SHIFT | Qt::Key_F10);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+    const int row = *table().fileModel().rowOf(*navigator().storedSelectedItemID());
+    const QPoint rowTop
+        = table().viewport()->mapToGlobal(QPoint(0, table().rowViewportPosition(row)));
+    // Only a screen too low for the menu lifts it.
+    EXPECT_EQ(menu->pos().x(), rowTop.x() + 8);
+    EXPECT_LE(menu->pos().y(), rowTop.y());
+    menu->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, MenuBarRoads,
+    testing::Values(MenuBarRoad {"mnemonicsOneAfterTheOther",
+                                 {Qt::ALT | Qt::Key_V, QKeyCombination(Qt::Key_Escape),
+                                  Qt::ALT | Qt::Key_F, QKeyCombination(Qt::Key_Escape),
+                                  QKeyCombination(Qt::Key_Escape)}},
+                    MenuBarRoad {"f10ThenAMnemonic",
+                                 {QKeyCombination(Qt::Key_F10), QKeyCombination(Qt::Key_Escape),
+                                  Qt::ALT | Qt::Key_V, QKeyCombination(Qt::Key_Escape),
+                                  QKeyCombination(Qt::Key_Escape)}},
+                    MenuBarRoad {"f10Closed",
+                                 {QKeyCombination(Qt::Key_F10), QKeyCombination(Qt::Key_Escape),
+                                  QKeyCombination(Qt::Key_Escape)}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(WindowKeysFixture, SAfterTabGivesTheFilterTheKeyboardAgain)
+{
+    AddressBarView &bar = window->shell()->pane()->addressBar();
+    press(QKeyCombination(Qt::Key_S));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.filterField()->hasFocus(); }, 5000));
+    QTest::keyClicks(bar.filterField(), QStringLiteral("txt"));
+    press(QKeyCombination(Qt::Key_Tab));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.filterField()->hasFocus(); }, 5000));
+    press(QKeyCombination(Qt::Key_S));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.filterField()->hasFocus(); }, 5000));
+    EXPECT_TRUE(navigator().isSearchActive());
+    EXPECT_EQ(navigator().filterQuery(), QStringLiteral("txt"));
+    EXPECT_EQ(bar.filterField()->text(), QStringLiteral("txt"));
+}
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -96,8 +97,9 @@ TEST_F(SettingsViewTest, TheWindowTakesTheSizeOfEachTab)
             2000))
             << tab << " " << page->size().height() << " " << page->sizeHint().height();
         sizes[tab] = page->size();
-        // The window is as wide as the tab: the tab bar scrolls to fit.
-        EXPECT_EQ(view->width(), page->width()) << tab;
+        // The window is as wide as the tab, or as its row of tab titles.
+        EXPECT_EQ(view->width(), std::max(page->width(), view->tabs().tabBar()->sizeHint().width()))
+            << tab;
         EXPECT_EQ(view->minimumSize(), view->maximumSize());
     }
     EXPECT_EQ(sizes[SettingsView::mark], QSize(420, 300));
@@ -280,6 +282,37 @@ TEST_F(SettingsViewTest, PrivacyButtonsActOnTheCoordinator)
     // No settings page on Linux: the application shows that it is unavailable.
     EXPECT_EQ(coordinator.pending(), Presentation::settingsUnavailable);
     EXPECT_EQ(coordinator.phase(), FullDiskAccessCoordinator::Phase::awaitingGrant(false));
+}
+
+TEST_F(SettingsViewTest, EveryTabTitleIsShownWholeInBothLanguages)
+{
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::ja}) {
+        lang.setBundle(LanguageEnvironment::bundleForLanguage(language));
+        auto view = open();
+        QTabBar *bar = view->tabs().tabBar();
+        for (const int tab : {SettingsView::general, SettingsView::mark, SettingsView::privacy,
+                              SettingsView::keybindings}) {
+            clickTab(*view, tab);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return view->tab(SettingsView::Tab(tab))->isVisible(); }, 2000));
+            const QString where = QStringLiteral("%1 tab %2").arg(int(language)).arg(tab);
+            // No scrolling: the bar is as wide as its titles need, with no
+            // scroll buttons to step through them.
+            EXPECT_GE(bar->width(), bar->sizeHint().width()) << where.toStdString();
+            for (const QToolButton *button : bar->findChildren<QToolButton *>())
+                EXPECT_FALSE(button->isVisible()) << where.toStdString();
+            for (int i = 0; i < bar->count(); ++i) {
+                EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)))
+                    << where.toStdString() << " " << i;
+                const int textWidth = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+                EXPECT_GT(bar->tabRect(i).width(), textWidth + bar->iconSize().width())
+                    << where.toStdString() << " " << i;
+            }
+        }
+        // The pages keep their own sizes.
+        EXPECT_EQ(view->tab(SettingsView::keybindings)->size(), QSize(520, 460));
+        EXPECT_EQ(view->tab(SettingsView::privacy)->size(), QSize(420, 300));
+    }
 }
 
 }  // namespace

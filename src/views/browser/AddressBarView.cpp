@@ -258,15 +258,20 @@ void AddressBarView::updateMode()
     }
     m_modes->setCurrentWidget(search ? m_searchRow : m_browseRow);
     if (search) {
-        // On the next turn: the field must be on screen to take the focus.
-        QTimer::singleShot(0, m_filter, [this] {
-            if (m_navigator.isSearchActive())
-                m_filter->setFocus(Qt::OtherFocusReason);
-        });
+        focusFilter();
     } else {
         scrollStripToEnd();
     }
     updateCounts();
+}
+
+void AddressBarView::focusFilter()
+{
+    // On the next turn: the field must be on screen to take the focus.
+    QTimer::singleShot(0, m_filter, [this] {
+        if (m_navigator.isSearchActive())
+            m_filter->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QString AddressBarView::shownOfLoadedText(qint64 shown, qint64 loaded)

@@ -34,6 +34,9 @@ public:
                    LanguageEnvironment &language, QWidget *parent = nullptr);
 
     bool isSearchMode() const;
+    // Gives the filter field the keyboard on the next turn, once it is on
+    // screen, while search mode is still on.
+    void focusFilter();
     QLineEdit *filterField() const { return m_filter; }
     QScrollArea *breadcrumbStrip() const { return m_strip; }
     // The segments shown now and the widget of each: a button for every

@@ -280,6 +280,9 @@ void ContentView::dispatch(const KeyCommand &command)
         m_appState.clearTag();
         break;
     case C::startFuzzySearch:
+        // Already on (the keyboard left the field): the field takes it back.
+        if (m_navigator.isSearchActive())
+            m_addressBar->focusFilter();
         m_navigator.setSearchActive(true);
         break;
     case C::addBookmark:

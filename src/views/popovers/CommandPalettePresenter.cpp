@@ -3,7 +3,6 @@
 #include "views/common/Toast.h"
 #include "views/popovers/CommandPaletteView.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -90,7 +89,9 @@ void CommandPalettePresenter::setPresented(bool presented)
     }
     if (m_view)
         return;
-    m_focusBefore = QApplication::focusWidget();
+    // The host window's own focus: a sheet the palette was asked for from
+    // closes, and its field must not be where the keyboard returns.
+    m_focusBefore = m_host->window()->focusWidget();
     CommandPaletteStore *store = &m_store;
     const CommandPaletteStore::Dispatch dispatch = [store](const KeyCommand &command) {
         if (const auto &installed = store->keyCommandDispatch(); installed && *installed)

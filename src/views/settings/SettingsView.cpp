@@ -53,26 +53,37 @@ SettingsView::SettingsView(const Inputs &in, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
     m_tabs->setDocumentMode(true);
-    m_tabs->addTab(new GeneralSettingsView(in.store, in.updater, in.lang), {});
-    m_tabs->addTab(new MarkSettingsView(in.store, in.lang), {});
-    m_tabs->addTab(new TerminalSettingsView(in.store, in.terminalService, in.lang), {});
-    m_tabs->addTab(new TagSettingsView(in.store, in.tagStore, in.colorPanel, in.lang), {});
-    m_tabs->addTab(new SearchSettingsView(in.store, in.lang), {});
-    m_tabs->addTab(new KeybindingSettingsView(in.store, in.lang), {});
-    m_tabs->addTab(new PrivacySettingsView(in.coordinator, in.lang), {});
+    m_pages = {
+        new GeneralSettingsView(in.store, in.updater, in.lang),
+        new MarkSettingsView(in.store, in.lang),
+        new TerminalSettingsView(in.store, in.terminalService, in.lang),
+        new TagSettingsView(in.store, in.tagStore, in.colorPanel, in.lang),
+        new SearchSettingsView(in.store, in.lang),
+        new KeybindingSettingsView(in.store, in.lang),
+        new PrivacySettingsView(in.coordinator, in.lang),
+    };
     const QColor symbolColor = Style::secondary(palette());
-    // Seven titles do not fit the narrowest tab: they stay whole, and the bar
-    // scrolls to the one shown.
+    // Every title stays whole and in sight: no eliding, no scroll buttons
+    // (which would also take Tab stops). The window widens to the row of
+    // titles where a tab's content is narrower.
     m_tabs->tabBar()->setElideMode(Qt::ElideNone);
-    m_tabs->tabBar()->setUsesScrollButtons(true);
-    for (int i = 0; i < m_tabs->count(); ++i) {
+    m_tabs->tabBar()->setUsesScrollButtons(false);
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        QWidget *page = m_pages[i];
         const QSize fixed = Metrics::settingsTabSizes[i];
-        if (!fixed.isEmpty())
-            m_tabs->widget(i)->setFixedSize(fixed);
-        else
-            m_tabs->widget(i)->setMinimumWidth(fixed.width());
-        m_tabs->setTabIcon(i, SymbolIcons::icon(tabLabels()[std::size_t(i)].symbol, symbolColor));
-        m_tabs->widget(i)->installEventFilter(this);
+        // A page of a fixed size stands centred at the top of a wider window.
+        auto *holder = new QWidget;
+        auto *holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        if (!fixed.isEmpty()) {
+            page->setFixedSize(fixed);
+            holderLayout->addWidget(page, 0, Qt::AlignHCenter | Qt::AlignTop);
+        } else {
+            page->setMinimumWidth(fixed.width());
+            holderLayout->addWidget(page);
+        }
+        m_tabs->addTab(holder, SymbolIcons::icon(tabLabels()[i].symbol, symbolColor), {});
+        page->installEventFilter(this);
     }
 
     showSelectedTab();
@@ -84,19 +95,25 @@ SettingsView::SettingsView(const Inputs &in, QWidget *parent)
             &SettingsView::showSelectedTab);
     connect(&m_lang, &LanguageEnvironment::bundleChanged, this, &SettingsView::relabel);
     relabel();
-    fitToTab();
 }
 
 QWidget *SettingsView::tab(Tab tab) const
 {
-    return m_tabs->widget(tab);
+    return m_pages.at(std::size_t(tab));
+}
+
+QWidget *SettingsView::currentPage() const
+{
+    const int index = m_tabs->currentIndex();
+    return index >= 0 ? m_pages.at(std::size_t(index)) : nullptr;
 }
 
 void SettingsView::relabel()
 {
     for (int i = 0; i < m_tabs->count(); ++i)
         m_tabs->setTabText(i, m_lang.text(tabLabels()[std::size_t(i)].key));
-    setWindowTitle(m_tabs->tabText(m_tabs->currentIndex()));
+    // Titles of another length: the row, and so the window, changes width.
+    fitToTab();
 }
 
 void SettingsView::showSelectedTab()
@@ -110,7 +127,7 @@ void SettingsView::showSelectedTab()
 
 bool SettingsView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::LayoutRequest && watched == m_tabs->currentWidget())
+    if (event->type() == QEvent::LayoutRequest && watched == currentPage())
         fitToTab();
     return QWidget::eventFilter(watched, event);
 }
@@ -119,10 +136,8 @@ void SettingsView::fitToTab()
 {
     // The window takes the size of the tab on show. A tab widget sizes
     // itself for its largest page, so the size is worked out here.
-    const QWidget *page = m_tabs->currentWidget();
-    // The tab bar scrolls before it widens a tab beyond its own size.
-    const QSize bar(m_tabs->tabBar()->minimumSizeHint().width(),
-                    m_tabs->tabBar()->sizeHint().height());
+    const QWidget *page = currentPage();
+    const QSize bar = m_tabs->tabBar()->sizeHint();
     const QSize content = page->minimumSize() == page->maximumSize()
         ? page->minimumSize()
         : page->sizeHint().expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize());

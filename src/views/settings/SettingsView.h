@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class AppSettingsStore;
 class FullDiskAccessCoordinator;
 class LanguageEnvironment;
@@ -15,8 +17,9 @@ class Updater;
 // The settings window's content: seven tabs, each editing one group of
 // settings through the stores, which save every change themselves. The
 // window keeps only the selected tab, in the user's settings, opens on it
-// and follows it when it is written while open. Its size is that of the
-// selected tab.
+// and follows it when it is written while open. Its height is that of the
+// selected tab; its width that of the tab, or of the row of tab titles
+// where that is wider (every title shows whole).
 class SettingsView final : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +39,7 @@ public:
     explicit SettingsView(const Inputs &inputs, QWidget *parent = nullptr);
 
     QTabWidget &tabs() const { return *m_tabs; }
+    // The content of a tab, at the size its tab asks for.
     QWidget *tab(Tab tab) const;
 
 protected:
@@ -47,8 +51,10 @@ private:
     void relabel();
     void showSelectedTab();
     void fitToTab();
+    QWidget *currentPage() const;
 
     LanguageEnvironment &m_lang;
     SettingsTabStore &m_selectedTab;
     QTabWidget *m_tabs;
+    std::array<QWidget *, 7> m_pages {};
 };

@@ -39,8 +39,12 @@ void SheetPresenter::setPresented(bool presented)
     sheet->setWindowTitle(view->windowTitle());
     connect(view, &QWidget::windowTitleChanged, sheet, &QWidget::setWindowTitle);
     // Escape on an empty view, the close button and the view's own closing
-    // all end here.
-    connect(sheet, &QDialog::finished, this, [this] { m_clearFlag(); });
+    // all end here. The sheet goes on the next turn; another may open before.
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (m_sheet == sheet)
+            m_sheet = nullptr;
+        m_clearFlag();
+    });
     m_sheet = sheet;
     sheet->open();
 }

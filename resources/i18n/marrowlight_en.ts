@@ -1309,6 +1309,18 @@
         <source>%1 wasn’t found. Install it and try again.</source>
         <translation>%1 wasn’t found. Install it and try again.</translation>
     </message>
+    <message id="terminal.failure.notInstalledChooseAnother">
+        <source>%1 isn’t installed. Choose a terminal in Settings → Terminal.</source>
+        <translation>%1 isn’t installed. Choose a terminal in Settings → Terminal.</translation>
+    </message>
+    <message id="content.open.noApplication">
+        <source>No application can open “%1”.</source>
+        <translation>No application can open “%1”.</translation>
+    </message>
+    <message id="content.open.danglingLink">
+        <source>“%1” points to an item that no longer exists.</source>
+        <translation>“%1” points to an item that no longer exists.</translation>
+    </message>
     <message id="addressbar.itemCount.one">
         <source>%1 item</source>
         <translation>%1 item</translation>

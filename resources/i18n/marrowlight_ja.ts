@@ -1309,6 +1309,18 @@
         <source>%1 wasn’t found. Install it and try again.</source>
         <translation>%1 が見つかりません。インストールしてください。</translation>
     </message>
+    <message id="terminal.failure.notInstalledChooseAnother">
+        <source>%1 isn’t installed. Choose a terminal in Settings → Terminal.</source>
+        <translation>%1 はインストールされていません。設定の「ターミナル」で使うターミナルを選んでください。</translation>
+    </message>
+    <message id="content.open.noApplication">
+        <source>No application can open “%1”.</source>
+        <translation>「%1」を開けるアプリケーションがありません。</translation>
+    </message>
+    <message id="content.open.danglingLink">
+        <source>“%1” points to an item that no longer exists.</source>
+        <translation>「%1」のリンク先の項目はもう存在しません。</translation>
+    </message>
     <message id="addressbar.itemCount.one">
         <source>%1 item</source>
         <translation>%1 項目</translation>

@@ -96,9 +96,10 @@ AppServices::AppServices()
     , m_desktop(std::make_unique<LinuxDesktop>(
           QDBusConnection::sessionBus(),
           [](const QUrl &url) { return QDesktopServices::openUrl(url); }))
-    , m_fileOpener(std::make_unique<DefaultFileOpener>(*m_desktop))
     , m_clipboard(makeDefaultClipboard())
     , m_launcher(makeProcessLauncher())
+    , m_applications(makeSystemApplicationRegistry(*m_launcher))
+    , m_fileOpener(std::make_unique<DefaultFileOpener>(*m_desktop, *m_applications))
     , m_applicationFinder(makeApplicationFinder())
     , m_terminal(
           std::make_unique<DefaultTerminalService>(*m_launcher, *m_applicationFinder, *m_scheduler))
@@ -138,7 +139,6 @@ AppServices::AppServices()
                       m_tags.get(),           &m_started->fileSearch()};
           }))
     , m_questions(makeMessageBoxQuestionPresenter())
-    , m_applications(makeSystemApplicationRegistry(*m_launcher))
     , m_previewPanel(std::make_unique<PreviewWindow>(
           [language = m_language.get()](qint64 bytes) { return sizeText(*language, bytes); }))
     , m_beeper(makeSystemBeeper())

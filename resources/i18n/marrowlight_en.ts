@@ -663,11 +663,21 @@
         <source>Unpin Tab</source>
         <translation>Unpin Tab</translation>
     </message>
-    <message id="startup.sweep.settled">
+    <message id="startup.sweep.settled.one">
+        <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</source>
+        <translation>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</translation>
+    </message>
+    <message id="startup.sweep.settled.other">
         <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 items).</source>
         <translation>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 items).</translation>
     </message>
-    <message id="startup.sweep.unsettled">
+    <message id="startup.sweep.unsettled.one">
+        <source>A file operation was cut off the last time Marrowlight ran. %1 item was finished or undone; these were left as they are:
+%2</source>
+        <translation>A file operation was cut off the last time Marrowlight ran. %1 item was finished or undone; these were left as they are:
+%2</translation>
+    </message>
+    <message id="startup.sweep.unsettled.other">
         <source>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
 %2</source>
         <translation>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
@@ -780,6 +790,10 @@
     <message id="rename.error.failed">
         <source>The item couldn’t be renamed.</source>
         <translation>The item couldn’t be renamed.</translation>
+    </message>
+    <message id="rename.error.colon">
+        <source>The name can’t contain “:”.</source>
+        <translation>The name can’t contain “:”.</translation>
     </message>
     <message id="delete.title">
         <source>Move to Trash</source>

@@ -663,11 +663,21 @@
         <source>Unpin Tab</source>
         <translation>タブの固定を解除</translation>
     </message>
-    <message id="startup.sweep.settled">
+    <message id="startup.sweep.settled.one">
+        <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</source>
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。残っていたものを完了または取り消しました（%1 項目）。</translation>
+    </message>
+    <message id="startup.sweep.settled.other">
         <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 items).</source>
         <translation>前回の Marrowlight の実行中にファイル操作が中断されました。残っていたものを完了または取り消しました（%1 項目）。</translation>
     </message>
-    <message id="startup.sweep.unsettled">
+    <message id="startup.sweep.unsettled.one">
+        <source>A file operation was cut off the last time Marrowlight ran. %1 item was finished or undone; these were left as they are:
+%2</source>
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。%1 項目を完了または取り消しました。次の項目はそのままにしてあります:
+%2</translation>
+    </message>
+    <message id="startup.sweep.unsettled.other">
         <source>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
 %2</source>
         <translation>前回の Marrowlight の実行中にファイル操作が中断されました。%1 項目を完了または取り消しました。次の項目はそのままにしてあります:
@@ -780,6 +790,10 @@
     <message id="rename.error.failed">
         <source>The item couldn’t be renamed.</source>
         <translation>名前を変更できませんでした。</translation>
+    </message>
+    <message id="rename.error.colon">
+        <source>The name can’t contain “:”.</source>
+        <translation>名前に「:」は使用できません。</translation>
     </message>
     <message id="delete.title">
         <source>Move to Trash</source>

@@ -50,6 +50,7 @@
 #include "views/common/Beeper.h"
 #include "views/common/DestinationChooser.h"
 #include "views/common/SizeText.h"
+#include "views/common/TextKey.h"
 #include "views/settings/SharedColorPanel.h"
 
 #include <QCoreApplication>
@@ -237,11 +238,12 @@ QString AppServices::takeStartupNotice()
     // Composed when shown, in the language the loaded settings chose.
     QString notice;
     if (!m_unsettled.isEmpty())
-        notice = m_language->text(QStringLiteral("startup.sweep.unsettled"))
-                     .arg(m_swept.size())
-                     .arg(m_unsettled.join(QLatin1Char('\n')));
+        notice = m_language->count(textKey("startup.sweep.unsettled.one"),
+                                   textKey("startup.sweep.unsettled.other"), m_swept.size(),
+                                   {m_unsettled.join(QLatin1Char('\n'))});
     else if (!m_swept.isEmpty())
-        notice = m_language->text(QStringLiteral("startup.sweep.settled")).arg(m_swept.size());
+        notice = m_language->count(textKey("startup.sweep.settled.one"),
+                                   textKey("startup.sweep.settled.other"), m_swept.size());
     m_swept.clear();
     m_unsettled.clear();
     return notice;

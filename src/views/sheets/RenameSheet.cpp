@@ -7,6 +7,7 @@
 #include "state/app/AppState.h"
 #include "views/browser/OperationErrorText.h"
 #include "views/common/Metrics.h"
+#include "views/sheets/SheetText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +44,7 @@ void RenameSheet::relabel()
     m_field->setPlaceholderText(text("rename.field.newName"));
     m_cancel->setText(text("rename.button.cancel"));
     m_confirm->setText(text("rename.button.confirm"));
+    revalidate();
 }
 
 void RenameSheet::revalidate()
@@ -51,6 +53,13 @@ void RenameSheet::revalidate()
     // An unchanged name stays confirmable: it just closes the sheet.
     m_confirm->setEnabled(validity == NewNameValidity::ok
                           || validity == NewNameValidity::unchanged);
+    // A refused name says why, as the create sheet does, in place of the
+    // last try's failure, which concerned another name; an acceptable name
+    // leaves that failure shown until the next try.
+    const QString fault = nameFaultText(language(), m_field->text(), true);
+    if (!fault.isEmpty())
+        m_lastFailure.clear();
+    showMessage(m_failure, fault.isEmpty() ? m_lastFailure : fault);
 }
 
 void RenameSheet::submit()
@@ -78,7 +87,8 @@ void RenameSheet::submit()
                 sheet->accept();
                 return;
             }
-            showMessage(sheet->m_failure,
-                        operationErrorText(language, error, QStringLiteral("rename.error.failed")));
+            sheet->m_lastFailure
+                = operationErrorText(language, error, QStringLiteral("rename.error.failed"));
+            showMessage(sheet->m_failure, sheet->m_lastFailure);
         });
 }

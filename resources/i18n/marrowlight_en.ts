@@ -303,6 +303,18 @@
         <source>Navigation</source>
         <translation>Navigation</translation>
     </message>
+    <message id="qt.fileType.folder">
+        <source>Folder</source>
+        <translation>Folder</translation>
+    </message>
+    <message id="qt.fileType.drive">
+        <source>Drive</source>
+        <translation>Drive</translation>
+    </message>
+    <message id="qt.fileType.unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
     <message id="help.section.tab">
         <source>Tabs</source>
         <translation>Tabs</translation>

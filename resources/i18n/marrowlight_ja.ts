@@ -303,6 +303,18 @@
         <source>Navigation</source>
         <translation>移動</translation>
     </message>
+    <message id="qt.fileType.folder">
+        <source>Folder</source>
+        <translation>フォルダ</translation>
+    </message>
+    <message id="qt.fileType.drive">
+        <source>Drive</source>
+        <translation>ドライブ</translation>
+    </message>
+    <message id="qt.fileType.unknown">
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
     <message id="help.section.tab">
         <source>Tabs</source>
         <translation>タブ</translation>

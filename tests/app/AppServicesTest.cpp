@@ -129,6 +129,8 @@ TEST_F(AppServicesTest, TheStoredLanguageSetsLocaleQtTextsAndTables)
         EXPECT_EQ(QLocale().language(), QLocale::Japanese);
         ASSERT_NE(services.processLanguage().qtTranslator(), nullptr);
         EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
+        // What Qt's table lacks comes from ours: the folder chooser's type.
+        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "フォルダ");
         EXPECT_EQ(services.environment().language.count("addressbar.itemCount.one",
                                                         "addressbar.itemCount.other", 3),
                   "3 項目");
@@ -147,6 +149,7 @@ TEST_F(AppServicesTest, TheStoredLanguageSetsLocaleQtTextsAndTables)
         EXPECT_EQ(services.environment().appSettings.settings().tagPalette.first().name, "Red");
     }
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "Folder");
     QSettings().remove(ProcessLanguage::preferredLanguagesKey());
     QLocale::setDefault(previousLocale);
     qputenv("LANG", previousLang);

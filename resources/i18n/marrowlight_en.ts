@@ -323,6 +323,18 @@
         <source>Navigation</source>
         <translation>Navigation</translation>
     </message>
+    <message id="qt.fileType.folder">
+        <source>Folder</source>
+        <translation>Folder</translation>
+    </message>
+    <message id="qt.fileType.drive">
+        <source>Drive</source>
+        <translation>Drive</translation>
+    </message>
+    <message id="qt.fileType.unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
     <message id="help.section.tab">
         <source>Tabs</source>
         <translation>Tabs</translation>
@@ -683,11 +695,21 @@
         <source>Unpin Tab</source>
         <translation>Unpin Tab</translation>
     </message>
-    <message id="startup.sweep.settled">
+    <message id="startup.sweep.settled.one">
+        <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</source>
+        <translation>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</translation>
+    </message>
+    <message id="startup.sweep.settled.other">
         <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 items).</source>
         <translation>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 items).</translation>
     </message>
-    <message id="startup.sweep.unsettled">
+    <message id="startup.sweep.unsettled.one">
+        <source>A file operation was cut off the last time Marrowlight ran. %1 item was finished or undone; these were left as they are:
+%2</source>
+        <translation>A file operation was cut off the last time Marrowlight ran. %1 item was finished or undone; these were left as they are:
+%2</translation>
+    </message>
+    <message id="startup.sweep.unsettled.other">
         <source>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
 %2</source>
         <translation>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
@@ -800,6 +822,10 @@
     <message id="rename.error.failed">
         <source>The item couldn’t be renamed.</source>
         <translation>The item couldn’t be renamed.</translation>
+    </message>
+    <message id="rename.error.colon">
+        <source>The name can’t contain “:”.</source>
+        <translation>The name can’t contain “:”.</translation>
     </message>
     <message id="delete.title">
         <source>Move to Trash</source>
@@ -1340,6 +1366,18 @@
     <message id="terminal.failure.appNotFound">
         <source>%1 wasn’t found. Install it and try again.</source>
         <translation>%1 wasn’t found. Install it and try again.</translation>
+    </message>
+    <message id="terminal.failure.notInstalledChooseAnother">
+        <source>%1 isn’t installed. Choose a terminal in Settings → Terminal.</source>
+        <translation>%1 isn’t installed. Choose a terminal in Settings → Terminal.</translation>
+    </message>
+    <message id="content.open.noApplication">
+        <source>No application can open “%1”.</source>
+        <translation>No application can open “%1”.</translation>
+    </message>
+    <message id="content.open.danglingLink">
+        <source>“%1” points to an item that no longer exists.</source>
+        <translation>“%1” points to an item that no longer exists.</translation>
     </message>
     <message id="addressbar.itemCount.one">
         <source>%1 item</source>

@@ -323,6 +323,18 @@
         <source>Navigation</source>
         <translation>移動</translation>
     </message>
+    <message id="qt.fileType.folder">
+        <source>Folder</source>
+        <translation>フォルダ</translation>
+    </message>
+    <message id="qt.fileType.drive">
+        <source>Drive</source>
+        <translation>ドライブ</translation>
+    </message>
+    <message id="qt.fileType.unknown">
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
     <message id="help.section.tab">
         <source>Tabs</source>
         <translation>タブ</translation>
@@ -683,11 +695,21 @@
         <source>Unpin Tab</source>
         <translation>タブの固定を解除</translation>
     </message>
-    <message id="startup.sweep.settled">
+    <message id="startup.sweep.settled.one">
+        <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</source>
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。残っていたものを完了または取り消しました（%1 項目）。</translation>
+    </message>
+    <message id="startup.sweep.settled.other">
         <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 items).</source>
         <translation>前回の Marrowlight の実行中にファイル操作が中断されました。残っていたものを完了または取り消しました（%1 項目）。</translation>
     </message>
-    <message id="startup.sweep.unsettled">
+    <message id="startup.sweep.unsettled.one">
+        <source>A file operation was cut off the last time Marrowlight ran. %1 item was finished or undone; these were left as they are:
+%2</source>
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。%1 項目を完了または取り消しました。次の項目はそのままにしてあります:
+%2</translation>
+    </message>
+    <message id="startup.sweep.unsettled.other">
         <source>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
 %2</source>
         <translation>前回の Marrowlight の実行中にファイル操作が中断されました。%1 項目を完了または取り消しました。次の項目はそのままにしてあります:
@@ -800,6 +822,10 @@
     <message id="rename.error.failed">
         <source>The item couldn’t be renamed.</source>
         <translation>名前を変更できませんでした。</translation>
+    </message>
+    <message id="rename.error.colon">
+        <source>The name can’t contain “:”.</source>
+        <translation>名前に「:」は使用できません。</translation>
     </message>
     <message id="delete.title">
         <source>Move to Trash</source>
@@ -1340,6 +1366,18 @@
     <message id="terminal.failure.appNotFound">
         <source>%1 wasn’t found. Install it and try again.</source>
         <translation>%1 が見つかりません。インストールしてください。</translation>
+    </message>
+    <message id="terminal.failure.notInstalledChooseAnother">
+        <source>%1 isn’t installed. Choose a terminal in Settings → Terminal.</source>
+        <translation>%1 はインストールされていません。設定の「ターミナル」で使うターミナルを選んでください。</translation>
+    </message>
+    <message id="content.open.noApplication">
+        <source>No application can open “%1”.</source>
+        <translation>「%1」を開けるアプリケーションがありません。</translation>
+    </message>
+    <message id="content.open.danglingLink">
+        <source>“%1” points to an item that no longer exists.</source>
+        <translation>「%1」のリンク先の項目はもう存在しません。</translation>
     </message>
     <message id="addressbar.itemCount.one">
         <source>%1 item</source>

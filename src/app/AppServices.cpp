@@ -51,6 +51,7 @@
 #include "views/common/Beeper.h"
 #include "views/common/DestinationChooser.h"
 #include "views/common/SizeText.h"
+#include "views/common/TextKey.h"
 #include "views/settings/SharedColorPanel.h"
 
 #include <QCoreApplication>
@@ -97,9 +98,10 @@ AppServices::AppServices()
     , m_desktop(std::make_unique<LinuxDesktop>(
           QDBusConnection::sessionBus(),
           [](const QUrl &url) { return QDesktopServices::openUrl(url); }))
-    , m_fileOpener(std::make_unique<DefaultFileOpener>(*m_desktop))
     , m_clipboard(makeDefaultClipboard())
     , m_launcher(makeProcessLauncher())
+    , m_applications(makeSystemApplicationRegistry(*m_launcher))
+    , m_fileOpener(std::make_unique<DefaultFileOpener>(*m_desktop, *m_applications))
     , m_applicationFinder(makeApplicationFinder())
     , m_terminal(
           std::make_unique<DefaultTerminalService>(*m_launcher, *m_applicationFinder, *m_scheduler))
@@ -146,7 +148,6 @@ AppServices::AppServices()
                       &m_started->appState().fileOperations()};
           }))
     , m_questions(makeMessageBoxQuestionPresenter())
-    , m_applications(makeSystemApplicationRegistry(*m_launcher))
     , m_previewPanel(std::make_unique<PreviewWindow>(
           [language = m_language.get()](qint64 bytes) { return sizeText(*language, bytes); }))
     , m_beeper(makeSystemBeeper())
@@ -245,11 +246,12 @@ QString AppServices::takeStartupNotice()
     // Composed when shown, in the language the loaded settings chose.
     QString notice;
     if (!m_unsettled.isEmpty())
-        notice = m_language->text(QStringLiteral("startup.sweep.unsettled"))
-                     .arg(m_swept.size())
-                     .arg(m_unsettled.join(QLatin1Char('\n')));
+        notice = m_language->count(textKey("startup.sweep.unsettled.one"),
+                                   textKey("startup.sweep.unsettled.other"), m_swept.size(),
+                                   {m_unsettled.join(QLatin1Char('\n'))});
     else if (!m_swept.isEmpty())
-        notice = m_language->text(QStringLiteral("startup.sweep.settled")).arg(m_swept.size());
+        notice = m_language->count(textKey("startup.sweep.settled.one"),
+                                   textKey("startup.sweep.settled.other"), m_swept.size());
     m_swept.clear();
     m_unsettled.clear();
     return notice;

@@ -85,9 +85,10 @@ private:
     QStringList m_swept;
     QStringList m_unsettled;
     std::unique_ptr<Desktop> m_desktop;
-    std::unique_ptr<FileOpener> m_fileOpener;
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<ProcessLauncher> m_launcher;
+    std::unique_ptr<ApplicationRegistry> m_applications;
+    std::unique_ptr<FileOpener> m_fileOpener;
     std::unique_ptr<ApplicationFinder> m_applicationFinder;
     std::unique_ptr<TerminalService> m_terminal;
     std::unique_ptr<AppSettingsStore> m_appSettings;
@@ -103,7 +104,6 @@ private:
     std::unique_ptr<AlertPresenter> m_alerts;
     std::unique_ptr<QuitCoordinator> m_quit;
     std::unique_ptr<QuestionPresenter> m_questions;
-    std::unique_ptr<ApplicationRegistry> m_applications;
     std::unique_ptr<PreviewPanel> m_previewPanel;
     std::unique_ptr<Beeper> m_beeper;
     std::unique_ptr<DestinationChooser> m_chooser;

@@ -4,6 +4,7 @@
 
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
+#include "app/ProcessLocale.h"
 #include "app/QuitRequests.h"
 #include "app/StartedApp.h"
 
@@ -13,9 +14,14 @@
 
 int main(int argc, char **argv)
 {
-    QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("quivane"));
     QApplication::setApplicationName(QStringLiteral("Marrowlight"));
+    // Before the application object and the settings read the system locale:
+    // Qt's own views and the font fallback follow the language of this run.
+    ProcessLocale locale(ProcessLocale::storedCode(ProcessLocale::settingsFile(
+        QApplication::organizationName(), QApplication::applicationName())));
+    QApplication application(argc, argv);
+    locale.settleFonts();
     QApplication::setApplicationDisplayName(QStringLiteral("Marrowlight"));
     QApplication::setDesktopFileName(QStringLiteral("marrowlight"));
     // The icon the install step puts into the icon theme.

@@ -10,6 +10,7 @@
 #include "platform/preview/PreviewWindow.h"
 #include "search/store/FileSearchStore.h"
 #include "services/desktop/QuickLookPreviewController.h"
+#include "services/files/JournalSlotFile.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/language/ProcessLanguage.h"
 #include "services/stores/AppSettingsStore.h"
@@ -19,6 +20,7 @@
 #include "views/settings/SettingsView.h"
 
 #include "support/DataFilePlaces.h"
+#include "support/LabeledRow.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +129,8 @@ TEST_F(AppServicesTest, TheStoredLanguageSetsLocaleQtTextsAndTables)
         EXPECT_EQ(QLocale().language(), QLocale::Japanese);
         ASSERT_NE(services.processLanguage().qtTranslator(), nullptr);
         EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
+        // What Qt's table lacks comes from ours: the folder chooser's type.
+        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "フォルダ");
         EXPECT_EQ(services.environment().language.count("addressbar.itemCount.one",
                                                         "addressbar.itemCount.other", 3),
                   "3 項目");
@@ -145,6 +149,7 @@ TEST_F(AppServicesTest, TheStoredLanguageSetsLocaleQtTextsAndTables)
         EXPECT_EQ(services.environment().appSettings.settings().tagPalette.first().name, "Red");
     }
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "Folder");
     QSettings().remove(ProcessLanguage::preferredLanguagesKey());
     QLocale::setDefault(previousLocale);
     qputenv("LANG", previousLang);
@@ -213,6 +218,53 @@ TEST_F(AppServicesTest, TheSavedLanguageChoosesTheTexts)
     EXPECT_EQ(services.environment().language.bundle(),
               LanguageEnvironment::bundleForLanguage(AppLanguage::ja));
 }
+
+// A copy cut off by a kill leaves its hidden copies behind; the next start
+// removes them and says how many, counted as each language counts.
+struct SweepNoticeCase : LabeledRow {
+    const char *language;
+    int items;
+    const char *ending;
+};
+
+class StartUpNotice
+    : public AppServicesTest
+    , public testing::WithParamInterface<SweepNoticeCase> { };
+
+TEST_P(StartUpNotice, CountsTheSettledItems)
+{
+    write(placeOf("app-settings.json"),
+          QStringLiteral(R"({"schemaVersion":1,"settings":{"language":"%1"}})")
+              .arg(QString::fromLatin1(GetParam().language))
+              .toUtf8());
+    OperationJournalRecord record;
+    record.started = QDateTime::currentDateTimeUtc();
+    for (int n = 1; n <= GetParam().items; ++n) {
+        const QString name = QStringLiteral("item%1").arg(n);
+        write(home + "/work/" + name, "x");
+        write(home + "/work/inner/." + name + ".tmp", "x");
+        record.items.append(JournalItem {home + "/work/" + name, home + "/work/inner/" + name,
+                                         home + "/work/inner/." + name + ".tmp"});
+    }
+    QDir().mkpath(state);
+    JournalSlotFile::create(state + "/operation-1.journal").record(record);
+
+    AppServices services;
+    services.start();
+    const QString notice = services.takeStartupNotice();
+    EXPECT_TRUE(notice.endsWith(QString::fromUtf8(GetParam().ending))) << notice.toStdString();
+    EXPECT_FALSE(QFile::exists(home + "/work/inner/.item1.tmp"));
+    EXPECT_TRUE(services.takeStartupNotice().isEmpty()) << "said once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, StartUpNotice,
+    testing::Values(
+        SweepNoticeCase {"englishOne", "en", 1, "finished or undone (1 item)."},
+        SweepNoticeCase {"englishTwo", "en", 2, "finished or undone (2 items)."},
+        SweepNoticeCase {"japaneseOne", "ja", 1, "完了または取り消しました（1 項目）。"},
+        SweepNoticeCase {"japaneseTwo", "ja", 2, "完了または取り消しました（2 項目）。"}),
+    rowName);
 
 // The preview window is built before the start-up sets the language: its
 // sizes still read in the language chosen then.

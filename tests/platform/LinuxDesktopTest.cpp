@@ -61,21 +61,26 @@ private:
 
 struct Opened {
     QList<QUrl> urls;
+    bool started = true;  // what the opener answers
     LinuxDesktop::UrlOpener opener()
     {
         return [this](const QUrl &url) {
             urls << url;
-            return true;
+            return started;
         };
     }
 };
 
-TEST(LinuxDesktop, OpensTheFileItself)
+// The file itself goes to the opener, whose answer (whether it could start)
+// is the desktop's.
+TEST(LinuxDesktop, OpensTheFileItselfAndSaysWhetherTheOpenerStarted)
 {
     Opened opened;
     LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
-    desktop.open("/tmp/some folder/a b.txt");
+    EXPECT_TRUE(desktop.open("/tmp/some folder/a b.txt"));
     EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/tmp/some folder/a b.txt")});
+    opened.started = false;
+    EXPECT_FALSE(desktop.open("/tmp/a.txt"));
 }
 
 TEST(LinuxDesktop, WithoutABusRevealOpensTheParentFolder)
@@ -93,7 +98,7 @@ TEST(LinuxDesktop, AnUndecodableNameIsNotOpenedAndRevealedByItsFolder)
     Opened opened;
     LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
     const QString undecodable = "/tmp/some folder/" + NativeName::decode("bad\xff");
-    desktop.open(undecodable);
+    EXPECT_FALSE(desktop.open(undecodable));
     EXPECT_TRUE(opened.urls.isEmpty());
     desktop.reveal(undecodable);
     EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/tmp/some folder")});

@@ -384,10 +384,12 @@ TEST_F(LinuxFileOpsTest, ComposedAndDecomposedNamesAreTwoItems)
 }
 
 // Whether something is at a path: an item counts where its folder lists it,
-// so a link counts as itself, never as what it leads to.
+// so a link counts as itself, never as what it leads to. Whether a link
+// leads nowhere follows the chain to its end.
 struct PresenceCase : LabeledRow {
     const char *path;  // relative to the tree
     bool expected;
+    bool dangling = false;
 };
 
 class ItemPresence : public testing::TestWithParam<PresenceCase> { };
@@ -397,17 +399,27 @@ TEST_P(ItemPresence, CountsWhatTheFolderLists)
     TempTree tree {{"file", "x"}, {"folder/", ""}};
     ASSERT_TRUE(QFile::link(tree.path("missing"), tree.path("dangling")));
     ASSERT_TRUE(QFile::link(tree.path("folder"), tree.path("toFolder")));
+    ASSERT_TRUE(QFile::link(tree.path("file"), tree.path("toFile")));
+    ASSERT_TRUE(QFile::link(tree.path("dangling"), tree.path("toDangling")));
+    ASSERT_TRUE(QFile::link(tree.path("file/inside"), tree.path("throughAFile")));
+    ASSERT_TRUE(QFile::link(tree.path("loopB"), tree.path("loopA")));
+    ASSERT_TRUE(QFile::link(tree.path("loopA"), tree.path("loopB")));
     EXPECT_EQ(itemExists(tree.path(GetParam().path)), GetParam().expected);
+    EXPECT_EQ(isDanglingLink(tree.path(GetParam().path)), GetParam().dangling);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, ItemPresence,
-                         testing::Values(PresenceCase {"file", "file", true},
-                                         PresenceCase {"folder", "folder", true},
-                                         PresenceCase {"danglingLink", "dangling", true},
-                                         PresenceCase {"linkToFolder", "toFolder", true},
-                                         PresenceCase {"missing", "missing", false},
-                                         PresenceCase {"belowAFile", "file/inside", false},
-                                         PresenceCase {"belowADanglingLink", "dangling/x", false}),
-                         rowName);
+INSTANTIATE_TEST_SUITE_P(
+    Items, ItemPresence,
+    testing::Values(PresenceCase {"file", "file", true}, PresenceCase {"folder", "folder", true},
+                    PresenceCase {"danglingLink", "dangling", true, true},
+                    PresenceCase {"linkToFolder", "toFolder", true},
+                    PresenceCase {"linkToFile", "toFile", true},
+                    PresenceCase {"linkToADanglingLink", "toDangling", true, true},
+                    PresenceCase {"linkThroughAFile", "throughAFile", true, true},
+                    PresenceCase {"linkLoop", "loopA", true, true},
+                    PresenceCase {"missing", "missing", false},
+                    PresenceCase {"belowAFile", "file/inside", false},
+                    PresenceCase {"belowADanglingLink", "dangling/x", false}),
+    rowName);
 
 }  // namespace

@@ -23,7 +23,13 @@
 class RecordingFileOpener final : public FileOpener {
 public:
     QStringList opened;
-    void open(const QString &path) override { opened << path; }
+    // What every open answers; a failure still records the path.
+    std::optional<FileOpenFailure> failure;
+    std::optional<FileOpenFailure> open(const QString &path) override
+    {
+        opened << path;
+        return failure;
+    }
 };
 
 class RecordingClipboard final : public Clipboard {

@@ -2,10 +2,20 @@
 
 #include "model/basics/Text.h"
 
+ComponentFault componentFault(const QString &name)
+{
+    if (name.isEmpty())
+        return ComponentFault::empty;
+    if (name.contains(QLatin1Char('/')) || name.contains(QChar(u'\0')))
+        return ComponentFault::separator;
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return ComponentFault::dotName;
+    return ComponentFault::none;
+}
+
 bool isSingleComponentName(const QString &name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'))
-        && name != QLatin1String(".") && name != QLatin1String("..");
+    return componentFault(name) == ComponentFault::none;
 }
 
 NewNameValidity validateNewName(const QString &newName, const QString &currentName)

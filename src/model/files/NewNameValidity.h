@@ -11,7 +11,12 @@ enum class NewNameValidity { ok = 0, unchanged = 1, empty = 2, invalidCharacter 
 // otherwise ok. The name is not trimmed: spaces alone are a name.
 NewNameValidity validateNewName(const QString &newName, const QString &currentName);
 
-// Whether `name` names an entry of the folder it is joined to: not empty, no
-// "/" or NUL, and neither "." nor "..". Anything else would address another
-// folder (or the folder itself) and move the item out of its place.
+// What keeps a name from naming an entry of the folder it is joined to, the
+// first that holds: empty; a "/" or NUL inside; "." or "..". Such a name would
+// address another folder (or the folder itself) and move the item out of its
+// place.
+enum class ComponentFault { none, empty, separator, dotName };
+ComponentFault componentFault(const QString &name);
+
+// Whether `name` names an entry of the folder it is joined to (no fault).
 bool isSingleComponentName(const QString &name);

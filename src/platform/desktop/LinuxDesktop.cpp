@@ -31,14 +31,15 @@ LinuxDesktop::LinuxDesktop(QDBusConnection bus, UrlOpener openUrl, QObject *pare
     , m_openUrl(std::move(openUrl))
 { }
 
-void LinuxDesktop::open(const QString &path)
+bool LinuxDesktop::open(const QString &path)
 {
     // A name that is not valid UTF-8 cannot be put in a URL that names it
     // (the window refuses it before it gets here).
     if (NativeName::isUndecodable(path))
-        return;
-    // Whether an application took it is not reported, as with any desktop open.
-    m_openUrl(QUrl::fromLocalFile(path));
+        return false;
+    // True once the opener (xdg-open) has started: what the application it
+    // picks makes of the file is not reported back.
+    return m_openUrl(QUrl::fromLocalFile(path));
 }
 
 void LinuxDesktop::reveal(const QString &path)

@@ -23,7 +23,7 @@ public:
     // their own of both).
     LinuxDesktop(QDBusConnection bus, UrlOpener openUrl, QObject *parent = nullptr);
 
-    void open(const QString &path) override;
+    bool open(const QString &path) override;
     void reveal(const QString &path) override;
 
 private:

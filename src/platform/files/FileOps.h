@@ -42,6 +42,10 @@ struct DirectoryEntry {
 // folder lists it. A path that cannot be examined counts as empty.
 bool itemExists(const QString &path);
 
+// Whether `path` is a symbolic link that leads nowhere: followed to its end,
+// the chain reaches no item (a target that was removed, or a loop).
+bool isDanglingLink(const QString &path);
+
 // The file-system primitives every file operation is built from. Paths are
 // absolute; they reach the file system byte for byte as their UTF-8 encoding
 // (NativeName::encode), never normalised. A path holding a name that is not

@@ -286,6 +286,19 @@ bool itemExists(const QString &path)
     return ::lstat(native(path).constData(), &s) == 0;
 }
 
+bool isDanglingLink(const QString &path)
+{
+    const QByteArray name = native(path);
+    struct stat s { };
+    if (::lstat(name.constData(), &s) != 0 || !S_ISLNK(s.st_mode))
+        return false;
+    // A link that cannot be followed for want of permission still leads
+    // somewhere; only a missing end (or a file standing where a folder
+    // should) or a loop leads nowhere.
+    return ::stat(name.constData(), &s) != 0
+        && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP);
+}
+
 QString LinuxFileOps::resolvedPath(const QString &path)
 {
     char *resolved = ::realpath(native(path).constData(), nullptr);

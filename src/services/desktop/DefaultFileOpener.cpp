@@ -1,12 +1,19 @@
 #include "services/desktop/DefaultFileOpener.h"
 
+#include "platform/desktop/ApplicationRegistry.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/files/FileOps.h"
 
-DefaultFileOpener::DefaultFileOpener(Desktop &desktop)
+DefaultFileOpener::DefaultFileOpener(Desktop &desktop, const ApplicationRegistry &applications)
     : m_desktop(desktop)
+    , m_applications(applications)
 { }
 
-void DefaultFileOpener::open(const QString &path)
+std::optional<FileOpenFailure> DefaultFileOpener::open(const QString &path)
 {
-    m_desktop.open(path);
+    if (isDanglingLink(path))
+        return FileOpenFailure::danglingLink;
+    if (!m_applications.defaultApplication(path) || !m_desktop.open(path))
+        return FileOpenFailure::noApplication;
+    return std::nullopt;
 }

@@ -2,13 +2,19 @@
 
 #include "services/desktop/FileOpener.h"
 
+class ApplicationRegistry;
 class Desktop;
 
+// Opens through the desktop. A link that leads nowhere, or a file whose type
+// no application of `applications` takes, is not handed on: the desktop's
+// opener would fail where nobody sees it.
 class DefaultFileOpener final : public FileOpener {
 public:
-    explicit DefaultFileOpener(Desktop &desktop);
-    void open(const QString &path) override;
+    // Both must outlive the opener.
+    DefaultFileOpener(Desktop &desktop, const ApplicationRegistry &applications);
+    std::optional<FileOpenFailure> open(const QString &path) override;
 
 private:
     Desktop &m_desktop;
+    const ApplicationRegistry &m_applications;
 };

@@ -2,10 +2,20 @@
 
 #include <QString>
 
-// Opens a file with its default application. Reports nothing: a file that no
-// application takes is ignored.
+#include <optional>
+
+// Why a file was not handed to an application.
+enum class FileOpenFailure {
+    danglingLink,  // a symbolic link to an item that no longer exists
+    noApplication,  // no installed application takes the file's type
+};
+
+// Opens a file with its default application.
 class FileOpener {
 public:
     virtual ~FileOpener() = default;
-    virtual void open(const QString &path) = 0;
+    // Hands the file at `path` to its default application: none once it is
+    // handed over (what the application then makes of it is not known), else
+    // why it was not.
+    virtual std::optional<FileOpenFailure> open(const QString &path) = 0;
 };

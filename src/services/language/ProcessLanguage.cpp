@@ -1,6 +1,8 @@
 #include "services/language/ProcessLanguage.h"
 
 #include "model/settings/AppLanguage.h"
+#include "services/language/LanguageEnvironment.h"
+#include "services/language/QtTextSupplement.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -13,6 +15,8 @@ ProcessLanguage::~ProcessLanguage()
 {
     if (m_qtTranslator)
         QCoreApplication::removeTranslator(m_qtTranslator.get());
+    if (m_supplement)
+        QCoreApplication::removeTranslator(m_supplement.get());
 }
 
 QString ProcessLanguage::codeOf(const QString &identifier)
@@ -45,8 +49,16 @@ void ProcessLanguage::apply(const QString &identifier, const QString &qtTranslat
         QCoreApplication::removeTranslator(m_qtTranslator.get());
         m_qtTranslator.reset();
     }
+    if (m_supplement) {
+        QCoreApplication::removeTranslator(m_supplement.get());
+        m_supplement.reset();
+    }
     if (code == QLatin1String("en"))
         return;  // Qt's own texts are English already.
+    // Installed first, so that it is asked after Qt's own table.
+    m_supplement = std::make_unique<QtTextSupplement>(
+        LanguageEnvironment::bundleForLanguage(std::nullopt, chosen));
+    QCoreApplication::installTranslator(m_supplement.get());
     auto table = std::make_unique<QTranslator>();
     const QString folder = qtTranslations.isEmpty()
         ? QLibraryInfo::path(QLibraryInfo::TranslationsPath)

@@ -32,7 +32,8 @@ public:
 
     // Sets the default locale to `identifier`'s language and installs Qt's
     // translation table for it (qtbase_<code>.qm from `qtTranslations`, Qt's
-    // own folder when empty). A language without a table keeps Qt's English.
+    // own folder when empty) with what our tables add to it. A language
+    // without a table keeps Qt's English.
     void apply(const QString &identifier, const QString &qtTranslations = {});
 
     // The installed table of Qt's own texts; none for English.
@@ -40,4 +41,5 @@ public:
 
 private:
     std::unique_ptr<QTranslator> m_qtTranslator;
+    std::unique_ptr<QTranslator> m_supplement;
 };

@@ -351,10 +351,14 @@ void Navigator::openSelection()
     const std::optional<FileItem> item = m_view->cursorItem();
     if (!item)
         return;
-    if (item->isDirectory)
+    if (item->isDirectory) {
         navigate(item->url);  // the listing refuses an undecodable folder and says why
-    else if (!refusesUndecodable({item->url}))
-        m_fileOpener.open(item->url);
+        return;
+    }
+    if (refusesUndecodable({item->url}))
+        return;
+    if (const std::optional<FileOpenFailure> failure = m_fileOpener.open(item->url))
+        Q_EMIT fileNotOpened(item->url, *failure);
 }
 
 void Navigator::copyPath()

@@ -4,6 +4,7 @@
 #include "model/files/PathMapping.h"
 #include "model/settings/FolderSettings.h"
 #include "platform/watching/DirectoryChange.h"
+#include "services/desktop/FileOpener.h"
 #include "state/navigation/NavigatorListing.h"
 #include "state/navigation/NavigatorLoadError.h"
 #include "state/navigation/ViewSelection.h"
@@ -18,7 +19,6 @@
 #include <optional>
 
 class Clipboard;
-class FileOpener;
 class FileSystemService;
 class FolderSettingsStore;
 class ViewOptionsStore;
@@ -149,7 +149,8 @@ public:
     // --- Item actions -------------------------------------------------------
 
     // Enters the cursor folder (unless locked) or opens the cursor file with
-    // its default application.
+    // its default application; a file that is not handed to one emits
+    // fileNotOpened.
     void openSelection();
     // Puts on the clipboard the marked paths in display order, one per line,
     // when two or more are marked; else the cursor item's path; else the
@@ -188,6 +189,8 @@ public:
 Q_SIGNALS:
     // `path` was not opened or copied: its name is not valid UTF-8.
     void undecodableItemRefused(const QString &path);
+    // The file at `path` was not handed to an application, for `reason`.
+    void fileNotOpened(const QString &path, FileOpenFailure reason);
     void currentPathChanged(const QString &path);
     void itemsChanged(const QList<FileItem> &items);
     void loadErrorChanged(const std::optional<NavigatorLoadError> &error);

@@ -1,6 +1,7 @@
 #include "views/browser/ContentView.h"
 
 #include "model/files/PathMapping.h"
+#include "model/files/Paths.h"
 #include "model/keys/KeyBindingMap.h"
 #include "model/keys/KeyCommandTable.h"
 #include "model/keys/KeyPress.h"
@@ -67,17 +68,28 @@ QString describe(const KeyCommand &command)
     return text;
 }
 
-// What a failed hand-off says about itself, in the interface language.
-QString describe(const std::exception &error, const LanguageEnvironment &language)
+// What a failed hand-off says about itself.
+LocalizedText describe(const std::exception &error)
 {
     if (const auto *missing = dynamic_cast<const TerminalServiceError *>(&error))
-        return language.text(missing->errorDescription());
+        return missing->errorDescription();
     if (const auto *launch = dynamic_cast<const ProcessLaunchError *>(&error))
-        return language.text(
-            LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("launch.failure.cannotStart")),
-                                   {LocalizedText::verbatimText(launch->program()),
-                                    LocalizedText::verbatimText(launch->reason())}));
-    return QString::fromLocal8Bit(error.what());
+        return LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("launch.failure.cannotStart")),
+                                      {LocalizedText::verbatimText(launch->program()),
+                                       LocalizedText::verbatimText(launch->reason())});
+    return LocalizedText::verbatimText(QString::fromLocal8Bit(error.what()));
+}
+
+// Why opening the terminal failed, for the user: a terminal that is not
+// installed (WezTerm, the default, seldom is) names the setting that picks
+// another.
+LocalizedText terminalFailureNotice(const std::exception &error)
+{
+    if (const auto *missing = dynamic_cast<const TerminalServiceError *>(&error))
+        return LocalizedText::fromKey(
+            QStringLiteral(QT_TRID_NOOP("terminal.failure.notInstalledChooseAnother")),
+            {terminalAppDisplayName(missing->app())});
+    return describe(error);
 }
 
 }  // namespace
@@ -116,6 +128,7 @@ ContentView::ContentView(Navigator &navigator, AppState &appState, AppSettingsSt
     connect(&m_navigator, &Navigator::currentPathChanged, this, &ContentView::updateTitle);
     connect(&m_navigator, &Navigator::undecodableItemRefused, this,
             &ContentView::refuseUndecodableItem);
+    connect(&m_navigator, &Navigator::fileNotOpened, this, &ContentView::tellFileNotOpened);
     updateTitle();
 
     m_table->setOnContextMenuCommand([this](const KeyCommand &command) { dispatch(command); });
@@ -373,9 +386,20 @@ void ContentView::openInTerminal()
         m_terminal.open(m_navigator.currentPath(), settings.terminalApp, settings.terminalOpenMode);
     } catch (const std::exception &error) {
         ML_LOG(LogCategory::terminal,
-               QStringLiteral("Terminal error: ") + describe(error, m_environment.language),
+               QStringLiteral("Terminal error: ") + m_environment.language.text(describe(error)),
                LogLevel::error);
+        m_toasts->showNotice(terminalFailureNotice(error));
     }
+}
+
+void ContentView::tellFileNotOpened(const QString &path, FileOpenFailure reason)
+{
+    const char *key = reason == FileOpenFailure::danglingLink
+        ? QT_TRID_NOOP("content.open.danglingLink")
+        : QT_TRID_NOOP("content.open.noApplication");
+    m_toasts->showNotice(LocalizedText::fromKey(
+        QString::fromLatin1(key),
+        {LocalizedText::verbatimText(NativeName::shown(lastPathComponent(path)))}));
 }
 
 void ContentView::refuseUndecodableItem(const QString &path)
@@ -394,7 +418,7 @@ void ContentView::sendToClaudeCode()
     try {
         m_terminal.openClaudeCode(m_navigator.launchDirectory());
     } catch (const std::exception &error) {
-        const QString description = describe(error, m_environment.language);
+        const QString description = m_environment.language.text(describe(error));
         ML_LOG(LogCategory::terminal, QStringLiteral("Claude Code launch error: ") + description,
                LogLevel::error);
         m_environment.alerts.showWarning(this, description);

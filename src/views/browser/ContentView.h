@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/keys/KeyCommand.h"
+#include "services/desktop/FileOpener.h"
 #include "views/browser/SheetRequests.h"
 #include "views/common/ViewEnvironment.h"
 #include "views/popovers/ViewOptionsPopover.h"
@@ -116,7 +117,8 @@ public:
 
     // --- Commands that reach outside the pane ----------------------------------
 
-    // The current folder in the user's terminal; a failure is only logged.
+    // The current folder in the user's terminal; a failure is logged and
+    // said in the pane's notice.
     void openInTerminal();
     // The folder around the cursor to Claude Code in a new terminal window;
     // a failure is logged and shown in an alert.
@@ -150,6 +152,8 @@ private:
     // Tells the user that the item at `path`, whose name is not valid UTF-8,
     // was not opened, copied or handed on.
     void refuseUndecodableItem(const QString &path);
+    // Says in the pane's notice why the file at `path` was not opened.
+    void tellFileNotOpened(const QString &path, FileOpenFailure reason);
     // Lists the navigator's folder again; the result arrives after the
     // command that changed the folder has returned.
     void updateTitle();

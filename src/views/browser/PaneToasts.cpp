@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kBottomInset = 48;
 constexpr int kSpacing = 8;
+// A sentence with a name in it takes longer to read than "Path copied".
+constexpr std::chrono::milliseconds kNoticeDuration {4000};
 
 }  // namespace
 
@@ -22,6 +24,7 @@ PaneToasts::PaneToasts(ContentView &pane, LanguageEnvironment &language, Schedul
     , m_language(language)
     , m_pathCopied(new Toast(scheduler, this))
     , m_bookmarkAdded(new Toast(scheduler, this))
+    , m_notice(new Toast(scheduler, this, kNoticeDuration))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -30,14 +33,28 @@ PaneToasts::PaneToasts(ContentView &pane, LanguageEnvironment &language, Schedul
     stack->setSpacing(kSpacing);
     stack->addWidget(m_pathCopied, 0, Qt::AlignHCenter);
     stack->addWidget(m_bookmarkAdded, 0, Qt::AlignHCenter);
+    stack->addWidget(m_notice, 0, Qt::AlignHCenter);
 
     follow(m_pathCopied, "content.toast.pathCopied", &ContentView::pathCopiedTokenChanged,
            &ContentView::showPathCopiedChanged, &ContentView::setShowPathCopied);
     follow(m_bookmarkAdded, "content.toast.bookmarkAdded", &ContentView::bookmarkAddedTokenChanged,
            &ContentView::showBookmarkAddedChanged, &ContentView::setShowBookmarkAdded);
 
+    connect(m_notice, &Toast::expired, this, &PaneToasts::place);
+    connect(&m_language, &LanguageEnvironment::bundleChanged, this, [this] {
+        m_notice->setText(m_language.text(m_noticeText));
+        place();
+    });
+
     pane.installEventFilter(this);
     hide();
+}
+
+void PaneToasts::showNotice(const LocalizedText &text)
+{
+    m_noticeText = text;
+    m_notice->showMessage(m_language.text(text));
+    place();
 }
 
 void PaneToasts::follow(Toast *toast, const char *textKey, void (ContentView::*tokenChanged)(int),
@@ -79,7 +96,8 @@ bool PaneToasts::eventFilter(QObject *watched, QEvent *event)
 
 void PaneToasts::place()
 {
-    const bool any = m_pathCopied->isVisibleTo(this) || m_bookmarkAdded->isVisibleTo(this);
+    const bool any = m_pathCopied->isVisibleTo(this) || m_bookmarkAdded->isVisibleTo(this)
+        || m_notice->isVisibleTo(this);
     setVisible(any);
     if (!any)
         return;

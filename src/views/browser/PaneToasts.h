@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/basics/LocalizedText.h"
+
 #include <QWidget>
 
 class ContentView;
@@ -7,11 +9,13 @@ class LanguageEnvironment;
 class Scheduler;
 class Toast;
 
-// The two confirmations floating over the bottom of the pane, path copied
-// above bookmark added, 48 pixels above its bottom edge. They follow the
-// pane's flags and tokens: a raised token shows its toast again and restarts
-// its 1.5 s timer, so only the newest showing hides it; when that timer runs
-// out the toast clears the pane's flag. The two timers are independent.
+// The messages floating over the bottom of the pane, 48 pixels above its
+// bottom edge: path copied above bookmark added above the notice. The two
+// confirmations follow the pane's flags and tokens: a raised token shows its
+// toast again and restarts its 1.5 s timer, so only the newest showing hides
+// it; when that timer runs out the toast clears the pane's flag. The notice
+// says why a command did nothing ("No application can open …") and stays
+// long enough to be read. The timers are independent.
 class PaneToasts final : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +24,11 @@ public:
 
     Toast &pathCopied() const { return *m_pathCopied; }
     Toast &bookmarkAdded() const { return *m_bookmarkAdded; }
+    Toast &notice() const { return *m_notice; }
+
+    // Shows `text` in the notice, replacing the one shown; it follows the
+    // interface language while it is up.
+    void showNotice(const LocalizedText &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,4 +43,6 @@ private:
     LanguageEnvironment &m_language;
     Toast *m_pathCopied;
     Toast *m_bookmarkAdded;
+    Toast *m_notice;
+    LocalizedText m_noticeText;
 };

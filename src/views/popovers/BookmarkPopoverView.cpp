@@ -61,12 +61,13 @@ void BookmarkPopoverView::relabel()
     filterField()->setPlaceholderText(lang.text(QStringLiteral("bookmark.filter.placeholder")));
     noMatchState()->setContent(QStringLiteral("magnifyingglass"),
                                lang.text(QStringLiteral("bookmark.filter.noMatch")), QString());
+    showListOrPlaceholder();  // a title of another length may need other room
 }
 
 void BookmarkPopoverView::updateContent()
 {
     const qsizetype stored = m_store.bookmarks().size();
-    setFixedHeight(BookmarkPopoverModel::panelHeight(stored));
+    setPanelHeight(BookmarkPopoverModel::panelHeight(stored));
     showEmptyState(stored == 0);
     m_list->refresh();
     showListOrPlaceholder();

@@ -7,10 +7,13 @@
 #include "views/popovers/PopoverLayout.h"
 #include "views/popovers/PopoverList.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 FilteredListSheet::FilteredListSheet(PopoverList *list, LanguageEnvironment &language,
                                      const QString &symbol, int width, QWidget *parent)
@@ -23,6 +26,7 @@ FilteredListSheet::FilteredListSheet(PopoverList *list, LanguageEnvironment &lan
     , m_results(new QStackedWidget(m_listPage))
     , m_noMatch(new EmptyStateWidget(m_results))
     , m_list(list)
+    , m_reserved(new QWidget(m_listPage))
 {
     auto *column = new QVBoxLayout(m_listPage);
     column->setContentsMargins(0, 0, 0, 0);
@@ -32,6 +36,8 @@ FilteredListSheet::FilteredListSheet(PopoverList *list, LanguageEnvironment &lan
     m_results->addWidget(m_noMatch);
     m_results->addWidget(m_list);
     column->addWidget(m_results, 1);
+    m_reserved->setFixedHeight(0);
+    column->addWidget(m_reserved);
     m_pages->addWidget(m_empty);
     m_pages->addWidget(m_listPage);
     m_layout->content->addWidget(m_pages);
@@ -47,6 +53,42 @@ void FilteredListSheet::setTitle(const QString &title)
     setWindowTitle(title);
 }
 
+void FilteredListSheet::setPanelHeight(int height)
+{
+    m_panelHeight = height;
+    fitHeight();
+}
+
+void FilteredListSheet::reserveBelowList(int height)
+{
+    m_reserved->setFixedHeight(height);
+    fitHeight();
+}
+
+QRect FilteredListSheet::reservedBand() const
+{
+    return QRect(m_reserved->mapTo(this, QPoint(0, 0)), m_reserved->size());
+}
+
+int FilteredListSheet::chromeHeight() const
+{
+    // The columns stack their rows without spacing: each one's preferred
+    // height less its stack's is what surrounds that stack.
+    return layout()->totalSizeHint().height() - m_pages->sizeHint().height()
+        + m_listPage->layout()->totalSizeHint().height() - m_results->sizeHint().height();
+}
+
+void FilteredListSheet::fitHeight()
+{
+    int height = m_panelHeight + m_reserved->height();
+    // A sheet sized for a row or two has less room than the placeholder's
+    // symbol and title take: it grows while the placeholder shows.
+    if (m_pages->currentWidget() == m_listPage && m_results->currentWidget() == m_noMatch)
+        height
+            = std::max(height, chromeHeight() + m_noMatch->layout()->totalHeightForWidth(width()));
+    setFixedHeight(height);
+}
+
 void FilteredListSheet::setFieldKeys(FieldKeys keys)
 {
     m_fieldKeys->setKeys(std::move(keys));
@@ -55,12 +97,14 @@ void FilteredListSheet::setFieldKeys(FieldKeys keys)
 void FilteredListSheet::showEmptyState(bool empty)
 {
     m_pages->setCurrentWidget(empty ? static_cast<QWidget *>(m_empty) : m_listPage);
+    fitHeight();
 }
 
 void FilteredListSheet::showListOrPlaceholder()
 {
     m_results->setCurrentWidget(m_list->rows().count() == 0 ? static_cast<QWidget *>(m_noMatch)
                                                             : m_list);
+    fitHeight();
 }
 
 void FilteredListSheet::focusFilterOnNextTurn()

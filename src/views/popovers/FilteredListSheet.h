@@ -41,6 +41,16 @@ protected:
     LanguageEnvironment &language() const { return m_language; }
     // The title row's text, also the sheet's window title.
     void setTitle(const QString &title);
+    // The sheet's height for its rows. The sheet grows beyond it while the
+    // placeholder needs more room for its symbol and title than the rows
+    // leave, and by the band reserved below the list.
+    void setPanelHeight(int height);
+    // Keeps `height` pixels below the list clear for something laid over
+    // them (an undo toast), so that it covers neither the last row nor the
+    // placeholder; 0 gives them back.
+    void reserveBelowList(int height);
+    // The reserved band, in the sheet's coordinates.
+    QRect reservedBand() const;
     void showEmptyState(bool empty);
     // The list, or the placeholder while the list has no rows.
     void showListOrPlaceholder();
@@ -73,6 +83,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The panel height, the placeholder's room and the reserved band.
+    void fitHeight();
+    // The column's height without the results: the title, filter and hint
+    // rows, the dividers and the reserved band.
+    int chromeHeight() const;
+
     LanguageEnvironment &m_language;
     std::unique_ptr<PopoverLayout> m_layout;
     QStackedWidget *m_pages;
@@ -83,5 +99,7 @@ private:
     QStackedWidget *m_results;
     EmptyStateWidget *m_noMatch;
     PopoverList *m_list;
+    QWidget *m_reserved;
+    int m_panelHeight = 0;
     bool m_appeared = false;
 };

@@ -19,9 +19,9 @@
 
 namespace {
 
-// The toast keeps clear of the hint row.
+// The toast sits right above the hint row, clear of the list above it.
 constexpr int kToastSideInset = 8;
-constexpr int kToastBottomInset = 39;
+constexpr int kToastGap = 8;
 
 VisitHistoryPopoverModel::Services modelServices(const VisitHistoryPopoverView::Services &s)
 {
@@ -109,7 +109,7 @@ void VisitHistoryPopoverView::relabel()
 
 void VisitHistoryPopoverView::updateContent()
 {
-    setFixedHeight(VisitHistoryPopoverModel::panelHeight(m_model->store().entries().size()));
+    setPanelHeight(VisitHistoryPopoverModel::panelHeight(m_model->store().entries().size()));
     showEmptyState(m_model->showsEmptyHistory());
 }
 
@@ -143,19 +143,24 @@ void VisitHistoryPopoverView::updateToast()
     const auto &deleted = m_model->lastDeleted();
     if (!deleted) {
         m_toast->withdraw();
+        reserveBelowList(0);
         return;
     }
     m_toast->offer(language()
                        .text(QStringLiteral("visitHistory.deleted"))
                        .arg(urlLastPathComponent(deleted->entry.url)),
                    language().text(QStringLiteral("visitHistory.undo")), QStringLiteral("Ctrl+Z"));
+    // The toast lies in a band of its own below the list, so that it covers
+    // neither the last row nor the placeholder of an emptied list.
+    reserveBelowList(m_toast->sizeHint().height() + kToastGap);
     placeToast();
 }
 
 void VisitHistoryPopoverView::placeToast()
 {
     const int height = m_toast->sizeHint().height();
-    m_toast->setGeometry(kToastSideInset, this->height() - kToastBottomInset - height,
+    const QRect band = reservedBand();
+    m_toast->setGeometry(kToastSideInset, band.bottom() + 1 - height,
                          this->width() - 2 * kToastSideInset, height);
 }
 

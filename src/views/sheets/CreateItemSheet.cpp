@@ -1,6 +1,7 @@
 #include "views/sheets/CreateItemSheet.h"
 
 #include "model/basics/Text.h"
+#include "model/files/NewNameValidity.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/FileOperations.h"
 #include "state/navigation/Navigator.h"
@@ -44,11 +45,16 @@ CreateItemSheet::Verdict CreateItemSheet::validate(const QString &name,
 {
     if (trimmedSpacesAndTabs(name).isEmpty())
         return Verdict::blank;
-    if (name.contains(QLatin1Char('/')) || name.contains(QChar(u'\0')))
+    switch (componentFault(name)) {
+    case ComponentFault::separator:
         return Verdict::invalidCharacter;
-    // "." and ".." name the folder itself and its parent, never a new item.
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
+    case ComponentFault::dotName:
+        // "." and ".." name the folder itself and its parent, never a new item.
         return Verdict::reservedName;
+    case ComponentFault::empty:
+    case ComponentFault::none:
+        break;
+    }
     for (const QString &existing : existingNames) {
         if (textEquals(existing, name))
             return Verdict::alreadyExists;
@@ -73,21 +79,10 @@ void CreateItemSheet::revalidate()
         names.append(item.name);
     const Verdict verdict = validate(m_field->text(), names);
     m_create->setEnabled(verdict == Verdict::valid);
-    switch (verdict) {
-    case Verdict::invalidCharacter:
-        showMessage(m_check, text("create.error.invalidChar"));
-        break;
-    case Verdict::reservedName:
-        showMessage(m_check, text("create.error.reservedName"));
-        break;
-    case Verdict::alreadyExists:
-        showMessage(m_check, text("create.error.alreadyExists"));
-        break;
-    case Verdict::blank:
-    case Verdict::valid:
-        showMessage(m_check, {});
-        break;
-    }
+    showMessage(m_check,
+                verdict == Verdict::alreadyExists
+                    ? text("create.error.alreadyExists")
+                    : nameFaultText(language(), m_field->text(), false));
 }
 
 void CreateItemSheet::create()

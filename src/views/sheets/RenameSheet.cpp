@@ -7,6 +7,7 @@
 #include "state/app/FileOperations.h"
 #include "views/common/Metrics.h"
 #include "views/common/OperationErrorText.h"
+#include "views/sheets/SheetText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +44,7 @@ void RenameSheet::relabel()
     m_field->setPlaceholderText(text("rename.field.newName"));
     m_cancel->setText(text("rename.button.cancel"));
     m_confirm->setText(text("rename.button.confirm"));
+    revalidate();
 }
 
 void RenameSheet::revalidate()
@@ -51,6 +53,13 @@ void RenameSheet::revalidate()
     // An unchanged name stays confirmable: it just closes the sheet.
     m_confirm->setEnabled(validity == NewNameValidity::ok
                           || validity == NewNameValidity::unchanged);
+    // A refused name says why, as the create sheet does, in place of the
+    // last try's failure, which concerned another name; an acceptable name
+    // leaves that failure shown until the next try.
+    const QString fault = nameFaultText(language(), m_field->text(), true);
+    if (!fault.isEmpty())
+        m_lastFailure.clear();
+    showMessage(m_failure, fault.isEmpty() ? m_lastFailure : fault);
 }
 
 void RenameSheet::submit()
@@ -74,9 +83,11 @@ void RenameSheet::submit()
         m_targetPath, newName, [sheet, &language](const OperationOutcome &outcome) {
             if (!sheet)
                 return;
-            if (const std::optional<QString> failure = operationErrorText(language, outcome))
-                showMessage(sheet->m_failure, *failure);
-            else
+            if (const std::optional<QString> failure = operationErrorText(language, outcome)) {
+                sheet->m_lastFailure = *failure;
+                showMessage(sheet->m_failure, sheet->m_lastFailure);
+            } else {
                 sheet->accept();
+            }
         });
 }

@@ -1,7 +1,11 @@
 #include "PaneFixture.h"
 
+#include "model/settings/AppLanguage.h"
 #include "services/logging/Log.h"
+#include "support/LabeledRow.h"
 #include "support/RecordingSystemLog.h"
+#include "views/browser/PaneToasts.h"
+#include "views/common/Toast.h"
 
 namespace {
 
@@ -12,11 +16,14 @@ protected:
         PaneTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(showPane());
     }
+
+    Toast &notice() const { return pane->toasts().notice(); }
 };
 
-// The terminal's failure only reaches the log; the hand-off's also reaches
-// the user, in the words the error has for them.
-TEST_F(HandOffFailure, TheTerminalIsLoggedTheHandOffAlsoShown)
+// The terminal's failure is logged and said in the pane's notice; the
+// hand-off's is logged and shown in an alert, in the words the error has for
+// them.
+TEST_F(HandOffFailure, TheTerminalIsLoggedAndNoticedTheHandOffAlsoShown)
 {
     const ProcessLaunchError cannotStart(QStringLiteral("/usr/bin/wezterm"),
                                          QStringLiteral("No such file"));
@@ -31,11 +38,16 @@ TEST_F(HandOffFailure, TheTerminalIsLoggedTheHandOffAlsoShown)
         else
             terminal.launchFailure = cannotStart;
         alerts.warnings.clear();
+        notice().dismiss();
         RecordingSystemLog log;
         const LogDestinationOverride destination(log, DebugLines::dropped);
 
         pane->openInTerminal();
         EXPECT_TRUE(alerts.warnings.isEmpty());
+        EXPECT_TRUE(notice().isVisible());
+        EXPECT_EQ(notice().text(),
+                  description == missingText ? "terminal.failure.notInstalledChooseAnother"
+                                             : description);
         putCursorOn(QStringLiteral("alpha"));
         pane->sendToClaudeCode();
 
@@ -45,6 +57,82 @@ TEST_F(HandOffFailure, TheTerminalIsLoggedTheHandOffAlsoShown)
         EXPECT_EQ(alerts.warnings, QStringList {description});
         EXPECT_TRUE(terminal.claudeCode.isEmpty());
     }
+}
+
+// Keys that used to do nothing visible say why, in the interface language.
+struct NoticeCase : LabeledRow {
+    AppLanguage language;
+    const char *noApplication;
+    const char *danglingLink;
+    const char *weztermMissing;
+    const char *systemTerminalMissing;
+};
+
+class KeyNotices
+    : public HandOffFailure
+    , public testing::WithParamInterface<NoticeCase> { };
+
+TEST_P(KeyNotices, ReturnAndTheTerminalKeySayWhyNothingOpened)
+{
+    language.setBundle(LanguageEnvironment::bundleForLanguage(GetParam().language));
+    const auto expectNotice = [this](const char *text) {
+        EXPECT_TRUE(notice().isVisible());
+        EXPECT_EQ(notice().text(), QString::fromUtf8(text));
+        notice().dismiss();
+    };
+
+    opener.failure = FileOpenFailure::noApplication;
+    putCursorOn(QStringLiteral("a.txt"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(opener.opened, QStringList {path("a.txt")});
+    expectNotice(GetParam().noApplication);
+
+    opener.failure = FileOpenFailure::danglingLink;
+    putCursorOn(QStringLiteral("b.md"));
+    press(Qt::Key_Return);
+    expectNotice(GetParam().danglingLink);
+
+    // The name is the chosen terminal's.
+    terminal.failure = TerminalServiceError::appNotFound(TerminalApp::wezterm);
+    type('t');
+    expectNotice(GetParam().weztermMissing);
+    settings.setTerminalApp(TerminalApp::terminalApp);
+    terminal.failure = TerminalServiceError::appNotFound(TerminalApp::terminalApp);
+    type('t');
+    expectNotice(GetParam().systemTerminalMissing);
+
+    // A file that opens says nothing.
+    opener.failure.reset();
+    putCursorOn(QStringLiteral("c.txt"));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(notice().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, KeyNotices,
+    testing::Values(
+        NoticeCase {"english", AppLanguage::en, "No application can open “a.txt”.",
+                    "“b.md” points to an item that no longer exists.",
+                    "WezTerm isn’t installed. Choose a terminal in Settings → Terminal.",
+                    "Terminal isn’t installed. Choose a terminal in Settings → Terminal."},
+        NoticeCase {"japanese", AppLanguage::ja, "「a.txt」を開けるアプリケーションがありません。",
+                    "「b.md」のリンク先の項目はもう存在しません。",
+                    "WezTerm はインストールされていません。設定の「ターミナル」で使うターミナルを"
+                    "選んでください。",
+                    "ターミナル はインストールされていません。設定の「ターミナル」で使うターミナル"
+                    "を選んでください。"}),
+    rowName);
+
+// The notice follows the interface language while it is up.
+TEST_F(HandOffFailure, TheNoticeFollowsTheLanguage)
+{
+    language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::en));
+    opener.failure = FileOpenFailure::noApplication;
+    putCursorOn(QStringLiteral("a.txt"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(notice().text(), "No application can open “a.txt”.");
+    language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::ja));
+    EXPECT_EQ(notice().text(), "「a.txt」を開けるアプリケーションがありません。");
 }
 
 }  // namespace

@@ -82,6 +82,16 @@ TEST_P(BookmarkPopoverHeight, FollowsTheStoredCountNotTheFilter)
     open(names);
     EXPECT_EQ(view->height(), GetParam().height);
     type("zzz");
+    // The "no match" placeholder shows whole: a sheet sized for a row or two
+    // grows while it shows, a taller one has the room.
+    ASSERT_TRUE(view->noMatchState()->isVisible());
+    EXPECT_GE(view->noMatchState()->height(), view->noMatchState()->sizeHint().height());
+    EXPECT_GE(view->noMatchState()->width(), view->noMatchState()->sizeHint().width());
+    if (GetParam().bookmarks >= 12) {
+        EXPECT_EQ(view->height(), GetParam().height);
+    }
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Backspace);
     EXPECT_EQ(view->height(), GetParam().height);
 }
 

@@ -80,6 +80,8 @@ TEST_F(VisitHistoryPopover, AHistoryOfVanishedFoldersShowsTheFilterOverThePlaceh
     open({"a", "b"}, {"a", "b"});
     EXPECT_TRUE(view->filterField()->isVisible());
     EXPECT_TRUE(view->noMatchState()->isVisible());
+    // Two rows' room is less than the placeholder takes: the sheet grows.
+    EXPECT_GE(view->noMatchState()->height(), view->noMatchState()->sizeHint().height());
     EXPECT_EQ(view->noMatchState()->symbol(), "magnifyingglass");
     EXPECT_EQ(view->noMatchState()->title(), "visitHistory.empty");
 }
@@ -210,16 +212,47 @@ TEST_F(VisitHistoryPopover, ToastButtonUndoesAndTheOfferEndsAfterFiveSeconds)
     EXPECT_EQ(stored(), "b");
 }
 
+// The undo toast lies in a band of its own below the list, the sheet that
+// much taller while it is offered: it covers neither the last row nor the
+// placeholder of a list it emptied, and both show whole.
 TEST_F(VisitHistoryPopover, DeletingTheOnlyEntryKeepsTheListUntilTheOfferEnds)
 {
     open({"a"});
     press(Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(highlighted(), "-");
-    EXPECT_EQ(view->height(), 270);
     EXPECT_TRUE(view->filterField()->isVisible());
-    EXPECT_TRUE(view->noMatchState()->isVisible());
+    ASSERT_TRUE(view->noMatchState()->isVisible());
+    const QRect placeholder(view->noMatchState()->mapTo(view.get(), QPoint(0, 0)),
+                            view->noMatchState()->size());
+    EXPECT_FALSE(placeholder.intersects(view->undoToast()->geometry()));
+    EXPECT_GE(placeholder.height(), view->noMatchState()->sizeHint().height());
+    EXPECT_TRUE(view->rect().contains(view->undoToast()->geometry()));
     scheduler.advance(5s);
     EXPECT_TRUE(view->emptyState()->isVisible());
+    EXPECT_EQ(view->height(), 270);
+}
+
+TEST_F(VisitHistoryPopover, TheUndoToastCoversNoRow)
+{
+    for (const int entries : {3, 20}) {
+        SCOPED_TRACE(entries);
+        QStringList names;
+        for (int i = 0; i < entries; ++i)
+            names << QStringLiteral("f%1").arg(i);
+        open(names);
+        press(Qt::Key_Up);  // the last row
+        press(Qt::Key_D, Qt::ControlModifier);
+        ASSERT_TRUE(view->undoToast()->isOffering());
+        PopoverList &list = *view->list();
+        const QModelIndex last = list.model()->index(list.model()->rowCount() - 1, 0);
+        list.scrollTo(last);
+        const QRect row = list.visualRect(last);
+        const QRect shown(list.viewport()->mapTo(view.get(), row.topLeft()), row.size());
+        EXPECT_TRUE(list.viewport()->rect().contains(row));
+        EXPECT_FALSE(shown.intersects(view->undoToast()->geometry()));
+        EXPECT_TRUE(view->rect().contains(view->undoToast()->geometry()));
+        view.reset();
+    }
 }
 
 TEST_F(VisitHistoryPopover, PlainDAndZAreTyping)

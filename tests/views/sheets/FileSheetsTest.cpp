@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, CreateNames,
     testing::Values(NameCase {"empty", "", false, ""}, NameCase {"spaces", "   ", false, ""},
                     NameCase {"slash", "a/b", false, "create.error.invalidChar"},
+                    NameCase {"dotDot", "..", false, "create.error.reservedName"},
                     NameCase {"colon", "a:b", true, ""},
                     NameCase {"taken", "taken.txt", false, "create.error.alreadyExists"},
                     NameCase {"otherCase", "Taken.txt", true, ""},
@@ -170,6 +171,9 @@ TEST_F(FileSheets, RenameCarriesTheNewPathIntoEveryStore)
     EXPECT_EQ(bookmarks.bookmarks().front().url, tree.path("new"));
 }
 
+// A refused name disables the button and says why, as the create sheet
+// does; after a collision, a refused name's reason takes the collision's
+// place, which concerned another name.
 TEST_F(FileSheets, RenameRefusalsAndCollisions)
 {
     tree.add({{"a.txt", "a"}, {"b.txt", "b"}});
@@ -177,21 +181,42 @@ TEST_F(FileSheets, RenameRefusalsAndCollisions)
     QPointer sheet
         = present(new RenameSheet(tree.path("a.txt"), state->fileOperations(), lang, &window));
     QPushButton *confirm = button(sheet.data(), "rename.button.confirm");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    for (const char *refused : {"x/y", "x:y"}) {
+    const auto retype = [&](const char *name) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        type(QString::fromUtf8(refused));
-        EXPECT_FALSE(confirm->isEnabled()) << refused;
+        press(Qt::Key_Backspace);
+        type(QString::fromUtf8(name));
+    };
+    const auto expectRefused = [&](const char *name, const char *reason) {
+        retype(name);
+        EXPECT_FALSE(confirm->isEnabled()) << name;
+        EXPECT_EQ(shownMessages(sheet.data()), QStringList {reason}) << name;
         press(Qt::Key_Return);
         EXPECT_FALSE(sheet.isNull());
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    type(QStringLiteral("b.txt"));
+    };
+    expectRefused("x/y", "create.error.invalidChar");
+    expectRefused("x:y", "rename.error.colon");
+    expectRefused("..", "create.error.reservedName");
+    expectRefused(".", "create.error.reservedName");
+    retype("");
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_TRUE(shownMessages(sheet.data()).isEmpty());
+
+    retype("b.txt");
+    EXPECT_TRUE(shownMessages(sheet.data()).isEmpty());
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shownMessages(sheet.data()).isEmpty(); }));
+    EXPECT_EQ(shownMessages(sheet.data()), QStringList {"rename.failure.collision"});
     EXPECT_TRUE(confirm->isEnabled());
     EXPECT_EQ(tree.read("a.txt"), "a");
     EXPECT_EQ(tree.read("b.txt"), "b");
+    // Typing an acceptable name keeps the failure until the next try.
+    retype("b2.txt");
+    EXPECT_EQ(shownMessages(sheet.data()), QStringList {"rename.failure.collision"});
+    expectRefused("..", "create.error.reservedName");
+    expectRefused("a/b", "create.error.invalidChar");
+    retype("c.txt");
+    EXPECT_TRUE(confirm->isEnabled());
+    EXPECT_TRUE(shownMessages(sheet.data()).isEmpty());
     sheet->close();
 }
 

@@ -1,0 +1,82 @@
+// Opening a file with its default application: what is handed to the desktop
+// and what is refused with a reason the window can show.
+
+#include "services/desktop/DefaultFileOpener.h"
+#include "platform/desktop/ApplicationRegistry.h"
+#include "platform/desktop/Desktop.h"
+#include "support/LabeledRow.h"
+#include "support/TempTree.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingDesktop final : public Desktop {
+public:
+    QStringList opened;
+    bool starts = true;
+    bool open(const QString &path) override
+    {
+        opened << path;
+        return starts;
+    }
+    void reveal(const QString &) override { }
+};
+
+// Knows an application for the files whose names end in ".txt".
+class TextOnlyRegistry final : public ApplicationRegistry {
+public:
+    std::optional<DesktopApplication> defaultApplication(const QString &path) const override
+    {
+        if (!path.endsWith(QLatin1String(".txt")))
+            return std::nullopt;
+        return DesktopApplication {QStringLiteral("editor.desktop"),
+                                   QStringLiteral("Editor"),
+                                   QStringLiteral("editor %f"),
+                                   {}};
+    }
+    QList<DesktopApplication> applications(const QString &path) const override
+    {
+        const auto application = defaultApplication(path);
+        return application ? QList {*application} : QList<DesktopApplication> {};
+    }
+    void open(const QString &, const DesktopApplication &) override { }
+};
+
+struct OpenCase : LabeledRow {
+    const char *name;  // in the tree
+    bool openerStarts;
+    std::optional<FileOpenFailure> expected;
+    bool handedToDesktop;
+};
+
+class DefaultFileOpenerTest : public testing::TestWithParam<OpenCase> { };
+
+TEST_P(DefaultFileOpenerTest, HandsOnOnlyWhatSomethingCanOpen)
+{
+    TempTree tree {{"notes.txt", "x"}, {"data.xyz", "y"}};
+    ASSERT_TRUE(QFile::link(tree.path("removed.txt"), tree.path("gone.txt")));
+    ASSERT_TRUE(QFile::link(tree.path("notes.txt"), tree.path("toNotes.txt")));
+    RecordingDesktop desktop;
+    desktop.starts = GetParam().openerStarts;
+    TextOnlyRegistry applications;
+    DefaultFileOpener opener(desktop, applications);
+
+    const QString path = tree.path(QString::fromUtf8(GetParam().name));
+    EXPECT_EQ(opener.open(path), GetParam().expected);
+    EXPECT_EQ(desktop.opened, GetParam().handedToDesktop ? QStringList {path} : QStringList {});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DefaultFileOpenerTest,
+    testing::Values(
+        OpenCase {"withAnApplication", "notes.txt", true, std::nullopt, true},
+        OpenCase {"linkToAFile", "toNotes.txt", true, std::nullopt, true},
+        OpenCase {"noApplication", "data.xyz", true, FileOpenFailure::noApplication, false},
+        OpenCase {"openerCannotStart", "notes.txt", false, FileOpenFailure::noApplication, true},
+        OpenCase {"danglingLink", "gone.txt", true, FileOpenFailure::danglingLink, false}),
+    rowName);
+
+}  // namespace

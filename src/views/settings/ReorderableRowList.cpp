@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -100,6 +102,17 @@ void ReorderableRowList::setRowCount(int count, const std::function<QWidget *(in
 void ReorderableRowList::setEmptyText(const QString &text)
 {
     m_empty->setText(text);
+}
+
+void ReorderableRowList::revealRow(int position)
+{
+    QLayoutItem *item = m_rows->itemAt(position);
+    if (!item)
+        return;
+    QTimer::singleShot(0, this, [this, frame = QPointer<QWidget>(item->widget())] {
+        if (frame)
+            ensureWidgetVisible(frame, 0, 0);
+    });
 }
 
 int ReorderableRowList::gapAt(int y) const

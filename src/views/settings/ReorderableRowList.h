@@ -22,6 +22,9 @@ public:
     // Removes rows past `count` and adds rows made by `make(position)`.
     void setRowCount(int count, const std::function<QWidget *(int position)> &make);
     void setEmptyText(const QString &text);
+    // Scrolls the row at `position` into view, once the list has laid out
+    // the rows just added (on the next turn).
+    void revealRow(int position);
 
     // The gap (0 ... rowCount) a drop at `y` in the list's content falls
     // into: before the first row whose middle lies below it.

@@ -6,6 +6,7 @@
 
 #include "app/AppMenus.h"
 #include "app/MainWindow.h"
+#include "model/basics/DateText.h"
 #include "platform/preview/PreviewWindow.h"
 #include "state/palette/CommandPaletteStore.h"
 #include "views/browser/ContentView.h"
@@ -154,7 +155,8 @@ TEST_F(MainWindowTest, QuitAsksTheQuitSequence)
 class WindowKeysFixture : public MainWindowTest {
 public:
     using AppStateTest::visits;
-    PreviewWindow preview {[this](qint64 bytes) { return sizeText(language, bytes); }};
+    PreviewWindow preview {{[this](qint64 bytes) { return sizeText(language, bytes); },
+                            [](const QDateTime &modified) { return dateText(modified); }}};
     // The fixture's environment with the preview window.
     std::optional<AppEnvironment> withPreview;
     int quits = 0;

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +57,11 @@ ReorderableRowList::ReorderableRowList(QWidget *parent)
     m_dropLine->setAutoFillBackground(true);
     m_dropLine->setBackgroundRole(QPalette::Highlight);
     m_dropLine->hide();
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_revealing)
+            ensureWidgetVisible(m_revealing, 0, 0);
+        m_revealing = nullptr;
+    });
 }
 
 int ReorderableRowList::rowCount() const
@@ -109,9 +114,13 @@ void ReorderableRowList::revealRow(int position)
     QLayoutItem *item = m_rows->itemAt(position);
     if (!item)
         return;
-    QTimer::singleShot(0, this, [this, frame = QPointer<QWidget>(item->widget())] {
-        if (frame)
-            ensureWidgetVisible(frame, 0, 0);
+    // A row just added has its place once the list has grown, which takes a
+    // few turns of layout; the scroll range changes then. A row that fits
+    // without growing the list is placed on the next turn.
+    m_revealing = item->widget();
+    QTimer::singleShot(0, this, [this] {
+        if (m_revealing)
+            ensureWidgetVisible(m_revealing, 0, 0);
     });
 }
 

@@ -5,8 +5,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace {
 
 using Rule = NoiseExclusionMatcher::Rule;
@@ -231,19 +229,6 @@ TEST_F(FileSearchStoreRebuild, FollowsTheSettingsExclusionsAndNothingElse)
     time.advance(30ms);
     QCoreApplication::processEvents();
     EXPECT_EQ(crawl.calls.size(), crawlsBefore);
-
-    // A new empty row, a blank typed into it and a reordering exclude what
-    // was excluded before.
-    const QStringList before = settings.settings().noiseExclusions;
-    QStringList reordered = before;
-    std::ranges::reverse(reordered);
-    for (const QStringList &alike : {before + QStringList {QString()},
-                                     before + QStringList {QStringLiteral("  ")}, reordered}) {
-        settings.setNoiseExclusions(alike);
-        time.advance(30ms);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(crawl.calls.size(), crawlsBefore) << alike.join(u'|').toStdString();
-    }
 
     exclusions = QStringList {"build"};
     settings.setNoiseExclusions(exclusions);

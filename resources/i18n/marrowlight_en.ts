@@ -167,25 +167,21 @@
         <source>Tag</source>
         <translation>Tag</translation>
     </message>
-    <message id="fda.action.openSettings">
-        <source>Open Privacy Settings</source>
-        <translation>Open Privacy Settings</translation>
-    </message>
     <message id="fda.action.showPromptAgain">
         <source>Show the Explanation Again</source>
         <translation>Show the Explanation Again</translation>
-    </message>
-    <message id="fda.prompt.later">
-        <source>Later</source>
-        <translation>Later</translation>
     </message>
     <message id="fda.prompt.message">
         <source>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders, so it can’t show or search what is in them. Check those folders’ permissions.</source>
         <translation>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders, so it can’t show or search what is in them. Check those folders’ permissions.</translation>
     </message>
-    <message id="fda.prompt.open">
-        <source>Open Settings</source>
-        <translation>Open Settings</translation>
+    <message id="fda.prompt.readableMessage">
+        <source>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders, so it can show and search what is in them. Should one of them become unreadable, check that folder’s permissions.</source>
+        <translation>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders, so it can show and search what is in them. Should one of them become unreadable, check that folder’s permissions.</translation>
+    </message>
+    <message id="fda.prompt.readableTitle">
+        <source>Your Folders Can Be Read</source>
+        <translation>Your Folders Can Be Read</translation>
     </message>
     <message id="fda.prompt.title">
         <source>Some Folders Can’t Be Read</source>

@@ -167,25 +167,21 @@
         <source>Tag</source>
         <translation>タグ</translation>
     </message>
-    <message id="fda.action.openSettings">
-        <source>Open Privacy Settings</source>
-        <translation>プライバシー設定を開く</translation>
-    </message>
     <message id="fda.action.showPromptAgain">
         <source>Show the Explanation Again</source>
         <translation>説明をもう一度表示</translation>
-    </message>
-    <message id="fda.prompt.later">
-        <source>Later</source>
-        <translation>あとで</translation>
     </message>
     <message id="fda.prompt.message">
         <source>Marrowlight can’t read your home folder or one of its Desktop, Documents and Downloads folders, so it can’t show or search what is in them. Check those folders’ permissions.</source>
         <translation>Marrowlight は、ホームフォルダまたはその中のデスクトップ・ドキュメント・ダウンロードのいずれかのフォルダを読み取れないため、その内容を表示・検索できません。これらのフォルダのアクセス権を確認してください。</translation>
     </message>
-    <message id="fda.prompt.open">
-        <source>Open Settings</source>
-        <translation>設定を開く</translation>
+    <message id="fda.prompt.readableMessage">
+        <source>Marrowlight can read your home folder and its Desktop, Documents and Downloads folders, so it can show and search what is in them. Should one of them become unreadable, check that folder’s permissions.</source>
+        <translation>Marrowlight はホームフォルダと、その中のデスクトップ・ドキュメント・ダウンロードの各フォルダを読み取れるため、その内容を表示・検索できます。読み取れなくなったフォルダがあるときは、そのフォルダのアクセス権を確認してください。</translation>
+    </message>
+    <message id="fda.prompt.readableTitle">
+        <source>Your Folders Can Be Read</source>
+        <translation>フォルダを読み取れます</translation>
     </message>
     <message id="fda.prompt.title">
         <source>Some Folders Can’t Be Read</source>

@@ -91,11 +91,18 @@ void AppAlerts::presentFullDiskAccessAlert(Presentation pending)
     case Presentation::none:
         return;
     case Presentation::onboarding:
-        if (askAccepted({QT_TRID_NOOP("fda.prompt.title"), QT_TRID_NOOP("fda.prompt.message"),
-                         QT_TRID_NOOP("fda.prompt.open"), QT_TRID_NOOP("fda.prompt.later")}))
-            m_fullDiskAccess.openSystemSettings();
+        // There is no settings page to send the user to: the explanation says
+        // what to check, and fits what the probe found (the privacy settings
+        // bring it back whether or not the folders can be read).
+        if (m_fullDiskAccess.isGranted())
+            askAccepted({QT_TRID_NOOP("fda.prompt.readableTitle"),
+                         QT_TRID_NOOP("fda.prompt.readableMessage"), QT_TRID_NOOP("common.ok")});
         else
-            dismiss();
+            askAccepted({QT_TRID_NOOP("fda.prompt.title"), QT_TRID_NOOP("fda.prompt.message"),
+                         QT_TRID_NOOP("common.ok")});
+        // Once the user has mended the permissions, coming back to the
+        // program offers the restart.
+        m_fullDiskAccess.awaitGrant();
         return;
     case Presentation::restart:
         if (askAccepted({QT_TRID_NOOP("fda.restart.title"), QT_TRID_NOOP("fda.restart.message"),

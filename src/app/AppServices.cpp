@@ -7,6 +7,7 @@
 #include "app/StartedApp.h"
 
 #include "model/basics/Clock.h"
+#include "model/basics/DateText.h"
 #include "model/basics/UuidSource.h"
 #include "model/settings/AppSettings.h"
 #include "platform/desktop/ApplicationFinder.h"
@@ -148,10 +149,11 @@ AppServices::AppServices()
                       &m_started->appState().fileOperations()};
           }))
     , m_questions(makeMessageBoxQuestionPresenter())
-    , m_previewPanel(std::make_unique<PreviewWindow>(
-          [language = m_language.get()](qint64 bytes) { return sizeText(*language, bytes); }))
+    , m_previewPanel(std::make_unique<PreviewWindow>(FactFormatters {
+          [language = m_language.get()](qint64 bytes) { return sizeText(*language, bytes); },
+          [](const QDateTime &modified) { return dateText(modified); }}))
     , m_beeper(makeSystemBeeper())
-    , m_chooser(makeFileDialogDestinationChooser())
+    , m_chooser(makeFileDialogDestinationChooser(*m_language))
     , m_finder(std::make_unique<DefaultFinderHandoff>(*m_desktop))
     , m_directoryWatcher(makeSystemDirectoryWatcher())
     , m_updater(std::make_unique<Updater>(m_userDefaults))

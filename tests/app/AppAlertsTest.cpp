@@ -46,8 +46,9 @@ protected:
     int relaunches = 0;
     int urlsOpened = 0;
     bool relaunchWorks = false;
+    bool readable = false;
     FullDiskAccessCoordinator coordinator {settings,
-                                           {[] { return false; },
+                                           {[this] { return readable; },
                                             [this](const QUrl &) { return ++urlsOpened, false; },
                                             [this] { return relaunchWorks; },
                                             {QUrl("settings:privacy")}}};
@@ -125,9 +126,8 @@ class PrivacyAlerts
     : public AppAlertsFixture
     , public testing::Test { };
 
-TEST_F(PrivacyAlerts, DecliningTheOnboardingPromptClearsIt)
+TEST_F(PrivacyAlerts, ClosingTheOnboardingPromptClearsIt)
 {
-    questions.answers = {1};
     coordinator.setPending(Presentation::onboarding);
     settle();
     ASSERT_EQ(questions.asked.size(), 1);
@@ -136,16 +136,49 @@ TEST_F(PrivacyAlerts, DecliningTheOnboardingPromptClearsIt)
     EXPECT_EQ(urlsOpened, 0);
 }
 
-TEST_F(PrivacyAlerts, OpeningSettingsThatCannotOpenShowsTheUnavailableAlertNext)
+struct ExplanationCase : LabeledRow {
+    bool readable;
+    const char *title;
+    const char *message;
+};
+
+class TheExplanation
+    : public AppAlertsFixture
+    , public testing::TestWithParam<ExplanationCase> { };
+
+// There is no settings page to open: the explanation's one button
+// acknowledges it, opens nothing, and what it says fits what the probe found.
+// Mending the permissions afterwards offers the restart.
+TEST_P(TheExplanation, FitsTheProbeAndOffersNoSettingsPage)
 {
-    questions.answers = {0, 0};
+    readable = GetParam().readable;
+    coordinator.probeNow();
+    questions.answers = {0};
     coordinator.setPending(Presentation::onboarding);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return questions.asked.size() == 2; }, 5000));
-    EXPECT_EQ(urlsOpened, 1);
-    EXPECT_EQ(questions.asked.at(1).title, english("fda.settingsUnavailable.title"));
-    EXPECT_EQ(questions.asked.at(1).buttons, QStringList {english("common.ok")});
+    settle();
+    settle();
+    ASSERT_EQ(questions.asked.size(), 1);
+    EXPECT_EQ(questions.asked.first().title, english(GetParam().title));
+    EXPECT_EQ(questions.asked.first().message, english(GetParam().message));
+    EXPECT_EQ(questions.asked.first().buttons, QStringList {english("common.ok")});
+    EXPECT_EQ(urlsOpened, 0);
     EXPECT_EQ(coordinator.pending(), Presentation::none);
+    EXPECT_EQ(coordinator.phase(),
+              FullDiskAccessCoordinator::Phase::awaitingGrant(GetParam().readable));
+
+    readable = true;
+    coordinator.recheck();
+    EXPECT_EQ(coordinator.pending(),
+              GetParam().readable ? Presentation::none : Presentation::restart);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TheExplanation,
+    testing::Values(
+        ExplanationCase {{"unreadable"}, false, "fda.prompt.title", "fda.prompt.message"},
+        ExplanationCase {
+            {"readable"}, true, "fda.prompt.readableTitle", "fda.prompt.readableMessage"}),
+    rowName);
 
 TEST_F(PrivacyAlerts, AFailedRelaunchShowsTheManualRestartAlert)
 {

@@ -5,6 +5,7 @@
 
 #include "app/AppMenus.h"
 #include "app/MainWindow.h"
+#include "model/basics/DateText.h"
 #include "platform/preview/PreviewWindow.h"
 #include "platform/watching/VolumeEvents.h"
 #include "search/store/FileSearchStore.h"
@@ -163,7 +164,8 @@ TEST_F(MainWindowTest, QuitAsksTheQuitSequence)
 class WindowKeysFixture : public MainWindowTest {
 public:
     using AppStateTest::visits;
-    PreviewWindow preview {[this](qint64 bytes) { return sizeText(language, bytes); }};
+    PreviewWindow preview {{[this](qint64 bytes) { return sizeText(language, bytes); },
+                            [](const QDateTime &modified) { return dateText(modified); }}};
     // The fixture's environment with the preview window.
     std::optional<AppEnvironment> withPreview;
     int quits = 0;

@@ -68,6 +68,19 @@ TEST(NoiseExclusionCompile, KeepsOrderAndSkipsBlanks)
     EXPECT_TRUE(nem::compile({}).isEmpty());
 }
 
+// Whether a changed list needs the index rebuilt.
+TEST(NoiseExclusionCompile, ListsExcludeAlikeWhenTheirRulesAreTheSame)
+{
+    const QStringList rules {"node_modules", "~/Library", ".git"};
+    EXPECT_TRUE(nem::excludeAlike(rules, rules + QStringList {""}));  // Add Pattern
+    EXPECT_TRUE(nem::excludeAlike(rules, rules + QStringList {"  "}));
+    EXPECT_TRUE(nem::excludeAlike(rules, {".git", "node_modules", "~/Library"}));
+    EXPECT_TRUE(nem::excludeAlike(rules, {" .git", "node_modules", "~/Library/"}));
+    EXPECT_FALSE(nem::excludeAlike(rules, rules + QStringList {"d"}));
+    EXPECT_FALSE(nem::excludeAlike(rules, {"node_modules", ".git"}));
+    EXPECT_FALSE(nem::excludeAlike({".git"}, {".Git"}));
+}
+
 struct MatchCase : LabeledRow {
     QStringList patterns;
     QString path;

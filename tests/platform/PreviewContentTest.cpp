@@ -15,11 +15,14 @@
 
 namespace {
 
-// Sizes written so that a test sees which fact is the size.
+// Sizes and dates written so that a test sees which fact is which.
 PreviewContent preview(const QString &path, QSize bounds)
 {
     return makePreviewContent(path, bounds,
-                              [](qint64 bytes) { return QStringLiteral("%1 B").arg(bytes); });
+                              {[](qint64 bytes) { return QStringLiteral("%1 B").arg(bytes); },
+                               [](const QDateTime &modified) {
+                                   return modified.toString(QStringLiteral("'date' yyyy"));
+                               }});
 }
 
 class PreviewContentTest : public testing::Test {
@@ -96,6 +99,9 @@ TEST_P(PreviewFacts, ShowTheNameAndFactsOfWhatHasNoPreview)
     EXPECT_EQ(content.kind, PreviewContent::Kind::facts);
     ASSERT_EQ(content.facts.size(), GetParam().factCount);
     EXPECT_EQ(content.facts.front(), GetParam().name);
+    // The date is the owner's to write, like the size.
+    EXPECT_TRUE(content.facts.back().startsWith(QStringLiteral("date ")))
+        << content.facts.back().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PreviewFacts,

@@ -16,11 +16,9 @@ FileItem fileAt(const TempTree &tree, const QString &name)
     return FileItem {tree.path(name), name, false, std::nullopt, std::nullopt, {}};
 }
 
-// The panel's sizes do not matter here.
-QString bareBytes(qint64 bytes)
-{
-    return QString::number(bytes);
-}
+// The panel's sizes and dates do not matter here.
+const FactFormatters bareFacts {[](qint64 bytes) { return QString::number(bytes); },
+                                [](const QDateTime &modified) { return modified.toString(); }};
 
 // Four files in the panel: a picture, two texts, another picture.
 class QuickLookPreviewControllerTest : public testing::Test {
@@ -49,7 +47,7 @@ protected:
 
     TempTree tree {{"b.txt", "bee"}, {"c.txt", "sea"}};
     QList<FileItem> files;
-    PreviewWindow panel {bareBytes};
+    PreviewWindow panel {bareFacts};
     QuickLookPreviewController controller {panel};
     QList<qsizetype> changes;
     QList<qsizetype> closes;
@@ -232,7 +230,7 @@ TEST_F(QuickLookPreviewControllerTest, ControllerGoingAwayHidesThePanel)
 
 TEST(QuickLookPreviewController, IndexOutsideTheListServesTheRoot)
 {
-    PreviewWindow panel {bareBytes};
+    PreviewWindow panel {bareFacts};
     QuickLookPreviewController controller {panel};
     EXPECT_EQ(controller.previewItemPath(0), "/");
     EXPECT_EQ(controller.previewItemPath(-1), "/");

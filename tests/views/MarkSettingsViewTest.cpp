@@ -55,8 +55,11 @@ TEST_F(MarkSettingsTest, TheFieldAlwaysShowsTheStoredGlyph)
     EXPECT_EQ(glyph()->text(), "✓");
     EXPECT_EQ(store.settings().markGlyph(), "✓");
 
-    type("x");  // the glyph stays selected after each edit, so a key replaces it
+    // Typed over the selected glyph, a text keeps its first character.
+    glyph()->selectAll();
+    type("xy");
     EXPECT_EQ(glyph()->text(), "x");
+    EXPECT_EQ(store.settings().markGlyph(), "x");
     EXPECT_EQ(savedSettings().value("markGlyph").toString(), "x");
 
     QTest::keyClick(glyph(), Qt::Key_Backspace);

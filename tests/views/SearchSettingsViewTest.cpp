@@ -16,12 +16,13 @@ protected:
     SearchSettingsTest()
     {
         setPatterns({"node_modules", "~/Library", ".git"});
-        // The window shell rebuilds the index whenever the list changes.
+        // Every change of the list reaches the store (the window shell decides
+        // which of them rebuild the index).
         QObject::connect(&store, &AppSettingsStore::settingsChanged,
                          [this](const AppSettings &settings) {
                              if (settings.noiseExclusions != lastIndexed) {
                                  lastIndexed = settings.noiseExclusions;
-                                 ++reindexes;
+                                 ++listChanges;
                              }
                          });
         showActive(view);
@@ -45,7 +46,7 @@ protected:
     }
 
     QStringList lastIndexed;
-    int reindexes = 0;
+    int listChanges = 0;
     SearchSettingsView view {store, lang};
 };
 
@@ -54,14 +55,34 @@ TEST_F(SearchSettingsTest, EachKeystrokeIsOneChangeAndTheFileIsWrittenOnce)
     QTest::mouseClick(view.findChild<QPushButton *>(), Qt::LeftButton);
     ASSERT_EQ(view.rows().rowCount(), 4);
     EXPECT_EQ(pattern(3)->placeholderText(), "search.settings.placeholder");
-    EXPECT_EQ(reindexes, 1);
+    EXPECT_EQ(listChanges, 1);
 
     pattern(3)->setFocus();
     type("dist");
-    EXPECT_EQ(reindexes, 5);
+    EXPECT_EQ(listChanges, 5);
     EXPECT_EQ(store.settings().noiseExclusions.last(), "dist");
     EXPECT_EQ(saved(), (QStringList {"node_modules", "~/Library", ".git", "dist"}));
     EXPECT_EQ(QApplication::focusWidget(), pattern(3));
+}
+
+TEST_F(SearchSettingsTest, AddPatternShowsTheNewRowAndTypingGoesIntoIt)
+{
+    QStringList many;
+    for (int i = 0; i < 20; ++i)
+        many << QStringLiteral("pattern%1").arg(i);
+    setPatterns(many);
+    QTest::mouseClick(view.findChild<QPushButton *>(), Qt::LeftButton);
+    ASSERT_EQ(view.rows().rowCount(), 21);
+    EXPECT_EQ(QApplication::focusWidget(), pattern(20));
+    const QWidget *viewport = view.rows().viewport();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRect shown(pattern(20)->mapTo(viewport, QPoint(0, 0)), pattern(20)->size());
+            return viewport->rect().contains(shown);
+        },
+        5000));
+    type("dist");
+    EXPECT_EQ(store.settings().noiseExclusions.last(), "dist");
 }
 
 TEST_F(SearchSettingsTest, TrashRemovesItsRowAndTheLastOneBringsTheEmptyText)
@@ -69,7 +90,7 @@ TEST_F(SearchSettingsTest, TrashRemovesItsRowAndTheLastOneBringsTheEmptyText)
     QTest::mouseClick(view.rows().row(1)->findChild<QToolButton *>(), Qt::LeftButton);
     EXPECT_EQ(store.settings().noiseExclusions, (QStringList {"node_modules", ".git"}));
     EXPECT_EQ(pattern(1)->text(), ".git");
-    EXPECT_EQ(reindexes, 1);
+    EXPECT_EQ(listChanges, 1);
 
     setPatterns({"only"});
     EXPECT_FALSE(showsText(view, "search.settings.empty"));
@@ -88,7 +109,7 @@ TEST_F(SearchSettingsTest, DraggingMovesARowBeforeTheOneDroppedOn)
     drop(2, 0);
     EXPECT_EQ(store.settings().noiseExclusions,
               (QStringList {"node_modules", "~/Library", ".git"}));
-    EXPECT_EQ(reindexes, 2);
+    EXPECT_EQ(listChanges, 2);
 }
 
 TEST_F(SearchSettingsTest, BlankAndDuplicatePatternsAreKeptAsTyped)

@@ -270,18 +270,17 @@ TEST_F(SettingsViewTest, PrivacyStatusFollowsTheProbeBetweenShowings)
     EXPECT_TRUE(showsText(*view, "fda.status.denied"));
 }
 
-TEST_F(SettingsViewTest, PrivacyButtonsActOnTheCoordinator)
+TEST_F(SettingsViewTest, PrivacyOffersTheExplanationAndNoSettingsPage)
 {
     selectedTab.setSelectedTab(SettingsView::privacy);
     auto view = open();
-    QTest::mouseClick(in<QPushButton>(*view, SettingsView::privacy, "fda.action.showPromptAgain"),
-                      Qt::LeftButton);
+    // There is no settings page on Linux that could grant anything.
+    const QList<QPushButton *> buttons
+        = view->tab(SettingsView::privacy)->findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.first()->text(), "fda.action.showPromptAgain");
+    QTest::mouseClick(buttons.first(), Qt::LeftButton);
     EXPECT_EQ(coordinator.pending(), Presentation::onboarding);
-    QTest::mouseClick(in<QPushButton>(*view, SettingsView::privacy, "fda.action.openSettings"),
-                      Qt::LeftButton);
-    // No settings page on Linux: the application shows that it is unavailable.
-    EXPECT_EQ(coordinator.pending(), Presentation::settingsUnavailable);
-    EXPECT_EQ(coordinator.phase(), FullDiskAccessCoordinator::Phase::awaitingGrant(false));
 }
 
 TEST_F(SettingsViewTest, EveryTabTitleIsShownWholeInBothLanguages)

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -68,6 +70,16 @@ QList<Rule> compile(const QStringList &patterns)
             rules.append(std::move(*r));
     }
     return rules;
+}
+
+bool excludeAlike(const QStringList &a, const QStringList &b)
+{
+    const QList<Rule> left = compile(a);
+    const QList<Rule> right = compile(b);
+    const auto within = [](const QList<Rule> &rules, const QList<Rule> &others) {
+        return std::ranges::all_of(rules, [&](const Rule &r) { return others.contains(r); });
+    };
+    return within(left, right) && within(right, left);
 }
 
 bool matches(const QString &path, const QList<Rule> &rules)

@@ -40,6 +40,10 @@ std::optional<Rule> rule(const QString &pattern);
 // The rules of the patterns in list order, leaving out those that give none.
 QList<Rule> compile(const QStringList &patterns);
 
+// Whether two lists of patterns exclude the same items: the same rules,
+// whatever their order, blank patterns left out.
+bool excludeAlike(const QStringList &a, const QStringList &b);
+
 // Whether `path` is excluded: one of its components equals a name rule, or one
 // of its prefixes "/c1", "/c1/c2", ... equals a path rule. Empty components
 // are dropped, so "/" itself matches nothing.

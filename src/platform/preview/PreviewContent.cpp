@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLocale>
 #include <QMimeDatabase>
 #include <QPdfDocument>
 #include <QStringDecoder>
@@ -43,25 +42,25 @@ QString startOfText(QFile &file)
 // Name, type, size and date of the item at `path` (links followed). Looked
 // up by its exact bytes: QFileInfo would turn a name that is not valid UTF-8
 // into another item's.
-QStringList factsOf(const QString &path, const QMimeType &type, const SizeFormatter &sizeText)
+QStringList factsOf(const QString &path, const QMimeType &type, const FactFormatters &formatters)
 {
-    const QLocale locale;
     const QString name = NativeName::shown(QFileInfo(path).fileName());
     QStringList facts {name.isEmpty() ? path : name, type.comment()};
     struct stat info { };
     if (::stat(NativeName::encode(path).constData(), &info) != 0)
         return facts;
     if (S_ISREG(info.st_mode))
-        facts << sizeText(qint64(info.st_size));
+        facts << formatters.size(qint64(info.st_size));
     const QDateTime modified = QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000
                                                               + info.st_mtim.tv_nsec / 1'000'000);
-    facts << locale.toString(modified, QLocale::ShortFormat);
+    facts << formatters.date(modified);
     return facts;
 }
 
 }  // namespace
 
-PreviewContent makePreviewContent(const QString &path, QSize bounds, const SizeFormatter &sizeText)
+PreviewContent makePreviewContent(const QString &path, QSize bounds,
+                                  const FactFormatters &formatters)
 {
     PreviewContent content;
     content.path = path;
@@ -88,6 +87,6 @@ PreviewContent makePreviewContent(const QString &path, QSize bounds, const SizeF
     }
     content.kind = PreviewContent::Kind::facts;
     content.image = typeIcon(type, kIconSize);
-    content.facts = factsOf(path, type, sizeText);
+    content.facts = factsOf(path, type, formatters);
     return content;
 }

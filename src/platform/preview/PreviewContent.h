@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -18,8 +19,12 @@ struct PreviewContent {
     QStringList facts;  // name, kind, then size and date where known
 };
 
-// Writes a file size in bytes as the interface shows sizes everywhere else.
-using SizeFormatter = std::function<QString(qint64 bytes)>;
+// Write a file's size and its modification date as the interface shows them
+// everywhere else; the owner, which knows the interface language, hands them in.
+struct FactFormatters {
+    std::function<QString(qint64 bytes)> size;
+    std::function<QString(const QDateTime &modified)> date;
+};
 
 // Text files show their first 256 KiB.
 inline constexpr qint64 kPreviewTextLimit = 256 * 1024;
@@ -28,5 +33,6 @@ inline constexpr qint64 kPreviewTextLimit = 256 * 1024;
 // `bounds` (device pixels), the start of a text as UTF-8, the first page of a
 // PDF, otherwise the type icon and the facts. Only regular files are opened;
 // folders, pipes and devices get their icon and facts. The size among the
-// facts is written by `sizeText`.
-PreviewContent makePreviewContent(const QString &path, QSize bounds, const SizeFormatter &sizeText);
+// facts and the date are written by `formatters`.
+PreviewContent makePreviewContent(const QString &path, QSize bounds,
+                                  const FactFormatters &formatters);

@@ -92,9 +92,9 @@ private:
     PreviewWindow &m_owner;
 };
 
-PreviewWindow::PreviewWindow(SizeFormatter sizeText, QObject *parent)
+PreviewWindow::PreviewWindow(FactFormatters formatters, QObject *parent)
     : PreviewPanel(parent)
-    , m_sizeText(std::move(sizeText))
+    , m_formatters(std::move(formatters))
     , m_canvas(std::make_unique<Canvas>(*this))
 { }
 
@@ -163,7 +163,8 @@ void PreviewWindow::showCurrent()
     } else {
         const QString path = m_controller->previewItemPath(m_index);
         const QSize bounds = m_canvas->size() * m_canvas->devicePixelRatio();
-        m_content = makePreviewContent(path, bounds.isEmpty() ? kDefaultSize : bounds, m_sizeText);
+        m_content
+            = makePreviewContent(path, bounds.isEmpty() ? kDefaultSize : bounds, m_formatters);
         if (m_content.kind != PreviewContent::Kind::facts)
             m_content.image.setDevicePixelRatio(m_canvas->devicePixelRatio());
         m_canvas->setTitle(m_content.path.section(QLatin1Char('/'), -1));

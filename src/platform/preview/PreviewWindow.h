@@ -10,12 +10,12 @@ class QWindow;
 // The preview panel as a window of its own, painted with QPainter. It shows
 // the file at the current index of its controller's list; Left and Right step
 // without wrapping, Space and Escape close, and so does closing the window.
-// Sizes among the facts are written by `sizeText`, handed in by the owner,
-// which knows the interface language.
+// Sizes and dates among the facts are written by `formatters`, handed in by
+// the owner, which knows the interface language.
 class PreviewWindow final : public PreviewPanel {
     Q_OBJECT
 public:
-    explicit PreviewWindow(SizeFormatter sizeText, QObject *parent = nullptr);
+    explicit PreviewWindow(FactFormatters formatters, QObject *parent = nullptr);
     ~PreviewWindow() override;
 
     bool isVisible() const override;
@@ -39,7 +39,7 @@ private:
     void showCurrent();
     void endControl();
 
-    SizeFormatter m_sizeText;
+    FactFormatters m_formatters;
     std::unique_ptr<Canvas> m_canvas;
     PreviewPanelController *m_controller = nullptr;
     qsizetype m_index = 0;

@@ -1,5 +1,6 @@
 #include "search/store/ExclusionReindexing.h"
 
+#include "model/search/NoiseExclusionMatcher.h"
 #include "model/settings/AppSettings.h"
 #include "search/store/FileSearchStore.h"
 #include "services/stores/AppSettingsStore.h"
@@ -18,7 +19,9 @@ ExclusionReindexing::ExclusionReindexing(AppSettingsStore &settings, FileSearchS
 void ExclusionReindexing::settingsChanged()
 {
     const QStringList &exclusions = m_settings.settings().noiseExclusions;
-    if (exclusions == m_exclusions)
+    // A new empty row, a blank typed into it or a reordering leaves the
+    // rules as they were: a rebuild would crawl every file for nothing.
+    if (NoiseExclusionMatcher::excludeAlike(exclusions, m_exclusions))
         return;
     m_exclusions = exclusions;
     m_store.reindex(exclusions);

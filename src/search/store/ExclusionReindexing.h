@@ -6,8 +6,10 @@
 class AppSettingsStore;
 class FileSearchStore;
 
-// Rebuilds the search index when the settings' noise exclusions change: a
-// settings change that leaves the list as it was rebuilds nothing. Both
+// Rebuilds the search index when the settings' noise exclusions change what
+// they exclude: a settings change that leaves the rules as they were (the
+// list unchanged, an empty or blank pattern added, the patterns reordered)
+// rebuilds nothing. Both
 // objects must outlive this one. GUI thread.
 class ExclusionReindexing final : public QObject {
     Q_OBJECT

@@ -73,6 +73,12 @@ void FullDiskAccessCoordinator::openSystemSettings()
     setPhase(Phase::awaitingGrant(m_isGranted));
 }
 
+void FullDiskAccessCoordinator::awaitGrant()
+{
+    setPending(Presentation::none);
+    setPhase(Phase::awaitingGrant(m_isGranted));
+}
+
 void FullDiskAccessCoordinator::recheck()
 {
     if (m_phase.kind != Phase::Case::awaitingGrant)

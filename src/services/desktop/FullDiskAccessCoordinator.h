@@ -73,6 +73,10 @@ public:
     // Tries the settings pages in order and waits for the grant, with the
     // current grant as the baseline; settingsUnavailable when none opened.
     void openSystemSettings();
+    // Waits for the grant without opening anything, with the current grant
+    // as the baseline, and clears the pending prompt: the user mends the
+    // folders' permissions themselves.
+    void awaitGrant();
     // While waiting: probes again, and asks for a restart when the grant
     // appeared (not when it was already there at the baseline).
     void recheck();

@@ -1,5 +1,6 @@
 #include "views/browser/FileTableModel.h"
 
+#include "model/basics/DateText.h"
 #include "model/files/IconSpec.h"
 #include "model/settings/TagPaletteEntry.h"
 #include "platform/images/ColorHex.h"
@@ -15,7 +16,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPalette>
 #include <QThreadPool>
 
@@ -427,9 +427,7 @@ QVariant FileTableModel::detailData(const FileItem &item, int column, int role) 
     case Qt::DisplayRole:
         switch (column) {
         case dateModifiedColumn:
-            return item.modificationDate
-                ? QLocale().toString(item.modificationDate->toLocalTime(), QLocale::ShortFormat)
-                : kEmDash;
+            return item.modificationDate ? dateText(*item.modificationDate) : kEmDash;
         case sizeColumn:
             if (item.isDirectory || !item.size)
                 return kEmDash;

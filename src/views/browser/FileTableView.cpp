@@ -350,10 +350,17 @@ void FileTableView::setUpHeader()
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         // The user drags a section narrower than its column allows.
         const int minimum = ColumnLayout::minimumWidth(FileTableModel::columnId(logical));
-        if (!m_applyingLayout && size > 0 && size < minimum)
+        if (m_applyingLayout)
+            return;
+        if (size > 0 && size < minimum) {
             horizontalHeader()->resizeSection(logical, minimum);
-        else if (!m_applyingLayout && m_headerGesture && logical != nameLogical())
-            fitColumns();  // the name column gives or takes the difference
+            return;
+        }
+        if (!m_headerGesture)
+            return;
+        m_draggedWidths.insert(logical, size);
+        if (logical != nameLogical())
+            fitColumns();  // a name column that fills gives or takes the difference
     });
     viewport()->installEventFilter(this);
     applyColumnLayout(m_columnCustomization);
@@ -368,11 +375,18 @@ bool FileTableView::eventFilter(QObject *watched, QEvent *event)
         // Only what the user does to the header with the mouse is a change of
         // layout; sections that move or resize because the model was reset or
         // the window resized are not.
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
             m_headerGesture = true;
-        else if (event->type() == QEvent::MouseButtonRelease && m_headerGesture) {
-            m_headerGesture = false;
-            QTimer::singleShot(0, this, [this] { assignColumnCustomization(layoutFromHeader()); });
+            m_draggedWidths.clear();
+        } else if (event->type() == QEvent::MouseButtonRelease && m_headerGesture) {
+            QTimer::singleShot(0, this, [this] {
+                // The gesture lasts until its result is the layout, so that
+                // nothing sizes the columns in between as if it had not been.
+                m_headerGesture = false;
+                const ColumnLayout dragged = layoutFromHeader();
+                m_draggedWidths.clear();
+                assignColumnCustomization(dragged);
+            });
         }
     }
     return QTableView::eventFilter(watched, event);
@@ -472,19 +486,25 @@ void FileTableView::fitColumns()
         int minimum;
     };
     QList<Other> others;
+    // The name column at its ideal width fills what the others leave; a
+    // width the user gave it is the width it shows.
+    std::optional<int> fixedName;
     for (const ColumnLayout::Column &column : m_columnCustomization.columns) {
         const std::optional<int> logical = FileTableModel::columnOf(column.id);
         if (!logical || !column.visible)
             continue;
-        if (*logical == nameLogical())
+        // A width the user is dragging counts before it is stored.
+        const int wanted = m_draggedWidths.value(*logical, column.width);
+        if (*logical == nameLogical()) {
+            if (wanted != ColumnLayout::idealWidth(column.id))
+                fixedName = wanted;
             continue;
-        // A width the user dragged since the layout was stored counts.
-        const int shown
-            = m_headerGesture ? horizontalHeader()->sectionSize(*logical) : column.width;
-        others.append({*logical, shown, ColumnLayout::minimumWidth(column.id)});
+        }
+        others.append({*logical, wanted, ColumnLayout::minimumWidth(column.id)});
     }
     // The other columns give up width, down to their minimums, until the
-    // name column is at least its own minimum and the widest of them.
+    // name column is its own width, or at least its minimum and the widest of
+    // them when it fills.
     const int nameMinimum = ColumnLayout::minimumWidth(QStringLiteral("name"));
     const auto widthAfter = [](const Other &other, int cut) {
         return std::max(other.minimum, std::min(other.wanted, other.wanted - cut));
@@ -499,7 +519,7 @@ void FileTableView::fitColumns()
             widest = std::max(widest, widthAfter(other, cut));
             canShrink = canShrink || widthAfter(other, cut) > other.minimum;
         }
-        if (available - total >= std::max(nameMinimum, widest) || !canShrink)
+        if (available - total >= fixedName.value_or(std::max(nameMinimum, widest)) || !canShrink)
             break;
     }
     int total = 0;
@@ -511,7 +531,7 @@ void FileTableView::fitColumns()
         if (header->sectionSize(other.logical) != width)
             header->resizeSection(other.logical, width);
     }
-    const int name = std::max(nameMinimum, available - total);
+    const int name = fixedName.value_or(std::max(nameMinimum, available - total));
     if (header->sectionSize(nameLogical()) != name)
         header->resizeSection(nameLogical(), name);
     m_applyingLayout = false;
@@ -525,13 +545,13 @@ ColumnLayout FileTableView::layoutFromHeader() const
         const int logical = header->logicalIndex(visual);
         const QString id = FileTableModel::columnId(logical);
         const bool hidden = header->isSectionHidden(logical);
-        int width = header->sectionSize(logical);
-        if (hidden) {
-            // A hidden section has no size: it keeps the width it had.
-            for (const ColumnLayout::Column &column : m_columnCustomization.columns) {
-                if (column.id == id)
-                    width = column.width;
-            }
+        // Only a column the user dragged takes its shown width; the others
+        // keep theirs (the shown width of a filling name column is not one
+        // the user chose).
+        int width = m_draggedWidths.value(logical, -1);
+        for (const ColumnLayout::Column &column : m_columnCustomization.columns) {
+            if (column.id == id && (hidden || width < 0))
+                width = column.width;
         }
         layout.columns.append({id, width, !hidden});
     }

@@ -5,6 +5,7 @@
 #include "views/browser/ColumnLayout.h"
 #include "views/browser/ShapedTextCache.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
@@ -136,8 +137,8 @@ private:
     static int nameLogical();
     // Sizes the shown columns to the table's width: each other column at its
     // width (narrower, down to its minimum, when the table is too narrow for
-    // the name column to be its minimum and the widest), the name column
-    // what is left.
+    // the name column), the name column at the width the user gave it, or,
+    // at its ideal width, what is left.
     void fitColumns();
     void showHeaderMenu(const QPoint &position);
 
@@ -165,6 +166,8 @@ private:
     // A mouse gesture on the header is under way; its result is the user's
     // layout once the button is released.
     bool m_headerGesture = false;
+    // The sections the user resized during that gesture, by logical index.
+    QHash<int, int> m_draggedWidths;
 
     // Set while the navigator's selection is copied into the table.
     bool m_syncingSelection = false;

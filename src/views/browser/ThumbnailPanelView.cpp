@@ -1,5 +1,6 @@
 #include "views/browser/ThumbnailPanelView.h"
 
+#include "model/basics/DateText.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/scheduling/Scheduler.h"
 #include "state/navigation/Navigator.h"
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
@@ -280,9 +280,8 @@ void ThumbnailPanelView::showContent()
             addInfoRow(QStringLiteral("thumbnailPanel.size"), sizeText(m_language, *item->size));
         }
         if (item->modificationDate) {
-            addInfoRow(
-                QStringLiteral("thumbnailPanel.modified"),
-                QLocale().toString(item->modificationDate->toLocalTime(), QLocale::ShortFormat));
+            addInfoRow(QStringLiteral("thumbnailPanel.modified"),
+                       dateText(*item->modificationDate));
         }
         return;
     }

@@ -1,7 +1,12 @@
 #include "views/common/DestinationChooser.h"
 
+#include "model/basics/DateText.h"
+#include "views/common/KindText.h"
+
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -9,11 +14,47 @@
 
 namespace {
 
+// The dialog's listing with the kind and the date written as everywhere else
+// in the interface: Qt's file model writes the kind of a folder in English
+// whatever translation is loaded, and its dates in the system's locale
+// rather than the interface's.
+class ChooserListing final : public QIdentityProxyModel {
+public:
+    ChooserListing(const LanguageEnvironment &language, QObject *parent)
+        : QIdentityProxyModel(parent)
+        , m_language(language)
+    { }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kindColumn && files->isDir(source))
+            return kindText(m_language, QStringLiteral("Folder"));
+        if (index.column() == dateColumn)
+            return dateText(files->lastModified(source));
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    // QFileSystemModel's columns: name, size, kind, date modified.
+    static constexpr int kindColumn = 2;
+    static constexpr int dateColumn = 3;
+
+    const LanguageEnvironment &m_language;
+};
+
 class FileDialogDestinationChooser final : public DestinationChooser {
 public:
+    explicit FileDialogDestinationChooser(const LanguageEnvironment &language)
+        : m_language(language)
+    { }
+
     void choose(QWidget *owner, const Request &request, Chosen chosen) override
     {
-        QTimer::singleShot(0, owner, [owner, request, chosen = std::move(chosen)] {
+        QTimer::singleShot(0, owner, [this, owner, request, chosen = std::move(chosen)] {
             auto *dialog = new QFileDialog(owner->window(), request.title, request.startFolder);
             dialog->setFileMode(QFileDialog::Directory);
             dialog->setOption(QFileDialog::ShowDirsOnly);
@@ -22,6 +63,7 @@ public:
             // says what the folder is for: without a window manager a title is
             // never seen.
             dialog->setOption(QFileDialog::DontUseNativeDialog);
+            dialog->setProxyModel(new ChooserListing(m_language, dialog));
             if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout())) {
                 auto *message = new QLabel(request.message, dialog);
                 message->setObjectName(QStringLiteral("destinationChooser.message"));
@@ -40,11 +82,15 @@ public:
             dialog->open();
         });
     }
+
+private:
+    const LanguageEnvironment &m_language;
 };
 
 }  // namespace
 
-std::unique_ptr<DestinationChooser> makeFileDialogDestinationChooser()
+std::unique_ptr<DestinationChooser>
+makeFileDialogDestinationChooser(const LanguageEnvironment &language)
 {
-    return std::make_unique<FileDialogDestinationChooser>();
+    return std::make_unique<FileDialogDestinationChooser>(language);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class LanguageEnvironment;
 class QWidget;
 
 // Asks for the folder a move or copy goes to: one folder, no files. Tests
@@ -28,5 +29,7 @@ public:
     virtual void choose(QWidget *owner, const Request &request, Chosen chosen) = 0;
 };
 
-// The chooser as a QFileDialog showing folders only.
-std::unique_ptr<DestinationChooser> makeFileDialogDestinationChooser();
+// The chooser as a QFileDialog showing folders only, its texts, kinds and
+// dates in the interface language.
+std::unique_ptr<DestinationChooser>
+makeFileDialogDestinationChooser(const LanguageEnvironment &language);

@@ -118,6 +118,14 @@ void SegmentedPicker::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right:
         setCurrentIndex(std::min(count() - 1, m_current + (rightToLeft ? -1 : 1)));
         break;
+    // Up and Down step the choices as in a pop-up list, and stay here at the
+    // ends rather than scroll what the picker sits in.
+    case Qt::Key_Up:
+        setCurrentIndex(std::max(0, m_current - 1));
+        break;
+    case Qt::Key_Down:
+        setCurrentIndex(std::min(count() - 1, m_current + 1));
+        break;
     default:
         QWidget::keyPressEvent(event);
         return;

@@ -4,9 +4,10 @@
 #include <QWidget>
 
 // A row of options side by side, one of them chosen, all of them visible at
-// once. Left and Right move the choice one option (no wrap), a click chooses
-// the option under the pointer. Takes the keyboard focus as one control and
-// shows it with a ring in the accent colour.
+// once. Left and Right, Up and Down move the choice one option (no wrap; Up
+// and Down in the options' order whatever the layout direction), a click
+// chooses the option under the pointer. Takes the keyboard focus as one
+// control and shows it with a ring in the accent colour.
 class SegmentedPicker final : public QWidget {
     Q_OBJECT
 public:

@@ -171,10 +171,12 @@ void MarkSettingsView::relabel()
 void MarkSettingsView::editGlyph(const QString &text)
 {
     m_store.setMarkGlyph(text);
-    // The store keeps one character: typing after the glyph leaves it as it
-    // was, and the field must say so even when nothing changed. The glyph
-    // stays selected, so the next key replaces it.
+    // The store keeps the first character of the text: typing after the
+    // glyph leaves it as it was, and the field must say so even when nothing
+    // changed. The cursor stays after the glyph, so the keys typed next add
+    // to the text rather than replace what was just typed ("xy" keeps "x").
     showSettings();
+    m_glyph->end(false);
 }
 
 void MarkSettingsView::showSettings()
@@ -182,7 +184,6 @@ void MarkSettingsView::showSettings()
     const AppSettings &settings = m_store.settings();
     if (m_glyph->text() != settings.markGlyph())
         m_glyph->setText(settings.markGlyph());
-    m_glyph->selectAll();
 
     for (qsizetype i = 0; i < m_swatches.size(); ++i)
         m_swatches.at(i)->setChecked(colorOptions().at(i).id == settings.markColorHex);

@@ -20,7 +20,6 @@ PrivacySettingsView::PrivacySettingsView(FullDiskAccessCoordinator &coordinator,
     , m_lang(lang)
     , m_symbol(new QLabel)
     , m_status(new QLabel)
-    , m_openSettings(new QPushButton)
     , m_showPromptAgain(new QPushButton)
 {
     auto *form = new QVBoxLayout(this);
@@ -31,12 +30,9 @@ PrivacySettingsView::PrivacySettingsView(FullDiskAccessCoordinator &coordinator,
     m_status->setWordWrap(true);
     SettingsForm::addLayout(*SettingsForm::addSection(*form), status);
     auto *actions = SettingsForm::addSection(*form);
-    for (QPushButton *button : {m_openSettings, m_showPromptAgain})
-        SettingsForm::addButtonRow(*actions, button);
+    SettingsForm::addButtonRow(*actions, m_showPromptAgain);
     form->addStretch(1);
 
-    connect(m_openSettings, &QPushButton::clicked, this,
-            [this] { m_coordinator.openSystemSettings(); });
     connect(m_showPromptAgain, &QPushButton::clicked, this, [this] {
         m_coordinator.setPending(FullDiskAccessCoordinator::Presentation::onboarding);
     });
@@ -59,7 +55,6 @@ void PrivacySettingsView::showEvent(QShowEvent *event)
 
 void PrivacySettingsView::relabel()
 {
-    m_openSettings->setText(m_lang.text(QStringLiteral("fda.action.openSettings")));
     m_showPromptAgain->setText(m_lang.text(QStringLiteral("fda.action.showPromptAgain")));
     showStatus();
 }

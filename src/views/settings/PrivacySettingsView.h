@@ -8,9 +8,10 @@ class QLabel;
 class QPushButton;
 
 // The privacy tab: whether the program can read the user's folders, probed
-// again each time the tab is shown and followed live; a button that opens
-// the system's settings for it and one that brings the explanation back.
-// Everything it shows and changes is the coordinator's.
+// again each time the tab is shown and followed live, and a button that
+// brings the explanation back. There is no settings page to offer: the
+// texts say which folders' permissions to check. Everything it shows and
+// changes is the coordinator's.
 class PrivacySettingsView final : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,5 @@ private:
     LanguageEnvironment &m_lang;
     QLabel *m_symbol;
     QLabel *m_status;
-    QPushButton *m_openSettings;
     QPushButton *m_showPromptAgain;
 };

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,6 +57,11 @@ ReorderableRowList::ReorderableRowList(QWidget *parent)
     m_dropLine->setAutoFillBackground(true);
     m_dropLine->setBackgroundRole(QPalette::Highlight);
     m_dropLine->hide();
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_revealing)
+            ensureWidgetVisible(m_revealing, 0, 0);
+        m_revealing = nullptr;
+    });
 }
 
 int ReorderableRowList::rowCount() const
@@ -100,6 +107,21 @@ void ReorderableRowList::setRowCount(int count, const std::function<QWidget *(in
 void ReorderableRowList::setEmptyText(const QString &text)
 {
     m_empty->setText(text);
+}
+
+void ReorderableRowList::revealRow(int position)
+{
+    QLayoutItem *item = m_rows->itemAt(position);
+    if (!item)
+        return;
+    // A row just added has its place once the list has grown, which takes a
+    // few turns of layout; the scroll range changes then. A row that fits
+    // without growing the list is placed on the next turn.
+    m_revealing = item->widget();
+    QTimer::singleShot(0, this, [this] {
+        if (m_revealing)
+            ensureWidgetVisible(m_revealing, 0, 0);
+    });
 }
 
 int ReorderableRowList::gapAt(int y) const

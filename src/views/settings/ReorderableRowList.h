@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <functional>
@@ -22,6 +23,9 @@ public:
     // Removes rows past `count` and adds rows made by `make(position)`.
     void setRowCount(int count, const std::function<QWidget *(int position)> &make);
     void setEmptyText(const QString &text);
+    // Scrolls the row at `position` into view once the list has laid out the
+    // rows just added.
+    void revealRow(int position);
 
     // The gap (0 ... rowCount) a drop at `y` in the list's content falls
     // into: before the first row whose middle lies below it.
@@ -41,4 +45,6 @@ private:
     QWidget *m_dropLine;
     QPoint m_pressAt;
     int m_pressedRow = -1;
+    // The row to show once the list has grown to hold it.
+    QPointer<QWidget> m_revealing;
 };

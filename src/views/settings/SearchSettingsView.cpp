@@ -35,6 +35,10 @@ SearchSettingsView::SearchSettingsView(AppSettingsStore &store, LanguageEnvironm
 
     connect(m_add, &QPushButton::clicked, this, [this] {
         m_store.setNoiseExclusions(QStringList(m_store.settings().noiseExclusions) << QString());
+        // What the user types next goes into the new row, in sight.
+        const int last = m_rows->rowCount() - 1;
+        m_rows->row(last)->findChild<QLineEdit *>(QStringLiteral("pattern"))->setFocus();
+        m_rows->revealRow(last);
     });
     connect(m_rows, &ReorderableRowList::moveRequested, this, [this](int from, int gap) {
         m_store.setNoiseExclusions(

@@ -77,6 +77,8 @@ ConflictResolutionSheet::ConflictResolutionSheet(QStringList conflicts, QString 
         rows->addWidget(frame);
         m_rows.append(row);
     }
+    // A few rows keep their height at the top of a taller list.
+    rows->addStretch(1);
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);

@@ -107,6 +107,37 @@ protected:
         navigator().reload();
     }
 
+    // Drags the right edge of a column's header section by `dx`, as the
+    // mouse does: press on the edge, move with the button down, release.
+    void dragRightEdge(const QString &id, int dx) const
+    {
+        QHeaderView *header = table().horizontalHeader();
+        const int logical = *FileTableModel::columnOf(id);
+        const int edge
+            = header->sectionViewportPosition(logical) + header->sectionSize(logical) - 1;
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(edge + dx, y),
+                         header->viewport()->mapToGlobal(QPointF(edge + dx, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &move);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + dx, y));
+    }
+
+    std::optional<int> storedWidth(const QString &folder, const QString &id) const
+    {
+        const std::optional<QByteArray> bytes = storedFor(folder);
+        const std::optional<ColumnLayout> layout
+            = bytes ? ColumnLayout::decoded(*bytes) : std::nullopt;
+        if (!layout)
+            return std::nullopt;
+        for (const ColumnLayout::Column &column : layout->columns) {
+            if (column.id == id)
+                return column.width;
+        }
+        return std::nullopt;
+    }
+
     int shownWidth(const QString &id) const
     {
         return table().horizontalHeader()->sectionSize(*FileTableModel::columnOf(id));
@@ -210,22 +241,58 @@ TEST_F(ColumnLayoutPerFolder, TheLastColumnShownReachesTheWindowsEdge)
 
 TEST_F(ColumnLayoutPerFolder, ADragOnTheHeaderIsTheUsersAndKeepsTheMinimum)
 {
-    QHeaderView *header = table().horizontalHeader();
     // The right edge of the name column, dragged far to the left.
-    const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
-    const int y = header->height() / 2;
-    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
-    QMouseEvent move(QEvent::MouseMove, QPointF(edge - 400, y),
-                     header->viewport()->mapToGlobal(QPointF(edge - 400, y)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(header->viewport(), &move);
-    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge - 400, y));
+    dragRightEdge(QStringLiteral("name"), -400);
     ASSERT_TRUE(QTest::qWaitFor([this] { return storedFor(tree.root()).has_value(); }, 5000));
     EXPECT_EQ(layoutWidth(QStringLiteral("name")), 200);
     EXPECT_EQ(ColumnLayout::decoded(*storedFor(tree.root()))->columns.at(0).width, 200);
     // The last column, stretched to the edge, keeps its own width.
     EXPECT_EQ(ColumnLayout::decoded(*storedFor(tree.root()))->columns.at(3).width,
               ColumnLayout::defaults().columns.at(3).width);
+}
+
+TEST_F(ColumnLayoutPerFolder, TheNameWidthTheUserDragsIsTheWidthShownAndComesBack)
+{
+    const QStringList others {QStringLiteral("dateModified"), QStringLiteral("size"),
+                              QStringLiteral("kind")};
+    const auto othersAtTheirWidths = [&] {
+        for (const QString &id : others) {
+            if (shownWidth(id) != ColumnLayout::idealWidth(id))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_GT(shownWidth(QStringLiteral("name")), 291);
+    dragRightEdge(QStringLiteral("name"), 291 - shownWidth(QStringLiteral("name")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return storedFor(tree.root()).has_value(); }, 5000));
+    EXPECT_EQ(storedWidth(tree.root(), QStringLiteral("name")), 291);
+    // Let the release and whatever it posts run: the width stays.
+    QTest::qWait(50);
+    EXPECT_EQ(shownWidth(QStringLiteral("name")), 291);
+    EXPECT_TRUE(othersAtTheirWidths());
+
+    // A wider window, another folder and back: the stored width is shown.
+    pane->resize(1300, 500);
+    QTest::qWait(20);
+    EXPECT_EQ(shownWidth(QStringLiteral("name")), 291);
+    enter(path(QStringLiteral("alpha")));
+    EXPECT_GT(shownWidth(QStringLiteral("name")), 291);
+    enter(tree.root());
+    EXPECT_EQ(shownWidth(QStringLiteral("name")), 291);
+    EXPECT_TRUE(othersAtTheirWidths());
+}
+
+TEST_F(ColumnLayoutPerFolder, ADragOnAnotherColumnLeavesTheNameWidthAsItWas)
+{
+    dragRightEdge(QStringLiteral("size"), 30);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return storedFor(tree.root()).has_value(); }, 5000));
+    EXPECT_EQ(storedWidth(tree.root(), QStringLiteral("size")),
+              ColumnLayout::idealWidth(QStringLiteral("size")) + 30);
+    EXPECT_EQ(storedWidth(tree.root(), QStringLiteral("name")),
+              ColumnLayout::idealWidth(QStringLiteral("name")));
+    // The name column still gives up what the wider column took.
+    QHeaderView *header = table().horizontalHeader();
+    EXPECT_EQ(header->length(), header->viewport()->width());
 }
 
 TEST_F(ColumnLayoutPerFolder, TheNameColumnTakesTheSpareWidthAndAllFourFit)

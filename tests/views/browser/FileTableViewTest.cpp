@@ -1,4 +1,5 @@
 #include "PaneFixture.h"
+#include "model/basics/DateText.h"
 
 #include "support/LabeledRow.h"
 
@@ -6,6 +7,7 @@
 #include "views/common/EmptyStateWidget.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,8 +134,9 @@ TEST_F(FileTableViewTest, DetailCellsShowDatesSizesAndKinds)
     EXPECT_EQ(model().index(fileRow, FileTableModel::sizeColumn).data().toString(),
               "fileSize.bytes.other");
     EXPECT_EQ(model().index(folderRow, FileTableModel::sizeColumn).data().toString(), emDash);
-    EXPECT_FALSE(
-        model().index(fileRow, FileTableModel::dateModifiedColumn).data().toString().isEmpty());
+    // The date as every view writes it (its texts in each language: DateTexts).
+    EXPECT_EQ(model().index(fileRow, FileTableModel::dateModifiedColumn).data().toString(),
+              dateText(QFileInfo(path(QStringLiteral("c.txt"))).lastModified()));
     EXPECT_EQ(model().index(folderRow, FileTableModel::kindColumn).data().toString(),
               "kind.folder");
     EXPECT_EQ(model().index(fileRow, FileTableModel::kindColumn).data().toString(),

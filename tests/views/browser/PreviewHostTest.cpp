@@ -1,5 +1,6 @@
 #include "PaneFixture.h"
 
+#include "model/basics/DateText.h"
 #include "platform/preview/PreviewWindow.h"
 #include "views/browser/PreviewHost.h"
 #include "views/common/SizeText.h"
@@ -17,7 +18,8 @@ protected:
         : PaneTest({{"album/", ""}})
     { }
 
-    PreviewWindow panel {[this](qint64 bytes) { return sizeText(language, bytes); }};
+    PreviewWindow panel {{[this](qint64 bytes) { return sizeText(language, bytes); },
+                          [](const QDateTime &modified) { return dateText(modified); }}};
 
     void SetUp() override
     {

@@ -1,6 +1,7 @@
 // The thumbnail panel: what it shows for the cursor and the selection, its
 // width, its resize handle, and when it reads thumbnails.
 #include "PaneFixture.h"
+#include "model/basics/DateText.h"
 
 #include "state/thumbnails/QuickLookThumbnailLoader.h"
 #include "state/thumbnails/ThumbnailPanelModel.h"
@@ -10,6 +11,7 @@
 #include "views/common/Style.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QTemporaryDir>
@@ -96,6 +98,7 @@ TEST_F(ThumbnailPanelTest, AFileShowsItsNameAndFacts)
     EXPECT_EQ(rows.at(1).first, QStringLiteral("thumbnailPanel.size"));
     EXPECT_EQ(rows.at(1).second, QStringLiteral("fileSize.bytes.other"));
     EXPECT_EQ(rows.at(2).first, QStringLiteral("thumbnailPanel.modified"));
+    EXPECT_EQ(rows.at(2).second, dateText(QFileInfo(path(QStringLiteral("c.txt"))).lastModified()));
 }
 
 TEST_F(ThumbnailPanelTest, AFolderHasNoSizeRow)

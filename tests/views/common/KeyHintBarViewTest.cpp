@@ -67,8 +67,8 @@ TEST_F(KeyHintBarViewTest, ADisabledHintKeepsItsPlaceAndOnlyDims)
 
 TEST_F(KeyHintBarViewTest, LabelsFollowTheInterfaceLanguage)
 {
-    bar.setHints({{QStringLiteral("esc"), QStringLiteral("fda.prompt.later"), true}});
-    EXPECT_EQ(bar.textLabel(QStringLiteral("esc"))->text(), QStringLiteral("fda.prompt.later"));
+    bar.setHints({{QStringLiteral("esc"), QStringLiteral("fda.restart.later"), true}});
+    EXPECT_EQ(bar.textLabel(QStringLiteral("esc"))->text(), QStringLiteral("fda.restart.later"));
     language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::ja));
     EXPECT_EQ(bar.textLabel(QStringLiteral("esc"))->text(), QStringLiteral("あとで"));
     EXPECT_EQ(bar.keyLabel(QStringLiteral("esc"))->text(), QStringLiteral("esc"));

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -389,6 +391,35 @@ TEST_F(ConflictSheet, ThePickerMovesWithTheArrowsAndAClashingNameIsRefused)
         asked,
         (QList<QList<ConflictResolution>> {{ConflictResolution::rename(QStringLiteral("c.txt")),
                                             ConflictResolution::rename(QStringLiteral("d.txt"))}}));
+}
+
+TEST_F(ConflictSheet, DownStepsTheFirstChoiceAndAFewRowsStayAtTheTop)
+{
+    QPointer sheet = open({"a.txt", "b.txt"});
+    const auto choices = sheet->findChildren<SegmentedPicker *>();
+    auto *list = sheet->findChild<QScrollArea *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return choices[0]->hasFocus(); }));
+
+    // Two rows in a list that has room for more: each at its own height,
+    // one under the other at the rows' spacing, from the top.
+    QWidget *first = choices[0]->parentWidget();
+    QWidget *second = choices[1]->parentWidget();
+    ASSERT_GT(list->viewport()->height(), first->sizeHint().height() * 2 + 10 + 4);
+    EXPECT_EQ(first->geometry().top(), 2);
+    EXPECT_EQ(first->height(), first->sizeHint().height());
+    EXPECT_EQ(second->geometry().top() - first->geometry().bottom() - 1, 10);
+
+    // The sheet opens with the first answer focused; Down and Up step it
+    // and never scroll the list, also at the ends.
+    press(Qt::Key_Down);
+    EXPECT_EQ(choices[0]->currentIndex(), int(ConflictResolutionSheet::Choice::rename));
+    press(Qt::Key_Down);
+    EXPECT_EQ(choices[0]->currentIndex(), int(ConflictResolutionSheet::Choice::rename));
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(choices[0]->currentIndex(), int(ConflictResolutionSheet::Choice::overwrite));
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(choices[0]->hasFocus());
 }
 
 // --- Every sheet's width -----------------------------------------------------

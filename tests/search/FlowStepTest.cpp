@@ -1,5 +1,6 @@
 #include "search/store/FlowStep.h"
 #include "search/store/Holding.h"
+#include "support/Gate.h"
 
 #include <gtest/gtest.h>
 
@@ -11,38 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Resumes its waiter when the test opens it, with a value or a failure.
-class Gate {
-public:
-    struct Opening {
-        Gate *gate;
-        bool await_ready() const noexcept { return gate->m_open; }
-        void await_suspend(std::coroutine_handle<> waiting) { gate->m_waiting = waiting; }
-        int await_resume() const
-        {
-            if (gate->m_fails)
-                throw std::runtime_error("the step failed");
-            return gate->m_value;
-        }
-    };
-
-    Opening opening() { return {this}; }
-    void open(int value, bool fails = false)
-    {
-        m_open = true;
-        m_value = value;
-        m_fails = fails;
-        if (m_waiting)
-            std::exchange(m_waiting, {}).resume();
-    }
-
-private:
-    bool m_open = false;
-    int m_value = 0;
-    bool m_fails = false;
-    std::coroutine_handle<> m_waiting;
-};
 
 QCoro::Task<int> valueBehind(Gate &gate)
 {

@@ -1,35 +1,13 @@
 #include "search/store/WriteBehind.h"
 
+#include "support/Gate.h"
+
 #include <gtest/gtest.h>
 
 #include <coroutine>
 #include <vector>
 
 namespace {
-
-// A write that ends when the test opens its gate.
-class Gate {
-public:
-    // Awaited by value (QCoro copies what it awaits), so it points here.
-    struct Opening {
-        Gate *gate;
-        bool await_ready() const noexcept { return gate->m_open; }
-        void await_suspend(std::coroutine_handle<> waiting) { gate->m_waiting = waiting; }
-        void await_resume() const noexcept { }
-    };
-
-    Opening opening() { return {this}; }
-    void open()
-    {
-        m_open = true;
-        if (m_waiting)
-            std::exchange(m_waiting, {}).resume();
-    }
-
-private:
-    bool m_open = false;
-    std::coroutine_handle<> m_waiting;
-};
 
 QCoro::Task<> writeUntil(Gate &gate)
 {

@@ -32,10 +32,11 @@ class WorkerGang;
 // to the search fold and to the ranking's name order.
 //
 // A single-threaded class to its owner, who runs every call on one serial
-// executor (inserting a large page of stored rows borrows a second thread for
-// the names, within the call). Entry ids are dense from 0 in creation order, and a parent is
-// always created before its children, so ids decrease walking up. An entry
-// never changes once created (its name, parent and folder flag stay as first
+// executor (within the call, inserting a large page of stored rows borrows a
+// second thread for the names, and a large search the threads of its gang).
+// Entry ids are dense from 0 in creation order, and a parent is always
+// created before its children, so ids decrease walking up. An entry never
+// changes once created (its name, parent and folder flag stay as first
 // inserted).
 class SearchIndex {
 public:
@@ -153,6 +154,8 @@ public:
     std::size_t memoryBytes() const;
 
 private:
+    // One search's pass over the names and entries (SearchIndexScan.h), and
+    // the same pass shared out over threads (SearchIndexSplitSearch.h).
     class Scan;
     class SplitSearch;
     struct Outcome;

@@ -78,6 +78,12 @@ bool BuildFlow::ended() const
     return m_context->hasEnded();
 }
 
+template<typename Awaitable>
+FlowStep<Awaitable> BuildFlow::step(Awaitable &&awaitable) const
+{
+    return flowStep(m_context->ending(), std::forward<Awaitable>(awaitable));
+}
+
 int BuildFlow::bulkIndexingDepth() const
 {
     return m_context->state().bulkIndexingDepth;
@@ -104,21 +110,16 @@ QCoro::Task<> BuildFlow::start()
 QCoro::Task<> BuildFlow::startUp()
 {
     SearchIndexHandle &handle = m_context->index();
-    FileSearchState &state = m_context->state();
     // Taken before anything is read or crawled, so that without a saved
     // checkpoint tracking replays every change made while the index filled.
     const quint64 stampBeforeCrawl = m_context->roles().events.currentEventId();
     bool needsCrawl = true;
     if (handle.database()) {
         const qint64 stored
-            = (co_await handle.read(&SearchIndexDatabase::scopeVersion)).value_or(0);
-        if (ended())
-            co_return;
+            = (co_await step(handle.read(&SearchIndexDatabase::scopeVersion))).value_or(0);
         if (stored != SearchIndexDatabase::currentScopeVersion) {
             co_await handle.write(&SearchIndexDatabase::reset);
-            co_await handle.write(&SearchIndexDatabase::storeScopeVersion);
-            if (ended())
-                co_return;
+            co_await step(handle.write(&SearchIndexDatabase::storeScopeVersion));
             ML_LOG(LogCategory::index,
                    QString::asprintf("scope-change: index rebuilt (stored=%ld current=%ld)",
                                      long(stored), long(SearchIndexDatabase::currentScopeVersion)),
@@ -135,38 +136,20 @@ QCoro::Task<> BuildFlow::startUp()
             ? *storedEntries
             : (co_await handle.read(&SearchIndexDatabase::countEntries)).value_or(0);
         const std::optional<NameExtent> names
-            = (co_await handle.read(&SearchIndexDatabase::loadNameExtent)).value_or(std::nullopt);
-        if (ended())
-            co_return;
+            = (co_await step(handle.read(&SearchIndexDatabase::loadNameExtent)))
+                  .value_or(std::nullopt);
         if (complete || rows > 0) {
-            const bool loadedEveryRow = co_await warmLoad(rows, names);
-            if (ended())
-                co_return;
+            const bool loadedEveryRow = co_await step(warmLoad(rows, names));
             // A load cut short by a failed read is not the complete index:
             // the crawl fills in what it missed.
             if (complete && loadedEveryRow) {
-                const LoadHints measured = co_await becomeReady();
-                if (ended())
-                    co_return;
-                QCoro::Task<> storingHints = storeLoadHints(measured, names, storedEntries);
-                state.setBuildState(BuildState::ready());
-                m_didWarmLoad = true;
+                co_await finishFilling(Filling::fromDatabase, names, storedEntries);
                 needsCrawl = false;
-                // A query typed during the load was answered from part of it.
-                co_await m_search->refresh();
-                if (ended())
-                    co_return;
-                co_await std::move(storingHints);
-                if (ended())
-                    co_return;
             }
         }
     }
-    if (needsCrawl) {
-        co_await eagerCrawl();
-        if (ended())
-            co_return;
-    }
+    if (needsCrawl)
+        co_await step(eagerCrawl());
     // Rows read back without a checkpoint may be older than any moment known
     // here (the last run ended before saving one): every folder is then
     // compared with them.
@@ -179,14 +162,10 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows, std::optional<NameExten
     BulkIndexing bulk(m_context->state());
     const nanoseconds started = m_context->roles().clock.uptime();
     const std::optional<QString> split
-        = (co_await handle.read(&SearchIndexDatabase::loadSplit)).value_or(std::nullopt);
-    if (ended())
-        co_return false;
+        = (co_await step(handle.read(&SearchIndexDatabase::loadSplit))).value_or(std::nullopt);
     // Without a split only two connections have work.
-    std::vector<std::shared_ptr<WarmLoadReader>> readers = co_await openWarmLoadReaders(
-        handle.database(), split ? WarmLoadRounds::kMostConnections - 1 : 1);
-    if (ended())
-        co_return false;
+    std::vector<std::shared_ptr<WarmLoadReader>> readers = co_await step(
+        openWarmLoadReaders(handle.database(), split ? WarmLoadRounds::kMostConnections - 1 : 1));
     readers.insert(readers.begin(), handle.database());
     WarmLoadRounds rounds(warmLoadPageSize, int(readers.size()), split);
     qint64 total = 0;
@@ -197,17 +176,13 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows, std::optional<NameExten
         = readWarmLoadRound(readers, rounds.reads(), warmLoadPageSize);
     auto reserving = handle.index()->run(
         [storedRows, names](SearchIndex &i) { i.reserve(storedRows, names); });
-    co_await std::move(reserving);
-    if (ended())
-        co_return false;
+    co_await step(std::move(reserving));
     // Each page is handed to the index before the one before it is awaited,
     // so the index goes from page to page without waiting for this thread;
     // a search waits behind at most the page after the one being inserted.
     std::optional<QCoro::Task<>> inserting;
     for (;;) {
-        std::optional<std::vector<PlannedRows>> read = co_await std::move(reading);
-        if (ended())
-            co_return false;
+        std::optional<std::vector<PlannedRows>> read = co_await step(std::move(reading));
         if (!read)
             break;
         std::vector<PlannedRows> pages = rounds.take(std::move(*read));
@@ -221,12 +196,8 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows, std::optional<NameExten
             QCoro::Task<> next = handle.change(
                 IndexEdit {IndexEdit::InsertRows {std::move(page.rows), std::move(page.plan)}});
             if (inserting) {
-                co_await std::move(*inserting);
-                if (ended())
-                    co_return false;
-                co_await yieldToTyping();
-                if (ended())
-                    co_return false;
+                co_await step(std::move(*inserting));
+                co_await step(yieldToTyping());
             }
             inserting = std::move(next);
         }
@@ -235,11 +206,8 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows, std::optional<NameExten
             break;
         }
     }
-    if (inserting) {
-        co_await std::move(*inserting);
-        if (ended())
-            co_return false;
-    }
+    if (inserting)
+        co_await step(std::move(*inserting));
     ML_LOG(LogCategory::index,
            QString::asprintf("db-load entries=%ld %fms", long(total),
                              millisecondsBetween(started, m_context->roles().clock.uptime())),
@@ -247,6 +215,21 @@ QCoro::Task<bool> BuildFlow::warmLoad(qint64 storedRows, std::optional<NameExten
     if (loadedEveryRow && rounds.nextSplit() != split)
         co_await handle.write(&SearchIndexDatabase::storeLoadSplit, rounds.nextSplit());
     co_return loadedEveryRow;
+}
+
+QCoro::Task<> BuildFlow::finishFilling(Filling filling, std::optional<NameExtent> storedNames,
+                                       std::optional<qint64> storedEntries)
+{
+    const LoadHints measured = co_await step(becomeReady());
+    QCoro::Task<> storingHints = storeLoadHints(measured, storedNames, storedEntries);
+    m_context->state().setBuildState(BuildState::ready());
+    if (filling == Filling::byCrawl)
+        co_await step(m_context->index().write(&SearchIndexDatabase::setComplete, true));
+    else
+        m_didWarmLoad = true;
+    // A query typed while the index filled was answered from part of it.
+    co_await step(m_search->refresh());
+    co_await step(std::move(storingHints));
 }
 
 QCoro::Task<BuildFlow::LoadHints> BuildFlow::becomeReady()
@@ -304,27 +287,11 @@ QCoro::Task<> BuildFlow::eagerCrawl()
     qint64 total = 0;
     for (const QString &root : roots) {
         const CrawlCount count
-            = co_await crawlRoot("eager-crawl", root, rules, /*showProgress=*/true);
-        if (ended())
-            co_return;
+            = co_await step(crawlRoot("eager-crawl", root, rules, /*showProgress=*/true));
         total += count.entries;
     }
 
-    const LoadHints measured = co_await becomeReady();
-    if (ended())
-        co_return;
-    QCoro::Task<> storingHints = storeLoadHints(measured, std::nullopt, std::nullopt);
-    state.setBuildState(BuildState::ready());
-    co_await m_context->index().write(&SearchIndexDatabase::setComplete, true);
-    if (ended())
-        co_return;
-    // A query typed while the crawl ran was answered from part of the disk.
-    co_await m_search->refresh();
-    if (ended())
-        co_return;
-    co_await std::move(storingHints);
-    if (ended())
-        co_return;
+    co_await finishFilling(Filling::byCrawl, std::nullopt, std::nullopt);
     ML_LOG(LogCategory::index,
            QString::asprintf("eager-crawl entries=%ld %fms", long(total),
                              millisecondsBetween(started, m_context->roles().clock.uptime())),
@@ -342,9 +309,9 @@ QCoro::Task<BuildFlow::CrawlCount> BuildFlow::crawlRoot(const char *logPrefix, Q
     CrawlCount count;
     BackpressuredStreamIterator<QList<RawEntry>> batches(
         m_context->roles().crawl.crawl(root, rules), m_context->ending());
-    while (std::optional<QList<RawEntry>> batch = co_await batches.next()) {
-        if (ended())
-            co_return count;
+    // The walk ends by itself also once the store is gone: the step that
+    // finds no batch left then ends the flow.
+    while (std::optional<QList<RawEntry>> batch = co_await step(batches.next())) {
         takeUnreadable(*batch);
         if (batch->isEmpty())
             continue;
@@ -352,25 +319,16 @@ QCoro::Task<BuildFlow::CrawlCount> BuildFlow::crawlRoot(const char *logPrefix, Q
         count.anyBatch = true;
         // Written before it is ingested, so that the database never lacks
         // what a search has already shown.
-        co_await handle.writeEntries(*batch);
-        if (ended())
-            co_return count;
+        co_await step(handle.writeEntries(*batch));
         for (qsizetype at = 0; at < batch->size(); at += ingestSlice) {
             IndexEdit slice {IndexEdit::Ingest {batch->mid(at, ingestSlice)}};
-            co_await bulkStep(std::move(slice));
-            if (ended())
-                co_return count;
+            co_await step(bulkStep(std::move(slice)));
         }
         if (showProgress) {
-            const BuildState state = co_await handle.state();
-            if (ended())
-                co_return count;
+            const BuildState state = co_await step(handle.state());
             m_context->state().setBuildState(state);
         }
     }
-    // The walk ends by itself also once the store is gone.
-    if (ended())
-        co_return count;
     ML_LOG(LogCategory::index,
            QString::asprintf("%s root=%s done entries=%ld %fms", logPrefix, qUtf8Printable(path),
                              long(count.entries),
@@ -414,10 +372,8 @@ QCoro::Task<> BuildFlow::deferredCrawl()
     m_context->roles().verdicts.forgetAllBackupVerdicts();
     BulkIndexing bulk(state);
     if (m_didWarmLoad && handle.database()) {
-        const bool complete
-            = (co_await handle.read(&SearchIndexDatabase::isDeferredComplete)).value_or(false);
-        if (ended())
-            co_return;
+        const bool complete = (co_await step(handle.read(&SearchIndexDatabase::isDeferredComplete)))
+                                  .value_or(false);
         if (complete) {
             ML_LOG(LogCategory::index,
                    QStringLiteral("deferred-crawl skipped (warm + deferredComplete)"),
@@ -444,23 +400,17 @@ QCoro::Task<> BuildFlow::deferredCrawl()
     bool anyBatch = false;
     for (const QString &root : roots) {
         addLaterRoot(standardizedPath(root));
-        const CrawlCount count = co_await crawlRoot("deferred-crawl", root, rules, wasReady);
-        if (ended())
-            co_return;
+        const CrawlCount count = co_await step(crawlRoot("deferred-crawl", root, rules, wasReady));
         total += count.entries;
         anyBatch = anyBatch || count.anyBatch;
     }
     QList<IndexEdit> madeMeanwhile = changes.take();
     changes.close();
-    co_await handle.makeChangesAgain(std::move(madeMeanwhile));
-    if (ended())
-        co_return;
+    co_await step(handle.makeChangesAgain(std::move(madeMeanwhile)));
 
     // Running beside the start-up crawl, this crawl leaves the state to it.
     if (wasReady) {
-        co_await handle.setState(BuildState::ready());
-        if (ended())
-            co_return;
+        co_await step(handle.setState(BuildState::ready()));
         state.setBuildState(BuildState::ready());
     }
     if (total < 1) {
@@ -470,15 +420,10 @@ QCoro::Task<> BuildFlow::deferredCrawl()
                 "deferred-crawl produced 0 entries; not marking complete (will retry next launch)"),
             LogLevel::info);
     } else {
-        co_await handle.write(&SearchIndexDatabase::markDeferredComplete);
-        if (ended())
-            co_return;
+        co_await step(handle.write(&SearchIndexDatabase::markDeferredComplete));
     }
-    if (anyBatch) {
-        co_await m_search->refresh();
-        if (ended())
-            co_return;
-    }
+    if (anyBatch)
+        co_await step(m_search->refresh());
     ML_LOG(LogCategory::index,
            QString::asprintf("deferred-crawl entries=%ld %fms", long(total),
                              millisecondsBetween(started, m_context->roles().clock.uptime())),
@@ -528,14 +473,9 @@ QCoro::Task<> BuildFlow::rebuild(QStringList exclusions, std::stop_token stop)
     QList<Rule> rules = NoiseExclusionMatcher::compile(exclusions);
     rules.append(m_context->indexFolderRule());
     state.setBuildState(BuildState::building(0));
-    co_await handle.write(&SearchIndexDatabase::setComplete, false);
-    if (ended())
-        co_return;
-    for (const QString &root : rebuildRoots()) {
-        co_await handle.write(&SearchIndexDatabase::deleteSubtree, standardizedPath(root));
-        if (ended())
-            co_return;
-    }
+    co_await step(handle.write(&SearchIndexDatabase::setComplete, false));
+    for (const QString &root : rebuildRoots())
+        co_await step(handle.write(&SearchIndexDatabase::deleteSubtree, standardizedPath(root)));
 
     auto fresh = std::make_shared<SearchIndexHandle::IndexActor>(std::make_unique<SearchIndex>());
     // From here on, whatever changes the index in use is noted, to be made
@@ -572,9 +512,7 @@ QCoro::Task<> BuildFlow::rebuild(QStringList exclusions, std::stop_token stop)
     handle.replaceIndex(fresh);
     journal.close();
     state.setBuildState(BuildState::ready());
-    co_await handle.write(&SearchIndexDatabase::setComplete, true);
-    if (ended())
-        co_return;
+    co_await step(handle.write(&SearchIndexDatabase::setComplete, true));
     co_await m_search->refresh();
 }
 
@@ -589,19 +527,13 @@ QCoro::Task<> BuildFlow::crawlIntoFreshIndex(std::shared_ptr<SearchIndexHandle::
         // A stop terminates the stream, which ends the walk.
         BackpressuredStreamIterator<QList<RawEntry>> batches(
             m_context->roles().crawl.crawl(root, rules), stop);
-        while (std::optional<QList<RawEntry>> batch = co_await batches.next()) {
-            if (ended())
-                co_return;
+        while (std::optional<QList<RawEntry>> batch = co_await step(batches.next())) {
             takeUnreadable(*batch);
-            co_await handle.writeEntries(*batch);
-            if (ended())
-                co_return;
+            co_await step(handle.writeEntries(*batch));
             // No pause for typing: no search reaches this index before the swap.
             auto ingest = fresh->run(
                 [entries = std::move(*batch)](SearchIndex &index) { index.ingest(entries); });
-            co_await std::move(ingest);
-            if (ended())
-                co_return;
+            co_await step(std::move(ingest));
         }
     }
 }

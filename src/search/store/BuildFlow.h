@@ -2,6 +2,7 @@
 
 #include "model/search/NoiseExclusionMatcher.h"
 #include "search/index/IndexEdit.h"
+#include "search/store/FlowStep.h"
 #include "search/store/SearchIndexHandle.h"
 #include "search/store/TaskHandle.h"
 
@@ -73,6 +74,10 @@ private:
     class BulkIndexing;
 
     bool ended() const;
+    // `awaitable` as a step of this flow, which ends there once the store
+    // has ended (see FlowStep).
+    template<typename Awaitable>
+    FlowStep<Awaitable> step(Awaitable &&awaitable) const;
     QCoro::Task<> startUp();
     // Whether every stored row came into the index. `names` is the room the
     // rows' names took when they were stored, when known.
@@ -82,6 +87,16 @@ private:
         NameExtent names;
         qint64 entries = 0;
     };
+    // How the index in use came to hold every entry: read back from a
+    // database that held every entry, or crawled (the database holds every
+    // entry from now on).
+    enum class Filling { fromDatabase, byCrawl };
+    // The common end of a warm load and of the start-up crawl: sets the
+    // index ready, stores its measure for the next warm start (see
+    // storeLoadHints()), marks the database complete after a crawl, and
+    // answers the query typed meanwhile, which saw part of the index only.
+    QCoro::Task<> finishFilling(Filling filling, std::optional<NameExtent> storedNames,
+                                std::optional<qint64> storedEntries);
     // Sets the index in use ready and measures it, in one visit.
     QCoro::Task<LoadHints> becomeReady();
     // Stores `measured` for the next warm start, unless what is stored

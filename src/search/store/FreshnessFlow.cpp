@@ -149,6 +149,12 @@ bool FreshnessFlow::ended() const
     return m_context->hasEnded();
 }
 
+template<typename Awaitable>
+FlowStep<Awaitable> FreshnessFlow::step(Awaitable &&awaitable) const
+{
+    return flowStep(m_context->ending(), std::forward<Awaitable>(awaitable));
+}
+
 void FreshnessFlow::stopWatching()
 {
     // Its thread posts batches through the context: stopped before anything
@@ -161,18 +167,15 @@ void FreshnessFlow::stopWatching()
 QCoro::Task<> FreshnessFlow::startTracking(quint64 fallbackSince)
 {
     const std::optional<QHash<QString, quint64>> checkpoints
-        = co_await m_context->index().read(&SearchIndexDatabase::loadCheckpoints);
-    if (ended())
-        co_return;
+        = co_await step(m_context->index().read(&SearchIndexDatabase::loadCheckpoints));
     const QString primary = SearchIndexDatabase::primaryCheckpointKey();
     std::optional<quint64> since;
     if (checkpoints && checkpoints->contains(primary))
         since = checkpoints->value(primary);
     if (!since) {
         since = fallbackSince;
-        co_await m_context->index().write(&SearchIndexDatabase::saveCheckpoint, primary, *since);
-        if (ended())
-            co_return;
+        co_await step(
+            m_context->index().write(&SearchIndexDatabase::saveCheckpoint, primary, *since));
     }
     m_trackingSince = since;
     m_isTracking = true;
@@ -261,6 +264,8 @@ QCoro::Task<> FreshnessFlow::applyInOrder(Work work)
             try {
                 QCoro::Task<> running = next();
                 co_await std::move(running);
+            } catch (const FlowEnded &) {
+                // The store ended during the step: the run stops below.
             } catch (const std::exception &error) {
                 // A walk that could not start, an index that ran out of
                 // memory: the step loses its own changes, the next ones
@@ -281,12 +286,8 @@ QCoro::Task<> FreshnessFlow::applyInOrder(Work work)
 QCoro::Task<> FreshnessFlow::applyBatch(std::shared_ptr<QCoro::Task<QList<IndexChange>>> checked,
                                         quint64 latestEventId)
 {
-    QList<IndexChange> changes = co_await std::move(*checked);
-    if (ended())
-        co_return;
-    const bool applied = co_await applyChangeList(std::move(changes));
-    if (ended())
-        co_return;
+    QList<IndexChange> changes = co_await step(std::move(*checked));
+    const bool applied = co_await step(applyChangeList(std::move(changes)));
     m_lastAppliedEventId = std::max(m_lastAppliedEventId.value_or(0), latestEventId);
     recordCheckpointIfSettled(latestEventId);
     // A batch whose changes were all excluded changes nothing a search shows.
@@ -311,11 +312,8 @@ QCoro::Task<bool> FreshnessFlow::applyChangeList(QList<IndexChange> changes)
         return change.mustRescanSubtree;
     });
 
-    if (!made.isEmpty()) {
-        co_await applyBehind(std::move(made));
-        if (ended())
-            co_return false;
-    }
+    if (!made.isEmpty())
+        co_await step(applyBehind(std::move(made)));
     for (const QString &folder : std::as_const(rescans))
         m_rescanCoalescer.enqueue(folder);
     co_await drainRescans();
@@ -380,16 +378,14 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
     std::deque<QCoro::Task<>> indexSteps;
     BackpressuredStreamIterator<QList<RawEntry>> batches(
         m_context->roles().crawl.crawl(folder, rules), m_context->ending());
-    while (std::optional<QList<RawEntry>> batch = co_await batches.next()) {
-        if (ended())
-            co_return found;
+    // The walk ends by itself also once the store is gone: the step that
+    // finds no batch left then ends the flow.
+    while (std::optional<QList<RawEntry>> batch = co_await step(batches.next())) {
         unreadable->append(takeUnreadable(*batch));
         if (batch->isEmpty())
             continue;
         found = true;
-        co_await m_rowsBehind.room(batch->size());
-        if (ended())
-            co_return found;
+        co_await step(m_rowsBehind.room(batch->size()));
         m_rowsBehind.keep(handle.writeEntries(*batch), batch->size());
         QStringList paths;
         paths.reserve(batch->size());
@@ -407,11 +403,9 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
         });
         indexSteps.push_back(handedOver(std::move(mark)));
         while (indexSteps.size() > stepsAhead) {
-            co_await std::move(indexSteps.front());
+            co_await step(std::move(indexSteps.front()));
             indexSteps.pop_front();
         }
-        if (ended())
-            co_return found;
     }
     // The sweep is handed over behind the last steps, the worker taking it
     // right after them.
@@ -449,12 +443,12 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
         return gone;
     });
     QCoro::Task<QList<IndexChange>> swept = handedOver(std::move(sweep));
-    for (QCoro::Task<> &step : indexSteps)
-        co_await std::move(step);
-    QList<IndexChange> gone = co_await std::move(swept);
-    // The walk ends by itself also once the store is gone; a rebuild that
-    // took over meanwhile has its own crawl, the fresher account.
-    if (ended() || handle.index() != index || gone.isEmpty())
+    for (QCoro::Task<> &indexStep : indexSteps)
+        co_await std::move(indexStep);
+    QList<IndexChange> gone = co_await step(std::move(swept));
+    // A rebuild that took over meanwhile has its own crawl, the fresher
+    // account.
+    if (handle.index() != index || gone.isEmpty())
         co_return found;
     co_await applyBehind(std::move(gone));
     co_return found;
@@ -464,14 +458,10 @@ QCoro::Task<bool> FreshnessFlow::rescan(QString folder, QList<Rule> rules)
 
 QCoro::Task<> FreshnessFlow::catchUp(quint64 since, quint64 now, QFuture<void> watching)
 {
-    co_await watching;
-    if (ended())
-        co_return;
+    co_await step(watching);
     QStringList roots = m_context->roles().scope.roots();
     const bool applied
-        = co_await sweepChangedFolders(std::move(roots), changedSinceFor(since, now));
-    if (ended())
-        co_return;
+        = co_await step(sweepChangedFolders(std::move(roots), changedSinceFor(since, now)));
     // Everything up to the watcher's start is in now, also in the folders
     // the watcher could not watch.
     m_unwatchedSweptAt = now;
@@ -504,9 +494,7 @@ QCoro::Task<> FreshnessFlow::sweepUnwatched()
     }
     const quint64 now = m_context->roles().events.currentEventId();
     const bool applied
-        = co_await sweepChangedFolders(*folders, changedSinceFor(*m_unwatchedSweptAt, now));
-    if (ended())
-        co_return;
+        = co_await step(sweepChangedFolders(*folders, changedSinceFor(*m_unwatchedSweptAt, now)));
     m_unwatchedSweptAt = now;
     if (m_lastAppliedEventId)
         recordCheckpointIfSettled(*m_lastAppliedEventId);
@@ -527,9 +515,7 @@ QCoro::Task<bool> FreshnessFlow::sweepChangedFolders(QStringList folders, quint6
         m_context->roles().crawl.changedFolders(folders, rules, changedSince), m_context->ending());
     QSet<QString> arrived;
     bool applied = false;
-    while (std::optional<QList<FolderListing>> batch = co_await listings.next()) {
-        if (ended())
-            co_return applied;
+    while (std::optional<QList<FolderListing>> batch = co_await step(listings.next())) {
         batch->removeIf(
             [&](const FolderListing &listing) { return liesUnderAny(listing.path, arrived); });
         auto compare
@@ -539,9 +525,7 @@ QCoro::Task<bool> FreshnessFlow::sweepChangedFolders(QStringList folders, quint6
                       differences.append(folderDifferences(i, listing));
                   return differences;
               });
-        const QList<IndexChange> differences = co_await std::move(compare);
-        if (ended())
-            co_return applied;
+        const QList<IndexChange> differences = co_await step(std::move(compare));
         QList<IndexChange> changes;
         for (const IndexChange &change : differences) {
             const QString path = standardizedPath(change.path);
@@ -553,9 +537,7 @@ QCoro::Task<bool> FreshnessFlow::sweepChangedFolders(QStringList folders, quint6
                 changes.append(rescanOf(change.path));
             }
         }
-        const bool any = co_await applyChangeList(std::move(changes));
-        if (ended())
-            co_return applied;
+        const bool any = co_await step(applyChangeList(std::move(changes)));
         applied = applied || any;
     }
     co_return applied;

@@ -3,6 +3,7 @@
 #include "model/search/IndexChange.h"
 #include "model/search/NoiseExclusionMatcher.h"
 #include "model/search/RescanCoalescer.h"
+#include "search/store/FlowStep.h"
 #include "search/store/TaskHandle.h"
 #include "search/store/WriteBehind.h"
 #include "services/scheduling/SerialExecutor.h"
@@ -84,6 +85,10 @@ private:
     using Work = std::function<QCoro::Task<>()>;
 
     bool ended() const;
+    // `awaitable` as a step of this flow, which ends there once the store
+    // has ended (see FlowStep).
+    template<typename Awaitable>
+    FlowStep<Awaitable> step(Awaitable &&awaitable) const;
     // (Re)starts the watcher on the eager roots from `since`.
     void startWatcher(quint64 since);
     // Starts the watcher from `since` and returns the comparison with the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/store/FlowStep.h"
+
 #include <QCoroTask>
 
 #include <memory>
@@ -25,10 +27,15 @@ QCoro::Task<T> hold(std::shared_ptr<Owner> owner, Start start)
         ~LetGo() { owner.reset(); }
     } letGo {owner};
     QCoro::Task<T> task = start();
-    if constexpr (std::is_void_v<T>)
-        co_await std::move(task);
-    else
+    if constexpr (std::is_void_v<T>) {
+        try {
+            co_await std::move(task);
+        } catch (const FlowEnded &) {
+            // The store ended during a step: the flow ends there.
+        }
+    } else {
         co_return co_await std::move(task);
+    }
 }
 
 }  // namespace holding_detail
@@ -39,7 +46,9 @@ QCoro::Task<T> hold(std::shared_ptr<Owner> owner, Start start)
 // started by a signal, a start-up the store's owner awaits while it may
 // destroy the store) goes through here: the flow's other owners may all go
 // while a step is under way, and the step still finds the flow when it
-// resumes.
+// resumes. A flow that ends at a step because the store has ended
+// (FlowEnded) ends here as well; one that returns a value has none to give
+// then, and lets FlowEnded through to its caller.
 template<typename Owner, typename Start>
 auto holding(std::shared_ptr<Owner> owner, Start start) -> std::invoke_result_t<Start &>
 {

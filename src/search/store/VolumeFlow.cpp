@@ -31,6 +31,12 @@ bool VolumeFlow::ended() const
     return m_context->hasEnded();
 }
 
+template<typename Awaitable>
+FlowStep<Awaitable> VolumeFlow::step(Awaitable &&awaitable) const
+{
+    return flowStep(m_context->ending(), std::forward<Awaitable>(awaitable));
+}
+
 void VolumeFlow::observe(VolumeEvents &events)
 {
     // The context's receiver ends both connections with the store; the
@@ -82,7 +88,9 @@ QCoro::Task<> VolumeFlow::mount(QString mountPoint)
     {
         BackpressuredStreamIterator<QList<RawEntry>> batches(roles.crawl.crawl(mountPoint, rules),
                                                              m_context->ending());
-        while (std::optional<QList<RawEntry>> batch = co_await batches.next()) {
+        // The walk ends by itself also once the store is gone: the step that
+        // finds no batch left then ends the flow.
+        while (std::optional<QList<RawEntry>> batch = co_await step(batches.next())) {
             // After an unmount or a newer mount of this volume, whatever the
             // walk still hands over is stale: leaving the loop ends it.
             if (superseded())
@@ -97,14 +105,9 @@ QCoro::Task<> VolumeFlow::mount(QString mountPoint)
             if (superseded())
                 co_return;
         }
-        // The walk ends by itself also once the store is gone.
-        if (ended())
-            co_return;
     }
 
-    co_await m_search->refresh();
-    if (ended())
-        co_return;
+    co_await step(m_search->refresh());
     m_freshness->watchAgain(since);
 }
 
@@ -123,8 +126,6 @@ QCoro::Task<> VolumeFlow::unmount(QString mountPoint)
     QCoro::Task<> removeFromIndex = handle.change(std::move(removal));
     QCoro::Task<> removeRows = handle.write(&SearchIndexDatabase::deleteSubtree, path);
     co_await std::move(removeFromIndex);
-    co_await std::move(removeRows);
-    if (ended())
-        co_return;
+    co_await step(std::move(removeRows));
     co_await m_search->refresh();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/store/FlowStep.h"
+
 #include <QCoroTask>
 #include <QHash>
 #include <QString>
@@ -39,6 +41,10 @@ public:
 
 private:
     bool ended() const;
+    // `awaitable` as a step of this flow, which ends there once the store
+    // has ended (see FlowStep).
+    template<typename Awaitable>
+    FlowStep<Awaitable> step(Awaitable &&awaitable) const;
     QCoro::Task<> mount(QString mountPoint);
     QCoro::Task<> unmount(QString mountPoint);
 

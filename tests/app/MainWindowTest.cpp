@@ -459,7 +459,7 @@ TEST_F(WindowKeysFixture, TheBrowserWindowTakesKeysWhileTheTagDeletionAlertIsUp)
     navigator().view().select(path(QStringLiteral("alpha")));
     pressIn(window.get(), QKeyCombination(Qt::Key_Down));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return navigator().storedSelectedItemID() != path(QStringLiteral("alpha")); }, 5000));
+        [&] { return navigator().view().storedSelectedItemID() != path(QStringLiteral("alpha")); }, 5000));
     pressIn(window.get(), Qt::CTRL | Qt::Key_T);
     EXPECT_TRUE(QTest::qWaitFor([&] { return state->tabCount() == 3; }, 5000));
     // The alert still waits in the settings window.
@@ -575,7 +575,7 @@ TEST_P(MenuBarRoads, GiveTheFocusBackWhereItWas)
     EXPECT_EQ(window->menuBar()->activeAction(), nullptr);
     pressIn(window.get(), QKeyCombination(Qt::Key_Down));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return navigator().storedSelectedItemID() != path(QStringLiteral("alpha")); }, 5000));
+        [&] { return navigator().view().storedSelectedItemID() != path(QStringLiteral("alpha")); }, 5000));
 
     // The context menu key opens at the cursor row, wherever the mouse is.
     QCursor::setPos(window->mapToGlobal(QPoint(window->width() - 5, window->height() - 5)));
@@ -583,7 +583,7 @@ TEST_P(MenuBarRoads, GiveTheFocusBackWhereItWas)
     QMenu *menu = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
-    const int row = *table().fileModel().rowOf(*navigator().storedSelectedItemID());
+    const int row = *table().fileModel().rowOf(*navigator().view().storedSelectedItemID());
     const QPoint rowTop
         = table().viewport()->mapToGlobal(QPoint(0, table().rowViewportPosition(row)));
     // Only a screen too low for the menu lifts it.

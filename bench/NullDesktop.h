@@ -7,7 +7,7 @@
 // application and leaves the user's clipboard alone.
 class NullFileOpener final : public FileOpener {
 public:
-    void open(const QString &) override { }
+    std::optional<FileOpenFailure> open(const QString &) override { return std::nullopt; }
 };
 
 class NullClipboard final : public Clipboard {

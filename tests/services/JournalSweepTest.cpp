@@ -182,29 +182,30 @@ TEST_P(DamagedJournal, IsKeptAsideAndReportedWithThePartialCopy)
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedJournal,
-    testing::Values(DamagedJournalCase {"randomBytes",
-                                        [](const QByteArray &slot, const QByteArray &) {
-                                            QByteArray noise(slot.size(), '\0');
-                                            for (qsizetype i = 0; i < noise.size(); ++i)
-                                                noise[i] = char((i * 7919 + 13) % 251);
-                                            return noise;
-                                        },
-                                        false},
-                    DamagedJournalCase {
-                        "cutInItsHeader",
-                        [](const QByteArray &slot, const QByteArray &) { return slot.left(40); },
-                        false},
-                    DamagedJournalCase {"cutInItsRecord",
-                                        [](const QByteArray &slot, const QByteArray &record) {
-                                            return slot.left(kJournalPayloadOffset + record.size()
-                                                             - 3);
-                                        },
-                                        true},
-                    DamagedJournalCase {"anEarlierVersionsLineSpoilt",
-                                        [](const QByteArray &, const QByteArray &record) {
-                                            return record.left(record.size() - 3) + "\x01\n";
-                                        },
-                                        true}),
+    testing::Values(
+        DamagedJournalCase {"randomBytes",
+                            [](const QByteArray &slot, const QByteArray &) {
+                                QByteArray noise(slot.size(), '\0');
+                                for (qsizetype i = 0; i < noise.size(); ++i)
+                                    noise[i] = char((i * 7919 + 13) % 251);
+                                return noise;
+                            },
+                            false},
+        DamagedJournalCase {
+            "cutInItsHeader",
+            [](const QByteArray &slot, const QByteArray &) { return slot.left(40); }, false},
+        DamagedJournalCase {"cutInItsRecord",
+                            [](const QByteArray &slot, const QByteArray &record) {
+                                return slot.left(kJournalPayloadOffset + record.size() - 3);
+                            },
+                            true},
+        DamagedJournalCase {"anEarlierVersionsLineSpoilt",
+                            // Spelt out: the string builder behind "+"
+                            // would hold the cut record past its end.
+                            [](const QByteArray &, const QByteArray &record) -> QByteArray {
+                                return record.left(record.size() - 3) + "\x01\n";
+                            },
+                            true}),
     rowName);
 
 // A record in the Trash's info folder, beside the trash of an item whose

@@ -69,7 +69,6 @@ TEST_F(ViewOptionsPopoverTest, OpensUnderItsButtonWithTitleRowsAndHints)
     EXPECT_EQ(popover()->rowView(kThumbnailRow)->label(),
               QStringLiteral("viewOptions.panel.thumbnail"));
     EXPECT_EQ(popover()->sectionTitles().size(), 4);
-    EXPECT_EQ(popover()->hintBar()->hints(), ViewOptionsPopover::hints());
     EXPECT_EQ(popover()->hintBar()->hints(),
               (QList<KeyHintBarView::Hint> {{"↑↓", "viewOptions.hint.move", true},
                                             {"Enter", "viewOptions.hint.apply", true},

@@ -4,7 +4,6 @@
 #include "services/stores/BookmarkStore.h"
 #include "state/lists/BookmarkPopoverModel.h"
 #include "views/common/EmptyStateWidget.h"
-#include "views/common/KeyHintBarView.h"
 #include "views/common/TextKey.h"
 #include "views/popovers/BookmarkListView.h"
 #include "views/popovers/PopoverLayout.h"
@@ -71,29 +70,25 @@ void BookmarkPopoverView::updateContent()
     showEmptyState(stored == 0);
     m_list->refresh();
     showListOrPlaceholder();
-    frame().hintBar->setHints({
-        {QStringLiteral("↑↓"), textKey("bookmark.hint.move"), true},
-        {QStringLiteral("Alt+↑↓"), textKey("bookmark.hint.reorder"), m_model->canReorder()},
-        {QStringLiteral("Enter"), textKey("bookmark.hint.open"), true},
-        {QStringLiteral("Ctrl+D"), textKey("bookmark.hint.delete"), true},
-        {QStringLiteral("Esc"), textKey("bookmark.hint.close"), true},
-    });
+    updateKeyHints();
 }
 
 FieldKeys BookmarkPopoverView::fieldKeys()
 {
-    const auto step = [this](int by) {
-        return [this, by](const QKeyEvent &event) {
-            // Alt moves the bookmark; taken but ignored while filtered.
-            if (event.modifiers() & Qt::AltModifier)
-                m_model->reorder(by);
-            else
-                m_model->stepSelection(by);
-            return true;
-        };
+    FieldKeys keys {
+        {{Qt::Key_Up, Qt::Key_Down},
+         fieldKey::notRepeatedWithout(Qt::AltModifier),
+         fieldKey::stepping([this](int by) { m_model->stepSelection(by); }),
+         {QStringLiteral("↑↓"), textKey("bookmark.hint.move")}},
+        // Alt moves the bookmark; taken but ignored while filtered.
+        {{Qt::Key_Up, Qt::Key_Down},
+         fieldKey::notRepeatedWith(Qt::AltModifier),
+         fieldKey::stepping([this](int by) { m_model->reorder(by); }),
+         {QStringLiteral("Alt+↑↓"), textKey("bookmark.hint.reorder"),
+          [this] { return m_model->canReorder(); }}},
     };
-    FieldKeys keys = listKeys(m_model);
-    keys.append(FieldKey {{Qt::Key_Up}, fieldKey::notRepeated, step(-1)});
-    keys.append(FieldKey {{Qt::Key_Down}, fieldKey::notRepeated, step(1)});
+    keys.append(listKeys(m_model,
+                         {textKey("bookmark.hint.open"), textKey("bookmark.hint.delete"),
+                          textKey("bookmark.hint.close")}));
     return keys;
 }

@@ -83,7 +83,9 @@ FileSearchPopoverView::FileSearchPopoverView(FileSearchStore &store, LanguageEnv
     m_results->addWidget(m_list);
     m_layout->content->addWidget(m_results, 1);
 
-    new FieldKeyFilter(m_field, fieldKeys());
+    const FieldKeys keys = fieldKeys();
+    new FieldKeyFilter(m_field, keys);
+    m_layout->hintBar->setHints(fieldKey::hints(keys));
     connect(m_list, &PopoverList::rowClicked, this, [this](qsizetype row) {
         if (row >= 0 && row < m_store.results().size())
             setSelectedID(m_store.results().at(row).url);
@@ -102,13 +104,6 @@ FileSearchPopoverView::FileSearchPopoverView(FileSearchStore &store, LanguageEnv
     connect(&m_language, &LanguageEnvironment::bundleChanged, this,
             &FileSearchPopoverView::relabel);
 
-    m_layout->hintBar->setHints({
-        {QStringLiteral("↑↓"), textKey("search.hint.move"), true},
-        {QStringLiteral("Enter"), textKey("search.hint.open"), true},
-        {QStringLiteral("Ctrl+Enter"), textKey("search.hint.openApp"), true},
-        {QStringLiteral("Ctrl+,"), textKey("search.hint.settings"), true},
-        {QStringLiteral("Esc"), textKey("search.hint.close"), true},
-    });
     m_field->setText(m_store.query());
     setFixedWidth(fixedWidth);
     relabel();
@@ -219,27 +214,34 @@ void FileSearchPopoverView::renderTrace()
 FieldKeys FileSearchPopoverView::fieldKeys()
 {
     using fieldKey::handled;
-    const auto step = [this](int by) {
-        return handled([this, by] {
-            setSelectedID(steppedSearchSelection(m_selectedID, by, m_store.results()));
-        });
-    };
     return {
-        {{Qt::Key_Up}, {}, step(-1)},
-        {{Qt::Key_Down}, {}, step(1)},
-        {{Qt::Key_Escape}, {}, handled([this] {
+        {{Qt::Key_Up, Qt::Key_Down},
+         {},
+         fieldKey::stepping([this](int by) {
+             setSelectedID(steppedSearchSelection(m_selectedID, by, m_store.results()));
+         }),
+         {QStringLiteral("↑↓"), textKey("search.hint.move")}},
+        {{Qt::Key_Return, Qt::Key_Enter},
+         fieldKey::notRepeatedWithout(Qt::ControlModifier),
+         handled([this] { openSelected(false); }),
+         {QStringLiteral("Enter"), textKey("search.hint.open")}},
+        {{Qt::Key_Return, Qt::Key_Enter},
+         fieldKey::notRepeatedWith(Qt::ControlModifier),
+         handled([this] { openSelected(true); }),
+         {QStringLiteral("Ctrl+Enter"), textKey("search.hint.openApp")}},
+        {{Qt::Key_Comma},
+         fieldKey::withCtrl,
+         handled([this] { openSearchSettings(); }),
+         {QStringLiteral("Ctrl+,"), textKey("search.hint.settings")}},
+        {{Qt::Key_Escape},
+         {},
+         handled([this] {
              if (!m_store.query().isEmpty())
                  m_store.setQuery(QString());
              else
                  m_store.setShowPopover(false);
-         })},
-        {{Qt::Key_Comma}, fieldKey::withCtrl, handled([this] { openSearchSettings(); })},
-        {{Qt::Key_Return, Qt::Key_Enter},
-         fieldKey::notRepeated,
-         [this](const QKeyEvent &event) {
-             openSelected(event.modifiers() & Qt::ControlModifier);
-             return true;
-         }},
+         }),
+         {QStringLiteral("Esc"), textKey("search.hint.close")}},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "views/popovers/FilteredListSheet.h"
 
 #include "views/common/EmptyStateWidget.h"
+#include "views/common/KeyHintBarView.h"
 #include "views/common/PopoverTitleBarView.h"
 #include "views/common/Style.h"
 #include "views/popovers/FieldKeyFilter.h"
@@ -92,6 +93,12 @@ void FilteredListSheet::fitHeight()
 void FilteredListSheet::setFieldKeys(FieldKeys keys)
 {
     m_fieldKeys->setKeys(std::move(keys));
+    updateKeyHints();
+}
+
+void FilteredListSheet::updateKeyHints()
+{
+    m_layout->hintBar->setHints(fieldKey::hints(m_fieldKeys->keys()));
 }
 
 void FilteredListSheet::showEmptyState(bool empty)

@@ -59,24 +59,38 @@ protected:
     // Runs once, when the sheet first comes on screen; answers whether the
     // filter field should take the keyboard.
     virtual bool appear() = 0;
-    // The keys the sheet takes from the filter field.
+    // The keys the sheet takes from the filter field; the hint row shows
+    // their hints.
     void setFieldKeys(FieldKeys keys);
-    // The keys every list's model answers alike: Return and Enter open the
-    // selected row, Escape clears the filter or closes, Ctrl+D deletes the
-    // selected row.
+    // Shows again whether each key does something now.
+    void updateKeyHints();
+    // The localisation keys of the labels of the hints of listKeys.
+    struct ListKeyLabels {
+        QString open;
+        QString remove;
+        QString close;
+    };
+    // The keys every list's model answers alike, hinted in this order:
+    // Return and Enter open the selected row, Ctrl+D deletes the selected
+    // row, Escape clears the filter or closes.
     template<typename Model>
-    static FieldKeys listKeys(Model *model)
+    static FieldKeys listKeys(Model *model, const ListKeyLabels &labels)
     {
         return {
-            {{Qt::Key_Return, Qt::Key_Enter}, {}, fieldKey::handled([model] {
-                 model->openSelected();
-             })},
-            {{Qt::Key_Escape}, {}, fieldKey::handled([model] { model->escape(); })},
+            {{Qt::Key_Return, Qt::Key_Enter},
+             {},
+             fieldKey::handled([model] { model->openSelected(); }),
+             {QStringLiteral("Enter"), labels.open}},
             {{Qt::Key_D},
              [model](const QKeyEvent &event) {
                  return fieldKey::withCtrl(event) && model->selectedID();
              },
-             [model](const QKeyEvent &) { return model->deleteSelected(); }},
+             [model](const QKeyEvent &) { return model->deleteSelected(); },
+             {QStringLiteral("Ctrl+D"), labels.remove}},
+            {{Qt::Key_Escape},
+             {},
+             fieldKey::handled([model] { model->escape(); }),
+             {QStringLiteral("Esc"), labels.close}},
         };
     }
 

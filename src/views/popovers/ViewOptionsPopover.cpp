@@ -82,6 +82,7 @@ ViewOptionsPopover::ViewOptionsPopover(ViewOptionsStore &store, LanguageEnvironm
     , m_onClose(std::move(onClose))
     , m_isThumbnailPanelVisible(isThumbnailPanelVisible)
     , m_onToggleThumbnailPanel(std::move(onToggleThumbnailPanel))
+    , m_keys(keys())
 {
     // The click that dismisses the popover on its own button must not open
     // it again.
@@ -96,11 +97,26 @@ ViewOptionsPopover::ViewOptionsPopover(ViewOptionsStore &store, LanguageEnvironm
     connect(&m_language, &LanguageEnvironment::bundleChanged, this, &ViewOptionsPopover::relabel);
 }
 
-QList<KeyHintBarView::Hint> ViewOptionsPopover::hints()
+FieldKeys ViewOptionsPopover::keys()
 {
-    return {{QStringLiteral("↑↓"), textKey("viewOptions.hint.move"), true},
-            {QStringLiteral("Enter"), textKey("viewOptions.hint.apply"), true},
-            {QStringLiteral("Esc"), textKey("viewOptions.hint.close"), true}};
+    using fieldKey::handled;
+    return {
+        {{Qt::Key_Up, Qt::Key_Down},
+         {},
+         fieldKey::stepping([this](int by) { moveCursor(by); }),
+         {QStringLiteral("↑↓"), textKey("viewOptions.hint.move")}},
+        {{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space},
+         {},
+         handled([this] { applyCursorRow(); }),
+         {QStringLiteral("Enter"), textKey("viewOptions.hint.apply")}},
+        {{Qt::Key_Escape},
+         {},
+         handled([this] {
+             if (m_onClose)
+                 m_onClose();
+         }),
+         {QStringLiteral("Esc"), textKey("viewOptions.hint.close")}},
+    };
 }
 
 QString ViewOptionsPopover::labelKey(const ViewOptionsRow &row)
@@ -121,7 +137,7 @@ void ViewOptionsPopover::build()
         = PopoverLayout::build(this, m_language, QStringLiteral("slider.horizontal.3"));
     m_titleBar = parts.titleBar;
     m_hintBar = parts.hintBar;
-    m_hintBar->setHints(hints());
+    m_hintBar->setHints(fieldKey::hints(m_keys));
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -231,27 +247,11 @@ void ViewOptionsPopover::moveCursor(int step)
 
 void ViewOptionsPopover::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Up:
-        moveCursor(-1);
-        break;
-    case Qt::Key_Down:
-        moveCursor(+1);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        applyCursorRow();
-        break;
-    case Qt::Key_Escape:
-        if (m_onClose)
-            m_onClose();
-        break;
-    default:
-        QFrame::keyPressEvent(event);
+    if (const FieldKey *key = fieldKey::taking(m_keys, *event); key && key->run(*event)) {
+        event->accept();
         return;
     }
-    event->accept();
+    QFrame::keyPressEvent(event);
 }
 
 void ViewOptionsPopover::forgetOwner()

@@ -2,6 +2,7 @@
 
 #include "model/settings/ViewOptions.h"
 #include "views/common/KeyHintBarView.h"
+#include "views/popovers/FieldKeyFilter.h"
 
 #include <QFrame>
 #include <QList>
@@ -33,8 +34,6 @@ public:
                        std::function<void()> onClose, bool isThumbnailPanelVisible,
                        std::function<void()> onToggleThumbnailPanel, QWidget *parent = nullptr);
 
-    // The three hints of the bottom row.
-    static QList<KeyHintBarView::Hint> hints();
     // The localisation key of a row's label.
     static QString labelKey(const ViewOptionsRow &row);
 
@@ -65,6 +64,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The keys the popover takes, each with its hint in the bottom row.
+    FieldKeys keys();
     void build();
     void relabel();
     void refreshRows();
@@ -77,6 +78,7 @@ private:
     bool m_isThumbnailPanelVisible;
     std::function<void()> m_onToggleThumbnailPanel;
     int m_cursor = 0;
+    FieldKeys m_keys;
 
     PopoverTitleBarView *m_titleBar = nullptr;
     KeyHintBarView *m_hintBar = nullptr;

@@ -7,7 +7,6 @@
 #include "state/lists/VisitHistoryPopoverModel.h"
 #include "views/common/Beeper.h"
 #include "views/common/EmptyStateWidget.h"
-#include "views/common/KeyHintBarView.h"
 #include "views/common/PopoverTitleBarView.h"
 #include "views/common/TextKey.h"
 #include "views/popovers/PopoverLayout.h"
@@ -73,12 +72,6 @@ VisitHistoryPopoverView::VisitHistoryPopoverView(VisitHistoryStore &store, AppSt
     connect(&language, &LanguageEnvironment::bundleChanged, this,
             &VisitHistoryPopoverView::relabel);
 
-    frame().hintBar->setHints({
-        {QStringLiteral("↑↓"), textKey("visitHistory.hint.move"), true},
-        {QStringLiteral("Enter"), textKey("visitHistory.hint.open"), true},
-        {QStringLiteral("Ctrl+D"), textKey("visitHistory.hint.delete"), true},
-        {QStringLiteral("Esc"), textKey("visitHistory.hint.close"), true},
-    });
     relabel();
     updateContent();
 }
@@ -166,10 +159,16 @@ void VisitHistoryPopoverView::placeToast()
 
 FieldKeys VisitHistoryPopoverView::fieldKeys()
 {
-    using fieldKey::handled;
-    FieldKeys keys = listKeys(m_model);
-    keys.append(FieldKey {{Qt::Key_Up}, {}, handled([this] { m_model->stepSelection(-1); })});
-    keys.append(FieldKey {{Qt::Key_Down}, {}, handled([this] { m_model->stepSelection(1); })});
+    FieldKeys keys {
+        {{Qt::Key_Up, Qt::Key_Down},
+         {},
+         fieldKey::stepping([this](int by) { m_model->stepSelection(by); }),
+         {QStringLiteral("↑↓"), textKey("visitHistory.hint.move")}},
+    };
+    keys.append(listKeys(m_model,
+                         {textKey("visitHistory.hint.open"), textKey("visitHistory.hint.delete"),
+                          textKey("visitHistory.hint.close")}));
+    // The undo toast names Ctrl+Z itself: no hint.
     keys.append(FieldKey {{Qt::Key_Z},
                           [this](const QKeyEvent &event) {
                               return fieldKey::withCtrl(event) && m_model->lastDeleted();

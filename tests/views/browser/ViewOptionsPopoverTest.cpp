@@ -3,6 +3,7 @@
 
 #include "state/app/ViewOptionsStore.h"
 #include "views/browser/PaneToolbar.h"
+#include "views/common/KeyHintBarView.h"
 #include "views/common/PopoverTitleBarView.h"
 #include "views/popovers/ViewOptionsPopover.h"
 #include "views/popovers/ViewOptionsRowView.h"
@@ -68,7 +69,10 @@ TEST_F(ViewOptionsPopoverTest, OpensUnderItsButtonWithTitleRowsAndHints)
     EXPECT_EQ(popover()->rowView(kThumbnailRow)->label(),
               QStringLiteral("viewOptions.panel.thumbnail"));
     EXPECT_EQ(popover()->sectionTitles().size(), 4);
-    EXPECT_EQ(popover()->hintBar()->hints(), ViewOptionsPopover::hints());
+    EXPECT_EQ(popover()->hintBar()->hints(),
+              (QList<KeyHintBarView::Hint> {{"↑↓", "viewOptions.hint.move", true},
+                                            {"Enter", "viewOptions.hint.apply", true},
+                                            {"Esc", "viewOptions.hint.close", true}}));
     EXPECT_EQ(chosen(), (QList<int> {0, 4, 8}));
     // Within the pane's window's width, with no bar for rows that fit.
     const QRect window(pane->window()->mapToGlobal(QPoint(0, 0)), pane->window()->size());

@@ -226,6 +226,10 @@ TEST_F(FileSearchPopover, TheGearOpensTheSearchSettings)
 TEST_F(FileSearchPopover, NoMatchAndEmptyStates)
 {
     open({{"a.txt", ""}});
+    EXPECT_EQ(hintTexts(*view->frame().hintBar),
+              (QStringList {"↑↓ search.hint.move", "Enter search.hint.open",
+                            "Ctrl+Enter search.hint.openApp", "Ctrl+, search.hint.settings",
+                            "Esc search.hint.close"}));
     EXPECT_EQ(view->height(), 331);
     EXPECT_FALSE(view->stateLine()->isVisible());  // empty query, index ready
     search("#none#");

@@ -459,7 +459,8 @@ TEST_F(WindowKeysFixture, TheBrowserWindowTakesKeysWhileTheTagDeletionAlertIsUp)
     navigator().view().select(path(QStringLiteral("alpha")));
     pressIn(window.get(), QKeyCombination(Qt::Key_Down));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return navigator().view().storedSelectedItemID() != path(QStringLiteral("alpha")); }, 5000));
+        [&] { return navigator().view().storedSelectedItemID() != path(QStringLiteral("alpha")); },
+        5000));
     pressIn(window.get(), Qt::CTRL | Qt::Key_T);
     EXPECT_TRUE(QTest::qWaitFor([&] { return state->tabCount() == 3; }, 5000));
     // The alert still waits in the settings window.
@@ -575,7 +576,8 @@ TEST_P(MenuBarRoads, GiveTheFocusBackWhereItWas)
     EXPECT_EQ(window->menuBar()->activeAction(), nullptr);
     pressIn(window.get(), QKeyCombination(Qt::Key_Down));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return navigator().view().storedSelectedItemID() != path(QStringLiteral("alpha")); }, 5000));
+        [&] { return navigator().view().storedSelectedItemID() != path(QStringLiteral("alpha")); },
+        5000));
 
     // The context menu key opens at the cursor row, wherever the mouse is.
     QCursor::setPos(window->mapToGlobal(QPoint(window->width() - 5, window->height() - 5)));

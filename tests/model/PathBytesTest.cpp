@@ -32,6 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PathBytesCase {"Ascii", "/data/a b", "/data/a b"},
         PathBytesCase {"Utf8", "/\xe6\x97\xa5/\xf0\x9f\x98\x80", QString::fromUtf8("/日/😀")},
+        // Its second half is a unit that also stands for a stray byte alone.
+        PathBytesCase {"EmojiOfTheStandInRange", "/\xf0\x9f\x92\x80\xff",
+                       QString::fromUtf8("/💀") + standIn(0xff)},
         PathBytesCase {"ReplacementCharacterIsUtf8", "/caf\xef\xbf\xbd", "/caf\uFFFD"},
         PathBytesCase {"StrayByte", "/caf\xff", "/caf" + standIn(0xff)},
         PathBytesCase {"Latin1", "/r\xe9sum\xe9", "/r" + standIn(0xe9) + "sum" + standIn(0xe9)},

@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameBytes {"empty", "", "", false}, NameBytes {"ascii", "notes.txt", "notes.txt", false},
         NameBytes {"japanese", "\xe6\x97\xa5\xe6\x9c\xac", "日本", false},
         NameBytes {"emoji", "\xf0\x9f\x98\x80.png", "😀.png", false},
+        NameBytes {"emojiOfTheEscapeRange", "\xf0\x9f\x92\x80.png", "💀.png", false},
         NameBytes {"replacementCharacter", "bad\xef\xbf\xbd", "bad\uFFFD", false},
         NameBytes {"strayByte", "bad\xff", "bad\uFFFD", true},
         NameBytes {"latin1", "r\xe9sum\xe9.txt", "r\uFFFDsum\uFFFD.txt", true},

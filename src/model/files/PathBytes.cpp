@@ -4,9 +4,13 @@ namespace {
 
 constexpr char16_t kByteStandIns = 0xDC80;  // stands for the byte 0x80; up to 0xDCFF
 
-bool standsForAByte(QChar c)
+// A unit of the stand-in range alone; after a high surrogate it is the
+// second half of a character (U+1F480 and its like), not a byte.
+bool standsForAByte(QStringView text, qsizetype at)
 {
-    return c.unicode() >= kByteStandIns && c.unicode() <= kByteStandIns + 0x7F;
+    const char16_t unit = text[at].unicode();
+    return unit >= kByteStandIns && unit <= kByteStandIns + 0x7F
+        && (at == 0 || !text[at - 1].isHighSurrogate());
 }
 
 // The number of bytes the lead byte `lead` begins a character with; 0 for a
@@ -50,13 +54,13 @@ QByteArray pathBytesOfText(QStringView text)
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype at = 0; at < text.size();) {
-        if (standsForAByte(text[at])) {
+        if (standsForAByte(text, at)) {
             bytes += char(0x80 + (text[at].unicode() - kByteStandIns));
             ++at;
             continue;
         }
         qsizetype end = at + 1;
-        while (end < text.size() && !standsForAByte(text[end]))
+        while (end < text.size() && !standsForAByte(text, end))
             ++end;
         bytes += text.sliced(at, end - at).toUtf8();
         at = end;

@@ -10,9 +10,13 @@ namespace {
 constexpr char16_t kFirstEscape = 0xDC80;
 constexpr char16_t kLastEscape = 0xDCFF;
 
-bool isEscape(QChar c)
+// A unit of the escape range alone; after a high surrogate it is the second
+// half of a character (U+1F480 and its like), not a stray byte.
+bool isEscape(QStringView text, qsizetype i)
 {
-    return c.unicode() >= kFirstEscape && c.unicode() <= kLastEscape;
+    const char16_t unit = text[i].unicode();
+    return unit >= kFirstEscape && unit <= kLastEscape
+        && (i == 0 || !text[i - 1].isHighSurrogate());
 }
 
 // The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0.
@@ -56,7 +60,7 @@ QByteArray NativeName::encode(QStringView text)
     bytes.reserve(text.size() * 3);
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isEscape(text[i]))
+        if (!isEscape(text, i))
             continue;
         bytes += text.sliced(start, i - start).toUtf8();
         bytes += char(0x80 + (text[i].unicode() - kFirstEscape));
@@ -68,8 +72,8 @@ QByteArray NativeName::encode(QStringView text)
 
 bool NativeName::isUndecodable(QStringView text)
 {
-    for (const QChar c : text) {
-        if (isEscape(c))
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isEscape(text, i))
             return true;
     }
     return false;
@@ -80,9 +84,9 @@ QString NativeName::shown(const QString &text)
     if (!isUndecodable(text))
         return text;
     QString result = text;
-    for (QChar &c : result) {
-        if (isEscape(c))
-            c = QChar::ReplacementCharacter;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isEscape(text, i))
+            result[i] = QChar::ReplacementCharacter;
     }
     return result;
 }

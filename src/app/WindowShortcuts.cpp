@@ -146,6 +146,12 @@ void WindowShortcuts::restoreFocusLater()
         if (const QWidget *modal = QApplication::activeModalWidget();
             modal && belongsToBrowser(*modal))
             return;
+        // A sheet deleted while it was the active window hands the activation
+        // back to nobody where no window manager does it (menu shortcuts
+        // then find no window), so the browser window takes it back; a
+        // window the user moved to meanwhile keeps it.
+        if (!QApplication::activeWindow())
+            m_browser->activateWindow();
         // A focus the window still holds (the filter field, a palette
         // presented from the sheet) stays; it returns with the window.
         const QWidget *focus = m_browser->focusWidget();

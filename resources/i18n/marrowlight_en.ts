@@ -319,10 +319,6 @@
         <source>Navigation</source>
         <translation>Navigation</translation>
     </message>
-    <message id="qt.fileType.folder">
-        <source>Folder</source>
-        <translation>Folder</translation>
-    </message>
     <message id="qt.fileType.drive">
         <source>Drive</source>
         <translation>Drive</translation>

@@ -319,10 +319,6 @@
         <source>Navigation</source>
         <translation>移動</translation>
     </message>
-    <message id="qt.fileType.folder">
-        <source>Folder</source>
-        <translation>フォルダ</translation>
-    </message>
     <message id="qt.fileType.drive">
         <source>Drive</source>
         <translation>ドライブ</translation>

@@ -13,7 +13,8 @@ struct Supplement {
 };
 
 constexpr Supplement kSupplements[] {
-    {"QAbstractFileIconProvider", "Folder", QT_TRID_NOOP("qt.fileType.folder")},
+    // The word the file table and the folder chooser show for a folder.
+    {"QAbstractFileIconProvider", "Folder", QT_TRID_NOOP("kind.folder")},
     {"QAbstractFileIconProvider", "Drive", QT_TRID_NOOP("qt.fileType.drive")},
     {"QAbstractFileIconProvider", "Unknown", QT_TRID_NOOP("qt.fileType.unknown")},
 };

@@ -164,7 +164,8 @@ private:
     // the user's.
     bool m_applyingLayout = false;
     // A mouse gesture on the header is under way; its result is the user's
-    // layout once the button is released.
+    // layout on the turn after the button is released, when the dragged
+    // widths are stored.
     bool m_headerGesture = false;
     // The sections the user resized during that gesture, by logical index.
     QHash<int, int> m_draggedWidths;

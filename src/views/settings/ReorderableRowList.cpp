@@ -119,8 +119,13 @@ void ReorderableRowList::revealRow(int position)
     // without growing the list is placed on the next turn.
     m_revealing = item->widget();
     QTimer::singleShot(0, this, [this] {
-        if (m_revealing)
-            ensureWidgetVisible(m_revealing, 0, 0);
+        if (!m_revealing)
+            return;
+        ensureWidgetVisible(m_revealing, 0, 0);
+        // Placed inside the list as it stands, so no growth follows: a later
+        // change of the scroll range (a row removed) must not come back to it.
+        if (m_revealing->geometry().bottom() < widget()->height())
+            m_revealing = nullptr;
     });
 }
 

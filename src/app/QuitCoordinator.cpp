@@ -116,7 +116,10 @@ void QuitCoordinator::showNotice()
 
 void QuitCoordinator::requestFlush()
 {
-    if (m_flushing || m_quitCalled)
+    // While a quit waits for file work the session manager's save still
+    // runs: the session may end before the work does. The quit saves again
+    // once the work's paths have reached the stores.
+    if ((m_flushing && !m_waiting) || m_quitCalled)
         return;
     m_flushing = true;
     flushThen(false);

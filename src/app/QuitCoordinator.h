@@ -33,8 +33,10 @@ class VisitHistoryStore;
 // for; a quit requested again while waiting only says it again.
 //
 // The stores to save are asked for when a flush starts: before the start-up
-// has loaded them there are none, and a request then saves nothing. A request while a flush runs is
-// ignored. A store whose save fails does not stop the others, nor the quit.
+// has loaded them there are none, and a request then saves nothing. A request
+// while a flush runs is ignored; a save requested while the quit waits for
+// file work runs at once. A store whose save fails does not stop the others,
+// nor the quit.
 // GUI thread only.
 class QuitCoordinator final : public QObject {
     Q_OBJECT

@@ -152,6 +152,11 @@ TEST_F(QuitCoordinatorTest, WaitsForARunningMoveSoThatItsNewPathsAreSaved)
     EXPECT_EQ(notices.size(), 2u) << "a second request only says it again";
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(dataFile("tags.json"), "missing");
+    // The session manager's save is not held up by the wait.
+    quit.requestFlush();
+    EXPECT_NE(dataFile("tags.json"), "missing");
+    EXPECT_TRUE(quit.isWaitingForFileWork());
+    EXPECT_EQ(quits, 0);
 
     fs.ops.releaseCopies();
     ASSERT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, 10'000));

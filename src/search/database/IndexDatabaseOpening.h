@@ -13,8 +13,8 @@ class SearchIndexDatabase;
 // set aside as its name + ".broken-" + stamp (the UTC time as
 // 2026-01-02T03-04-05Z; its "-wal" and "-shm" files likewise), logged at
 // error level, and a new database is made in its place, which the next
-// crawl fills. Only the newest one set aside is kept: the older ones (each
-// as large as the index) are removed then. When no database can be had there (a folder stands at
-// the path, its folder cannot be written), that is logged and none is returned: the index then
-// lives in memory for the run.
+// crawl fills. Once it is set aside, the older ones (each as large as the
+// index) are removed, so only the newest stays. When no database can be had
+// there (a folder stands at the path, its folder cannot be written), that is
+// logged and none is returned: the index then lives in memory for the run.
 std::unique_ptr<SearchIndexDatabase> openIndexDatabase(const QString &path, const Clock &clock);

@@ -2,6 +2,7 @@
 
 #include "app/QuitCoordinator.h"
 #include "services/language/LanguageEnvironment.h"
+#include "views/common/Metrics.h"
 #include "views/common/Toast.h"
 
 #include <QWidget>
@@ -10,8 +11,6 @@
 
 namespace {
 
-// As far above the window's lower edge as the pane's own toasts.
-constexpr int kBottomInset = 48;
 // The quit ends the program when the work is done; until then it stays.
 constexpr std::chrono::hours kShownUntilTheEnd {24};
 
@@ -34,6 +33,6 @@ void QuitNotice::show(const LocalizedText &notice)
     m_toast->showMessage(m_language.text(notice));
     m_toast->adjustSize();
     m_toast->move((m_window.width() - m_toast->width()) / 2,
-                  m_window.height() - kBottomInset - m_toast->height());
+                  m_window.height() - Metrics::toastBottomInset - m_toast->height());
     m_toast->raise();
 }

@@ -2,6 +2,7 @@
 
 #include "services/language/LanguageEnvironment.h"
 #include "views/browser/ContentView.h"
+#include "views/common/Metrics.h"
 #include "views/common/Toast.h"
 
 #include <QEvent>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kBottomInset = 48;
 constexpr int kSpacing = 8;
 // A sentence with a name in it takes longer to read than "Path copied".
 constexpr std::chrono::milliseconds kNoticeDuration {4000};
@@ -103,6 +103,6 @@ void PaneToasts::place()
         return;
     layout()->activate();
     adjustSize();
-    move((m_pane.width() - width()) / 2, m_pane.height() - kBottomInset - height());
+    move((m_pane.width() - width()) / 2, m_pane.height() - Metrics::toastBottomInset - height());
     raise();
 }

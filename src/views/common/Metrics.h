@@ -43,5 +43,7 @@ inline constexpr int paneMinimumWidth = 560;
 // The inset at the sides of the pane's toolbar and address bar: their first
 // buttons and the breadcrumbs start in one column.
 inline constexpr int paneBarInsetX = 12;
+// How far above the lower edge of the pane (or the window) a toast stands.
+inline constexpr int toastBottomInset = 48;
 
 }  // namespace Metrics

@@ -66,10 +66,7 @@ AppState::AppState(std::vector<std::unique_ptr<BrowserTab>> tabs, qsizetype acti
     , m_homePath(std::move(homePath))
     , m_uuids(uuids)
     , m_stores(stores)
-    , m_fileOperations(std::make_unique<FileOperations>(
-          *this, fileSystemService,
-          FileOperations::Stores {stores.folderSettings, stores.visitHistory, stores.tags,
-                                  stores.bookmarks}))
+    , m_fileOperations(std::make_unique<FileOperations>(*this, fileSystemService))
 {
     for (const std::unique_ptr<BrowserTab> &each : m_tabs)
         giveTagContext(each->navigator());

@@ -37,12 +37,10 @@ void dropTagsOfReplaced(TagStore &tags, const QList<TransferOperation> &operatio
 
 }  // namespace
 
-FileOperations::FileOperations(AppState &tabs, FileSystemService &service, Stores stores,
-                               QObject *parent)
+FileOperations::FileOperations(AppState &tabs, FileSystemService &service, QObject *parent)
     : QObject(parent)
     , m_tabs(tabs)
     , m_service(service)
-    , m_stores(stores)
     , m_worker(std::make_unique<QThreadPool>())
 {
     // One thread: operations run one at a time, in the order they started.
@@ -63,12 +61,13 @@ void FileOperations::applyPathMappings(const QList<PathMapping> &mappings)
 {
     // The order is fixed so that every copy of a path has moved before the
     // active tab lists its folder again.
-    m_stores.folderSettings.remapPaths(mappings);
+    m_tabs.stores().folderSettings.remapPaths(mappings);
     for (qsizetype i = 0; i < m_tabs.tabCount(); ++i)
         m_tabs.tab(i).navigator().remapPaths(mappings);
-    m_stores.visitHistory.remapPaths(mappings);
-    m_stores.tags.remapPaths(mappings);
-    m_stores.bookmarks.replaceAll(remappedBookmarks(m_stores.bookmarks.bookmarks(), mappings));
+    m_tabs.stores().visitHistory.remapPaths(mappings);
+    m_tabs.stores().tags.remapPaths(mappings);
+    m_tabs.stores().bookmarks.replaceAll(
+        remappedBookmarks(m_tabs.stores().bookmarks.bookmarks(), mappings));
     reloadActiveTab();
 }
 
@@ -126,8 +125,8 @@ void FileOperations::forgetDeleted(const QStringList &targets)
         deleted.insert(standardizedPath(target));
     for (qsizetype i = 0; i < m_tabs.tabCount(); ++i)
         m_tabs.tab(i).navigator().removePaths(deleted);
-    m_stores.visitHistory.removePaths(deleted);
-    m_stores.tags.removePaths(deleted);
+    m_tabs.stores().visitHistory.removePaths(deleted);
+    m_tabs.stores().tags.removePaths(deleted);
     // A bookmark or folder setting of a deleted folder stays: the folder may
     // come back from the Trash.
     reloadActiveTab();
@@ -157,7 +156,7 @@ void FileOperations::afterMove(const TransferPlan &plan, const QList<PathMapping
     // Only what really moved is carried on: the service's mappings, not the
     // plan's. The replaced items' tags go before the carrying, so that a
     // moved item's own tag lands after.
-    dropTagsOfReplaced(m_stores.tags, plan.operations);
+    dropTagsOfReplaced(m_tabs.stores().tags, plan.operations);
     applyPathMappings(moved);
 }
 
@@ -173,7 +172,7 @@ void FileOperations::copyMarked(const QString &destination,
 
 void FileOperations::afterCopy(const TransferPlan &plan)
 {
-    dropTagsOfReplaced(m_stores.tags, plan.operations);
+    dropTagsOfReplaced(m_tabs.stores().tags, plan.operations);
     reloadActiveTab();
 }
 

@@ -20,12 +20,8 @@
 #include <utility>
 
 class AppState;
-class BookmarkStore;
 class FileSystemService;
-class FolderSettingsStore;
 class QThreadPool;
-class TagStore;
-class VisitHistoryStore;
 
 // The operations that change files, on the marked items of the active tab
 // of an AppState, and the carrying of the paths they change into every
@@ -37,22 +33,13 @@ class VisitHistoryStore;
 class FileOperations final : public QObject {
     Q_OBJECT
 public:
-    // The stores that hold paths; all of them are needed, so that no
-    // operation silently skips one.
-    struct Stores {
-        FolderSettingsStore &folderSettings;
-        VisitHistoryStore &visitHistory;
-        TagStore &tags;
-        BookmarkStore &bookmarks;
-    };
-
     // How an operation started in the background ended; runs on the GUI
     // thread.
     using Completion = std::function<void(const OperationOutcome &outcome)>;
 
-    // The tabs, the service and the stores must outlive this object.
-    FileOperations(AppState &tabs, FileSystemService &service, Stores stores,
-                   QObject *parent = nullptr);
+    // The tabs (with the stores they hand out) and the service must outlive
+    // this object.
+    FileOperations(AppState &tabs, FileSystemService &service, QObject *parent = nullptr);
     // Waits for the file step that runs on the worker; what would follow it
     // here is dropped.
     ~FileOperations() override;
@@ -159,7 +146,6 @@ private:
 
     AppState &m_tabs;
     FileSystemService &m_service;
-    Stores m_stores;
     // The unfinished work in the order it started.
     QList<std::pair<quint64, FileWorkKind>> m_runningFileWork;
     quint64 m_lastFileWork = 0;

@@ -162,8 +162,12 @@ void FileTableView::focusOnNextTurn()
 void FileTableView::onViewOptionsChanged()
 {
     const GroupKey group = groupKeyOf(m_viewOptions);
-    if (group == m_groupKey)
+    if (group == m_groupKey) {
+        // Sorted anew: the cursor's item has a row elsewhere, which is
+        // brought into view as a move of the cursor would be.
+        followCursor();
         return;
+    }
     m_groupKey = group;
     // Rows move between groups: a cursor kept across the change would point
     // somewhere the user did not put it.

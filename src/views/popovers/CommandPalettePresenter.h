@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class CommandPaletteView;
 class LanguageEnvironment;
 class Scheduler;
@@ -27,6 +29,11 @@ public:
                             QObject *parent = nullptr);
     ~CommandPalettePresenter() override;
 
+    // Where the error toast's lower edge stands, in the host's coordinates:
+    // by default the toasts' distance above the host's lower edge. The
+    // window shell keeps it clear of the pane's address bar.
+    void setToastBottom(std::function<int()> bottom);
+
     // The palette on screen; null while it is not presented.
     CommandPaletteView *view() const { return m_view; }
     Toast *errorToast() const { return m_toast; }
@@ -38,6 +45,7 @@ private:
     void setPresented(bool presented);
     void showNavigationError(const std::optional<QString> &message);
     void place();
+    void placeToast();
 
     QWidget *m_host;
     CommandPaletteStore &m_store;
@@ -46,4 +54,5 @@ private:
     QPointer<QWidget> m_shadow;
     QPointer<QWidget> m_focusBefore;
     Toast *m_toast;
+    std::function<int()> m_toastBottom;
 };

@@ -170,8 +170,10 @@ void FileTableView::onViewOptionsChanged()
     }
     m_groupKey = group;
     // Rows move between groups: a cursor kept across the change would point
-    // somewhere the user did not put it.
+    // somewhere the user did not put it. The list starts at its top, where
+    // the next arrow press puts the cursor.
     m_navigator.view().selectOnly(std::nullopt);
+    scrollToTop();
     if (!m_isViewOptionsOpen)
         focusOnNextTurn();
 }

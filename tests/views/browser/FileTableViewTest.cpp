@@ -545,6 +545,9 @@ TEST_F(FileTableResortTest, AGroupingStartsTheListAtTheTop)
     type('g');
     ASSERT_NE(viewOptions.options().groupKey, GroupKey::none);
     EXPECT_FALSE(cursor());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(0); }, 5000))
+        << "the first group's header is off screen at scroll "
+        << table().verticalScrollBar()->value();
     press(Qt::Key_Down);
     ASSERT_TRUE(cursorRow());
     EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(*cursorRow()); }, 5000));

@@ -55,9 +55,9 @@ AppShellView::AppShellView(const AppEnvironment &environment, const StartedState
 {
     // The palette's toast stands where the pane's own do, clear of its
     // address bar.
-    m_palette->setToastBottom([this] {
-        return m_pane ? m_pane->mapTo(this, QPoint(0, m_pane->floatingBottom())).y()
-                      : height() - Metrics::toastBottomInset;
+    m_palette->setToastAnchor([this] {
+        return m_pane ? m_pane->mapTo(this, QPoint(m_pane->width() / 2, m_pane->floatingBottom()))
+                      : QPoint(width() / 2, height() - Metrics::toastBottomInset);
     });
 
     auto *row = new QHBoxLayout(this);

@@ -135,6 +135,8 @@ TEST_P(BottomBarOverlap, ThePalettesToastStandsAboveTheBar)
     ASSERT_TRUE(toast->isVisible());
     toastsComeToRest();
     expectClearOfTheBar(*toast, "the palette's toast");
+    // Where the pane's own toasts stand: over the pane's middle.
+    EXPECT_NEAR(onShell(*toast).center().x(), onShell(shellPane()).center().x(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, BottomBarOverlap,

@@ -59,7 +59,8 @@ CommandPalettePresenter::CommandPalettePresenter(QWidget *host, CommandPaletteSt
     , m_store(store)
     , m_language(language)
     , m_toast(new Toast(scheduler, host))
-    , m_toastBottom([host] { return host->height() - Metrics::toastBottomInset; })
+    , m_toastAnchor(
+          [host] { return QPoint(host->width() / 2, host->height() - Metrics::toastBottomInset); })
 {
     m_host->installEventFilter(this);
     connect(&m_store, &CommandPaletteStore::isPresentedChanged, this,
@@ -119,14 +120,15 @@ void CommandPalettePresenter::place()
     static_cast<PaletteShadow *>(m_shadow.data())->follow(panel);
 }
 
-void CommandPalettePresenter::setToastBottom(std::function<int()> bottom)
+void CommandPalettePresenter::setToastAnchor(std::function<QPoint()> anchor)
 {
-    m_toastBottom = std::move(bottom);
+    m_toastAnchor = std::move(anchor);
 }
 
 void CommandPalettePresenter::placeToast()
 {
-    m_toast->move((m_host->width() - m_toast->width()) / 2, m_toastBottom() - m_toast->height());
+    const QPoint anchor = m_toastAnchor();
+    m_toast->move(anchor.x() - m_toast->width() / 2, anchor.y() - m_toast->height());
 }
 
 void CommandPalettePresenter::showNavigationError(const std::optional<QString> &message)

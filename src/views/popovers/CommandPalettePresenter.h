@@ -3,6 +3,7 @@
 #include "state/palette/CommandPaletteStore.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include <functional>
@@ -29,10 +30,11 @@ public:
                             QObject *parent = nullptr);
     ~CommandPalettePresenter() override;
 
-    // Where the error toast's lower edge stands, in the host's coordinates:
-    // by default the toasts' distance above the host's lower edge. The
-    // window shell keeps it clear of the pane's address bar.
-    void setToastBottom(std::function<int()> bottom);
+    // Where the middle of the error toast's lower edge stands, in the host's
+    // coordinates: by default in the host's middle, the toasts' distance
+    // above its lower edge. The window shell puts it where the pane's own
+    // toasts stand, clear of the pane's address bar.
+    void setToastAnchor(std::function<QPoint()> anchor);
 
     // The palette on screen; null while it is not presented.
     CommandPaletteView *view() const { return m_view; }
@@ -54,5 +56,5 @@ private:
     QPointer<QWidget> m_shadow;
     QPointer<QWidget> m_focusBefore;
     Toast *m_toast;
-    std::function<int()> m_toastBottom;
+    std::function<QPoint()> m_toastAnchor;
 };

@@ -4,6 +4,7 @@
 #include "model/datafiles/AppSettingsJson.h"
 #include "model/datafiles/CollectionFilesJson.h"
 #include "model/datafiles/JsonError.h"
+#include "model/datafiles/LargestDataFile.h"
 #include "model/datafiles/SessionJson.h"
 #include "model/datafiles/WrapperPayload.h"
 #include "model/files/PathMapping.h"
@@ -37,11 +38,6 @@ void logPersistence(const QString &message, LogLevel level)
 {
     ML_LOG(LogCategory::persistence, message, level);
 }
-
-// No data file of this program comes near this size (a thousand bookmarks
-// take 150 KB). A bigger one is not read: it would be parsed whole on the GUI
-// thread, and it is not one this program wrote.
-constexpr qint64 kLargestDataFile = 64 * 1024 * 1024;
 
 QString folderOf(const QString &path)
 {

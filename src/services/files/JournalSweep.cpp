@@ -72,23 +72,28 @@ SweepReport JournalSweep::run()
     return report;
 }
 
+QString JournalSweep::setAside(const QString &path, const QString &reason)
+{
+    const QString aside
+        = path + QLatin1Char('.') + reason + QLatin1Char('-') + fileNameStamp(m_clock);
+    try {
+        DataFileCalls::renameNoReplace(path, aside);
+        return aside;
+    } catch (const SysError &error) {
+        logStep(
+            QStringLiteral("Cannot set the journal \"%1\" aside: %2").arg(path, reasonOf(error)),
+            LogLevel::error);
+        return path;
+    }
+}
+
 void JournalSweep::keepDamaged(const QString &path, const QByteArray &bytes, const QString &damage,
                                SweepReport &report)
 {
     // Kept, as a data file that does not decode is: what it still tells is
     // all there is to find what its operation left. Out of the journals'
     // names, so the next start does not take it again.
-    const QString stamp = fileNameStamp(m_clock);
-    const QString aside = path + QStringLiteral(".broken-") + stamp;
-    QString kept = aside;
-    try {
-        DataFileCalls::renameNoReplace(path, aside);
-    } catch (const SysError &error) {
-        logStep(
-            QStringLiteral("Cannot set the journal \"%1\" aside: %2").arg(path, reasonOf(error)),
-            LogLevel::error);
-        kept = path;
-    }
+    const QString kept = setAside(path, QStringLiteral("broken"));
     logStep(QStringLiteral("Cannot read the journal \"%1\" (%2); kept as \"%3\". What its "
                            "operation left is not known, so none of it is touched")
                 .arg(path, damage, kept),

@@ -50,6 +50,10 @@ private:
     // Removes a source whose copy at `copy` is whole, through a hidden name.
     void finishMove(const JournalItem &item, SweepReport &report);
     bool exists(const QString &path) const;
+    // Renames the journal `path` to path + "." + reason + "-" + stamp, out of
+    // the journals' names; returns where it is kept (`path` when the rename
+    // failed, which is logged).
+    QString setAside(const QString &path, const QString &reason);
     // Sets aside a journal that cannot be read and reports what it left.
     void keepDamaged(const QString &path, const QByteArray &bytes, const QString &damage,
                      SweepReport &report);

@@ -199,6 +199,42 @@ TEST_F(AppServicesTest, UnusableFilesAreSetAsideAndGiveDefaults)
     EXPECT_FALSE(started.appState().isThumbnailPanelVisible());
 }
 
+// Session and history kept by a dotfile manager as relative links beside
+// the settings, where older versions kept them: the start moves them to the
+// state folder still leading to the user's files, reads them, and the quit
+// writes those files.
+TEST_F(AppServicesTest, LinkedSessionAndHistoryAreReadAndSavedAfterTheirMove)
+{
+    const QString dotfiles = home + "/dotfiles";
+    write(dotfiles + "/session.json", sessionWithTabs({home + "/work/inner"}, 0));
+    write(dotfiles + "/visit-history.json",
+          R"({"schemaVersion":1,"entries":[{"url":"file:\/\/)" + home.toUtf8()
+              + R"(\/work\/inner\/"}]})");
+    QDir().mkpath(config);
+    for (const QString name : {"session.json", "visit-history.json"})
+        ASSERT_TRUE(QFile::link("../../dotfiles/" + name, config + "/" + name));
+
+    {
+        AppServices services;
+        StartedApp &started = services.start();
+        EXPECT_EQ(activeFolder(started), home + "/work/inner");
+        ASSERT_FALSE(services.environment().visitHistory.entries().isEmpty());
+        EXPECT_EQ(services.environment().visitHistory.entries().first().identity(),
+                  home + "/work/inner");
+        started.appState().activeTab()->navigator().navigate(home + "/work");
+        services.quit().requestFlush();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !services.quit().isFlushing(); }, 10'000));
+    }
+    for (const QString name : {"session.json", "visit-history.json"}) {
+        EXPECT_TRUE(QFileInfo(state + "/" + name).isSymLink()) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(config + "/" + name)) << name.toStdString();
+    }
+    QFile saved(dotfiles + "/session.json");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains(QString(home + "/work\"").replace("/", "\\/").toUtf8()));
+    QDir(dotfiles).removeRecursively();
+}
+
 TEST_F(AppServicesTest, LegacyFilesAreCopiedOnlyWhereMissingAndLoadedAtOnce)
 {
     write(legacy + "/session.json", sessionWithTabs({home + "/work"}, 0));

@@ -5,6 +5,7 @@
 #include "services/datafiles/PersistenceError.h"
 #include "services/logging/Log.h"
 #include "support/LabeledRow.h"
+#include "support/LinkText.h"
 #include "support/ManualClock.h"
 #include "support/RecordingSystemLog.h"
 #include "support/SequentialUuidSource.h"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace {
 
@@ -458,14 +458,6 @@ TEST_F(Persistence, ALoadRemovesOnlyTheTemporaryFilesKilledWritesOfItLeft)
     EXPECT_TRUE(io.calls.contains("remove " + dataDir() + "/.tags.json.tmp-" + upper));
     ASSERT_FALSE(log.entries().isEmpty());
     EXPECT_TRUE(log.entries().last().text.contains(".tags.json.tmp-" + upper));
-}
-
-// The text of the symbolic link at `path`, as written; empty for no link.
-QString linkText(const QString &path)
-{
-    char text[4096];
-    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
-    return length < 0 ? QString() : QFile::decodeName(QByteArray(text, length));
 }
 
 // A data file kept as a symbolic link (as dotfile managers keep them).

@@ -361,12 +361,21 @@ void DefaultPersistenceService::moveOnce(const QStringList &names, const QString
         const QString newFile = appendingPathComponent(to, name);
         try {
             m_io.makeFolders(to);
-            try {
-                m_io.renameNoReplace(oldFile, newFile);
-            } catch (const PersistenceError &) {
-                // Another file system: a copy, then the old file goes.
-                m_io.copyNoReplace(oldFile, newFile);
+            if (m_io.linkTarget(oldFile)) {
+                // A link (as dotfile managers make them) moved as it is would
+                // count a relative text from its new folder and lead nowhere;
+                // copied, the file would no longer be the user's. A link that
+                // leads to the same file takes its place.
+                m_io.copyLink(oldFile, newFile);
                 m_io.remove(oldFile);
+            } else {
+                try {
+                    m_io.renameNoReplace(oldFile, newFile);
+                } catch (const PersistenceError &) {
+                    // Another file system: a copy, then the old file goes.
+                    m_io.copyNoReplace(oldFile, newFile);
+                    m_io.remove(oldFile);
+                }
             }
             logPersistence(QStringLiteral("Moved \"%1\" to its place \"%2\"").arg(oldFile, newFile),
                            LogLevel::info);

@@ -89,7 +89,9 @@ public:
     void moveFromOldPlace(const QString &oldFolder);
     // Moves the files `names` from `from` to `to` as one group, once: only
     // when each is in `from` or missing there, and none is in `to` yet. A
-    // move across file systems copies, then removes. Never fails; logs.
+    // move across file systems copies, then removes. A symbolic link is
+    // moved as a link to the same file (a relative one rewritten for `to`),
+    // or else stays. Never fails; logs.
     void moveOnce(const QStringList &names, const QString &from, const QString &to);
     // Takes the group's and others' permissions from the data folders and
     // the files in them (0700 and 0600 at most). Never fails; logs.

@@ -30,6 +30,7 @@
 #include "views/shell/SidebarTabView.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoroTask>
 #include <QDialog>
 #include <QHeaderView>
@@ -435,6 +436,64 @@ TEST_F(WindowKeysFixture, SettingsTakeKeysWhileABrowserSheetIsOpen)
     pressIn(settings, QKeyCombination(Qt::Key_Escape));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->settingsWindow(); }, 5000));
 }
+
+// A picker of the settings window, on its tab.
+struct SettingsPicker {
+    const char *label;
+    SettingsView::Tab tab;
+};
+
+void PrintTo(const SettingsPicker &picker, std::ostream *out)
+{
+    *out << picker.label;
+}
+
+// The settings window on the picker's tab, the picker holding the keyboard.
+class SettingsPickerKeys
+    : public WindowKeysFixture
+    , public testing::WithParamInterface<SettingsPicker> {
+public:
+    SettingsView *settingsWindow = nullptr;
+    QComboBox *picker = nullptr;
+
+    void SetUp() override
+    {
+        terminal.installed = {TerminalApp::wezterm, TerminalApp::ghostty};
+        WindowKeysFixture::SetUp();
+        settingsTabs.setSelectedTab(GetParam().tab);
+        window->openSettings();
+        settingsWindow = window->settingsWindow();
+        ASSERT_TRUE(hasFocus(settingsWindow));
+        picker = settingsWindow->tab(GetParam().tab)->findChild<QComboBox *>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(picker->isVisible());
+        picker->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return picker->hasFocus(); }, 5000));
+    }
+};
+
+TEST_P(SettingsPickerKeys, EscapeClosesTheOpenListThenTheWindow)
+{
+    const QPointer<SettingsView> settings = settingsWindow;
+    pressIn(settingsWindow, Qt::ALT | Qt::Key_Down);
+    QWidget *popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()); }, 5000));
+    pressInFocusWindow(*window, QKeyCombination(Qt::Key_Escape));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, 5000));
+    QTest::qWait(0);
+    ASSERT_FALSE(settings.isNull());
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(window->settingsWindow(), settings.data());
+
+    ASSERT_TRUE(hasFocus(settingsWindow));
+    pressInFocusWindow(*window, QKeyCombination(Qt::Key_Escape));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings.isNull(); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPicker, SettingsPickerKeys,
+                         testing::Values(SettingsPicker {"language", SettingsView::general},
+                                         SettingsPicker {"terminal", SettingsView::terminal}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(WindowKeysFixture, TheBrowserWindowTakesKeysWhileTheTagDeletionAlertIsUp)
 {

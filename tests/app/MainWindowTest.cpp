@@ -490,6 +490,19 @@ TEST_P(SettingsPickerKeys, EscapeClosesTheOpenListThenTheWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return settings.isNull(); }, 5000));
 }
 
+TEST_P(SettingsPickerKeys, CtrlTabSwitchesTabsBothWays)
+{
+    const int shown = settingsWindow->tabs().currentIndex();
+    pressIn(settingsWindow, Qt::CTRL | Qt::Key_Tab);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return settingsWindow->tabs().currentIndex() == shown + 1; }, 5000));
+    picker->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->hasFocus(); }, 5000));
+    pressIn(settingsWindow, Qt::CTRL | Qt::SHIFT | Qt::Key_Tab);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return settingsWindow->tabs().currentIndex() == shown; }, 5000));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPicker, SettingsPickerKeys,
                          testing::Values(SettingsPicker {"language", SettingsView::general},
                                          SettingsPicker {"terminal", SettingsView::terminal}),

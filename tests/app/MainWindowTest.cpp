@@ -15,6 +15,7 @@
 #include "support/OneRootScope.h"
 #include "support/StoreTeardown.h"
 #include "support/TestTime.h"
+#include "views/SettingsFixture.h"
 #include "views/browser/AddressBarView.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableModel.h"
@@ -24,6 +25,8 @@
 #include "views/popovers/CommandPalettePresenter.h"
 #include "views/popovers/CommandPaletteView.h"
 #include "views/popovers/PopoverFixture.h"
+#include "views/settings/ReorderableRowList.h"
+#include "views/settings/SearchSettingsView.h"
 #include "views/settings/SettingsView.h"
 #include "views/sheets/ConflictResolutionSheet.h"
 #include "views/sheets/SheetPresenter.h"
@@ -38,6 +41,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -110,6 +114,25 @@ TEST_F(MainWindowTest, SettingsOpenOneWindow)
     first->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000));
     EXPECT_EQ(window->settingsWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, AddPatternShowsTheNewRowInTheSettingsWindow)
+{
+    AppSettings many = settings.settings();
+    many.noiseExclusions.clear();
+    for (int i = 0; i < 18; ++i)
+        many.noiseExclusions << QStringLiteral("pattern%1").arg(i);
+    settings.setSettings(many);
+    settingsTabs.setSelectedTab(SettingsView::search);
+    start();
+    window->openSettings();
+    SettingsView *settingsWindow = window->settingsWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
+    auto *tab = static_cast<SearchSettingsView *>(settingsWindow->tab(SettingsView::search));
+    QTest::mouseClick(tab->findChild<QPushButton *>(), Qt::LeftButton);
+    ASSERT_EQ(tab->rows().rowCount(), 19);
+    EXPECT_EQ(QApplication::focusWidget(), tab->rows().row(18)->findChild<QLineEdit *>());
+    EXPECT_TRUE(settlesInView(tab->rows(), 18));
 }
 
 TEST_F(MainWindowTest, TheWindowsMinimumFollowsThePanels)

@@ -74,13 +74,7 @@ TEST_F(SearchSettingsTest, AddPatternShowsTheNewRowAndTypingGoesIntoIt)
     QTest::mouseClick(view.findChild<QPushButton *>(), Qt::LeftButton);
     ASSERT_EQ(view.rows().rowCount(), 21);
     EXPECT_EQ(QApplication::focusWidget(), pattern(20));
-    const QWidget *viewport = view.rows().viewport();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QRect shown(pattern(20)->mapTo(viewport, QPoint(0, 0)), pattern(20)->size());
-            return viewport->rect().contains(shown);
-        },
-        5000));
+    ASSERT_TRUE(settlesInView(view.rows(), 20));
     type("dist");
     EXPECT_EQ(store.settings().noiseExclusions.last(), "dist");
 }

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,11 +55,6 @@ ReorderableRowList::ReorderableRowList(QWidget *parent)
     m_dropLine->setAutoFillBackground(true);
     m_dropLine->setBackgroundRole(QPalette::Highlight);
     m_dropLine->hide();
-    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        if (m_revealing)
-            ensureWidgetVisible(m_revealing, 0, 0);
-        m_revealing = nullptr;
-    });
 }
 
 int ReorderableRowList::rowCount() const
@@ -114,19 +107,17 @@ void ReorderableRowList::revealRow(int position)
     QLayoutItem *item = m_rows->itemAt(position);
     if (!item)
         return;
-    // A row just added has its place once the list has grown, which takes a
-    // few turns of layout; the scroll range changes then. A row that fits
-    // without growing the list is placed on the next turn.
-    m_revealing = item->widget();
-    QTimer::singleShot(0, this, [this] {
-        if (!m_revealing)
-            return;
-        ensureWidgetVisible(m_revealing, 0, 0);
-        // Placed inside the list as it stands, so no growth follows: a later
-        // change of the scroll range (a row removed) must not come back to it.
-        if (m_revealing->geometry().bottom() < widget()->height())
-            m_revealing = nullptr;
-    });
+    // A row just added is shown, and the list grown around it, over the
+    // next turns of layout; scrolled to before that, it ends up below the
+    // viewport. So the list lays itself out now: the row is shown, the rows
+    // take their places, and the scroll area fits the grown content (which
+    // it does on a layout request), all before the scroll.
+    QWidget *frame = item->widget();
+    frame->show();
+    m_content->layout()->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+    ensureWidgetVisible(frame, 0, 0);
 }
 
 int ReorderableRowList::gapAt(int y) const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QScrollArea>
 
 #include <functional>
@@ -23,8 +22,8 @@ public:
     // Removes rows past `count` and adds rows made by `make(position)`.
     void setRowCount(int count, const std::function<QWidget *(int position)> &make);
     void setEmptyText(const QString &text);
-    // Scrolls the row at `position` into view once the list has laid out the
-    // rows just added.
+    // Scrolls the row at `position` into view, where it stands once the list
+    // has laid out the rows just added.
     void revealRow(int position);
 
     // The gap (0 ... rowCount) a drop at `y` in the list's content falls
@@ -45,6 +44,4 @@ private:
     QWidget *m_dropLine;
     QPoint m_pressAt;
     int m_pressedRow = -1;
-    // The row to show once the list has grown to hold it.
-    QPointer<QWidget> m_revealing;
 };

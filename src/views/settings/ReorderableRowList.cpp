@@ -13,6 +13,7 @@
 namespace {
 
 const QString kRowMime = QStringLiteral("application/x-marrowlight-row");
+const QString kHandle = QStringLiteral("handle");
 
 // The row position a drag carries; -1 for any other drag.
 int draggedRow(const QMimeData *data)
@@ -84,6 +85,7 @@ void ReorderableRowList::setRowCount(int count, const std::function<QWidget *(in
         // The handle a row is dragged by: the row's fields keep their own
         // mouse use (selecting text).
         auto *handle = new QLabel(QStringLiteral("\u2630"));
+        handle->setObjectName(kHandle);
         handle->setForegroundRole(QPalette::PlaceholderText);
         handle->setCursor(Qt::OpenHandCursor);
         handle->setProperty("position", position);
@@ -166,13 +168,16 @@ bool ReorderableRowList::eventFilter(QObject *watched, QEvent *event)
         }
     }
     auto *handle = qobject_cast<QLabel *>(watched);
-    if (!handle)
-        return false;
+    return handle && handle->objectName() == kHandle && handleDrag(*handle, event);
+}
+
+bool ReorderableRowList::handleDrag(QLabel &handle, QEvent *event)
+{
     if (event->type() == QEvent::MouseButtonPress) {
         auto *press = static_cast<QMouseEvent *>(event);
         if (press->button() == Qt::LeftButton) {
             m_pressAt = press->position().toPoint();
-            m_pressedRow = handle->property("position").toInt();
+            m_pressedRow = handle.property("position").toInt();
         }
     } else if (event->type() == QEvent::MouseMove && m_pressedRow >= 0) {
         auto *move = static_cast<QMouseEvent *>(event);
@@ -182,9 +187,9 @@ bool ReorderableRowList::eventFilter(QObject *watched, QEvent *event)
         auto *data = new QMimeData;
         data->setData(kRowMime, QByteArray::number(m_pressedRow));
         m_pressedRow = -1;
-        auto *drag = new QDrag(handle);
+        auto *drag = new QDrag(&handle);
         drag->setMimeData(data);
-        drag->setPixmap(handle->parentWidget()->grab());
+        drag->setPixmap(handle.parentWidget()->grab());
         drag->setHotSpot(m_pressAt);
         drag->exec(Qt::MoveAction);
         return true;

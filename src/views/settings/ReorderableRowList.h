@@ -38,6 +38,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool handleDrag(QLabel &handle, QEvent *event);
+
     QWidget *m_content;
     QVBoxLayout *m_rows;
     QLabel *m_empty;

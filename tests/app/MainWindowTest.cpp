@@ -503,7 +503,6 @@ TEST_P(SettingsPickerKeys, EscapeClosesTheOpenListThenTheWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()); }, 5000));
     pressInFocusWindow(*window, QKeyCombination(Qt::Key_Escape));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, 5000));
-    QTest::qWait(0);
     ASSERT_FALSE(settings.isNull());
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(window->settingsWindow(), settings.data());

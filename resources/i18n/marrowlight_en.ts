@@ -527,6 +527,10 @@
         <source>Remove Pattern</source>
         <translation>Remove Pattern</translation>
     </message>
+    <message id="search.settings.deleteSelected">
+        <source>Remove Selected Patterns</source>
+        <translation>Remove Selected Patterns</translation>
+    </message>
     <message id="search.settings.empty">
         <source>No patterns. Every file is searched.</source>
         <translation>No patterns. Every file is searched.</translation>

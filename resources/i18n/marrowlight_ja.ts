@@ -527,6 +527,10 @@
         <source>Remove Pattern</source>
         <translation>パターンを削除</translation>
     </message>
+    <message id="search.settings.deleteSelected">
+        <source>Remove Selected Patterns</source>
+        <translation>選択したパターンを削除</translation>
+    </message>
     <message id="search.settings.empty">
         <source>No patterns. Every file is searched.</source>
         <translation>パターンはありません。すべてのファイルが検索対象です。</translation>

@@ -154,11 +154,12 @@ public:
     void openSelection();
     // Puts on the clipboard the marked paths in display order, one per line,
     // when two or more are marked; else the cursor item's path; else the
-    // folder's.
-    void copyPath();
+    // folder's. Returns whether it did: false when a path was refused (see
+    // refusesUndecodable), the clipboard then holding what it held.
+    bool copyPath();
     // Puts the marked paths on the clipboard, in display order, one per line
-    // (empty with nothing marked).
-    void copyMarkedPaths();
+    // (empty with nothing marked). Returns whether it did, as copyPath.
+    bool copyMarkedPaths();
     // An item whose name is not valid UTF-8 can be neither opened nor named
     // in a copied path: the other program would reach another item, or none.
     // Such an item makes these actions do nothing but emit

@@ -257,7 +257,9 @@ void ContentView::dispatch(const KeyCommand &command)
         m_navigator.toggleHidden();
         break;
     case C::copyPath:
-        m_navigator.copyPath();
+        // A refused copy has said why; the clipboard holds what it held.
+        if (!m_navigator.copyPath())
+            break;
         // The token first: a toast already shown restarts its timer.
         Q_EMIT pathCopiedTokenChanged(++m_pathCopiedToken);
         setShowPathCopied(true);

@@ -5,7 +5,11 @@
 #include "services/desktop/QuickLookPreviewController.h"
 #include "services/logging/Log.h"
 #include "support/RecordingSystemLog.h"
+#include "views/browser/PaneContextMenu.h"
+#include "views/browser/PaneToasts.h"
+#include "views/common/Toast.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -413,6 +417,46 @@ TEST_F(ContentViewDispatch, AnUndecodableFolderIsRefusedWithAMessage)
     EXPECT_EQ(state->activeTab()->title(), "dir\uFFFD");
     EXPECT_EQ(pane->navigationTitle(), "dir\uFFFD");
     ::rmdir(bytes.constData());
+}
+
+// A copy refused for a name that is not valid UTF-8 says why in its alert;
+// the clipboard keeps the earlier paths, so no toast may claim a copy. The
+// key, the pane's menu and a set of marks holding the item all go through
+// the same command.
+TEST_F(ContentViewDispatch, ARefusedCopyShowsNoPathCopiedToast)
+{
+    tree.addRawFile("bad\xff.txt");
+    const QString undecodable = NativeName::decode(tree.rawPath("bad\xff.txt"));
+    navigator().reloadInBackground();
+    type('p');
+    ASSERT_EQ(clipboard.copied, QStringList {path(QStringLiteral("a.txt"))});
+    pane->setShowPathCopied(false);
+    const int token = pane->pathCopiedToken();
+
+    const std::function<void()> ways[] {
+        [this] { type('p'); },
+        [this] {
+            for (QAction *action : pane->contextMenu().build()->actions()) {
+                if (action->text() == QLatin1String("content.menu.copyPath"))
+                    action->trigger();
+            }
+        },
+        [this, undecodable] {
+            navigator().view().toggleMark(path(QStringLiteral("a.txt")));
+            navigator().view().toggleMark(undecodable);
+            type('p');
+        },
+    };
+    for (const std::function<void()> &copy : ways) {
+        putCursorOn(lastPathComponent(undecodable));
+        alerts.warnings.clear();
+        copy();
+        EXPECT_EQ(alerts.warnings, QStringList {"content.undecodableName.refused"});
+        EXPECT_EQ(clipboard.copied, QStringList {path(QStringLiteral("a.txt"))});
+        EXPECT_FALSE(pane->showPathCopied());
+        EXPECT_FALSE(pane->toasts().pathCopied().isVisible());
+        EXPECT_EQ(pane->pathCopiedToken(), token);
+    }
 }
 
 TEST_F(ContentViewDispatch, ThePaletteRunsCommandsOnThePaneShownLast)

@@ -1367,6 +1367,10 @@
         <source>No application can open “%1”.</source>
         <translation>No application can open “%1”.</translation>
     </message>
+    <message id="content.open.undecodableName">
+        <source>“%1” can’t be opened: its name isn’t valid UTF-8 text.</source>
+        <translation>“%1” can’t be opened: its name isn’t valid UTF-8 text.</translation>
+    </message>
     <message id="content.open.danglingLink">
         <source>“%1” points to an item that no longer exists.</source>
         <translation>“%1” points to an item that no longer exists.</translation>

@@ -352,7 +352,8 @@ void Navigator::openSelection()
     if (!item)
         return;
     if (item->isDirectory) {
-        navigate(item->url);  // the listing refuses an undecodable folder and says why
+        if (!refusesUndecodableFolder(item->url))
+            navigate(item->url);
         return;
     }
     if (refusesUndecodable({item->url}))
@@ -390,6 +391,14 @@ bool Navigator::refusesUndecodable(const QStringList &paths)
     if (undecodable == paths.cend())
         return false;
     Q_EMIT undecodableItemRefused(*undecodable);
+    return true;
+}
+
+bool Navigator::refusesUndecodableFolder(const QString &folder)
+{
+    if (!NativeName::isUndecodable(folder))
+        return false;
+    Q_EMIT fileNotOpened(folder, FileOpenFailure::undecodableName);
     return true;
 }
 

@@ -396,9 +396,11 @@ void ContentView::openInTerminal()
 
 void ContentView::tellFileNotOpened(const QString &path, FileOpenFailure reason)
 {
-    const char *key = reason == FileOpenFailure::danglingLink
-        ? QT_TRID_NOOP("content.open.danglingLink")
-        : QT_TRID_NOOP("content.open.noApplication");
+    const char *key = QT_TRID_NOOP("content.open.noApplication");
+    if (reason == FileOpenFailure::danglingLink)
+        key = QT_TRID_NOOP("content.open.danglingLink");
+    else if (reason == FileOpenFailure::undecodableName)
+        key = QT_TRID_NOOP("content.open.undecodableName");
     m_toasts->showNotice(LocalizedText::fromKey(
         QString::fromLatin1(key),
         {LocalizedText::verbatimText(NativeName::shown(lastPathComponent(path)))}));

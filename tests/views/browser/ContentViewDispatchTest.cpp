@@ -389,8 +389,7 @@ TEST_F(ContentViewDispatch, AFailedHandOffIsLoggedAndShownButATerminalFailureOnl
 }
 
 // A folder whose name is not valid UTF-8 ("dir\xfe"): handed to no other
-// program, bookmarked nowhere, its path copied nowhere; entered, it says why
-// it cannot be listed.
+// program, bookmarked nowhere, its path copied nowhere, not entered.
 TEST_F(ContentViewDispatch, AnUndecodableFolderIsRefusedWithAMessage)
 {
     const QByteArray bytes = NativeName::encode(tree.root()) + "/dir\xfe";
@@ -409,7 +408,23 @@ TEST_F(ContentViewDispatch, AnUndecodableFolderIsRefusedWithAMessage)
     EXPECT_TRUE(clipboard.copied.isEmpty());
     EXPECT_EQ(alerts.warnings, QStringList(3, "content.undecodableName.refused"));
 
-    pane->dispatch(KeyCommand::Case::openSelection);
+    // Return does not go in (it cannot be listed) and says why, as the
+    // pane says why a file was not opened; so does a bookmark to it, which
+    // opens no tab.
+    alerts.warnings.clear();
+    press(Qt::Key_Return);
+    EXPECT_EQ(navigator().currentPath(), tree.root());
+    EXPECT_TRUE(pane->toasts().notice().isVisible());
+    EXPECT_EQ(pane->toasts().notice().text(), "content.open.undecodableName");
+    pane->toasts().notice().dismiss();
+    state->addTab(folder);
+    EXPECT_EQ(state->tabCount(), 1);
+    EXPECT_TRUE(pane->toasts().notice().isVisible());
+    EXPECT_TRUE(alerts.warnings.isEmpty());
+
+    // Reached all the same (a session saved there), it says why it shows
+    // nothing.
+    navigator().navigate(folder);
     ASSERT_TRUE(QTest::qWaitFor([this] { return navigator().loadError().has_value(); }));
     EXPECT_TRUE(
         navigator().loadError()->message().describe().contains("error.reason.undecodableName"));

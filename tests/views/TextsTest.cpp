@@ -12,7 +12,7 @@
 #include "model/keys/CommandCatalog.h"
 #include "model/keys/KeyBinding.h"
 #include "model/settings/TagPaletteEntry.h"
-#include "services/language/DefaultTagPalette.h"
+#include "services/language/DefaultTagNames.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1507,6 +1507,14 @@
         <source>Move To</source>
         <translation>Move To</translation>
     </message>
+    <message id="chooser.label.folder">
+        <source>Folder:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message id="chooser.label.kind">
+        <source>Kind:</source>
+        <translation>Kind:</translation>
+    </message>
     <message id="settings.general.languageJapanese">
         <source>日本語</source>
         <translation>日本語</translation>

@@ -1220,8 +1220,8 @@
         <translation>The disk couldn’t be read or written</translation>
     </message>
     <message id="error.reason.undecodableName">
-        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t open or change the item</source>
-        <translation>The name isn’t valid UTF-8 text, so Marrowlight can’t open or change the item</translation>
+        <source>The name isn’t valid UTF-8 text</source>
+        <translation>The name isn’t valid UTF-8 text</translation>
     </message>
     <message id="error.reason.other">
         <source>An unexpected error occurred</source>
@@ -1236,8 +1236,8 @@
         <translation>“%1” couldn’t be deleted: %2. All items were put back where they were.</translation>
     </message>
     <message id="delete.failure.refusedBecause">
-        <source>“%1” couldn’t be deleted: %2. Nothing was changed.</source>
-        <translation>“%1” couldn’t be deleted: %2. Nothing was changed.</translation>
+        <source>“%1” couldn’t be moved to the Trash: %2. Nothing was changed.</source>
+        <translation>“%1” couldn’t be moved to the Trash: %2. Nothing was changed.</translation>
     </message>
     <message id="delete.failure.failed">
         <source>“%1” couldn’t be deleted. All items were put back where they were.</source>

@@ -1260,8 +1260,8 @@ Move them elsewhere or repair them, then start Marrowlight again.</translation>
         <translation>The disk couldn’t be read or written</translation>
     </message>
     <message id="error.reason.undecodableName">
-        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t open or change the item</source>
-        <translation>The name isn’t valid UTF-8 text, so Marrowlight can’t open or change the item</translation>
+        <source>The name isn’t valid UTF-8 text</source>
+        <translation>The name isn’t valid UTF-8 text</translation>
     </message>
     <message id="error.reason.other">
         <source>An unexpected error occurred</source>
@@ -1276,8 +1276,8 @@ Move them elsewhere or repair them, then start Marrowlight again.</translation>
         <translation>“%1” couldn’t be deleted: %2. All items were put back where they were.</translation>
     </message>
     <message id="delete.failure.refusedBecause">
-        <source>“%1” couldn’t be deleted: %2. Nothing was changed.</source>
-        <translation>“%1” couldn’t be deleted: %2. Nothing was changed.</translation>
+        <source>“%1” couldn’t be moved to the Trash: %2. Nothing was changed.</source>
+        <translation>“%1” couldn’t be moved to the Trash: %2. Nothing was changed.</translation>
     </message>
     <message id="delete.failure.failed">
         <source>“%1” couldn’t be deleted. All items were put back where they were.</source>
@@ -1406,6 +1406,10 @@ Move them elsewhere or repair them, then start Marrowlight again.</translation>
     <message id="content.open.noApplication">
         <source>No application can open “%1”.</source>
         <translation>No application can open “%1”.</translation>
+    </message>
+    <message id="content.open.undecodableName">
+        <source>“%1” can’t be opened: its name isn’t valid UTF-8 text.</source>
+        <translation>“%1” can’t be opened: its name isn’t valid UTF-8 text.</translation>
     </message>
     <message id="content.open.danglingLink">
         <source>“%1” points to an item that no longer exists.</source>
@@ -1542,6 +1546,14 @@ Move them elsewhere or repair them, then start Marrowlight again.</translation>
     <message id="content.panel.moveTitle">
         <source>Move To</source>
         <translation>Move To</translation>
+    </message>
+    <message id="chooser.label.folder">
+        <source>Folder:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message id="chooser.label.kind">
+        <source>Kind:</source>
+        <translation>Kind:</translation>
     </message>
     <message id="settings.general.languageJapanese">
         <source>日本語</source>

@@ -1260,8 +1260,8 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
         <translation>ディスクの読み書きに失敗しました</translation>
     </message>
     <message id="error.reason.undecodableName">
-        <source>The name isn’t valid UTF-8 text, so Marrowlight can’t open or change the item</source>
-        <translation>名前が UTF-8 のテキストではないため、この項目は開くことも変更することもできません</translation>
+        <source>The name isn’t valid UTF-8 text</source>
+        <translation>名前が UTF-8 のテキストではありません</translation>
     </message>
     <message id="error.reason.other">
         <source>An unexpected error occurred</source>
@@ -1276,8 +1276,8 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
         <translation>「%1」を削除できませんでした: %2。すべての項目は元の場所に戻しました。</translation>
     </message>
     <message id="delete.failure.refusedBecause">
-        <source>“%1” couldn’t be deleted: %2. Nothing was changed.</source>
-        <translation>「%1」を削除できませんでした: %2。何も変更されていません。</translation>
+        <source>“%1” couldn’t be moved to the Trash: %2. Nothing was changed.</source>
+        <translation>「%1」をゴミ箱に入れられませんでした。%2。何も変更されていません。</translation>
     </message>
     <message id="delete.failure.failed">
         <source>“%1” couldn’t be deleted. All items were put back where they were.</source>
@@ -1301,7 +1301,7 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
     </message>
     <message id="transfer.failure.refusedBecause">
         <source>“%1” couldn’t be moved or copied: %2. Nothing was changed.</source>
-        <translation>「%1」を移動またはコピーできませんでした: %2。何も変更されていません。</translation>
+        <translation>「%1」を移動またはコピーできませんでした。%2。何も変更されていません。</translation>
     </message>
     <message id="transfer.failure.failed">
         <source>“%1” couldn’t be moved or copied. All items were put back where they were.</source>
@@ -1345,7 +1345,7 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
     </message>
     <message id="batchRename.failure.refusedBecause">
         <source>“%1” couldn’t be renamed: %2. Nothing was changed.</source>
-        <translation>「%1」をリネームできませんでした: %2。何も変更されていません。</translation>
+        <translation>「%1」をリネームできませんでした。%2。何も変更されていません。</translation>
     </message>
     <message id="batchRename.failure.failed">
         <source>“%1” couldn’t be renamed. All items got their old names back.</source>
@@ -1406,6 +1406,10 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
     <message id="content.open.noApplication">
         <source>No application can open “%1”.</source>
         <translation>「%1」を開けるアプリケーションがありません。</translation>
+    </message>
+    <message id="content.open.undecodableName">
+        <source>“%1” can’t be opened: its name isn’t valid UTF-8 text.</source>
+        <translation>「%1」は名前が UTF-8 のテキストではないため開けません。</translation>
     </message>
     <message id="content.open.danglingLink">
         <source>“%1” points to an item that no longer exists.</source>
@@ -1513,19 +1517,19 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
     </message>
     <message id="conflict.message.withDest.one">
         <source>“%2” already contains %1 item with the same name. Choose what to do with it.</source>
-        <translation>「%2」には同じ名前の項目があります（%1 項目）。それぞれの処理を選んでください。</translation>
+        <translation>「%2」には同じ名前の項目がすでにあります（%1 項目）。どうするか選んでください。</translation>
     </message>
     <message id="conflict.message.withDest.other">
         <source>“%2” already contains %1 items with the same name. Choose what to do with each.</source>
-        <translation>「%2」には同じ名前の項目があります（%1 項目）。それぞれの処理を選んでください。</translation>
+        <translation>「%2」には同じ名前の項目がすでにあります（%1 項目）。項目ごとにどうするか選んでください。</translation>
     </message>
     <message id="conflict.message.withoutDest.one">
         <source>The destination already contains %1 item with the same name. Choose what to do with it.</source>
-        <translation>移動先には同じ名前の項目があります（%1 項目）。それぞれの処理を選んでください。</translation>
+        <translation>宛先には同じ名前の項目がすでにあります（%1 項目）。どうするか選んでください。</translation>
     </message>
     <message id="conflict.message.withoutDest.other">
         <source>The destination already contains %1 items with the same name. Choose what to do with each.</source>
-        <translation>移動先には同じ名前の項目があります（%1 項目）。それぞれの処理を選んでください。</translation>
+        <translation>宛先には同じ名前の項目がすでにあります（%1 項目）。項目ごとにどうするか選んでください。</translation>
     </message>
     <message id="tag.palette.deleteConfirm.one">
         <source>This tag is on %1 item. Deleting the tag removes it from that item.</source>
@@ -1542,6 +1546,14 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
     <message id="content.panel.moveTitle">
         <source>Move To</source>
         <translation>フォルダへ移動</translation>
+    </message>
+    <message id="chooser.label.folder">
+        <source>Folder:</source>
+        <translation>フォルダ:</translation>
+    </message>
+    <message id="chooser.label.kind">
+        <source>Kind:</source>
+        <translation>種類:</translation>
     </message>
     <message id="settings.general.languageJapanese">
         <source>日本語</source>

@@ -32,7 +32,6 @@
 #include "services/files/DefaultFileSystemService.h"
 #include "services/files/FileOperationJournal.h"
 #include "services/files/JournalSweep.h"
-#include "services/language/DefaultTagPalette.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/language/ProcessLanguage.h"
 #include "services/logging/Log.h"
@@ -155,7 +154,7 @@ AppServices::AppServices()
           [](const QDateTime &modified) { return dateText(modified); }}))
     , m_beeper(makeSystemBeeper())
     , m_chooser(makeFileDialogDestinationChooser(*m_language))
-    , m_finder(std::make_unique<DefaultFinderHandoff>(*m_desktop))
+    , m_finder(std::make_unique<DefaultFinderHandoff>(*m_desktop, *m_fileOpener))
     , m_directoryWatcher(makeSystemDirectoryWatcher())
     , m_updater(std::make_unique<Updater>(m_userDefaults))
     , m_settingsTabs(std::make_unique<SettingsTabStore>(m_userDefaults))
@@ -286,11 +285,6 @@ void AppServices::loadDataFiles()
         // The table of the language just applied to the process (one load:
         // with a settings file, the stored choice picks it above).
         m_language->setBundle(LanguageEnvironment::bundleForLanguage(std::nullopt, QLocale()));
-        // A first start names the default tags in the interface language;
-        // once saved, the file keeps what the user has.
-        AppSettings first = m_appSettings->settings();
-        first.tagPalette = defaultTagPaletteIn(*m_language);
-        m_appSettings->setSettings(first);
     }
     m_bookmarks->setBookmarks(m_persistence->loadBookmarks().value_or(QList<Bookmark> {}));
     m_visits->setEntries(m_persistence->loadVisitHistory().value_or(QList<VisitHistoryEntry> {}));

@@ -135,7 +135,11 @@ void MainWindow::presentSheets()
                     *search, m_environment.language,
                     FileSearchPopoverView::Services {
                         m_environment.clock, m_environment.fileOpener, m_environment.beeper,
-                        m_environment.settingsTabs, [this] { openSettings(); }},
+                        m_environment.settingsTabs, [this] { openSettings(); },
+                        [this](const QString &path, FileOpenFailure reason) {
+                            if (ContentView *pane = m_shell->pane())
+                                pane->tellFileNotOpened(path, reason);
+                        }},
                     sheet);
             },
             [search] { search->setShowPopover(false); }, this);

@@ -12,6 +12,7 @@
 #include "search/store/FileSearchStore.h"
 #include "services/desktop/QuickLookPreviewController.h"
 #include "services/files/JournalSlotFile.h"
+#include "services/language/DefaultTagNames.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/language/ProcessLanguage.h"
 #include "services/stores/AppSettingsStore.h"
@@ -145,19 +146,27 @@ TEST_F(AppServicesTest, TheStoredLanguageSetsLocaleQtTextsAndTables)
         EXPECT_EQ(services.environment().language.count("addressbar.itemCount.one",
                                                         "addressbar.itemCount.other", 3),
                   "3 項目");
-        ASSERT_FALSE(services.environment().appSettings.settings().tagPalette.isEmpty());
-        EXPECT_EQ(services.environment().appSettings.settings().tagPalette.first().name, "赤")
-            << "a first start names the default tags in the interface language";
+        const QList<TagPaletteEntry> &palette
+            = services.environment().appSettings.settings().tagPalette;
+        ASSERT_FALSE(palette.isEmpty());
+        EXPECT_EQ(shownTagName(palette.first(), services.environment().language), "赤")
+            << "the default tags are named in the interface language";
     }
     {
-        // A stored palette is shown as the file has it.
+        // A palette an older version stored after a first start in English:
+        // the default colour's English name follows the language, the
+        // user's own name stays.
         write(placeOf("app-settings.json"),
-              R"({"schemaVersion":1,"settings":{"tagPalette":)"
-              R"([{"id":"red","name":"Red","colorHex":"#FF3B30"}]}})");
+              R"({"schemaVersion":1,"settings":{"tagPalette":[)"
+              R"({"id":"red","name":"Red","colorHex":"#FF3B30"},)"
+              R"({"id":"blue","name":"Azure","colorHex":"#007AFF"}]}})");
         AppServices services;
         services.start();
-        ASSERT_EQ(services.environment().appSettings.settings().tagPalette.size(), 1);
-        EXPECT_EQ(services.environment().appSettings.settings().tagPalette.first().name, "Red");
+        const QList<TagPaletteEntry> &palette
+            = services.environment().appSettings.settings().tagPalette;
+        ASSERT_EQ(palette.size(), 2);
+        EXPECT_EQ(shownTagName(palette.at(0), services.environment().language), "赤");
+        EXPECT_EQ(shownTagName(palette.at(1), services.environment().language), "Azure");
     }
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
     EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "Folder");

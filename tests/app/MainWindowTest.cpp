@@ -10,6 +10,7 @@
 #include "platform/watching/VolumeEvents.h"
 #include "search/store/FileSearchStore.h"
 #include "search/store/FileSearchStoreWiring.h"
+#include "search/store/SearchFlow.h"
 #include "services/watching/FreshnessWatching.h"
 #include "state/palette/CommandPaletteStore.h"
 #include "support/OneRootScope.h"
@@ -20,8 +21,10 @@
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableModel.h"
 #include "views/browser/FileTableView.h"
+#include "views/browser/PaneToasts.h"
 #include "views/common/SegmentedPicker.h"
 #include "views/common/SizeText.h"
+#include "views/common/Toast.h"
 #include "views/popovers/CommandPalettePresenter.h"
 #include "views/popovers/CommandPaletteView.h"
 #include "views/popovers/PopoverFixture.h"
@@ -638,6 +641,26 @@ TEST_F(FileSearchWindowKeys, CtrlBLeavesOneSheetTheBookmarksInFront)
         [&] { return search->showPopover() && !bookmarks.showPopover() && openSheets() == 1; },
         5000));
     EXPECT_TRUE(hasFocus(window->fileSearchSheet()->sheet()));
+}
+
+// Ctrl+Return on a hit that no application opens closes the search and says
+// why in the pane, in the words Return on that file in the table has.
+TEST_F(FileSearchWindowKeys, CtrlReturnOnAFileNothingOpensSaysWhyInThePane)
+{
+    opener.failure = FileOpenFailure::noApplication;
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("b.md"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            time.advance(SearchFlow::debounce + SearchFlow::settleDelay);
+            return !search->results().isEmpty();
+        },
+        20'000));
+    press(Qt::CTRL | Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search->showPopover(); }, 5000));
+    EXPECT_EQ(opener.opened, QStringList {path(QStringLiteral("b.md"))});
+    const Toast &notice = window->shell()->pane()->toasts().notice();
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_EQ(notice.text(), "content.open.noApplication");
 }
 
 // A road through the menu bar, pressed with the table focused.

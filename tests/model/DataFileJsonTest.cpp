@@ -187,10 +187,41 @@ TEST(AppSettingsJson, WritesTheExactFormAndReadsItBack)
               QByteArray(R"({"schemaVersion":1,"settings":{"markGlyph":"●",)"
                          R"("markColorHex":"#E74C3C","terminalApp":"ghostty",)"
                          R"("terminalOpenMode":"newTab","language":"ja",)"
-                         R"("tagPalette":[{"id":"red","name":"Rot \"1\"","colorHex":"#FF3B30"}],)"
+                         R"("tagPalette":[{"id":"red","name":"Rot \"1\"","colorHex":"#FF3B30",)"
+                         R"("defaultName":false}],)"
                          R"("noiseExclusions":["~\/Library","a\\b"],)"
                          R"("keyBindings":{"goBack":"u"},"hasShownFullDiskAccessPrompt":true}})"));
     EXPECT_EQ(decodeAppSettingsFile(json), file);
+}
+
+// A default colour keeps following the interface language until renamed:
+// the file marks it, and an entry an older version wrote without the mark
+// is asked about (by default: still named in English as it started).
+TEST(AppSettingsJson, MarksDefaultNamesAndAsksAboutUnmarkedOnes)
+{
+    const QByteArray json = encodeAppSettingsFile(AppSettingsFile());
+    EXPECT_TRUE(
+        json.contains(R"({"id":"red","name":"Red","colorHex":"#FF3B30","defaultName":true})"));
+    EXPECT_EQ(decodeAppSettingsFile(json), AppSettingsFile());
+
+    const QByteArray old
+        = R"({"settings":{"tagPalette":[)"
+          R"({"id":"red","name":"Red","colorHex":"#FF3B30"},)"
+          R"({"id":"blue","name":"Azure","colorHex":"#007AFF"},)"
+          R"({"id":"green","name":"Green","colorHex":"#34C759","defaultName":false}]}})";
+    QList<bool> marks;
+    for (const TagPaletteEntry &entry : decodeAppSettingsFile(old).settings.tagPalette)
+        marks << entry.hasDefaultName;
+    EXPECT_EQ(marks, (QList<bool> {true, false, false}));
+
+    QStringList asked;
+    const AppSettingsFile decided = decodeAppSettingsFile(old, [&asked](const TagPaletteEntry &e) {
+        asked << e.id;
+        return e.id == QLatin1String("blue");
+    });
+    EXPECT_EQ(asked, (QStringList {"red", "blue"}));
+    EXPECT_FALSE(decided.settings.tagPalette.at(0).hasDefaultName);
+    EXPECT_TRUE(decided.settings.tagPalette.at(1).hasDefaultName);
 }
 
 TEST(AppSettingsJson, LeavesOutAbsentColourAndLanguage)

@@ -83,27 +83,29 @@ TEST(LinuxDesktop, OpensTheFileItselfAndSaysWhetherTheOpenerStarted)
     EXPECT_FALSE(desktop.open("/tmp/a.txt"));
 }
 
-TEST(LinuxDesktop, WithoutABusRevealOpensTheParentFolder)
+// The caller's fallback runs where no file manager can be asked; the
+// desktop opens nothing itself.
+TEST(LinuxDesktop, WithoutABusRevealFallsBack)
 {
     Opened opened;
     LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
-    desktop.reveal("/tmp/some folder/a b.txt");
-    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/tmp/some folder")});
+    int fellBack = 0;
+    desktop.reveal("/tmp/some folder/a b.txt", [&fellBack] { ++fellBack; });
+    EXPECT_EQ(fellBack, 1);
+    EXPECT_TRUE(opened.urls.isEmpty());
 }
 
 // A name that is not valid UTF-8 has no URL that names it: it is not
-// opened, and revealing it shows its folder.
-TEST(LinuxDesktop, AnUndecodableNameIsNotOpenedAndRevealedByItsFolder)
+// opened, and no file manager is asked to show it.
+TEST(LinuxDesktop, AnUndecodableNameIsNotOpenedAndItsRevealFallsBack)
 {
     Opened opened;
     LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
     const QString undecodable = "/tmp/some folder/" + NativeName::decode("bad\xff");
     EXPECT_FALSE(desktop.open(undecodable));
-    EXPECT_TRUE(opened.urls.isEmpty());
-    desktop.reveal(undecodable);
-    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/tmp/some folder")});
-    opened.urls.clear();
-    desktop.reveal(NativeName::decode("/tmp/dir\xfe/a.txt"));
+    int fellBack = 0;
+    desktop.reveal(undecodable, [&fellBack] { ++fellBack; });
+    EXPECT_EQ(fellBack, 1);
     EXPECT_TRUE(opened.urls.isEmpty());
 }
 
@@ -121,10 +123,12 @@ TEST(LinuxDesktop, RevealAsksTheFileManagerOnTheBus)
 
     Opened opened;
     LinuxDesktop desktop(bus.connect("client"), opened.opener());
-    desktop.reveal("/tmp/a b/c#d.txt");
+    bool fellBack = false;
+    desktop.reveal("/tmp/a b/c#d.txt", [&fellBack] { fellBack = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !fileManager.shown.isEmpty(); }, 5000));
     EXPECT_EQ(fileManager.shown, QStringList {"file:///tmp/a%20b/c%23d.txt"});
     QCoreApplication::processEvents();
+    EXPECT_FALSE(fellBack);
     EXPECT_TRUE(opened.urls.isEmpty());
 }
 
@@ -136,9 +140,10 @@ TEST(LinuxDesktop, RevealFallsBackWhenNoFileManagerAnswers)
     ASSERT_TRUE(bus.isValid());
     Opened opened;
     LinuxDesktop desktop(bus.connect("client"), opened.opener());
-    desktop.reveal("/tmp/a/b.txt");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.urls.isEmpty(); }, 5000));
-    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/tmp/a")});
+    bool fellBack = false;
+    desktop.reveal("/tmp/a/b.txt", [&fellBack] { fellBack = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fellBack; }, 5000));
+    EXPECT_TRUE(opened.urls.isEmpty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "services/desktop/DefaultFileOpener.h"
 #include "platform/desktop/ApplicationRegistry.h"
 #include "platform/desktop/Desktop.h"
+#include "services/desktop/DefaultFinderHandoff.h"
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
@@ -22,7 +23,15 @@ public:
         opened << path;
         return starts;
     }
-    void reveal(const QString &) override { }
+    // Whether a file manager answers a reveal.
+    bool hasFileManager = false;
+    QStringList revealed;
+    void reveal(const QString &path, std::function<void()> noFileManager) override
+    {
+        revealed << path;
+        if (!hasFileManager)
+            noFileManager();
+    }
 };
 
 // Knows an application for the files whose names end in ".txt".
@@ -77,6 +86,49 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase {"noApplication", "data.xyz", true, FileOpenFailure::noApplication, false},
         OpenCase {"openerCannotStart", "notes.txt", false, FileOpenFailure::noApplication, true},
         OpenCase {"danglingLink", "gone.txt", true, FileOpenFailure::danglingLink, false}),
+    rowName);
+
+// "Show in File Manager": the file manager shows the item; without one the
+// item's folder opens in the application for folders, and without that the
+// caller hears why, with the folder, as a file nothing opens is refused.
+struct RevealCase : LabeledRow {
+    bool hasFileManager;
+    const char *folder;  // in the tree; "notes.txt" stands for a folder an application opens
+    QStringList opened;  // relative
+    std::optional<FileOpenFailure> notRevealed;
+};
+
+class RevealTest : public testing::TestWithParam<RevealCase> { };
+
+TEST_P(RevealTest, FallsBackToTheFolderAndSaysWhenNothingShowsIt)
+{
+    TempTree tree {{"notes.txt/a", "x"}, {"docs/a", "y"}};
+    RecordingDesktop desktop;
+    desktop.hasFileManager = GetParam().hasFileManager;
+    TextOnlyRegistry applications;
+    DefaultFileOpener opener(desktop, applications);
+    DefaultFinderHandoff finder(desktop, opener);
+
+    const QString folder = tree.path(QString::fromUtf8(GetParam().folder));
+    QStringList told;
+    finder.reveal(folder + "/a", [&told](const QString &shown, FileOpenFailure reason) {
+        told << shown + (reason == FileOpenFailure::noApplication ? " noApplication" : " other");
+    });
+    EXPECT_EQ(desktop.revealed, QStringList {folder + "/a"});
+    QStringList opened;
+    for (const QString &relative : GetParam().opened)
+        opened << tree.path(relative);
+    EXPECT_EQ(desktop.opened, opened);
+    EXPECT_EQ(told,
+              GetParam().notRevealed ? QStringList {folder + " noApplication"} : QStringList {});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, RevealTest,
+    testing::Values(RevealCase {"fileManager", true, "docs", {}, std::nullopt},
+                    RevealCase {
+                        "folderApplication", false, "notes.txt", {"notes.txt"}, std::nullopt},
+                    RevealCase {"nothing", false, "docs", {}, FileOpenFailure::noApplication}),
     rowName);
 
 }  // namespace

@@ -274,6 +274,47 @@ INSTANTIATE_TEST_SUITE_P(
                          }}),
     rowName);
 
+// A palette written before the default names were marked: a default colour
+// still named as one of our first starts named it, in English or in
+// Japanese, keeps following the interface language; any other name, or a
+// colour's name given to another colour, is the user's.
+struct OldPaletteEntry : LabeledRow {
+    const char *json;
+    bool hasDefaultName;
+};
+
+class OldPalette
+    : public Persistence
+    , public testing::WithParamInterface<OldPaletteEntry> { };
+
+TEST_P(OldPalette, KeepsDefaultNamesFollowingTheLanguage)
+{
+    put("app-settings.json",
+        QByteArray(R"({"schemaVersion":1,"settings":{"tagPalette":[)") + GetParam().json + "]}}");
+    const std::optional<AppSettings> loaded = service.loadAppSettings();
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->tagPalette.size(), 1);
+    EXPECT_EQ(loaded->tagPalette.first().hasDefaultName, GetParam().hasDefaultName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, OldPalette,
+    testing::Values(
+        OldPaletteEntry {"englishName", R"({"id":"red","name":"Red","colorHex":"#FF3B30"})", true},
+        OldPaletteEntry {"japaneseName", R"({"id":"gray","name":"グレー","colorHex":"#8E8E93"})",
+                         true},
+        OldPaletteEntry {"ownName", R"({"id":"red","name":"Urgent","colorHex":"#FF3B30"})", false},
+        OldPaletteEntry {"anotherColoursName",
+                         R"({"id":"green","name":"Red","colorHex":"#34C759"})", false},
+        OldPaletteEntry {"addedEntry",
+                         R"({"id":"0F1E2D3C-0000-4000-8000-000000000000","name":"Red",)"
+                         R"("colorHex":"#FF3B30"})",
+                         false},
+        OldPaletteEntry {"markedOwnName",
+                         R"({"id":"red","name":"Red","colorHex":"#FF3B30","defaultName":false})",
+                         false}),
+    rowName);
+
 TEST_F(Persistence, MissingFilesGiveNothingAndCreateNothing)
 {
     EXPECT_EQ(service.loadAppSettings(), std::nullopt);

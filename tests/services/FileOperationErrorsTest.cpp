@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "「a.txt」を削除できませんでした。すべての項目は元の場所に戻しました。"},
         // Refused before any step: nothing was put back, nothing changed.
         MessageCase {"refused", shown(DeleteError::refused("/home/ann/a.txt", reason("bad name"))),
-                     "「a.txt」を削除できませんでした: bad name。何も変更されていません。"},
+                     "「a.txt」をゴミ箱に入れられませんでした。bad name。何も変更されていません。"},
         MessageCase {"rollbackFailedWithoutNames", shown(DeleteError::rollbackFailed({})),
                      "削除に失敗し、復元にも失敗しました。ゴミ箱を確認してください。"},
         MessageCase {"rollbackFailedWithNames", shown(DeleteError::rollbackFailed(twoNames)),
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "「a.txt」を移動またはコピーできませんでした。すべての項目は元の場所に戻しま"
                      "した。"},
         MessageCase {"refused", shown(TransferError::refused("a.txt", reason("bad name"))),
-                     "「a.txt」を移動またはコピーできませんでした: bad "
+                     "「a.txt」を移動またはコピーできませんでした。bad "
                      "name。何も変更されていません。"},
         // The item is the name as given, not cut at a "/".
         MessageCase {"itemShownUnchanged", shown(TransferError::failed("x/y", {})),
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase {"failedWithoutReason", shown(BatchRenameError::failed("a.txt", {})),
                      "「a.txt」をリネームできませんでした。すべての項目は元の名前に戻しました。"},
         MessageCase {"refused", shown(BatchRenameError::refused("a.txt", reason("bad name"))),
-                     "「a.txt」をリネームできませんでした: bad name。何も変更されていません。"},
+                     "「a.txt」をリネームできませんでした。bad name。何も変更されていません。"},
         MessageCase {"rollbackFailedWithoutNames", shown(BatchRenameError::rollbackFailed({})),
                      "リネームに失敗し、復元にも失敗しました。フォルダ内のファイル名を確認してくだ"
                      "さい。"},

@@ -3,7 +3,10 @@
 
 #include "model/operations/ErrorReason.h"
 #include "platform/files/NativeName.h"
+#include "services/language/LanguageEnvironment.h"
 #include "state/app/OperationOutcome.h"
+#include "state/lists/BookmarkPopoverModel.h"
+#include "state/palette/CommandPaletteStore.h"
 #include "support/LabeledRow.h"
 #include "support/TwinNames.h"
 
@@ -150,6 +153,59 @@ TEST_F(TwinNamesInATab, ThePathOfAnUndecodablePlaceIsNotCopied)
     active().copyPath();
     EXPECT_TRUE(clipboard.copied.isEmpty());
     EXPECT_EQ(refused.size(), 1);
+}
+
+// A folder whose name is not valid UTF-8 cannot be listed. Entering it, by
+// Return, a bookmark or a visited folder in a new tab, or the palette, is
+// refused where the user stands, with the reason for the pane to show;
+// before, the tab went in and then, silently, to the folder's parent.
+TEST_F(TwinNamesInATab, EnteringAnUndecodableFolderIsRefusedWhereTheUserStands)
+{
+    tree.addRawFolder("dir\xfe");
+    const QString folder = NativeName::decode(tree.rawPath("dir\xfe"));
+    active().reload();
+    QStringList refused;
+    QObject::connect(&active(), &Navigator::fileNotOpened, &active(),
+                     [&refused](const QString &path, FileOpenFailure reason) {
+                         if (reason == FileOpenFailure::undecodableName)
+                             refused << path;
+                     });
+    const qsizetype visited = visits.entries().size();
+
+    active().view().clearMarks();
+    active().view().select(folder);
+    active().openSelection();
+    EXPECT_EQ(active().currentPath(), tree.root());
+    EXPECT_EQ(active().history(), QStringList {tree.root()});
+
+    state->addTab(folder);
+    EXPECT_EQ(state->tabCount(), 1);
+
+    bookmarks.add(folder);
+    BookmarkPopoverModel bookmarkSheet(bookmarks, *state);
+    bookmarks.setShowPopover(true);
+    bookmarkSheet.appear();
+    bookmarkSheet.select(bookmarks.bookmarks().first().id);
+    bookmarkSheet.openSelected();
+    EXPECT_EQ(state->tabCount(), 1);
+    EXPECT_FALSE(bookmarks.showPopover());
+
+    LanguageEnvironment language {LanguageBundle {}};
+    SequentialUuidSource paletteIds;
+    CommandPaletteStore palette(bookmarks, *state, visits, language, paletteIds);
+    palette.present();
+    palette.setQuery(QStringLiteral("dir"));
+    const QList<PaletteItem> &rows = palette.items();
+    const auto bookmarkRow = std::find_if(rows.cbegin(), rows.cend(), [](const PaletteItem &row) {
+        return std::holds_alternative<PaletteItemKind::Bookmark>(row.kind.value);
+    });
+    ASSERT_NE(bookmarkRow, rows.cend());
+    palette.setSelectedIndex(bookmarkRow - rows.cbegin());
+    palette.executeSelected({});
+    EXPECT_EQ(active().currentPath(), tree.root());
+
+    EXPECT_EQ(refused, QStringList(4, folder));
+    EXPECT_EQ(visits.entries().size(), visited);
 }
 
 }  // namespace

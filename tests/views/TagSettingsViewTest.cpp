@@ -1,6 +1,7 @@
 #include "views/settings/TagSettingsView.h"
 
 #include "SettingsFixture.h"
+#include "model/settings/AppLanguage.h"
 #include "views/settings/ColorWell.h"
 #include "views/settings/ReorderableRowList.h"
 
@@ -209,6 +210,41 @@ TEST_F(TagSettingsTest, EntriesSharingAnIdAreEditedAndDeletedTogether)
     EXPECT_EQ(store.settings().tagPalette.at(2).name, "Z");
     trash(0);
     EXPECT_EQ(ids(), QStringList {"Y"});
+}
+
+// The seven colours a first start gives keep their names in the interface
+// language until the user renames one: the names a Japanese first start
+// showed must not stay Japanese after a switch to English, nor the other way
+// round. A name the user typed stays as typed in every language, and the
+// file keeps telling the two apart.
+TEST_F(SettingsFixture, DefaultTagNamesFollowTheLanguageUntilRenamed)
+{
+    const LanguageBundle english = LanguageEnvironment::bundleForLanguage(AppLanguage::en);
+    const LanguageBundle japanese = LanguageEnvironment::bundleForLanguage(AppLanguage::ja);
+    lang.setBundle(japanese);
+    TagSettingsView view(store, tagStore, colorPanel, lang, {});
+    showActive(view);
+    const auto name = [&view](int position) {
+        return view.rows().row(position)->findChild<QLineEdit *>("name");
+    };
+    EXPECT_EQ(name(0)->text(), "赤");
+    EXPECT_EQ(name(6)->text(), "グレー");
+    lang.setBundle(english);
+    EXPECT_EQ(name(0)->text(), "Red");
+
+    name(1)->setFocus();
+    name(1)->selectAll();
+    type("Amber");
+    lang.setBundle(japanese);
+    EXPECT_EQ(name(0)->text(), "赤");
+    EXPECT_EQ(name(1)->text(), "Amber");
+
+    const QJsonArray saved = savedSettings().value("tagPalette").toArray();
+    ASSERT_EQ(saved.size(), 7);
+    EXPECT_EQ(saved.at(0).toObject().value("name").toString(), "Red");
+    EXPECT_TRUE(saved.at(0).toObject().value("defaultName").toBool());
+    EXPECT_EQ(saved.at(1).toObject().value("name").toString(), "Amber");
+    EXPECT_FALSE(saved.at(1).toObject().value("defaultName").toBool(true));
 }
 
 }  // namespace

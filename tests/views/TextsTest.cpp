@@ -12,7 +12,7 @@
 #include "model/keys/CommandCatalog.h"
 #include "model/keys/KeyBinding.h"
 #include "model/settings/TagPaletteEntry.h"
-#include "services/language/DefaultTagPalette.h"
+#include "services/language/DefaultTagNames.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -240,5 +240,63 @@ TEST(Texts, PlaceholdersAgreeBetweenTheLanguagesAndTheCallers)
         }
     }
 }
+
+// Japanese texts whose first wording said something else than the window
+// does: "each" for a single item, a destination only a move has, "deleted"
+// for a move to the Trash, a reason that repeated its sentence's verb, and
+// the folder chooser's words where the window has its own.
+struct PinnedText {
+    const char *key;
+    const char *japanese;
+};
+
+void PrintTo(const PinnedText &pinned, std::ostream *out)
+{
+    *out << pinned.key;
+}
+
+class PinnedJapanese : public testing::TestWithParam<PinnedText> { };
+
+TEST_P(PinnedJapanese, ReadsAsTheWindowMeansIt)
+{
+    static const QMap<QString, QString> japanese = translations(QStringLiteral("ja"));
+    const QString text = japanese.value(QString::fromLatin1(GetParam().key));
+    EXPECT_TRUE(text == QString::fromUtf8(GetParam().japanese))
+        << "reads " << text.toStdString() << "\nwanted " << GetParam().japanese;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PinnedJapanese,
+    testing::Values(
+        PinnedText {
+            "conflict.message.withDest.one",
+            "「%2」には同じ名前の項目がすでにあります（%1 項目）。どうするか選んでください。"},
+        PinnedText {"conflict.message.withDest.other",
+                    "「%2」には同じ名前の項目がすでにあります（%1 項目）。"
+                    "項目ごとにどうするか選んでください。"},
+        PinnedText {
+            "conflict.message.withoutDest.one",
+            "宛先には同じ名前の項目がすでにあります（%1 項目）。どうするか選んでください。"},
+        PinnedText {"conflict.message.withoutDest.other",
+                    "宛先には同じ名前の項目がすでにあります（%1 項目）。"
+                    "項目ごとにどうするか選んでください。"},
+        PinnedText {"delete.failure.refusedBecause",
+                    "「%1」をゴミ箱に入れられませんでした。%2。何も変更されていません。"},
+        PinnedText {"transfer.failure.refusedBecause",
+                    "「%1」を移動またはコピーできませんでした。%2。何も変更されていません。"},
+        PinnedText {"batchRename.failure.refusedBecause",
+                    "「%1」をリネームできませんでした。%2。何も変更されていません。"},
+        PinnedText {"error.reason.undecodableName", "名前が UTF-8 のテキストではありません"},
+        PinnedText {"content.open.undecodableName",
+                    "「%1」は名前が UTF-8 のテキストではないため開けません。"},
+        PinnedText {"chooser.label.folder", "フォルダ:"},
+        PinnedText {"chooser.label.kind", "種類:"}, PinnedText {"kind.folder", "フォルダ"},
+        PinnedText {"fileList.column.kind", "種類"},
+        PinnedText {"fileList.column.dateModified", "変更日"}),
+    [](const auto &info) {
+        QString name = QString::fromLatin1(info.param.key);
+        name.remove(QLatin1Char('.'));
+        return name.toStdString();
+    });
 
 }  // namespace

@@ -8,13 +8,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TagPaletteEntry decodePaletteEntry(const JsonObjectView &object)
+TagPaletteEntry decodePaletteEntry(const JsonObjectView &object,
+                                   const StartingTagName &startingName)
 {
-    return {object.required("id"_L1).text(), object.required("name"_L1).text(),
-            object.required("colorHex"_L1).text()};
+    TagPaletteEntry entry {object.required("id"_L1).text(), object.required("name"_L1).text(),
+                           object.required("colorHex"_L1).text()};
+    if (const auto mark = object.value("defaultName"_L1))
+        entry.hasDefaultName = mark->flag();
+    else
+        entry.hasDefaultName = startingName(entry);
+    return entry;
 }
 
-AppSettings decodeSettings(const JsonObjectView &object)
+AppSettings decodeSettings(const JsonObjectView &object, const StartingTagName &startingName)
 {
     AppSettings settings;
     if (const auto v = object.value("markGlyph"_L1))
@@ -30,7 +36,7 @@ AppSettings decodeSettings(const JsonObjectView &object)
     if (const auto v = object.value("tagPalette"_L1)) {
         settings.tagPalette.clear();
         for (const JsonValueView &entry : v->array())
-            settings.tagPalette.append(decodePaletteEntry(entry.object()));
+            settings.tagPalette.append(decodePaletteEntry(entry.object(), startingName));
     }
     if (const auto v = object.value("noiseExclusions"_L1))
         settings.noiseExclusions = v->texts();
@@ -45,13 +51,13 @@ AppSettings decodeSettings(const JsonObjectView &object)
 
 }  // namespace
 
-AppSettingsFile decodeAppSettingsFile(const QByteArray &json)
+AppSettingsFile decodeAppSettingsFile(const QByteArray &json, const StartingTagName &startingName)
 {
     const JsonObjectView root = parseJsonObject(json);
     AppSettingsFile file;
     file.schemaVersion = root.schemaVersion();
     if (const auto settings = root.value(WrapperPayload::appSettings))
-        file.settings = decodeSettings(settings->object());
+        file.settings = decodeSettings(settings->object(), startingName);
     return file;
 }
 
@@ -75,6 +81,7 @@ QByteArray encodeAppSettingsFile(const AppSettingsFile &file)
         w.key("id"_L1).text(entry.id);
         w.key("name"_L1).text(entry.name);
         w.key("colorHex"_L1).text(entry.colorHex);
+        w.key("defaultName"_L1).flag(entry.hasDefaultName);
         w.endObject();
     }
     w.endArray();

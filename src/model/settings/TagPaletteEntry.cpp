@@ -2,17 +2,27 @@
 
 #include "model/basics/HexText.h"
 
+#include <algorithm>
+
 QList<TagPaletteEntry> defaultTagPalette()
 {
     return {
-        {QStringLiteral("red"), QStringLiteral("Red"), QStringLiteral("#FF3B30")},
-        {QStringLiteral("orange"), QStringLiteral("Orange"), QStringLiteral("#FF9500")},
-        {QStringLiteral("yellow"), QStringLiteral("Yellow"), QStringLiteral("#FFCC00")},
-        {QStringLiteral("green"), QStringLiteral("Green"), QStringLiteral("#34C759")},
-        {QStringLiteral("blue"), QStringLiteral("Blue"), QStringLiteral("#007AFF")},
-        {QStringLiteral("purple"), QStringLiteral("Purple"), QStringLiteral("#AF52DE")},
-        {QStringLiteral("gray"), QStringLiteral("Gray"), QStringLiteral("#8E8E93")},
+        {QStringLiteral("red"), QStringLiteral("Red"), QStringLiteral("#FF3B30"), true},
+        {QStringLiteral("orange"), QStringLiteral("Orange"), QStringLiteral("#FF9500"), true},
+        {QStringLiteral("yellow"), QStringLiteral("Yellow"), QStringLiteral("#FFCC00"), true},
+        {QStringLiteral("green"), QStringLiteral("Green"), QStringLiteral("#34C759"), true},
+        {QStringLiteral("blue"), QStringLiteral("Blue"), QStringLiteral("#007AFF"), true},
+        {QStringLiteral("purple"), QStringLiteral("Purple"), QStringLiteral("#AF52DE"), true},
+        {QStringLiteral("gray"), QStringLiteral("Gray"), QStringLiteral("#8E8E93"), true},
     };
+}
+
+bool hasEnglishDefaultName(const TagPaletteEntry &entry)
+{
+    const QList<TagPaletteEntry> defaults = defaultTagPalette();
+    return std::any_of(defaults.cbegin(), defaults.cend(), [&entry](const TagPaletteEntry &d) {
+        return d.id == entry.id && textEquals(d.name, entry.name);
+    });
 }
 
 std::optional<QString> paletteColorHex(const std::optional<QString> &tagID,

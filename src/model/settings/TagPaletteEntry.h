@@ -14,16 +14,26 @@ struct TagPaletteEntry {
     QString id;
     QString name;  // shown to the user
     QString colorHex;  // "#" and six hexadecimal digits
+    // One of the default colours, still with the name it started with: it is
+    // shown by that colour's name in the interface language, whatever `name`
+    // holds (the English name, for versions that do not know the mark).
+    // Renaming the entry clears it.
+    bool hasDefaultName = false;
 
     friend bool operator==(const TagPaletteEntry &a, const TagPaletteEntry &b)
     {
         return textEquals(a.id, b.id) && textEquals(a.name, b.name)
-            && textEquals(a.colorHex, b.colorHex);
+            && textEquals(a.colorHex, b.colorHex) && a.hasDefaultName == b.hasDefaultName;
     }
 };
 
-// The seven colours a new installation starts with, red to gray.
+// The seven colours a new installation starts with, red to gray, each with
+// its default name (`name` the English one).
 QList<TagPaletteEntry> defaultTagPalette();
+
+// Whether the entry is one of the default colours named with that colour's
+// English default name.
+bool hasEnglishDefaultName(const TagPaletteEntry &entry);
 
 // The palette's tag ids in palette order: the tag order of grouping and of
 // the cursor's steps through a list grouped by tag.

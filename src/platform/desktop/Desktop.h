@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // The desktop around the program: opening files with their default
@@ -13,8 +14,11 @@ public:
     // when nothing could be asked to open it; whether the application then
     // manages is not known.
     virtual bool open(const QString &path) = 0;
-    // Shows the item selected in the desktop's file manager. Reports nothing.
-    virtual void reveal(const QString &path) = 0;
+    // Shows the item selected in the desktop's file manager. Where none
+    // answers, or the item cannot be named to one, `noFileManager` runs
+    // instead (at once or later, on this thread); what to do then is the
+    // caller's.
+    virtual void reveal(const QString &path, std::function<void()> noFileManager) = 0;
 };
 
 std::unique_ptr<Desktop> makeSystemDesktop();

@@ -6,7 +6,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 namespace {
@@ -42,16 +41,16 @@ bool LinuxDesktop::open(const QString &path)
     return m_openUrl(QUrl::fromLocalFile(path));
 }
 
-void LinuxDesktop::reveal(const QString &path)
+void LinuxDesktop::reveal(const QString &path, std::function<void()> noFileManager)
 {
     // An item whose name is not valid UTF-8 cannot be named to a file
-    // manager: its folder is shown instead.
+    // manager.
     if (NativeName::isUndecodable(path)) {
-        openFolderOf(path);
+        noFileManager();
         return;
     }
     if (!m_bus.isConnected()) {
-        openParent(path);
+        fallBack(noFileManager);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -60,25 +59,18 @@ void LinuxDesktop::reveal(const QString &path)
     // Asynchronous: a file manager started on demand must not freeze the window.
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, path](QDBusPendingCallWatcher *finished) {
+            [this, noFileManager = std::move(noFileManager)](QDBusPendingCallWatcher *finished) {
                 finished->deleteLater();
                 if (finished->isError())
-                    openParent(path);
+                    fallBack(noFileManager);
             });
 }
 
-void LinuxDesktop::openParent(const QString &path)
+void LinuxDesktop::fallBack(const std::function<void()> &noFileManager)
 {
     if (!m_fallbackLogged) {
         m_fallbackLogged = true;
-        qCInfo(lcDesktop) << "No file manager answers on D-Bus; revealing opens the parent folder";
+        qCInfo(lcDesktop) << "No file manager answers on D-Bus; revealing falls back";
     }
-    openFolderOf(path);
-}
-
-void LinuxDesktop::openFolderOf(const QString &path)
-{
-    const QString parent = QFileInfo(path).absolutePath();
-    if (!NativeName::isUndecodable(parent))
-        m_openUrl(QUrl::fromLocalFile(parent));
+    noFileManager();
 }

@@ -11,7 +11,7 @@
 // Opens through QDesktopServices::openUrl (xdg-open, started with an argument
 // list, never a shell string). Reveals through the file manager's
 // org.freedesktop.FileManager1.ShowItems on the session bus; where no bus or
-// no file manager answers, it opens the item's parent folder instead.
+// no file manager answers, the caller's fallback runs instead.
 class LinuxDesktop final
     : public QObject
     , public Desktop {
@@ -24,11 +24,10 @@ public:
     LinuxDesktop(QDBusConnection bus, UrlOpener openUrl, QObject *parent = nullptr);
 
     bool open(const QString &path) override;
-    void reveal(const QString &path) override;
+    void reveal(const QString &path, std::function<void()> noFileManager) override;
 
 private:
-    void openParent(const QString &path);
-    void openFolderOf(const QString &path);
+    void fallBack(const std::function<void()> &noFileManager);
 
     QDBusConnection m_bus;
     UrlOpener m_openUrl;

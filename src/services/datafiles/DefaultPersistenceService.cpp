@@ -10,6 +10,8 @@
 #include "model/files/PathMapping.h"
 #include "model/files/Paths.h"
 #include "services/datafiles/PersistenceError.h"
+#include "services/language/DefaultTagNames.h"
+#include "services/language/LanguageEnvironment.h"
 #include "services/logging/Log.h"
 
 #include <QDir>
@@ -459,7 +461,13 @@ std::optional<File> DefaultPersistenceService::loadFile(const QString &name,
 
 std::optional<AppSettings> DefaultPersistenceService::loadAppSettings()
 {
-    const auto file = loadFile(kAppSettings, WrapperPayload::appSettings, decodeAppSettingsFile);
+    // A palette an older version wrote names the default colours in the
+    // language of its first start; those names still follow the language.
+    const auto file = loadFile<AppSettingsFile>(
+        kAppSettings, WrapperPayload::appSettings, [](const QByteArray &bytes) {
+            return decodeAppSettingsFile(
+                bytes, startingTagNames(LanguageEnvironment::defaultTableFolder()));
+        });
     return file ? std::optional(file->settings) : std::nullopt;
 }
 

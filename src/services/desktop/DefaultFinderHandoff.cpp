@@ -1,12 +1,20 @@
 #include "services/desktop/DefaultFinderHandoff.h"
 
+#include "model/files/PathMapping.h"
 #include "platform/desktop/Desktop.h"
 
-DefaultFinderHandoff::DefaultFinderHandoff(Desktop &desktop)
+DefaultFinderHandoff::DefaultFinderHandoff(Desktop &desktop, FileOpener &opener)
     : m_desktop(desktop)
+    , m_opener(opener)
 { }
 
-void DefaultFinderHandoff::reveal(const QString &path)
+void DefaultFinderHandoff::reveal(const QString &path, NotRevealed notRevealed)
 {
-    m_desktop.reveal(path);
+    FileOpener *opener = &m_opener;
+    m_desktop.reveal(path, [opener, path, notRevealed = std::move(notRevealed)] {
+        const QString folder = parentPath(path).value_or(path);
+        if (const std::optional<FileOpenFailure> failure = opener->open(folder);
+            failure && notRevealed)
+            notRevealed(folder, *failure);
+    });
 }

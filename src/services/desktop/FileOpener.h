@@ -8,6 +8,7 @@
 enum class FileOpenFailure {
     danglingLink,  // a symbolic link to an item that no longer exists
     noApplication,  // no installed application takes the file's type
+    undecodableName,  // its name is not valid UTF-8: no program could be given it
 };
 
 // Opens a file with its default application.

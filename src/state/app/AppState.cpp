@@ -145,8 +145,11 @@ void AppState::clearActiveMarks()
 
 void AppState::addTab(const std::optional<QString> &folder)
 {
+    BrowserTab *active = activeTab();
+    // The tab the user is in says why the folder is not opened.
+    if (folder && active && active->navigator().refusesUndecodableFolder(*folder))
+        return;
     clearActiveMarks();
-    const BrowserTab *active = activeTab();
     const QString target = folder ? *folder
         : active                  ? active->navigator().currentPath()
                                   : m_homePath;

@@ -352,7 +352,8 @@ void Navigator::openSelection()
     if (!item)
         return;
     if (item->isDirectory) {
-        navigate(item->url);  // the listing refuses an undecodable folder and says why
+        if (!refusesUndecodableFolder(item->url))
+            navigate(item->url);
         return;
     }
     if (refusesUndecodable({item->url}))
@@ -361,20 +362,25 @@ void Navigator::openSelection()
         Q_EMIT fileNotOpened(item->url, *failure);
 }
 
-void Navigator::copyPath()
+bool Navigator::copyPath()
 {
-    const std::optional<FileItem> item = m_view->cursorItem();
     if (m_view->markedItemIDs().size() >= 2)
-        copyMarkedPaths();
-    else if (const QString path = item ? item->url : m_currentPath; !refusesUndecodable({path}))
-        m_clipboard.copy(path);
+        return copyMarkedPaths();
+    const std::optional<FileItem> item = m_view->cursorItem();
+    const QString path = item ? item->url : m_currentPath;
+    if (refusesUndecodable({path}))
+        return false;
+    m_clipboard.copy(path);
+    return true;
 }
 
-void Navigator::copyMarkedPaths()
+bool Navigator::copyMarkedPaths()
 {
     const QStringList paths = idsOf(m_view->markedItems());
-    if (!refusesUndecodable(paths))
-        m_clipboard.copy(paths.join(QLatin1Char('\n')));
+    if (refusesUndecodable(paths))
+        return false;
+    m_clipboard.copy(paths.join(QLatin1Char('\n')));
+    return true;
 }
 
 bool Navigator::refusesUndecodable(const QStringList &paths)
@@ -385,6 +391,14 @@ bool Navigator::refusesUndecodable(const QStringList &paths)
     if (undecodable == paths.cend())
         return false;
     Q_EMIT undecodableItemRefused(*undecodable);
+    return true;
+}
+
+bool Navigator::refusesUndecodableFolder(const QString &folder)
+{
+    if (!NativeName::isUndecodable(folder))
+        return false;
+    Q_EMIT fileNotOpened(folder, FileOpenFailure::undecodableName);
     return true;
 }
 

@@ -149,16 +149,18 @@ public:
     // --- Item actions -------------------------------------------------------
 
     // Enters the cursor folder (unless locked) or opens the cursor file with
-    // its default application; a file that is not handed to one emits
-    // fileNotOpened.
+    // its default application; a folder that cannot be entered (see
+    // refusesUndecodableFolder) or a file that is not handed to an
+    // application emits fileNotOpened.
     void openSelection();
     // Puts on the clipboard the marked paths in display order, one per line,
     // when two or more are marked; else the cursor item's path; else the
-    // folder's.
-    void copyPath();
+    // folder's. Returns whether it did: false when a path was refused (see
+    // refusesUndecodable), the clipboard then holding what it held.
+    bool copyPath();
     // Puts the marked paths on the clipboard, in display order, one per line
-    // (empty with nothing marked).
-    void copyMarkedPaths();
+    // (empty with nothing marked). Returns whether it did, as copyPath.
+    bool copyMarkedPaths();
     // An item whose name is not valid UTF-8 can be neither opened nor named
     // in a copied path: the other program would reach another item, or none.
     // Such an item makes these actions do nothing but emit
@@ -168,6 +170,12 @@ public:
     // clipboard or the bookmarks: true, having emitted undecodableItemRefused,
     // when one of `paths` is not valid UTF-8.
     bool refusesUndecodable(const QStringList &paths);
+    // A folder whose name is not valid UTF-8 cannot be listed, so it is not
+    // entered: true, having emitted fileNotOpened with undecodableName, when
+    // `folder` is one. The gate of every way into a folder the user picks
+    // (Return, a bookmark, a visited folder), which otherwise would show the
+    // folder's parent without a word.
+    bool refusesUndecodableFolder(const QString &folder);
     // The cursor folder, else currentPath.
     QString terminalDirectory() const;
     // The cursor folder, the cursor file's folder, else currentPath.

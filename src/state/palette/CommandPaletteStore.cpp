@@ -315,7 +315,8 @@ void CommandPaletteStore::navigateToFolder(const QString &url)
     if (itemExists(urlPath(url))) {
         // The navigator's own rules apply: it records the visit and lists
         // the folder.
-        if (BrowserTab *active = m_appState.activeTab())
+        BrowserTab *active = m_appState.activeTab();
+        if (active && !active->navigator().refusesUndecodableFolder(urlPath(url)))
             active->navigator().navigate(urlPath(url));
         return;
     }

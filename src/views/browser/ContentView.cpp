@@ -259,7 +259,9 @@ void ContentView::dispatch(const KeyCommand &command)
         m_navigator.toggleHidden();
         break;
     case C::copyPath:
-        m_navigator.copyPath();
+        // A refused copy has said why; the clipboard holds what it held.
+        if (!m_navigator.copyPath())
+            break;
         // The token first: a toast already shown restarts its timer.
         Q_EMIT pathCopiedTokenChanged(++m_pathCopiedToken);
         setShowPathCopied(true);
@@ -396,9 +398,11 @@ void ContentView::openInTerminal()
 
 void ContentView::tellFileNotOpened(const QString &path, FileOpenFailure reason)
 {
-    const char *key = reason == FileOpenFailure::danglingLink
-        ? QT_TRID_NOOP("content.open.danglingLink")
-        : QT_TRID_NOOP("content.open.noApplication");
+    const char *key = QT_TRID_NOOP("content.open.noApplication");
+    if (reason == FileOpenFailure::danglingLink)
+        key = QT_TRID_NOOP("content.open.danglingLink");
+    else if (reason == FileOpenFailure::undecodableName)
+        key = QT_TRID_NOOP("content.open.undecodableName");
     m_toasts->showNotice(LocalizedText::fromKey(
         QString::fromLatin1(key),
         {LocalizedText::verbatimText(NativeName::shown(lastPathComponent(path)))}));

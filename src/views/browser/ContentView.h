@@ -131,6 +131,9 @@ public:
     void sendToClaudeCode();
     // The files around the cursor in the preview, from the cursor's file.
     void previewSelection();
+    // Says in the pane's notice why the item at `path` was not opened (also
+    // when another view asked for it: a search hit, a folder to reveal).
+    void tellFileNotOpened(const QString &path, FileOpenFailure reason);
 
 Q_SIGNALS:
     void renameTargetChanged();
@@ -161,8 +164,6 @@ private:
     // Tells the user that the item at `path`, whose name is not valid UTF-8,
     // was not opened, copied or handed on.
     void refuseUndecodableItem(const QString &path);
-    // Says in the pane's notice why the file at `path` was not opened.
-    void tellFileNotOpened(const QString &path, FileOpenFailure reason);
     // Lists the navigator's folder again; the result arrives after the
     // command that changed the folder has returned.
     void updateTitle();

@@ -2,6 +2,7 @@
 
 #include "model/keys/KeyCommand.h"
 #include "platform/images/ColorHex.h"
+#include "services/language/DefaultTagNames.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
 #include "state/navigation/Navigator.h"
@@ -129,8 +130,8 @@ void FileTableContextMenu::addTagMenu(QMenu &menu, const QSet<QString> &items)
         const TagPaletteEntry &entry = palette.at(position);
         // Palette indices of the command count from 1.
         const KeyCommand command = KeyCommand::assignTag(position + 1);
-        QAction *action = ContextMenuBuilder::addUnder(*tags, entry.id, entry.name,
-                                                       afterMarking(table, items, command));
+        QAction *action = ContextMenuBuilder::addUnder(
+            *tags, entry.id, shownTagName(entry, m_language), afterMarking(table, items, command));
         const QColor color
             = Color::fromHex(entry.colorHex).value_or(Style::secondary(m_table.palette()));
         action->setIcon(SymbolIcons::icon(QStringLiteral("circle.fill"), color));

@@ -4,6 +4,7 @@
 #include "model/files/IconSpec.h"
 #include "model/settings/TagPaletteEntry.h"
 #include "platform/images/ColorHex.h"
+#include "services/language/DefaultTagNames.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/TagStore.h"
@@ -303,7 +304,7 @@ QString FileTableModel::groupHeaderText(const QString &id, const QString &title)
             return m_language.text(title);
         for (const TagPaletteEntry &entry : m_appSettings.settings().tagPalette) {
             if (entry.id == id)
-                return entry.name;
+                return shownTagName(entry, m_language);
         }
         return title;
     case GroupKey::kind:

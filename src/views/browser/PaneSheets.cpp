@@ -54,9 +54,15 @@ PaneSheets::PaneSheets(ContentView &pane, AppState &appState, TransferFlow &tran
         [view] { view->setRenameTarget(std::nullopt); }, refocus, this);
     m_delete = new RequestedSheet(
         [this] {
+            // Said in the pane: the sheet is gone by then.
+            const auto notRevealed = [pane = QPointer<ContentView>(&m_pane)](
+                                         const QString &folder, FileOpenFailure reason) {
+                if (pane)
+                    pane->tellFileNotOpened(folder, reason);
+            };
             return new DeleteConfirmSheet(m_pane.deleteRequest()->count,
-                                          m_appState.fileOperations(), m_finder, m_language,
-                                          m_pane.window());
+                                          m_appState.fileOperations(), m_finder, notRevealed,
+                                          m_language, m_pane.window());
         },
         [view] { view->setDeleteRequest(std::nullopt); }, refocus, this);
     m_create = new RequestedSheet(

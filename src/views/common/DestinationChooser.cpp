@@ -1,8 +1,11 @@
 #include "views/common/DestinationChooser.h"
 
 #include "model/basics/DateText.h"
+#include "services/language/LanguageEnvironment.h"
 #include "views/common/KindText.h"
+#include "views/common/TextKey.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -17,7 +20,7 @@ namespace {
 // The dialog's listing with the kind and the date written as everywhere else
 // in the interface: Qt's file model writes the kind of a folder in English
 // whatever translation is loaded, and its dates in the system's locale
-// rather than the interface's.
+// rather than the interface's. Its column titles are the file table's.
 class ChooserListing final : public QIdentityProxyModel {
 public:
     ChooserListing(const LanguageEnvironment &language, QObject *parent)
@@ -36,6 +39,17 @@ public:
         if (index.column() == dateColumn)
             return dateText(files->lastModified(source));
         return QIdentityProxyModel::data(index, role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        const QString titles[] {textKey("fileList.column.name"), textKey("fileList.column.size"),
+                                textKey("fileList.column.kind"),
+                                textKey("fileList.column.dateModified")};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+            || section >= int(std::size(titles)))
+            return QIdentityProxyModel::headerData(section, orientation, role);
+        return m_language.text(titles[section]);
     }
 
 private:
@@ -71,6 +85,7 @@ public:
                 grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
             }
             dialog->setLabelText(QFileDialog::Accept, request.prompt);
+            useTheWindowsWords(*dialog);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->setWindowModality(Qt::WindowModal);
             const QPointer<QWidget> guard(owner);
@@ -84,6 +99,20 @@ public:
     }
 
 private:
+    // Qt's own words for a folder ("Directory", in Japanese ディレクトリ)
+    // and its kind are not the window's.
+    void useTheWindowsWords(QFileDialog &dialog) const
+    {
+        dialog.setLabelText(QFileDialog::FileName, text("chooser.label.folder"));
+        dialog.setLabelText(QFileDialog::FileType, text("chooser.label.kind"));
+        // The one entry Qt puts in the type list of a folder chooser.
+        if (auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+            types->setItemText(0, text("kind.folder"));
+        if (auto *parent = dialog.findChild<QWidget *>(QStringLiteral("toParentButton")))
+            parent->setToolTip(text("nav.goToParent"));
+    }
+    QString text(const char *key) const { return m_language.text(QString::fromLatin1(key)); }
+
     const LanguageEnvironment &m_language;
 };
 

@@ -251,9 +251,12 @@ void FileSearchPopoverView::openSelected(bool inDefaultApplication)
     if (!hit)
         return;
     if (inDefaultApplication) {
-        // Whatever the application makes of it, the search has done its part.
-        m_services.opener.open(hit->url);
+        // The search has done its part either way; a file no application
+        // takes is said where the user goes back to.
+        const std::optional<FileOpenFailure> failure = m_services.opener.open(hit->url);
         m_store.setShowPopover(false);
+        if (failure && m_services.notOpened)
+            m_services.notOpened(hit->url, *failure);
         return;
     }
     // The store closes the view once the tab is open, or beeps and drops

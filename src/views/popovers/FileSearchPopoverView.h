@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/search/SearchHit.h"
+#include "services/desktop/FileOpener.h"
 #include "views/popovers/FieldKeyFilter.h"
 #include "views/popovers/PopoverRow.h"
 
@@ -12,7 +13,6 @@
 
 class Beeper;
 class Clock;
-class FileOpener;
 class FileSearchStore;
 class LanguageEnvironment;
 class PopoverList;
@@ -49,6 +49,8 @@ public:
         Beeper &beeper;  // a hit that has gone
         SettingsTabStore &settingsTabs;
         std::function<void()> openSettings;  // shows the settings window
+        // Ctrl+Return on a hit nothing opens: says why where the user is.
+        std::function<void(const QString &path, FileOpenFailure reason)> notOpened;
     };
 
     // Everything handed in must outlive the view.

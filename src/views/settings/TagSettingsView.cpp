@@ -3,6 +3,7 @@
 #include "model/basics/UuidSource.h"
 #include "model/lists/ListEdits.h"
 #include "platform/images/ColorHex.h"
+#include "services/language/DefaultTagNames.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
 #include "services/stores/TagStore.h"
@@ -105,7 +106,10 @@ QWidget *TagSettingsView::makeRow()
     // it was connected: rows are kept by position and change entries.
     const auto id = [row] { return row->property("tagID").toString(); };
     connect(name, &QLineEdit::textEdited, this, [this, id, row](const QString &text) {
-        editEntries(id(), [&](TagPaletteEntry &e) { e.name = text; });
+        editEntries(id(), [&](TagPaletteEntry &e) {
+            e.name = text;
+            e.hasDefaultName = false;
+        });
         showRow(*row, id());
     });
     connect(code, &QLineEdit::textEdited, this, [this, id, row](const QString &text) {
@@ -126,7 +130,7 @@ void TagSettingsView::showRow(QWidget &row, const QString &id)
     const TagPaletteEntry *entry = firstWithID(m_store.settings().tagPalette, id);
     auto *name = row.findChild<QLineEdit *>(QStringLiteral("name"));
     auto *code = row.findChild<QLineEdit *>(QStringLiteral("code"));
-    showText(*name, entry ? entry->name : QString());
+    showText(*name, entry ? shownTagName(*entry, m_lang) : QString());
     showText(*code, entry ? entry->colorHex : QString());
     row.findChild<ColorWell *>()->setColor(entry ? Color::fromHex(entry->colorHex) : std::nullopt);
     name->setPlaceholderText(m_lang.text(QStringLiteral("tag.palette.name")));

@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -254,6 +255,8 @@ bool BatchRenameSheet::isPreviewPending() const
 
 void BatchRenameSheet::edited()
 {
+    // An edit after Return means the user was not done.
+    m_confirmWhenShown.reset();
     m_previewer->request(currentRule());
     updateEnabling();
 }
@@ -264,6 +267,25 @@ void BatchRenameSheet::showPreview(const BatchRenameRule &rule,
     m_shownRule = rule;
     m_rows->setRows(rows);
     updateEnabling();
+    if (m_confirmWhenShown && *m_confirmWhenShown == rule) {
+        m_confirmWhenShown.reset();
+        confirm();
+    }
+}
+
+void BatchRenameSheet::keyPressEvent(QKeyEvent *event)
+{
+    // Return right after an edit finds Rename disabled until the preview of
+    // the new fields is in; it is kept for that preview instead of lost. The
+    // modifiers are those QDialog takes for its default button.
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = !event->modifiers()
+        || (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (isReturn && plain && m_previewer->isPending() && !m_isProcessing) {
+        m_confirmWhenShown = currentRule();
+        return;
+    }
+    SheetDialog::keyPressEvent(event);
 }
 
 void BatchRenameSheet::updateEnabling()

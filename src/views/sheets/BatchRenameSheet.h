@@ -23,8 +23,11 @@ class QTableView;
 // new names with their verdicts; the rule goes to `onConfirm` only when every
 // row is valid. The preview is computed off the GUI thread (the newest edit
 // wins), so typing never waits for it; Rename waits until the preview of the
-// fields as they stand has arrived. `onConfirm` answers with nothing (the
-// sheet closes) or an error text (shown; the sheet stays open).
+// fields as they stand has arrived. Return pressed before that preview (a
+// paste, then Return at once) is kept and acts when it arrives: it renames
+// when every row is valid, and is dropped by a further edit. `onConfirm`
+// answers with nothing (the sheet closes) or an error text (shown; the sheet
+// stays open).
 class BatchRenameSheet final : public SheetDialog {
     Q_OBJECT
 public:
@@ -64,6 +67,9 @@ public:
 
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void relabel() override;
     Fields fields() const;
@@ -80,6 +86,9 @@ private:
     BatchRenamePreviewer *m_previewer;
     BatchRenamePreviewModel *m_rows;
     std::optional<BatchRenameRule> m_shownRule;  // the rule the shown rows belong to
+    // The rule of a Return that came before its preview; it confirms when
+    // the preview of that rule arrives.
+    std::optional<BatchRenameRule> m_confirmWhenShown;
     bool m_isProcessing = false;
 
     QLabel *m_count;

@@ -14,12 +14,14 @@
 #include <QVBoxLayout>
 
 DeleteConfirmSheet::DeleteConfirmSheet(qint64 count, FileOperations &operations,
-                                       FinderHandoff &finder, LanguageEnvironment &language,
-                                       QWidget *parent)
+                                       FinderHandoff &finder,
+                                       FinderHandoff::NotRevealed notRevealed,
+                                       LanguageEnvironment &language, QWidget *parent)
     : SheetDialog(language, Metrics::deleteSheetWidth, parent)
     , m_count(count)
     , m_operations(operations)
     , m_finder(finder)
+    , m_notRevealed(std::move(notRevealed))
     , m_message(new QLabel(this))
 {
     m_message->setWordWrap(true);
@@ -94,6 +96,6 @@ void DeleteConfirmSheet::fail(const OperationOutcome &outcome)
 void DeleteConfirmSheet::reveal()
 {
     if (m_revealTarget)
-        m_finder.reveal(*m_revealTarget);
+        m_finder.reveal(*m_revealTarget, m_notRevealed);
     accept();
 }

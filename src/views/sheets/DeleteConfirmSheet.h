@@ -1,11 +1,11 @@
 #pragma once
 
+#include "services/desktop/FinderHandoff.h"
 #include "views/sheets/SheetDialog.h"
 
 #include <optional>
 
 class FileOperations;
-class FinderHandoff;
 struct OperationOutcome;
 
 // Asks before the marked items go to the Trash, then waits and reports. A
@@ -14,8 +14,11 @@ struct OperationOutcome;
 class DeleteConfirmSheet final : public SheetDialog {
     Q_OBJECT
 public:
+    // The sheet closes as it reveals: `notRevealed` is told, maybe after the
+    // sheet is gone, when nothing could show the item.
     DeleteConfirmSheet(qint64 count, FileOperations &operations, FinderHandoff &finder,
-                       LanguageEnvironment &language, QWidget *parent);
+                       FinderHandoff::NotRevealed notRevealed, LanguageEnvironment &language,
+                       QWidget *parent);
 
 private:
     void relabel() override;
@@ -27,6 +30,7 @@ private:
     qint64 m_count;
     FileOperations &m_operations;
     FinderHandoff &m_finder;
+    FinderHandoff::NotRevealed m_notRevealed;
     QLabel *m_message;
     QLabel *m_failure;
     QPushButton *m_cancel;

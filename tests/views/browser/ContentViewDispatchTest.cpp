@@ -5,7 +5,11 @@
 #include "services/desktop/QuickLookPreviewController.h"
 #include "services/logging/Log.h"
 #include "support/RecordingSystemLog.h"
+#include "views/browser/PaneContextMenu.h"
+#include "views/browser/PaneToasts.h"
+#include "views/common/Toast.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -385,8 +389,7 @@ TEST_F(ContentViewDispatch, AFailedHandOffIsLoggedAndShownButATerminalFailureOnl
 }
 
 // A folder whose name is not valid UTF-8 ("dir\xfe"): handed to no other
-// program, bookmarked nowhere, its path copied nowhere; entered, it says why
-// it cannot be listed.
+// program, bookmarked nowhere, its path copied nowhere, not entered.
 TEST_F(ContentViewDispatch, AnUndecodableFolderIsRefusedWithAMessage)
 {
     const QByteArray bytes = NativeName::encode(tree.root()) + "/dir\xfe";
@@ -405,7 +408,23 @@ TEST_F(ContentViewDispatch, AnUndecodableFolderIsRefusedWithAMessage)
     EXPECT_TRUE(clipboard.copied.isEmpty());
     EXPECT_EQ(alerts.warnings, QStringList(3, "content.undecodableName.refused"));
 
-    pane->dispatch(KeyCommand::Case::openSelection);
+    // Return does not go in (it cannot be listed) and says why, as the
+    // pane says why a file was not opened; so does a bookmark to it, which
+    // opens no tab.
+    alerts.warnings.clear();
+    press(Qt::Key_Return);
+    EXPECT_EQ(navigator().currentPath(), tree.root());
+    EXPECT_TRUE(pane->toasts().notice().isVisible());
+    EXPECT_EQ(pane->toasts().notice().text(), "content.open.undecodableName");
+    pane->toasts().notice().dismiss();
+    state->addTab(folder);
+    EXPECT_EQ(state->tabCount(), 1);
+    EXPECT_TRUE(pane->toasts().notice().isVisible());
+    EXPECT_TRUE(alerts.warnings.isEmpty());
+
+    // Reached all the same (a session saved there), it says why it shows
+    // nothing.
+    navigator().navigate(folder);
     ASSERT_TRUE(QTest::qWaitFor([this] { return navigator().loadError().has_value(); }));
     EXPECT_TRUE(
         navigator().loadError()->message().describe().contains("error.reason.undecodableName"));
@@ -413,6 +432,46 @@ TEST_F(ContentViewDispatch, AnUndecodableFolderIsRefusedWithAMessage)
     EXPECT_EQ(state->activeTab()->title(), "dir\uFFFD");
     EXPECT_EQ(pane->navigationTitle(), "dir\uFFFD");
     ::rmdir(bytes.constData());
+}
+
+// A copy refused for a name that is not valid UTF-8 says why in its alert;
+// the clipboard keeps the earlier paths, so no toast may claim a copy. The
+// key, the pane's menu and a set of marks holding the item all go through
+// the same command.
+TEST_F(ContentViewDispatch, ARefusedCopyShowsNoPathCopiedToast)
+{
+    tree.addRawFile("bad\xff.txt");
+    const QString undecodable = NativeName::decode(tree.rawPath("bad\xff.txt"));
+    navigator().reloadInBackground();
+    type('p');
+    ASSERT_EQ(clipboard.copied, QStringList {path(QStringLiteral("a.txt"))});
+    pane->setShowPathCopied(false);
+    const int token = pane->pathCopiedToken();
+
+    const std::function<void()> ways[] {
+        [this] { type('p'); },
+        [this] {
+            for (QAction *action : pane->contextMenu().build()->actions()) {
+                if (action->text() == QLatin1String("content.menu.copyPath"))
+                    action->trigger();
+            }
+        },
+        [this, undecodable] {
+            navigator().view().toggleMark(path(QStringLiteral("a.txt")));
+            navigator().view().toggleMark(undecodable);
+            type('p');
+        },
+    };
+    for (const std::function<void()> &copy : ways) {
+        putCursorOn(lastPathComponent(undecodable));
+        alerts.warnings.clear();
+        copy();
+        EXPECT_EQ(alerts.warnings, QStringList {"content.undecodableName.refused"});
+        EXPECT_EQ(clipboard.copied, QStringList {path(QStringLiteral("a.txt"))});
+        EXPECT_FALSE(pane->showPathCopied());
+        EXPECT_FALSE(pane->toasts().pathCopied().isVisible());
+        EXPECT_EQ(pane->pathCopiedToken(), token);
+    }
 }
 
 TEST_F(ContentViewDispatch, ThePaletteRunsCommandsOnThePaneShownLast)

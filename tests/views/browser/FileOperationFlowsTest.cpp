@@ -13,14 +13,17 @@
 #include "views/browser/FileOperationFlows.h"
 #include "views/browser/PaneBusyIndicator.h"
 #include "views/browser/PaneSheets.h"
+#include "views/browser/PaneToasts.h"
 #include "views/browser/TransferFlow.h"
 #include "views/common/DestinationChooser.h"
 #include "views/common/SegmentedPicker.h"
 #include "views/common/Style.h"
+#include "views/common/Toast.h"
 #include "views/sheets/SheetDialog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -48,7 +51,14 @@ public:
 class RecordingFinder final : public FinderHandoff {
 public:
     QStringList revealed;
-    void reveal(const QString &path) override { revealed.append(path); }
+    // What every reveal answers: nothing, or why the folder was not shown.
+    std::optional<FileOpenFailure> failure;
+    void reveal(const QString &path, NotRevealed notRevealed) override
+    {
+        revealed.append(path);
+        if (failure)
+            notRevealed(QFileInfo(path).path(), *failure);
+    }
 };
 
 class FileOperationFlowsTest : public PaneTest {
@@ -404,6 +414,29 @@ TEST_F(FileOperationFlowsTest, CreateRenameAndDeleteFromTheirKeys)
     waitForFileWork();
     EXPECT_TRUE(QFile::exists(dataHome.path("Trash/files/renamed.txt")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !pane->deleteRequest(); }));
+}
+
+// "Show in File Manager" after a failed move to the Trash, with neither a
+// file manager nor an application for folders: the sheet closes and the pane
+// says why, as Return on a file nothing opens does.
+TEST_F(FileOperationFlowsTest, ShowInFileManagerWithNothingToShowItSaysWhyInThePane)
+{
+    finder.failure = FileOpenFailure::noApplication;
+    mark({"c.txt"});
+    fs.ops.failStep(fs.ops.steps() + 1, EACCES);
+    type('d');
+    ASSERT_TRUE(QTest::qWaitFor([this] { return sheetHasFocus(flows->sheets().deleteSheet()); }));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        const auto *reveal = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        return reveal && reveal->text() == QLatin1String("delete.button.revealInFinder");
+    }));
+    waitForFileWork();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !pane->deleteRequest(); }));
+    EXPECT_EQ(finder.revealed, QStringList {path("c.txt")});
+    EXPECT_TRUE(pane->toasts().notice().isVisible());
+    EXPECT_EQ(pane->toasts().notice().text(), "content.open.noApplication");
 }
 
 // --- Names that read alike ----------------------------------------------------------

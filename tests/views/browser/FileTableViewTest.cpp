@@ -107,6 +107,20 @@ TEST_F(FileTableViewTest, GroupedByTagFollowsThePaletteThenOtherTagsThenTheUntag
         << "a change of tags groups again";
 }
 
+// A default colour never renamed heads its group by its name in the
+// interface language, whichever language the palette was made in.
+TEST_F(FileTableViewTest, DefaultTagGroupsAreNamedInTheInterfaceLanguage)
+{
+    tags.setAll({{path(QStringLiteral("b.md")), QStringLiteral("red")}});
+    groupBy(GroupKey::tag);
+    for (const auto &[shown, header] :
+         {std::pair {AppLanguage::ja, "[赤]"}, std::pair {AppLanguage::en, "[Red]"},
+          std::pair {AppLanguage::ja, "[赤]"}}) {
+        language.setBundle(LanguageEnvironment::bundleForLanguage(shown));
+        EXPECT_EQ(rows().first(), QString::fromUtf8(header)) << rawValue(shown).toStdString();
+    }
+}
+
 TEST_F(FileTableViewTest, TheSortColumnsHeaderIsTinted)
 {
     const auto tinted = [this] {

@@ -6,6 +6,7 @@
 #include "support/TempTree.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTest>
@@ -17,7 +18,7 @@ namespace {
 
 // The folder chooser of Copy To and Move To in a Japanese window: Qt's own
 // dialog, whose listing would write the kind in English and the date in the
-// system's locale.
+// system's locale, and whose labels say ディレクトリ, タイプ and 更新日.
 TEST(DestinationChooser, ListsKindsAndDatesInTheInterfaceLanguage)
 {
     struct RestoredLocale {
@@ -57,6 +58,18 @@ TEST(DestinationChooser, ListsKindsAndDatesInTheInterfaceLanguage)
     EXPECT_EQ(sub.siblingAtColumn(2).data().toString(), QStringLiteral("フォルダ"));
     EXPECT_EQ(sub.siblingAtColumn(3).data().toString(),
               dateText(modified, QLocale(QLocale::Japanese, QLocale::Japan)));
+
+    // Its own words are the window's: a folder is フォルダ, not ディレクトリ,
+    // and the columns are titled as the file table's.
+    QStringList titles;
+    for (int column = 0; column < 4; ++column)
+        titles << list->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList {"名前", "サイズ", "種類", "変更日"}));
+    EXPECT_EQ(dialog->labelText(QFileDialog::FileName), QStringLiteral("フォルダ:"));
+    EXPECT_EQ(dialog->labelText(QFileDialog::FileType), QStringLiteral("種類:"));
+    auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    ASSERT_TRUE(types);
+    EXPECT_EQ(types->currentText(), QStringLiteral("フォルダ"));
     dialog->reject();
 }
 

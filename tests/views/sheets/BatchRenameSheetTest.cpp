@@ -277,6 +277,55 @@ TEST_F(BatchRenameSheetTest, AFailureStaysInTheSheetUntilTheNextTry)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
 }
 
+// Return pressed right after an edit (a paste, then Return within a
+// millisecond) comes before the preview of the edited fields: it acts on the
+// fields as they stand once that preview is in, renaming when every row is
+// valid and doing nothing otherwise. It used to find Rename disabled while
+// the preview was computed, and was lost.
+struct ReturnAtOnceCase {
+    const char *label;
+    QStringList others;  // names of the folder beside the items
+    std::optional<BatchRenameRule> confirmed;
+};
+
+void PrintTo(const ReturnAtOnceCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+class ReturnAtOnce
+    : public BatchRenameSheetTest
+    , public testing::WithParamInterface<ReturnAtOnceCase> { };
+
+TEST_P(ReturnAtOnce, ActsOnTheFieldsAsTheyStand)
+{
+    const QStringList others = GetParam().others;
+    QPointer sheet = open({"a.jpg", "b.jpg"}, QSet<QString>(others.cbegin(), others.cend()));
+    previewOf(sheet);
+    type(QStringLiteral("photo-"));
+    ASSERT_TRUE(sheet->isPreviewPending()) << "the Return must come before the rows";
+    press(Qt::Key_Return);
+    previewOf(sheet);
+    if (GetParam().confirmed) {
+        ASSERT_EQ(confirmed, QList {*GetParam().confirmed});
+        pendingAnswer(std::nullopt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
+        return;
+    }
+    EXPECT_TRUE(confirmed.isEmpty());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(button(sheet, "batchRename.button.rename")->isEnabled());
+    EXPECT_TRUE(field(sheet, "batchRename.field.baseName")->isEnabled());
+    sheet->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheet, ReturnAtOnce,
+                         testing::Values(
+                             ReturnAtOnceCase {
+                                 "everyRowValid", {}, BatchRenameRule::sequential("photo-", 1, 2)},
+                             ReturnAtOnceCase {"aNewNameTaken", {"photo-02.jpg"}, std::nullopt}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
 TEST_F(BatchRenameSheetTest, NoItemsCountsZeroAndNeverConfirms)
 {
     QPointer sheet = open({});

@@ -29,7 +29,7 @@ namespace {
 
 class RecordingFinder final : public FinderHandoff {
 public:
-    void reveal(const QString &path) override { revealed.append(path); }
+    void reveal(const QString &path, NotRevealed) override { revealed.append(path); }
     QStringList revealed;
 };
 
@@ -230,7 +230,7 @@ TEST_F(FileSheets, DeleteMovesToTheTrashAndCloses)
     makeState({""});
     markInActive({"a.txt"});
     QPointer sheet
-        = present(new DeleteConfirmSheet(1, state->fileOperations(), finder, lang, &window));
+        = present(new DeleteConfirmSheet(1, state->fileOperations(), finder, {}, lang, &window));
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
     EXPECT_FALSE(tree.exists("a.txt"));
@@ -244,7 +244,7 @@ TEST_F(FileSheets, ADeletionThatFailsStaysOpenWithRevealAndKeepsTheItems)
     markInActive({"a.txt"});
     fs.ops.failStep(1, EACCES);
     QPointer sheet
-        = present(new DeleteConfirmSheet(1, state->fileOperations(), finder, lang, &window));
+        = present(new DeleteConfirmSheet(1, state->fileOperations(), finder, {}, lang, &window));
     press(Qt::Key_Return);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return button(sheet.data(), "delete.button.close")->isVisible(); }));
@@ -266,7 +266,7 @@ TEST_F(FileSheets, EscapeWhileDeletingClosesAndTheDeletionFinishes)
     makeState({""});
     markInActive({"a.txt"});
     QPointer sheet
-        = present(new DeleteConfirmSheet(1, state->fileOperations(), finder, lang, &window));
+        = present(new DeleteConfirmSheet(1, state->fileOperations(), finder, {}, lang, &window));
     press(Qt::Key_Return);
     if (sheet)
         QTest::keyClick(sheet.data(), Qt::Key_Escape);
@@ -484,7 +484,7 @@ TEST_F(FileSheets, EverySheetKeepsItsWidthWhenAMessageRowAppears)
         {"delete", 360,
          [&] {
              fs.ops.failStep(fs.ops.steps() + 1, EACCES);
-             return new DeleteConfirmSheet(1, state->fileOperations(), finder, lang, &window);
+             return new DeleteConfirmSheet(1, state->fileOperations(), finder, {}, lang, &window);
          },
          [&](SheetDialog *) { press(Qt::Key_Return); }},
     };

@@ -5,7 +5,9 @@
 #include "views/common/KindText.h"
 #include "views/common/TextKey.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -94,6 +96,16 @@ public:
                                  if (guard && !folder.isEmpty())
                                      chosen(folder);
                              });
+            // Return in the folder field takes the folder while Qt's
+            // completion list is up, and the list outlives the dialog: it
+            // keeps the keyboard, and the browser window never becomes the
+            // active window again (its menu keys then do nothing).
+            QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+                for (QCompleter *completer : dialog->findChildren<QCompleter *>()) {
+                    if (QAbstractItemView *list = completer->popup())
+                        list->hide();
+                }
+            });
             dialog->open();
         });
     }

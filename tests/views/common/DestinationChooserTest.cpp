@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTreeView>
 
@@ -71,6 +74,51 @@ TEST(DestinationChooser, ListsKindsAndDatesInTheInterfaceLanguage)
     ASSERT_TRUE(types);
     EXPECT_EQ(types->currentText(), QStringLiteral("フォルダ"));
     dialog->reject();
+}
+
+// A folder typed into the chooser's field opens Qt's completion list; Return
+// takes the folder and closes the dialog, and the list must go with it: left
+// up, it holds the keyboard, and the browser window never becomes active
+// again (its menu keys then do nothing).
+TEST(DestinationChooser, ClosesItsCompletionListWithIt)
+{
+    const LanguageEnvironment english {LanguageEnvironment::bundleForLanguage(AppLanguage::en)};
+    TempTree tree;
+    tree.addFolder(QStringLiteral("destination"));
+    QWidget owner;
+    owner.resize(600, 400);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+
+    QString chosen;
+    const std::unique_ptr<DestinationChooser> chooser = makeFileDialogDestinationChooser(english);
+    chooser->choose(&owner,
+                    {tree.root(), QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("p")},
+                    [&](const QString &folder) { chosen = folder; });
+    QPointer<QFileDialog> dialog;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = owner.findChild<QFileDialog *>()); }, 5000));
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible(); }, 5000));
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    field->setFocus();
+    // Typed as a user types: the folder's names are read in the background
+    // while the path is typed, and the next letters bring the list up.
+    QTest::keyClicks(field, tree.root() + QLatin1Char('/'));
+    ASSERT_TRUE(field->completer());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->completer()->completionCount() > 0; }, 5000));
+    QTest::keyClicks(field, QStringLiteral("dest"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+        << "the completion list never opened";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ination"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chosen.isEmpty(); }, 5000));
+    EXPECT_EQ(chosen, tree.path(QStringLiteral("destination")));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (dialog)
+        dialog->reject();
 }
 
 }  // namespace

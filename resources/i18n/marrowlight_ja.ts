@@ -1201,7 +1201,7 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
     </message>
     <message id="error.itemFailed">
         <source>“%1”: %2</source>
-        <translation>「%1」: %2</translation>
+        <translation>「%1」：%2</translation>
     </message>
     <message id="error.reason.notFound">
         <source>No such file or folder</source>

@@ -289,6 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedText {"error.reason.undecodableName", "名前が UTF-8 のテキストではありません"},
         PinnedText {"content.open.undecodableName",
                     "「%1」は名前が UTF-8 のテキストではないため開けません。"},
+        PinnedText {"error.itemFailed", "「%1」：%2"},
         PinnedText {"chooser.label.folder", "フォルダ:"},
         PinnedText {"chooser.label.kind", "種類:"}, PinnedText {"kind.folder", "フォルダ"},
         PinnedText {"fileList.column.kind", "種類"},

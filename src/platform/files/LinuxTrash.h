@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 
 // The calls through which the Trash changes the disk, and the rule that finds
@@ -53,6 +54,10 @@ public:
 
 private:
     struct Folder;
+    struct RecordsOf;
+    // The records of the trash that would take the item at `path`, with the
+    // item's path as they write it; none when that trash cannot be found.
+    std::optional<RecordsOf> recordsOf(const QString &path, const QDateTime &since) const;
 
     Folder trashFolderFor(dev_t device, const QByteArray &realFolder, const QString &item) const;
     Folder homeTrash(const QString &item) const;

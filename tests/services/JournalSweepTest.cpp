@@ -3,6 +3,7 @@
 #include "model/operations/JournalSlot.h"
 #include "platform/files/LinuxFileOps.h"
 #include "platform/files/LinuxTrash.h"
+#include "platform/files/TrashInfo.h"
 #include "services/files/JournalSlotFile.h"
 
 #include "support/DataHomeOverride.h"
@@ -208,32 +209,61 @@ INSTANTIATE_TEST_SUITE_P(
                             true}),
     rowName);
 
-// A record in the Trash's info folder, beside the trash of an item whose
-// move to it was cut off.
+// Whose move to the Trash was cut off: an item being deleted, or the item
+// standing in the way of a transfer that replaces it.
+enum class CutOffBy { trash, replacingMove, replacingCopy, moveThatDoesNotReplace };
+
+// A record in the Trash's info folder, beside the trash of c.txt cut off.
 struct TrashRecordCase : LabeledRow {
     const char *record;  // its name in info/
-    QByteArray text;
+    QByteArray text;  // kWholeRecord: a whole record of c.txt, `ageSeconds` old
     bool itemThere = false;  // files/ holds an item of its name
     int ageSeconds = 0;  // made this long before the operation began
     bool removed;
+    CutOffBy by = CutOffBy::trash;
 };
+
+const QByteArray kWholeRecord = "whole";
 
 class TrashRecordOfACutOffTrash : public testing::TestWithParam<TrashRecordCase> { };
 
-// A trash killed between creating its record and writing it leaves an empty
-// one, which the desktop's Trash tools cannot parse: it goes when its name
-// is one the item takes there and it is the operation's, never otherwise.
+OperationJournalRecord cutOffBy(CutOffBy by, const TempTree &tree)
+{
+    OperationJournalRecord record;
+    record.started = QDateTime::currentDateTimeUtc().addSecs(-1);
+    if (by == CutOffBy::trash) {
+        record.kind = JournalKind::trash;
+        record.items = {{tree.path("c.txt")}};
+        return record;
+    }
+    record.kind = by == CutOffBy::replacingCopy ? JournalKind::copy : JournalKind::move;
+    JournalItem item {tree.path("s/c.txt"), tree.path("c.txt"), tree.path(".c.txt.T.tmp")};
+    if (record.kind == JournalKind::move) {
+        item.aside = tree.path("s/.c.txt.A.tmp");
+        item.returning = tree.path("s/.c.txt.R.tmp");
+    }
+    item.replaces = by != CutOffBy::moveThatDoesNotReplace;
+    record.items = {item};
+    return record;
+}
+
+// A trash killed between creating its record and moving the item leaves a
+// record of an item still in place (empty when killed before writing it,
+// which the desktop's Trash tools cannot parse): it goes when its name is
+// one the item takes there and it is the operation's, never otherwise.
 TEST_P(TrashRecordOfACutOffTrash, IsRemovedOnlyWhenItIsTheItemsOwn)
 {
     const TrashRecordCase &row = GetParam();
-    TempTree tree {{"c.txt", "gamma"}, {"data/Trash/files/", ""}};
+    TempTree tree {{"c.txt", "gamma"}, {"s/c.txt", "new gamma"}, {"data/Trash/files/", ""}};
     DataHomeOverride dataHome(tree.path("data"));
-    OperationJournalRecord record;
-    record.kind = JournalKind::trash;
-    record.started = QDateTime::currentDateTimeUtc().addSecs(-1);
-    record.items = {{tree.path("c.txt")}};
+    const OperationJournalRecord record = cutOffBy(row.by, tree);
     const QString name = QString("data/Trash/info/") + row.record;
-    tree.addFile(name, row.text);
+    tree.addFile(name,
+                 row.text != kWholeRecord
+                     ? row.text
+                     : TrashInfo {tree.path("c.txt").toUtf8(),
+                                  QDateTime::currentDateTime().addSecs(-row.ageSeconds)}
+                           .text());
     if (row.itemThere)
         tree.addFile("data/Trash/files/" + QString(row.record).chopped(10), "other");
     if (row.ageSeconds > 0) {
@@ -247,6 +277,7 @@ TEST_P(TrashRecordOfACutOffTrash, IsRemovedOnlyWhenItIsTheItemsOwn)
     EXPECT_EQ(tree.exists(name), !row.removed);
     EXPECT_EQ(report.settled, row.removed ? QStringList {tree.path(name)} : QStringList());
     EXPECT_EQ(tree.read("c.txt"), "gamma");
+    EXPECT_EQ(tree.read("s/c.txt"), "new gamma");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,11 +285,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TrashRecordCase {"empty", "c.txt.trashinfo", "", false, 0, true},
         TrashRecordCase {"torn", "c.txt.trashinfo", "[Trash Info]\nPat", false, 0, true},
+        TrashRecordCase {"whole", "c.txt.trashinfo", kWholeRecord, false, 0, true},
         TrashRecordCase {"emptyUnderANumberedName", "c.2.txt.trashinfo", "", false, 0, true},
         TrashRecordCase {"emptyUnderARandomName", "c.0a1b2c3d.txt.trashinfo", "", false, 0, true},
         TrashRecordCase {"emptyOfAnotherName", "d.txt.trashinfo", "", false, 0, false},
         TrashRecordCase {"emptyWithItsItem", "c.txt.trashinfo", "", true, 0, false},
-        TrashRecordCase {"emptyFromBefore", "c.txt.trashinfo", "", false, 3600, false}),
+        TrashRecordCase {"emptyFromBefore", "c.txt.trashinfo", "", false, 3600, false},
+        TrashRecordCase {"wholeOfAReplacingMove", "c.txt.trashinfo", kWholeRecord, false, 0, true,
+                         CutOffBy::replacingMove},
+        TrashRecordCase {"emptyOfAReplacingMove", "c.txt.trashinfo", "", false, 0, true,
+                         CutOffBy::replacingMove},
+        TrashRecordCase {"wholeOfAReplacingCopy", "c.txt.trashinfo", kWholeRecord, false, 0, true,
+                         CutOffBy::replacingCopy},
+        TrashRecordCase {"wholeOfAReplacingMoveWithItsItem", "c.txt.trashinfo", kWholeRecord, true,
+                         0, false, CutOffBy::replacingMove},
+        TrashRecordCase {"wholeFromBeforeAReplacingMove", "c.txt.trashinfo", kWholeRecord, false,
+                         3600, false, CutOffBy::replacingMove},
+        TrashRecordCase {"wholeBesideAMoveThatDoesNotReplace", "c.txt.trashinfo", kWholeRecord,
+                         false, 0, false, CutOffBy::moveThatDoesNotReplace}),
     rowName);
 
 // A move across file systems killed after the source was set aside: the

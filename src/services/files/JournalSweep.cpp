@@ -113,15 +113,17 @@ SweepReport JournalSweep::settle(const OperationJournalRecord &record)
         switch (record.kind) {
         case JournalKind::copy:
             settleCopy(item, report);
+            settleReplaced(item, record.started, report);
             break;
         case JournalKind::move:
             settleMove(item, report);
+            settleReplaced(item, record.started, report);
             break;
         case JournalKind::batchRename:
             settleRename(item, record.secondPhase, report);
             break;
         case JournalKind::trash:
-            settleTrash(item, record.started, report);
+            removeRecordsOfItemInPlace(item.source, record.started, report);
             break;
         }
     }
@@ -232,16 +234,24 @@ void JournalSweep::settleRename(const JournalItem &item, bool secondPhase, Sweep
     report.unsettled.append(item.temporary);
 }
 
-void JournalSweep::settleTrash(const JournalItem &item, const QDateTime &started,
-                               SweepReport &report)
+void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &started,
+                                  SweepReport &report)
+{
+    // The item in the way goes to the Trash first, its record before it.
+    if (item.replaces)
+        removeRecordsOfItemInPlace(item.destination, started, report);
+}
+
+void JournalSweep::removeRecordsOfItemInPlace(const QString &path, const QDateTime &started,
+                                              SweepReport &report)
 {
     // An item still in place never reached the Trash: a record of its own
     // there would list it as trashed.
-    if (!exists(item.source))
+    if (!exists(path))
         return;
-    for (const QString &record : m_trash.removeOrphanRecords(item.source, started)) {
+    for (const QString &record : m_trash.removeOrphanRecords(path, started)) {
         logStep(QStringLiteral("Removed the Trash record \"%1\" of \"%2\", which was never trashed")
-                    .arg(record, item.source));
+                    .arg(record, path));
         report.settled.append(record);
     }
 }

@@ -24,7 +24,8 @@ struct SweepReport {
 // removes only what the operation itself made: its temporary names, which
 // carry fresh UUIDs, a set-aside original or a source whose copy is proven
 // whole (byte for byte), and a Trash record of its own without its item
-// (empty or torn too, when its name and time are the item's). Logs each
+// (empty or torn too, when its name and time are the item's), the record of
+// an item being deleted as well as of one a transfer replaces. Logs each
 // step; a journal is removed once it has been gone through.
 //
 // Only regular files are read, never waited on: anything else named like a
@@ -44,7 +45,13 @@ private:
     void settleCopy(const JournalItem &item, SweepReport &report);
     void settleMove(const JournalItem &item, SweepReport &report);
     void settleRename(const JournalItem &item, bool secondPhase, SweepReport &report);
-    void settleTrash(const JournalItem &item, const QDateTime &started, SweepReport &report);
+    // A transfer that replaces: what its move of the item in the way to the
+    // Trash left.
+    void settleReplaced(const JournalItem &item, const QDateTime &started, SweepReport &report);
+    // Removes the Trash records of an item still at `path` made since
+    // `started`: a move to the Trash cut off before the item moved.
+    void removeRecordsOfItemInPlace(const QString &path, const QDateTime &started,
+                                    SweepReport &report);
     // Removes the operation's own hidden item at `path`, when there.
     void removeOwn(const QString &path, const QString &why, SweepReport &report);
     // Removes a source whose copy at `copy` is whole, through a hidden name.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppEnvironment.h"
+#include "model/basics/LocalizedText.h"
 
 #include <QSettings>
 #include <QString>
@@ -81,9 +82,10 @@ private:
     std::unique_ptr<FileOps> m_fileOps;
     std::unique_ptr<FileOperationJournal> m_journal;
     std::unique_ptr<DefaultFileSystemService> m_fileSystem;
-    // What the start-up's sweep of cut-off operations settled and could not.
+    // What the start-up's sweep of cut-off operations settled and could not
+    // (one line each, put in words when the notice is shown).
     QStringList m_swept;
-    QStringList m_unsettled;
+    QList<LocalizedText> m_unsettled;
     std::unique_ptr<Desktop> m_desktop;
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<ProcessLauncher> m_launcher;

@@ -309,9 +309,24 @@ INSTANTIATE_TEST_SUITE_P(
                   untouched({}, {"tree/a.txt"}),
                   {"a.txt"}},
         // A transfer that replaces sends the item in the way to the Trash first; cut off
-        // before that item moved, its record there goes.
+        // before the new item took its name, the old one is back and the Trash as it was.
+        Scenario {"replacingCopyDuringTheCopy",
+                  false,
+                  {"copy", "/b.bin"},
+                  {},
+                  [](FileSystemService &s, const World &w) {
+                      s.copy({{w.tree.path("a.txt"), w.tree.path("dest/a.txt"), false},
+                              {w.tree.path("b.bin"), w.tree.path("dest/keep.txt"), true}});
+                  },
+                  untouched({{"tree/dest/a.txt", "alpha"}})},
         Scenario {
             "replacingMoveAfterTheTrashRecord", false, {}, "keep.txt", moveOverKeep, untouched()},
+        Scenario {"replacingMoveBeforeItsRename",
+                  false,
+                  {"rename", "/c.txt"},
+                  {},
+                  moveOverKeep,
+                  untouched()},
         Scenario {"batchRenameInPhaseOne",
                   false,
                   {"rename", "/c.txt"},

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -474,6 +475,32 @@ QStringList LinuxTrash::removeOrphanRecords(const QString &path, const QDateTime
             removed.append(QString::fromUtf8(records->trash.path + "/info/" + entry.record));
     }
     return removed;
+}
+
+QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &since)
+{
+    const std::optional<RecordsOf> records = recordsOf(path, since);
+    if (!records)
+        return {};
+    QList<std::pair<QDateTime, QString>> found;
+    for (const RecordsOf::Entry &entry : records->entries) {
+        // An item takes a name made from its own in the trash: only those
+        // records are read.
+        if (!entry.itemThere || !isTrashEntryNameOf(entry.item, records->name, records->nameLimit))
+            continue;
+        const std::optional<Record> record = readRecord(records->trash.info.get(), entry.record);
+        const std::optional<TrashInfo> info
+            = record ? TrashInfo::parse(record->text) : std::nullopt;
+        if (info && info->path == records->recorded && info->deletionDate >= records->earliest)
+            found.append({info->deletionDate,
+                          QString::fromUtf8(records->trash.path + "/files/" + entry.item)});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto &one, const auto &other) { return one.first > other.first; });
+    QStringList items;
+    for (const auto &[date, item] : found)
+        items.append(item);
+    return items;
 }
 
 QString LinuxTrash::trashInfoPath(const QString &trashedPath)

@@ -48,6 +48,7 @@ public:
     QString moveToTrash(const QString &path) override;
     void restore(const QString &trashedPath, const QString &originalPath) override;
     QStringList removeOrphanRecords(const QString &path, const QDateTime &since) override;
+    QStringList itemsTrashedFrom(const QString &path, const QDateTime &since) override;
 
     // The `.trashinfo` record that belongs to a trashed item.
     static QString trashInfoPath(const QString &trashedPath);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/basics/LocalizedText.h"
 #include "model/operations/OperationJournalRecord.h"
 
 #include <QString>
@@ -14,8 +15,15 @@ class Trash;
 struct SweepReport {
     QStringList settled;
     QStringList unsettled;
+    // The items a transfer that replaced them had sent to the Trash and that
+    // could not be put back in their place: for each, a sentence saying
+    // where it is.
+    QList<LocalizedText> notPutBack;
 
-    bool isEmpty() const { return settled.isEmpty() && unsettled.isEmpty(); }
+    bool isEmpty() const
+    {
+        return settled.isEmpty() && unsettled.isEmpty() && notPutBack.isEmpty();
+    }
 };
 
 // At start-up: finishes or undoes what operations killed part-way left, from
@@ -25,8 +33,11 @@ struct SweepReport {
 // carry fresh UUIDs, a set-aside original or a source whose copy is proven
 // whole (byte for byte), and a Trash record of its own without its item
 // (empty or torn too, when its name and time are the item's), the record of
-// an item being deleted as well as of one a transfer replaces. Logs each
-// step; a journal is removed once it has been gone through.
+// an item being deleted as well as of one a transfer replaces. An item that
+// a transfer was to replace and that it had sent to the Trash goes back to
+// its name when neither it nor its replacement is there; one that cannot be
+// put back is said in `notPutBack`. Logs each step; a journal is removed
+// once it has been gone through.
 //
 // Only regular files are read, never waited on: anything else named like a
 // journal is logged and left. A journal that cannot be read is logged, set
@@ -46,7 +57,7 @@ private:
     void settleMove(const JournalItem &item, SweepReport &report);
     void settleRename(const JournalItem &item, bool secondPhase, SweepReport &report);
     // A transfer that replaces: what its move of the item in the way to the
-    // Trash left.
+    // Trash left. That item goes back from the Trash when its name is empty.
     void settleReplaced(const JournalItem &item, const QDateTime &started, SweepReport &report);
     // Removes the Trash records of an item still at `path` made since
     // `started`: a move to the Trash cut off before the item moved.

@@ -578,9 +578,12 @@ int campaign(const Options &options)
     LinuxTrash trash;
     LinuxFileOps ops(trash);
     Figures figures;
-    // How long an operation of each kind takes unkilled, in ms: the kills
-    // fall anywhere in that span.
-    std::map<int, qint64> durations;
+    // The span, in microseconds, in which the kill of an operation of each
+    // kind falls: at first how long one took unkilled. The runs' sizes vary,
+    // so it shrinks after an operation that ended first and grows a little
+    // after a kill, which keeps most runs killed and the kills spread over
+    // the whole operation.
+    std::map<int, double> spans;
     Random random(options.seed);
 
     for (int n = 0; n < options.runs + 3; ++n) {
@@ -610,7 +613,7 @@ int campaign(const Options &options)
         timer.start();
         qint64 delay = -1;
         if (!calibrating) {
-            delay = qint64(random() % quint64(std::max<qint64>(durations[kind], 1) * 1000));
+            delay = qint64(random() % quint64(std::max(spans[kind], 1000.0)));
             std::this_thread::sleep_for(std::chrono::microseconds(delay));
             ::kill(child.pid, SIGKILL);
         }
@@ -620,11 +623,13 @@ int campaign(const Options &options)
         ::close(child.output);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (calibrating) {
-            durations[kind] = std::max<qint64>(elapsed, 1);
+            spans[kind] = double(std::max<qint64>(elapsed, 1)) * 1000;
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
                 fail(QStringLiteral("run %1: the unkilled operation failed").arg(n));
         } else if (!killed && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
             fail(QStringLiteral("run %1: the operation failed unkilled").arg(n));
+        } else {
+            spans[kind] *= killed ? 1.05 : 0.8;
         }
 
         const Leftovers left = leftoversOf(run);

@@ -8,6 +8,7 @@
 
 #include "model/basics/Clock.h"
 #include "model/basics/DateText.h"
+#include "model/basics/LocalizedText.h"
 #include "model/basics/UuidSource.h"
 #include "model/settings/AppSettings.h"
 #include "platform/desktop/ApplicationFinder.h"
@@ -239,8 +240,8 @@ void AppServices::settleDataFolders()
     m_swept = swept.settled;
     m_unsettled.clear();
     for (const QString &left : swept.unsettled)
-        m_unsettled.append(LocalizedText::verbatimText(left));
-    m_unsettled += swept.notPutBack;
+        m_unsettled.push_back(LocalizedText::verbatimText(left));
+    m_unsettled.insert(m_unsettled.end(), swept.notPutBack.begin(), swept.notPutBack.end());
     // The first operation's journal file, made now and off this thread so
     // that neither the start nor that operation waits for its flush.
     m_journal->prepareInBackground();
@@ -250,7 +251,7 @@ QString AppServices::takeStartupNotice()
 {
     // Composed when shown, in the language the loaded settings chose.
     QString notice;
-    if (!m_unsettled.isEmpty()) {
+    if (!m_unsettled.empty()) {
         QStringList lines;
         for (const LocalizedText &left : m_unsettled)
             lines.append(m_language->text(left));

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/AppEnvironment.h"
-#include "model/basics/LocalizedText.h"
 
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class ApplicationFinder;
 class Clipboard;
@@ -17,6 +17,7 @@ class Desktop;
 class FileOps;
 class FileOperationJournal;
 class FolderSettingsStore;
+struct LocalizedText;
 class ProcessLanguage;
 class ProcessLauncher;
 class QtScheduler;
@@ -85,7 +86,9 @@ private:
     // What the start-up's sweep of cut-off operations settled and could not
     // (one line each, put in words when the notice is shown).
     QStringList m_swept;
-    QList<LocalizedText> m_unsettled;
+    // A vector, which may hold a type declared only (main.cpp sees this
+    // header without the model's).
+    std::vector<LocalizedText> m_unsettled;
     std::unique_ptr<Desktop> m_desktop;
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<ProcessLauncher> m_launcher;

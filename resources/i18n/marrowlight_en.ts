@@ -527,6 +527,10 @@
         <source>Remove Pattern</source>
         <translation>Remove Pattern</translation>
     </message>
+    <message id="search.settings.deleteSelected">
+        <source>Remove Selected Patterns</source>
+        <translation>Remove Selected Patterns</translation>
+    </message>
     <message id="search.settings.empty">
         <source>No patterns. Every file is searched.</source>
         <translation>No patterns. Every file is searched.</translation>
@@ -714,6 +718,42 @@
 %2</source>
         <translation>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
 %2</translation>
+    </message>
+    <message id="startup.unsaved.one">
+        <source>Marrowlight is not saving your changes to this file in this run, so that what it holds is not lost:
+%1
+Move it elsewhere or repair it, then start Marrowlight again.</source>
+        <translation>Marrowlight is not saving your changes to this file in this run, so that what it holds is not lost:
+%1
+Move it elsewhere or repair it, then start Marrowlight again.</translation>
+    </message>
+    <message id="startup.unsaved.other">
+        <source>Marrowlight is not saving your changes to these files in this run, so that what they hold is not lost:
+%1
+Move them elsewhere or repair them, then start Marrowlight again.</source>
+        <translation>Marrowlight is not saving your changes to these files in this run, so that what they hold is not lost:
+%1
+Move them elsewhere or repair them, then start Marrowlight again.</translation>
+    </message>
+    <message id="startup.unsaved.reason.damaged">
+        <source>Its content is damaged, and it could neither be moved nor copied aside.</source>
+        <translation>Its content is damaged, and it could neither be moved nor copied aside.</translation>
+    </message>
+    <message id="startup.unsaved.reason.newerVersion">
+        <source>It was written by a newer version of Marrowlight, and it could neither be moved nor copied aside.</source>
+        <translation>It was written by a newer version of Marrowlight, and it could neither be moved nor copied aside.</translation>
+    </message>
+    <message id="startup.unsaved.reason.notAFile">
+        <source>Something that is not a readable file has its name (a folder, for example).</source>
+        <translation>Something that is not a readable file has its name (a folder, for example).</translation>
+    </message>
+    <message id="startup.unsaved.reason.tooLarge">
+        <source>It is far larger than any data file, and it could not be moved aside.</source>
+        <translation>It is far larger than any data file, and it could not be moved aside.</translation>
+    </message>
+    <message id="startup.unsaved.reason.unreadable">
+        <source>It cannot be read, and it could neither be moved nor copied aside.</source>
+        <translation>It cannot be read, and it could neither be moved nor copied aside.</translation>
     </message>
     <message id="tag.palette.add">
         <source>Add Tag</source>

@@ -527,6 +527,10 @@
         <source>Remove Pattern</source>
         <translation>パターンを削除</translation>
     </message>
+    <message id="search.settings.deleteSelected">
+        <source>Remove Selected Patterns</source>
+        <translation>選択したパターンを削除</translation>
+    </message>
     <message id="search.settings.empty">
         <source>No patterns. Every file is searched.</source>
         <translation>パターンはありません。すべてのファイルが検索対象です。</translation>
@@ -714,6 +718,42 @@
 %2</source>
         <translation>前回の Marrowlight の実行中にファイル操作が中断されました。%1 項目を完了または取り消しました。次の項目はそのままにしてあります:
 %2</translation>
+    </message>
+    <message id="startup.unsaved.one">
+        <source>Marrowlight is not saving your changes to this file in this run, so that what it holds is not lost:
+%1
+Move it elsewhere or repair it, then start Marrowlight again.</source>
+        <translation>次のファイルは中身を失わないよう上書きしないため、今回の実行中に行った変更は保存されません：
+%1
+ファイルを別の場所に移すか修復してから、Marrowlight を起動し直してください。</translation>
+    </message>
+    <message id="startup.unsaved.other">
+        <source>Marrowlight is not saving your changes to these files in this run, so that what they hold is not lost:
+%1
+Move them elsewhere or repair them, then start Marrowlight again.</source>
+        <translation>次のファイルは中身を失わないよう上書きしないため、今回の実行中に行った変更は保存されません：
+%1
+ファイルを別の場所に移すか修復してから、Marrowlight を起動し直してください。</translation>
+    </message>
+    <message id="startup.unsaved.reason.damaged">
+        <source>Its content is damaged, and it could neither be moved nor copied aside.</source>
+        <translation>内容が壊れていて、別の名前に移すことも複製することもできませんでした。</translation>
+    </message>
+    <message id="startup.unsaved.reason.newerVersion">
+        <source>It was written by a newer version of Marrowlight, and it could neither be moved nor copied aside.</source>
+        <translation>新しいバージョンの Marrowlight で書かれたもので、別の名前に移すことも複製することもできませんでした。</translation>
+    </message>
+    <message id="startup.unsaved.reason.notAFile">
+        <source>Something that is not a readable file has its name (a folder, for example).</source>
+        <translation>この名前のものは読み込めるファイルではありません（フォルダなど）。</translation>
+    </message>
+    <message id="startup.unsaved.reason.tooLarge">
+        <source>It is far larger than any data file, and it could not be moved aside.</source>
+        <translation>データファイルとしては大きすぎ、別の名前に移すこともできませんでした。</translation>
+    </message>
+    <message id="startup.unsaved.reason.unreadable">
+        <source>It cannot be read, and it could neither be moved nor copied aside.</source>
+        <translation>読み込めず、別の名前に移すことも複製することもできませんでした。</translation>
     </message>
     <message id="tag.palette.add">
         <source>Add Tag</source>

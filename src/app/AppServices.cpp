@@ -5,6 +5,7 @@
 #include "app/QuitCoordinator.h"
 #include "app/SessionRestore.h"
 #include "app/StartedApp.h"
+#include "app/UnsavedFilesNotice.h"
 
 #include "model/basics/Clock.h"
 #include "model/basics/DateText.h"
@@ -261,6 +262,14 @@ QString AppServices::takeStartupNotice()
     } else if (!m_swept.isEmpty())
         notice = m_language->count(textKey("startup.sweep.settled.one"),
                                    textKey("startup.sweep.settled.other"), m_swept.size());
+    // The loads have found the files whose saves are refused only once the
+    // start-up ran.
+    if (m_started && !m_unsavedFilesTold) {
+        const QString unsaved = unsavedFilesNotice(*m_language, m_persistence->unsavedFiles());
+        if (!unsaved.isEmpty())
+            notice += (notice.isEmpty() ? QString() : QStringLiteral("\n\n")) + unsaved;
+        m_unsavedFilesTold = true;
+    }
     m_swept.clear();
     m_unsettled.clear();
     return notice;

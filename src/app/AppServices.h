@@ -52,8 +52,9 @@ public:
     // What start() built; none before it ran.
     StartedApp *started() const { return m_started.get(); }
     // What the start-up found of file operations cut off in an earlier run
-    // and did about it, in the interface language; empty when nothing, and
-    // after the first call.
+    // and did about it, and which data files this run does not save and why,
+    // in the interface language; empty when nothing, and after the first
+    // call.
     QString takeStartupNotice();
     // Shows that notice over `window`, when there is one.
     void showStartupNotice(QWidget *window);
@@ -89,6 +90,8 @@ private:
     // A vector, which may hold a type declared only (main.cpp sees this
     // header without the model's).
     std::vector<LocalizedText> m_unsettled;
+    // Whether the notice has named the data files this run does not save.
+    bool m_unsavedFilesTold = false;
     std::unique_ptr<Desktop> m_desktop;
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<ProcessLauncher> m_launcher;

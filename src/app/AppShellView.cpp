@@ -14,6 +14,7 @@
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableView.h"
 #include "views/browser/ThumbnailPanelView.h"
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 #include "views/popovers/CommandPalettePresenter.h"
 #include "views/popovers/CommandPaletteView.h"
@@ -52,6 +53,13 @@ AppShellView::AppShellView(const AppEnvironment &environment, const StartedState
                                           environment.scheduler, {}, this))
     , m_autosave(new SessionAutosave(started.appState, environment.sessionStore, this))
 {
+    // The palette's toast stands where the pane's own do, clear of its
+    // address bar.
+    m_palette->setToastAnchor([this] {
+        return m_pane ? m_pane->mapTo(this, QPoint(m_pane->width() / 2, m_pane->floatingBottom()))
+                      : QPoint(width() / 2, height() - Metrics::toastBottomInset);
+    });
+
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -122,6 +122,15 @@ bool WindowShortcuts::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::ShortcutOverride:
+        // An open list (a picker's) takes Escape for itself. Qt's picker
+        // closes its list while the override is asked and leaves it
+        // unanswered, so the window's own Escape (closing Settings) would
+        // follow; answered here, the list still sees the key and closes.
+        if (QApplication::activePopupWidget()
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
+            event->accept();
+            break;
+        }
         // Unanswered, the override lets the shortcut map run the menu command.
         if (editsText(watched) && isBrowserMenuKey(*static_cast<QKeyEvent *>(event))) {
             const auto *widget = static_cast<QWidget *>(watched);

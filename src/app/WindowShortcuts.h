@@ -18,7 +18,8 @@ class QWidget;
 // window gets Quit and Settings; the settings window gets no browser
 // command, and Ctrl+W and Escape close it. A window's own key handlers still
 // win: a key its focus widget claims (ShortcutOverride) stays with it, except
-// Ctrl+K and Ctrl+Y, which text fields claim as editing keys.
+// Ctrl+K and Ctrl+Y, which text fields claim as editing keys. Escape in an
+// open list (a picker's) closes that list only.
 //
 // When a sheet, popover or alert of the browser window closes and leaves
 // the window without a focus widget of its own, `focusTable` runs on the

@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/QuitCoordinator.h"
 #include "app/StartedApp.h"
+#include "model/datafiles/LargestDataFile.h"
 #include "platform/files/LinuxTrash.h"
 #include "platform/preview/PreviewWindow.h"
 #include "search/store/FileSearchStore.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTest>
 
@@ -59,6 +61,15 @@ protected:
     }
 
     QString placeOf(const QString &name) const { return DataFilePlaces::pathOf(home, name); }
+
+    // Stores the settings with only the interface language chosen ("ja").
+    void chooseLanguage(const char *language) const
+    {
+        write(placeOf("app-settings.json"),
+              QStringLiteral(R"({"schemaVersion":1,"settings":{"language":"%1"}})")
+                  .arg(QString::fromLatin1(language))
+                  .toUtf8());
+    }
 
     static void write(const QString &path, const QByteArray &bytes)
     {
@@ -200,6 +211,42 @@ TEST_F(AppServicesTest, UnusableFilesAreSetAsideAndGiveDefaults)
     EXPECT_FALSE(started.appState().isThumbnailPanelVisible());
 }
 
+// Session and history kept by a dotfile manager as relative links beside
+// the settings, where older versions kept them: the start moves them to the
+// state folder still leading to the user's files, reads them, and the quit
+// writes those files.
+TEST_F(AppServicesTest, LinkedSessionAndHistoryAreReadAndSavedAfterTheirMove)
+{
+    const QString dotfiles = home + "/dotfiles";
+    write(dotfiles + "/session.json", sessionWithTabs({home + "/work/inner"}, 0));
+    write(dotfiles + "/visit-history.json",
+          R"({"schemaVersion":1,"entries":[{"url":"file:\/\/)" + home.toUtf8()
+              + R"(\/work\/inner\/"}]})");
+    QDir().mkpath(config);
+    for (const QString name : {"session.json", "visit-history.json"})
+        ASSERT_TRUE(QFile::link("../../dotfiles/" + name, config + "/" + name));
+
+    {
+        AppServices services;
+        StartedApp &started = services.start();
+        EXPECT_EQ(activeFolder(started), home + "/work/inner");
+        ASSERT_FALSE(services.environment().visitHistory.entries().isEmpty());
+        EXPECT_EQ(services.environment().visitHistory.entries().first().identity(),
+                  home + "/work/inner");
+        started.appState().activeTab()->navigator().navigate(home + "/work");
+        services.quit().requestFlush();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !services.quit().isFlushing(); }, 10'000));
+    }
+    for (const QString name : {"session.json", "visit-history.json"}) {
+        EXPECT_TRUE(QFileInfo(state + "/" + name).isSymLink()) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(config + "/" + name)) << name.toStdString();
+    }
+    QFile saved(dotfiles + "/session.json");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains(QString(home + "/work\"").replace("/", "\\/").toUtf8()));
+    QDir(dotfiles).removeRecursively();
+}
+
 TEST_F(AppServicesTest, LegacyFilesAreCopiedOnlyWhereMissingAndLoadedAtOnce)
 {
     write(legacy + "/session.json", sessionWithTabs({home + "/work"}, 0));
@@ -234,10 +281,7 @@ class StartUpNotice
 
 TEST_P(StartUpNotice, CountsTheSettledItems)
 {
-    write(placeOf("app-settings.json"),
-          QStringLiteral(R"({"schemaVersion":1,"settings":{"language":"%1"}})")
-              .arg(QString::fromLatin1(GetParam().language))
-              .toUtf8());
+    chooseLanguage(GetParam().language);
     OperationJournalRecord record;
     record.started = QDateTime::currentDateTimeUtc();
     for (int n = 1; n <= GetParam().items; ++n) {
@@ -267,6 +311,68 @@ INSTANTIATE_TEST_SUITE_P(
         SweepNoticeCase {"japaneseTwo", "ja", 2, "完了または取り消しました（2 項目）。"}),
     rowName);
 
+// A data file that can be neither read nor set aside is never written over;
+// the user is told once which it is and why their changes to it are lost,
+// in the interface language.
+struct UnsavedNoticeCase : LabeledRow {
+    const char *language;
+    QStringList fragments;
+};
+
+class UnsavedFileNotice
+    : public AppServicesTest
+    , public testing::WithParamInterface<UnsavedNoticeCase> { };
+
+TEST_P(UnsavedFileNotice, NamesTheFileAndWhy)
+{
+    chooseLanguage(GetParam().language);
+    // A folder where the bookmarks belong: neither read nor moved aside.
+    write(placeOf("bookmark.json") + "/mine", "keep");
+
+    AppServices services;
+    services.start();
+    const QString notice = services.takeStartupNotice();
+    EXPECT_TRUE(notice.contains(placeOf("bookmark.json") + "\n")) << notice.toStdString();
+    for (const QString &fragment : GetParam().fragments)
+        EXPECT_TRUE(notice.contains(fragment)) << notice.toStdString();
+    EXPECT_TRUE(services.takeStartupNotice().isEmpty()) << "said once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, UnsavedFileNotice,
+    testing::Values(
+        UnsavedNoticeCase {
+            "english", "en", {"not saving your changes to this file", "(a folder, for example)."}},
+        UnsavedNoticeCase {"japanese",
+                           "ja",
+                           {"今回の実行中に行った変更は保存されません：", "（フォルダなど）。"}}),
+    rowName);
+
+// The window shows the one notice of the start-up: a journal too large to
+// be one, set aside unread, and a data file whose saves are refused.
+TEST_F(AppServicesTest, TheWindowShowsWhatTheStartSetAsideAndWillNotSave)
+{
+    const QString journal = state + "/operation-6F9619FF-8B86-D011-B42D-00C04FC964FF.journal";
+    write(journal, "");
+    ASSERT_TRUE(QFile::resize(journal, kLargestDataFile + 1));  // sparse: nothing to read
+    write(placeOf("tags.json") + "/mine", "keep");
+
+    AppServices services;
+    services.start();
+    QWidget window;
+    window.show();
+    services.showStartupNotice(&window);
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = window.findChild<QMessageBox *>()); }));
+    const QStringList aside = QDir(state).entryList({"operation-*.journal.too-large-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QFileInfo(state + "/" + aside.first()).size(), kLargestDataFile + 1);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_TRUE(box->text().contains(state + "/" + aside.first())) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(placeOf("tags.json") + "\n")) << box->text().toStdString();
+    box->close();
+}
+
 // A copy that replaces sends the item in the way to the Trash first; cut off
 // during its copy, the next start puts that item back, and when it cannot
 // the notice says where things are instead of counting it as undone.
@@ -283,10 +389,7 @@ class ReplacedItemNotice
 TEST_P(ReplacedItemNotice, SaysWhatIsWhere)
 {
     const ReplacedNoticeCase &row = GetParam();
-    write(placeOf("app-settings.json"),
-          QStringLiteral(R"({"schemaVersion":1,"settings":{"language":"%1"}})")
-              .arg(QString::fromLatin1(row.language))
-              .toUtf8());
+    chooseLanguage(row.language);
     const QString destination = home + "/work/inner/report";
     write(home + "/work/report", "new");
     write(destination, "old");

@@ -15,6 +15,7 @@
 #include "support/OneRootScope.h"
 #include "support/StoreTeardown.h"
 #include "support/TestTime.h"
+#include "views/SettingsFixture.h"
 #include "views/browser/AddressBarView.h"
 #include "views/browser/ContentView.h"
 #include "views/browser/FileTableModel.h"
@@ -24,12 +25,15 @@
 #include "views/popovers/CommandPalettePresenter.h"
 #include "views/popovers/CommandPaletteView.h"
 #include "views/popovers/PopoverFixture.h"
+#include "views/settings/ReorderableRowList.h"
+#include "views/settings/SearchSettingsView.h"
 #include "views/settings/SettingsView.h"
 #include "views/sheets/ConflictResolutionSheet.h"
 #include "views/sheets/SheetPresenter.h"
 #include "views/shell/SidebarTabView.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoroTask>
 #include <QDialog>
 #include <QHeaderView>
@@ -37,6 +41,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -109,6 +114,25 @@ TEST_F(MainWindowTest, SettingsOpenOneWindow)
     first->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000));
     EXPECT_EQ(window->settingsWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, AddPatternShowsTheNewRowInTheSettingsWindow)
+{
+    AppSettings many = settings.settings();
+    many.noiseExclusions.clear();
+    for (int i = 0; i < 18; ++i)
+        many.noiseExclusions << QStringLiteral("pattern%1").arg(i);
+    settings.setSettings(many);
+    settingsTabs.setSelectedTab(SettingsView::search);
+    start();
+    window->openSettings();
+    SettingsView *settingsWindow = window->settingsWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
+    auto *tab = static_cast<SearchSettingsView *>(settingsWindow->tab(SettingsView::search));
+    QTest::mouseClick(tab->findChild<QPushButton *>(), Qt::LeftButton);
+    ASSERT_EQ(tab->rows().rowCount(), 19);
+    EXPECT_EQ(QApplication::focusWidget(), tab->rows().row(18)->findChild<QLineEdit *>());
+    EXPECT_TRUE(settlesInView(tab->rows(), 18));
 }
 
 TEST_F(MainWindowTest, TheWindowsMinimumFollowsThePanels)
@@ -435,6 +459,76 @@ TEST_F(WindowKeysFixture, SettingsTakeKeysWhileABrowserSheetIsOpen)
     pressIn(settings, QKeyCombination(Qt::Key_Escape));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->settingsWindow(); }, 5000));
 }
+
+// A picker of the settings window, on its tab.
+struct SettingsPicker {
+    const char *label;
+    SettingsView::Tab tab;
+};
+
+void PrintTo(const SettingsPicker &picker, std::ostream *out)
+{
+    *out << picker.label;
+}
+
+// The settings window on the picker's tab, the picker holding the keyboard.
+class SettingsPickerKeys
+    : public WindowKeysFixture
+    , public testing::WithParamInterface<SettingsPicker> {
+public:
+    SettingsView *settingsWindow = nullptr;
+    QComboBox *picker = nullptr;
+
+    void SetUp() override
+    {
+        terminal.installed = {TerminalApp::wezterm, TerminalApp::ghostty};
+        WindowKeysFixture::SetUp();
+        settingsTabs.setSelectedTab(GetParam().tab);
+        window->openSettings();
+        settingsWindow = window->settingsWindow();
+        ASSERT_TRUE(hasFocus(settingsWindow));
+        picker = settingsWindow->tab(GetParam().tab)->findChild<QComboBox *>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(picker->isVisible());
+        picker->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return picker->hasFocus(); }, 5000));
+    }
+};
+
+TEST_P(SettingsPickerKeys, EscapeClosesTheOpenListThenTheWindow)
+{
+    const QPointer<SettingsView> settings = settingsWindow;
+    pressIn(settingsWindow, Qt::ALT | Qt::Key_Down);
+    QWidget *popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()); }, 5000));
+    pressInFocusWindow(*window, QKeyCombination(Qt::Key_Escape));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, 5000));
+    ASSERT_FALSE(settings.isNull());
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(window->settingsWindow(), settings.data());
+
+    ASSERT_TRUE(hasFocus(settingsWindow));
+    pressInFocusWindow(*window, QKeyCombination(Qt::Key_Escape));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings.isNull(); }, 5000));
+}
+
+TEST_P(SettingsPickerKeys, CtrlTabSwitchesTabsBothWays)
+{
+    const int shown = settingsWindow->tabs().currentIndex();
+    pressIn(settingsWindow, Qt::CTRL | Qt::Key_Tab);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return settingsWindow->tabs().currentIndex() == shown + 1; }, 5000));
+    picker->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->hasFocus(); }, 5000));
+    pressIn(settingsWindow, Qt::CTRL | Qt::SHIFT | Qt::Key_Tab);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return settingsWindow->tabs().currentIndex() == shown; }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPicker, SettingsPickerKeys,
+                         testing::Values(SettingsPicker {"language", SettingsView::general},
+                                         SettingsPicker {"terminal", SettingsView::terminal}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(WindowKeysFixture, TheBrowserWindowTakesKeysWhileTheTagDeletionAlertIsUp)
 {

@@ -69,6 +69,8 @@ QList<Binding> settingsWindowKeys(std::span<const MenuCommandInfo> rows)
 {
     QList<Binding> bindings;
     addKeys(bindings, closeSettingsKeys, "closeSettings");
+    addKeys(bindings, std::array {nextSettingsTabKey}, "nextSettingsTab");
+    addKeys(bindings, std::array {previousSettingsTabKey}, "previousSettingsTab");
     addMenuCommands(bindings, rows, CommandScope::everyWindow);
     return bindings;
 }

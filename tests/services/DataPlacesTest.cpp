@@ -1,12 +1,19 @@
 #include "services/datafiles/DataFolders.h"
 #include "services/datafiles/DefaultPersistenceService.h"
 
+#include "FaultyDataFileIO.h"
+#include "model/datafiles/CollectionFilesJson.h"
+#include "model/datafiles/SessionJson.h"
+#include "services/logging/Log.h"
 #include "support/LabeledRow.h"
+#include "support/LinkText.h"
 #include "support/ManualClock.h"
+#include "support/RecordingSystemLog.h"
 #include "support/SequentialUuidSource.h"
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -95,7 +102,8 @@ protected:
                          tree.path("cache/marrowlight")};
     ManualClock clock;
     SequentialUuidSource uuids;
-    DefaultPersistenceService service {folders, clock, uuids};
+    FaultyDataFileIO io;
+    DefaultPersistenceService service {folders, clock, uuids, io};
 
     static QStringList namesIn(const QString &folder)
     {
@@ -180,5 +188,105 @@ TEST_F(DataPlaces, TheIndexMovesWithItsLogOnlyWhenNoneOfItIsThereYet)
     EXPECT_EQ(tree.read("cache/marrowlight/search-index.sqlite"), "db");
     EXPECT_EQ(tree.read("config/marrowlight/search-index.sqlite"), "older db");
 }
+
+// Session and visit history kept as symbolic links in the old place, as
+// dotfile managers make them ("name=text", "@" for the tree's root).
+struct LinkedStateCase : LabeledRow {
+    QStringList links;  // in config/marrowlight
+    QStringList failing;  // steps of the data-file calls that fail
+    bool moved;
+};
+
+class LinkedStateFiles
+    : public DataPlaces
+    , public testing::WithParamInterface<LinkedStateCase> { };
+
+// A link moved with its text unchanged leads nowhere from its new folder:
+// the session and the history were no longer read and every save failed.
+// Moved, it leads to the same file and saves go there; where it cannot be
+// moved it stays, logged, and leads where it led.
+TEST_P(LinkedStateFiles, KeepLeadingToTheirFilesWhenMoved)
+{
+    const LinkedStateCase &row = GetParam();
+    Session session;
+    session.tabs
+        = {TabState {QUuid::fromString(QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}")),
+                     "/home/u/work",
+                     {"/home/u/work"},
+                     0}};
+    const QList<VisitHistoryEntry> visits {{"/home/u/work"}, {"/home/u"}};
+    tree.addFile("dotfiles/session.json", encodeSession(session));
+    tree.addFile("dotfiles/visit-history.json", encodeVisitHistoryFile({1, visits}));
+    // The config home reached through a link, as dotfile managers also make.
+    tree.addFolder("real/config/marrowlight");
+    ASSERT_TRUE(QFile::link("real/config", tree.path("config")));
+    for (const QString &pair : row.links) {
+        QString text = pair.section('=', 1);
+        text.replace("@", tree.root());
+        ASSERT_TRUE(QFile::link(text, folders.config + "/" + pair.section('=', 0, 0)));
+    }
+    RecordingSystemLog log;
+    LogDestinationOverride route {log};
+    io.failing = QSet<QString>(row.failing.cbegin(), row.failing.cend());
+
+    service.moveFromOldPlace(folders.config);
+    io.failing.clear();
+
+    for (const QString name : {"session.json", "visit-history.json"}) {
+        const QString moved = folders.state + "/" + name;
+        const QString kept = folders.config + "/" + name;
+        EXPECT_EQ(QFileInfo(row.moved ? moved : kept).canonicalFilePath(),
+                  tree.path("dotfiles/" + name))
+            << name.toStdString();
+        EXPECT_EQ(QFileInfo(row.moved ? kept : moved).isSymLink(), false) << name.toStdString();
+        EXPECT_EQ(log.messages("Persistence").filter(kept).size(), 1) << name.toStdString();
+        // A relative link stays relative, as the user made it.
+        if (row.moved) {
+            EXPECT_EQ(linkText(moved).startsWith('/'),
+                      row.links.filter(name + "=").first().contains('@'))
+                << linkText(moved).toStdString();
+        }
+    }
+    if (!row.moved)
+        return;
+    EXPECT_EQ(service.loadSession(), session);
+    EXPECT_EQ(service.loadVisitHistory(), visits);
+    // Saves go through the moved links to the files they lead to.
+    const QString sessionLink = linkText(folders.state + "/session.json");
+    session.activeTabIndex = 0;
+    session.helpPanelVisible = false;
+    service.saveSession(session);
+    service.saveVisitHistory({{"/home/u/new"}});
+    EXPECT_EQ(tree.read("dotfiles/session.json"), encodeSession(session));
+    EXPECT_EQ(tree.read("dotfiles/visit-history.json"),
+              encodeVisitHistoryFile({1, {{"/home/u/new"}}}));
+    EXPECT_EQ(linkText(folders.state + "/session.json"), sessionLink);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkedStateFiles,
+    testing::Values(
+        // From the config folder's real place, "../../.." is the tree's root.
+        LinkedStateCase {"relative",
+                         {"session.json=../../../dotfiles/session.json",
+                          "visit-history.json=../../../dotfiles/visit-history.json"},
+                         {},
+                         true},
+        LinkedStateCase {"absolute",
+                         {"session.json=@/dotfiles/session.json",
+                          "visit-history.json=@/dotfiles/visit-history.json"},
+                         {},
+                         true},
+        LinkedStateCase {"chainThroughTheOldFolder",
+                         {"session.json=kept-session", "kept-session=@/dotfiles/session.json",
+                          "visit-history.json=../../../dotfiles/visit-history.json"},
+                         {},
+                         true},
+        LinkedStateCase {"linkRefused",
+                         {"session.json=../../../dotfiles/session.json",
+                          "visit-history.json=../../../dotfiles/visit-history.json"},
+                         {"link"},
+                         false}),
+    rowName);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "services/datafiles/PersistenceError.h"
 #include "services/logging/Log.h"
 #include "support/LabeledRow.h"
+#include "support/LinkText.h"
 #include "support/ManualClock.h"
 #include "support/RecordingSystemLog.h"
 #include "support/SequentialUuidSource.h"
@@ -15,8 +16,6 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -439,6 +438,90 @@ TEST_F(Persistence, AFileTooLargeToBeADataFileIsMovedAsideUnread)
     EXPECT_FALSE(io.calls.join('\n').contains("copy"));
 }
 
+// A file whose saves are refused is named with the reason, so that the
+// user can be told why their changes to it are not kept; each once, however
+// often it is loaded, and only when it could not be set aside.
+struct UnsavedCase : LabeledRow {
+    const char *name;
+    QByteArray content;  // "<folder>": a folder of that name; "<huge>": 100 MB, sparse
+    QStringList failing;  // steps of the data-file calls that fail
+    std::optional<UnsavedDataFile::Reason> reason;  // none: set aside, saved as usual
+};
+
+class UnsavedFile
+    : public Persistence
+    , public testing::WithParamInterface<UnsavedCase> { };
+
+TEST_P(UnsavedFile, IsNamedWithWhyItsSavesAreRefused)
+{
+    const UnsavedCase &row = GetParam();
+    if (row.content == "<folder>") {
+        tree.addFile("config/marrowlight/" + QString(row.name) + "/inside", "keep");
+    } else if (row.content == "<huge>") {
+        put(row.name, "");
+        ASSERT_TRUE(QFile::resize(dataDir() + "/" + row.name, 100 * 1024 * 1024));
+    } else {
+        put(row.name, row.content);
+    }
+    io.failing = QSet<QString>(row.failing.cbegin(), row.failing.cend());
+    // A refused file is found again by every load, a set-aside one is not.
+    for (int load = 0; load < (row.reason ? 2 : 1); ++load) {
+        EXPECT_FALSE(service.loadAppSettings());
+        EXPECT_FALSE(service.loadBookmarks());
+        EXPECT_FALSE(service.loadTags());
+    }
+    io.failing.clear();
+
+    const QString path = dataDir() + "/" + row.name;
+    if (row.reason) {
+        EXPECT_EQ(service.unsavedFiles(), (QList<UnsavedDataFile> {{path, *row.reason}}));
+        const auto save = [&] {
+            if (path.endsWith("app-settings.json"))
+                service.saveAppSettings({});
+            else if (path.endsWith("bookmark.json"))
+                service.saveBookmarks({});
+            else
+                service.saveTags({});
+        };
+        EXPECT_THROW(save(), PersistenceError);
+    } else {
+        EXPECT_TRUE(service.unsavedFiles().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnsavedFile,
+    testing::Values(
+        UnsavedCase {
+            "folderOfItsName", "tags.json", "<folder>", {}, UnsavedDataFile::Reason::notAFile},
+        UnsavedCase {"unreadableAndUnmovable",
+                     "bookmark.json",
+                     R"({"bookmarks":[]})",
+                     {"read", "move"},
+                     UnsavedDataFile::Reason::unreadable},
+        UnsavedCase {"damagedAndUnmovable",
+                     "tags.json",
+                     "{broken",
+                     {"move", "copy"},
+                     UnsavedDataFile::Reason::damaged},
+        UnsavedCase {"noPayloadAndUnmovable",
+                     "tags.json",
+                     "{}",
+                     {"move", "copy"},
+                     UnsavedDataFile::Reason::damaged},
+        UnsavedCase {"newerAndUnmovable",
+                     "app-settings.json",
+                     R"({"schemaVersion":2})",
+                     {"move", "copy"},
+                     UnsavedDataFile::Reason::newerVersion},
+        UnsavedCase {"tooLargeAndUnmovable",
+                     "bookmark.json",
+                     "<huge>",
+                     {"move"},
+                     UnsavedDataFile::Reason::tooLarge},
+        UnsavedCase {"damagedButCopiedAside", "tags.json", "{broken", {"move"}, std::nullopt}),
+    rowName);
+
 TEST_F(Persistence, ALoadRemovesOnlyTheTemporaryFilesKilledWritesOfItLeft)
 {
     const QString upper = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
@@ -458,14 +541,6 @@ TEST_F(Persistence, ALoadRemovesOnlyTheTemporaryFilesKilledWritesOfItLeft)
     EXPECT_TRUE(io.calls.contains("remove " + dataDir() + "/.tags.json.tmp-" + upper));
     ASSERT_FALSE(log.entries().isEmpty());
     EXPECT_TRUE(log.entries().last().text.contains(".tags.json.tmp-" + upper));
-}
-
-// The text of the symbolic link at `path`, as written; empty for no link.
-QString linkText(const QString &path)
-{
-    char text[4096];
-    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
-    return length < 0 ? QString() : QFile::decodeName(QByteArray(text, length));
 }
 
 // A data file kept as a symbolic link (as dotfile managers keep them).

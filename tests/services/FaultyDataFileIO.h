@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // The real file calls, except those named in `failing` ("read", "write",
-// "replace", "move", "copy", "syncFolder", "makeFolders"), which throw as the
+// "replace", "move", "copy", "link", "syncFolder", "makeFolders"), which throw as the
 // system would. Root passes every permission check, so failures are injected
 // here rather than staged with chmod. `calls` records "operation path".
 class FaultyDataFileIO final : public DataFileIO {
@@ -51,6 +51,11 @@ public:
         step("copy", to);
         step("read", from);  // a copy reads its source
         m_real->copyNoReplace(from, to);
+    }
+    void copyLink(const QString &from, const QString &to) override
+    {
+        step("link", to);
+        m_real->copyLink(from, to);
     }
     void syncFolder(const QString &path) override
     {

@@ -1,5 +1,6 @@
 #include "services/files/FileOperationJournal.h"
 
+#include "model/datafiles/LargestDataFile.h"
 #include "model/operations/JournalSlot.h"
 #include "platform/files/JournalFile.h"
 
@@ -70,7 +71,7 @@ TEST(FileOperationJournal, HoldsAPrivateRecordWhileTheOperationRuns)
         ASSERT_EQ(::stat(folder.toUtf8().constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0700u);
         // A running operation's journal is not another's to settle.
-        EXPECT_FALSE(JournalFile::takeOver(path));
+        EXPECT_FALSE(JournalFile::takeOver(path, kLargestDataFile));
         const auto read = [&] {
             QFile file(path);
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -98,11 +99,11 @@ TEST(FileOperationJournal, AJournalLeftByAnEndedProcessCanBeTakenOver)
         held.overwrite(7, "second-phase\n");
         held.flushData();
     }  // closed without removal, as a killed process leaves it
-    std::optional<JournalFile> taken = JournalFile::takeOver(path);
+    std::optional<JournalFile> taken = JournalFile::takeOver(path, kLargestDataFile);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->bytes(), "record\nsecond-phase\n");
     EXPECT_TRUE(taken->remove());
-    EXPECT_FALSE(JournalFile::takeOver(path));
+    EXPECT_FALSE(JournalFile::takeOver(path, kLargestDataFile));
 }
 
 class AJournal : public testing::Test {

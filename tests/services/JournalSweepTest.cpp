@@ -34,8 +34,12 @@ struct RealSweep {
     ManualClock clock;
     LinuxTrash trash;
     LinuxFileOps ops {trash};
+    qint64 largestJournal = kLargestDataFile;
 
-    SweepReport run(const QString &folder) { return JournalSweep(ops, trash, folder, clock).run(); }
+    SweepReport run(const QString &folder)
+    {
+        return JournalSweep(ops, trash, folder, clock, largestJournal).run();
+    }
     SweepReport settle(const OperationJournalRecord &record)
     {
         return JournalSweep(ops, trash, QString(), clock).settle(record);
@@ -129,6 +133,53 @@ TEST(JournalSweep, NeverWaitsOnWhatIsNotAFileAndSettlesTheRest)
         EXPECT_EQ(lines(log, kept).size(), 1) << kept.toStdString();
     }
     EXPECT_FALSE(tree.exists("state/operation-4.journal"));
+}
+
+// A file named like a journal but larger than any the program writes is
+// not read (a gigabyte of one held up the start for half a minute): it is
+// set aside as it stands, logged and reported, and nothing it may name is
+// touched. A journal of exactly the bound is still settled, and one over it
+// that a running process holds is that process's.
+TEST(JournalSweep, AJournalOverTheBoundIsSetAsideUnread)
+{
+    TempTree tree {{"a.txt", "alpha"},
+                   {"b.txt", "beta"},
+                   {"c.txt", "gamma"},
+                   {"dest/.a.txt.U.tmp", "alp"},
+                   {"dest/.b.txt.U.tmp", "be"},
+                   {"dest/.c.txt.U.tmp", "ga"},
+                   {"state/", ""}};
+    DataHomeOverride dataHome(tree.path("data"));
+    RecordingSystemLog log;
+    LogDestinationOverride route {log};
+    const QString large = tree.path("state/operation-1.journal");
+    // A whole running record: read, its partial copy would be removed.
+    JournalSlotFile::create(large).record(copying(tree, "a.txt"));
+    ASSERT_TRUE(QFile::resize(large, kJournalSlotSize + 1));
+    JournalSlotFile::create(tree.path("state/operation-2.journal")).record(copying(tree, "b.txt"));
+    ASSERT_EQ(QFileInfo(tree.path("state/operation-2.journal")).size(), kJournalSlotSize);
+    const QString running = tree.path("state/operation-3.journal");
+    JournalSlotFile held = JournalSlotFile::create(running);
+    held.record(copying(tree, "c.txt"));
+    ASSERT_TRUE(QFile::resize(running, kJournalSlotSize + 1));
+
+    RealSweep sweep;
+    sweep.largestJournal = kJournalSlotSize;
+    const SweepReport report = sweep.run(tree.path("state"));
+
+    const QString aside = large + ".too-large-" + kStamp;
+    EXPECT_FALSE(QFile::exists(large));
+    EXPECT_EQ(QFileInfo(aside).size(), kJournalSlotSize + 1);
+    EXPECT_EQ(report.unsettled, QStringList {aside});
+    EXPECT_EQ(report.settled, QStringList {tree.path("dest/.b.txt.U.tmp")});
+    EXPECT_EQ(tree.read("dest/.a.txt.U.tmp"), "alp");
+    EXPECT_EQ(tree.read("dest/.c.txt.U.tmp"), "ga");
+    EXPECT_TRUE(QFile::exists(running));
+    ASSERT_EQ(lines(log, large).size(), 1);
+    EXPECT_TRUE(lines(log, large).first().contains(aside));
+    // Set aside, it is not taken again.
+    EXPECT_TRUE(sweep.run(tree.path("state")).isEmpty());
+    EXPECT_TRUE(QFile::exists(aside));
 }
 
 // A journal that cannot be read: its bytes from those of a running record

@@ -1,4 +1,5 @@
 #include "AppStateFixture.h"
+#include "AwaitedFileOperations.h"
 
 #include "support/LabeledRow.h"
 #include "support/TreeSnapshot.h"
@@ -48,6 +49,11 @@ protected:
     }
 
     QString p(const QString &relative) const { return tree.path(relative); }
+
+    AwaitedFileOperations operations() const
+    {
+        return AwaitedFileOperations(state->fileOperations());
+    }
 
     // Everything a failed operation must leave alone.
     struct Models {
@@ -103,7 +109,7 @@ class MoveMarked
 TEST_P(MoveMarked, CarriesEveryPathIntoEveryStoreAndTab)
 {
     const MoveCase &c = GetParam();
-    state->fileOperations().moveMarked(p("dest"), {c.answer});
+    ASSERT_TRUE(operations().move(p("dest"), {c.answer}).succeeded());
 
     // The files.
     EXPECT_EQ(tree.read("dest/x/sub/deep.txt"), "deep");
@@ -166,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileOperations, AClashWithoutAnAnswerIsLeftWhereItIs)
 {
-    state->fileOperations().moveMarked(p("dest"), {});
+    ASSERT_TRUE(operations().move(p("dest"), {}).succeeded());
     EXPECT_TRUE(tree.exists("dest/x"));
     EXPECT_EQ(tree.read("src/clash.txt"), "new");
     EXPECT_EQ(tags.tagID(p("src/clash.txt")), "green");
@@ -174,17 +180,18 @@ TEST_F(FileOperations, AClashWithoutAnAnswerIsLeftWhereItIs)
 
 TEST_F(FileOperations, AnUnlistableDestinationHasNoNames)
 {
-    EXPECT_EQ(state->fileOperations().existingNames(p("nowhere")), QSet<QString> {});
+    EXPECT_EQ(operations().existingNames(p("nowhere")), QSet<QString> {});
     tree.addFile("dest/.hidden");
-    EXPECT_EQ(state->fileOperations().existingNames(p("dest")),
-              (QSet<QString> {"clash.txt", ".hidden"}));
+    EXPECT_EQ(operations().existingNames(p("dest")), (QSet<QString> {"clash.txt", ".hidden"}));
 }
 
 TEST_F(FileOperations, AClashTheListingMissedIsRefusedByTheMove)
 {
     fs.ops.listingError = EACCES;
     const Models before = models();
-    EXPECT_THROW(state->fileOperations().moveMarked(p("dest"), {}), TransferError);
+    const OperationOutcome outcome = operations().move(p("dest"), {});
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->text, "transfer.failure.failedBecause");
     EXPECT_EQ(tree.read("dest/clash.txt"), "old");
     EXPECT_TRUE(tree.exists("src/x"));
     EXPECT_EQ(models(), before);
@@ -193,7 +200,7 @@ TEST_F(FileOperations, AClashTheListingMissedIsRefusedByTheMove)
 // ---- The order in which the new paths are carried ----
 
 struct OrderCase : LabeledRow {
-    std::function<void(AppState &, const QString &dest)> run;
+    std::function<OperationOutcome(const AwaitedFileOperations &, const QString &dest)> run;
     QStringList expected;
 };
 
@@ -238,7 +245,7 @@ TEST_P(PropagationOrder, EveryStoreAndTabBeforeTheActiveTabIsListed)
     QObject::connect(&tags, &TagStore::allChanged, [this] { record("tags"); });
     QObject::connect(&bookmarks, &BookmarkStore::bookmarksChanged, [this] { record("bookmarks"); });
 
-    GetParam().run(*state, p("dest"));
+    ASSERT_TRUE(GetParam().run(operations(), p("dest")).succeeded());
     awaitListings();
     EXPECT_EQ(arrivals, GetParam().expected);
 }
@@ -250,19 +257,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PropagationOrder,
     testing::Values(
         OrderCase {"move",
-                   [](AppState &s, const QString &dest) {
-                       s.fileOperations().moveMarked(dest,
-                                                     {ConflictResolution::rename("clash-2.txt")});
+                   [](const AwaitedFileOperations &o, const QString &dest) {
+                       return o.move(dest, {ConflictResolution::rename("clash-2.txt")});
                    },
                    kRemapOrder},
         OrderCase {"batchRename",
-                   [](AppState &s, const QString &) {
-                       s.fileOperations().batchRenameMarked(BatchRenameRule::affix("old-", ""));
+                   [](const AwaitedFileOperations &o, const QString &) {
+                       return o.batchRename(BatchRenameRule::affix("old-", ""));
                    },
                    kRemapOrder},
         // Bookmarks and folder settings keep a deleted path.
         OrderCase {"delete",
-                   [](AppState &s, const QString &) { s.fileOperations().deleteMarked(); },
+                   [](const AwaitedFileOperations &o, const QString &) { return o.deleteMarked(); },
                    QStringList {"tab 0", "tab 1", "visit history", "tags", "tab 0 listed"}}),
     rowName);
 
@@ -271,51 +277,54 @@ INSTANTIATE_TEST_SUITE_P(
 // One operation on the marked items, run on the state with /dest as the
 // destination where it needs one.
 struct OperationCase : LabeledRow {
-    std::function<void(AppState &, const QString &dest)> run;
+    std::function<OperationOutcome(const AwaitedFileOperations &, const QString &dest)> run;
+};
+
+struct FailureCase : OperationCase {
+    // The message of the error its operation passes on.
+    QString failureKey;
 };
 
 class FailedOperation
     : public FileOperations
-    , public testing::WithParamInterface<OperationCase> { };
+    , public testing::WithParamInterface<FailureCase> { };
 
 TEST_P(FailedOperation, LeavesTheFilesEveryStoreAndEveryTabAsTheyWere)
 {
     const TreeSnapshot files = snapshotTree(tree.root());
     const Models before = models();
     fs.ops.failStep(fs.ops.steps() + 2);
-    GetParam().run(*state, p("dest"));
+    const OperationOutcome outcome = GetParam().run(operations(), p("dest"));
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->text, GetParam().failureKey);
     EXPECT_EQ(snapshotTree(tree.root()), files);
     EXPECT_EQ(models(), before);
     afterTheDebounce();
     EXPECT_EQ(unwrittenDataFiles().size(), 6);
 }
 
-// Each case checks the error its operation passes on.
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedOperation,
-    testing::Values(OperationCase {"move",
-                                   [](AppState &s, const QString &dest) {
-                                       EXPECT_THROW(s.fileOperations().moveMarked(
-                                                        dest, {ConflictResolution::overwrite()}),
-                                                    TransferError);
-                                   }},
-                    OperationCase {"copy",
-                                   [](AppState &s, const QString &dest) {
-                                       EXPECT_THROW(
-                                           s.fileOperations().copyMarked(
-                                               dest, {ConflictResolution::rename("c2.txt")}),
-                                           TransferError);
-                                   }},
-                    OperationCase {"delete",
-                                   [](AppState &s, const QString &) {
-                                       EXPECT_THROW(s.fileOperations().deleteMarked(), DeleteError);
-                                   }},
-                    OperationCase {"batchRename",
-                                   [](AppState &s, const QString &) {
-                                       EXPECT_THROW(s.fileOperations().batchRenameMarked(
-                                                        BatchRenameRule::affix("old-", "")),
-                                                    BatchRenameError);
-                                   }}),
+    testing::Values(FailureCase {{"move",
+                                  [](const AwaitedFileOperations &o, const QString &d) {
+                                      return o.move(d, {ConflictResolution::overwrite()});
+                                  }},
+                                 "transfer.failure.permissionDenied"},
+                    FailureCase {{"copy",
+                                  [](const AwaitedFileOperations &o, const QString &d) {
+                                      return o.copy(d, {ConflictResolution::rename("c2.txt")});
+                                  }},
+                                 "transfer.failure.permissionDenied"},
+                    FailureCase {{"delete",
+                                  [](const AwaitedFileOperations &o, const QString &) {
+                                      return o.deleteMarked();
+                                  }},
+                                 "delete.failure.permissionDenied"},
+                    FailureCase {{"batchRename",
+                                  [](const AwaitedFileOperations &o, const QString &) {
+                                      return o.batchRename(BatchRenameRule::affix("old-", ""));
+                                  }},
+                                 "batchRename.failure.permissionDenied"}),
     rowName);
 
 // ---- Nothing marked ----
@@ -328,7 +337,7 @@ TEST_P(NothingMarked, TouchesNoFileEvenWithACursor)
 {
     active().view().clearMarks();
     active().view().select(p("src/stay.txt"));
-    GetParam().run(*state, p("dest"));
+    EXPECT_TRUE(GetParam().run(operations(), p("dest")).succeeded());
     EXPECT_TRUE(fs.ops.calls.isEmpty());
     EXPECT_TRUE(tree.exists("src/stay.txt"));
 }
@@ -336,15 +345,16 @@ TEST_P(NothingMarked, TouchesNoFileEvenWithACursor)
 INSTANTIATE_TEST_SUITE_P(
     Cases, NothingMarked,
     testing::Values(
-        OperationCase {"move",
-                       [](AppState &s, const QString &d) { s.fileOperations().moveMarked(d, {}); }},
-        OperationCase {"copy",
-                       [](AppState &s, const QString &d) { s.fileOperations().copyMarked(d, {}); }},
-        OperationCase {"delete",
-                       [](AppState &s, const QString &) { s.fileOperations().deleteMarked(); }},
+        OperationCase {
+            "move", [](const AwaitedFileOperations &o, const QString &d) { return o.move(d, {}); }},
+        OperationCase {
+            "copy", [](const AwaitedFileOperations &o, const QString &d) { return o.copy(d, {}); }},
+        OperationCase {
+            "delete",
+            [](const AwaitedFileOperations &o, const QString &) { return o.deleteMarked(); }},
         OperationCase {"batchRename",
-                       [](AppState &s, const QString &) {
-                           s.fileOperations().batchRenameMarked(BatchRenameRule::affix("old-", ""));
+                       [](const AwaitedFileOperations &o, const QString &) {
+                           return o.batchRename(BatchRenameRule::affix("old-", ""));
                        }}),
     rowName);
 
@@ -352,7 +362,7 @@ TEST_F(FileOperations, MarksHiddenByTheFilterAreTargetsToo)
 {
     active().setFilterQuery("stay");
     ASSERT_EQ(namesOf(active().view().displayItems()), QStringList {"stay.txt"});
-    state->fileOperations().moveMarked(p("dest"), {ConflictResolution::skip()});
+    ASSERT_TRUE(operations().move(p("dest"), {ConflictResolution::skip()}).succeeded());
     EXPECT_TRUE(tree.exists("dest/x"));
 }
 
@@ -360,7 +370,7 @@ TEST_F(FileOperations, MarksHiddenByTheFilterAreTargetsToo)
 
 TEST_F(FileOperations, DeletingMovesTabsAndHistoryOutAndDropsTagsButKeepsBookmarks)
 {
-    state->fileOperations().deleteMarked();
+    ASSERT_TRUE(operations().deleteMarked().succeeded());
     EXPECT_FALSE(tree.exists("src/x"));
     EXPECT_FALSE(tree.exists("src/clash.txt"));
 
@@ -387,7 +397,7 @@ TEST_F(FileOperations, DeletingMovesTabsAndHistoryOutAndDropsTagsButKeepsBookmar
 // ---- Replacing an item ----
 
 struct ReplaceCase : LabeledRow {
-    std::function<void(AppState &, const QString &dest)> run;
+    std::function<OperationOutcome(const AwaitedFileOperations &, const QString &dest)> run;
     QString ownTagAt;  // relative; where the tag from inside the incoming folder is found
 };
 
@@ -404,7 +414,7 @@ TEST_P(ReplacedItem, TakesItsTagsAlongButTheNewcomerKeepsItsOwn)
                  {p("dest/x"), "red"},
                  {p("dest/x/old.txt"), "red"},
                  {p("src/x/sub/deep.txt"), "green"}});
-    GetParam().run(*state, p("dest"));
+    ASSERT_TRUE(GetParam().run(operations(), p("dest")).succeeded());
     EXPECT_EQ(tree.read("dest/clash.txt"), "new");
     EXPECT_FALSE(tree.exists("dest/x/old.txt"));
     EXPECT_EQ(tags.all(), (TagMap {{p(GetParam().ownTagAt), "green"}}));
@@ -413,27 +423,26 @@ TEST_P(ReplacedItem, TakesItsTagsAlongButTheNewcomerKeepsItsOwn)
 const QList<ConflictResolution> kReplaceBoth {ConflictResolution::overwrite(),
                                               ConflictResolution::overwrite()};
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReplacedItem,
-                         testing::Values(ReplaceCase {"move",
-                                                      [](AppState &s, const QString &d) {
-                                                          s.fileOperations().moveMarked(
-                                                              d, kReplaceBoth);
-                                                      },
-                                                      "dest/x/sub/deep.txt"},
-                                         ReplaceCase {"copy",
-                                                      [](AppState &s, const QString &d) {
-                                                          s.fileOperations().copyMarked(
-                                                              d, kReplaceBoth);
-                                                      },
-                                                      "src/x/sub/deep.txt"}),
-                         rowName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplacedItem,
+    testing::Values(ReplaceCase {"move",
+                                 [](const AwaitedFileOperations &o, const QString &d) {
+                                     return o.move(d, kReplaceBoth);
+                                 },
+                                 "dest/x/sub/deep.txt"},
+                    ReplaceCase {"copy",
+                                 [](const AwaitedFileOperations &o, const QString &d) {
+                                     return o.copy(d, kReplaceBoth);
+                                 },
+                                 "src/x/sub/deep.txt"}),
+    rowName);
 
 // ---- Copying, renaming, creating ----
 
 TEST_F(FileOperations, CopiesAreUntaggedAndNoStoredPathChanges)
 {
     const Models before = models();
-    state->fileOperations().copyMarked(p("dest"), {ConflictResolution::rename("copy.txt")});
+    ASSERT_TRUE(operations().copy(p("dest"), {ConflictResolution::rename("copy.txt")}).succeeded());
     EXPECT_EQ(tree.read("dest/copy.txt"), "new");
     EXPECT_EQ(tree.read("dest/x/sub/deep.txt"), "deep");
     EXPECT_EQ(tree.read("src/clash.txt"), "new");
@@ -446,7 +455,8 @@ TEST_F(FileOperations, CopiesAreUntaggedAndNoStoredPathChanges)
 TEST_F(FileOperations, ACopyIntoTheShownFolderIsListedAtOnce)
 {
     active().view().toggleMark(p("src/x"));
-    state->fileOperations().copyMarked(p("src"), {ConflictResolution::rename("clash copy.txt")});
+    ASSERT_TRUE(
+        operations().copy(p("src"), {ConflictResolution::rename("clash copy.txt")}).succeeded());
     awaitListings();
     EXPECT_EQ(namesOf(active().view().displayItems()),
               (QStringList {"clash copy.txt", "clash.txt", "stay.txt", "x"}));
@@ -454,7 +464,7 @@ TEST_F(FileOperations, ACopyIntoTheShownFolderIsListedAtOnce)
 
 TEST_F(FileOperations, BatchRenameCarriesTheNewNamesEverywhere)
 {
-    state->fileOperations().batchRenameMarked(BatchRenameRule::affix("old-", ""));
+    ASSERT_TRUE(operations().batchRename(BatchRenameRule::affix("old-", "")).succeeded());
     EXPECT_TRUE(tree.exists("src/old-x/sub/deep.txt"));
     EXPECT_EQ(navigatorOf(1).currentPath(), p("src/old-x/sub"));
     EXPECT_EQ(tags.tagID(p("src/old-x/sub/deep.txt")), "blue");
@@ -469,11 +479,13 @@ TEST_F(FileOperations, BatchRenameCarriesTheNewNamesEverywhere)
 TEST_F(FileOperations, ABatchRenameWithAnUnacceptableNameTouchesNothing)
 {
     const Models before = models();
-    state->fileOperations().batchRenameMarked(
-        BatchRenameRule::replace("clash.txt", "stay.txt"));  // taken
-    state->fileOperations().batchRenameMarked(
-        BatchRenameRule::regex("^.*$", "same"));  // twice in the batch
-    state->fileOperations().batchRenameMarked(BatchRenameRule::regex("^.*$", ""));  // empty
+    const BatchRenameRule unacceptable[] {
+        BatchRenameRule::replace("clash.txt", "stay.txt"),  // taken
+        BatchRenameRule::regex("^.*$", "same"),  // twice in the batch
+        BatchRenameRule::regex("^.*$", ""),  // empty
+    };
+    for (const BatchRenameRule &rule : unacceptable)
+        ASSERT_TRUE(operations().batchRename(rule).succeeded());
     EXPECT_TRUE(tree.exists("src/clash.txt"));
     EXPECT_EQ(models(), before);
 }

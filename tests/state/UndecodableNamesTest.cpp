@@ -1,7 +1,7 @@
 #include "AppStateFixture.h"
+#include "AwaitedFileOperations.h"
 
 #include "model/operations/ErrorReason.h"
-#include "model/operations/ItemOperationError.h"
 #include "platform/files/NativeName.h"
 #include "state/app/OperationOutcome.h"
 #include "support/LabeledRow.h"
@@ -55,7 +55,7 @@ TEST_F(TwinNamesInATab, AreTwoRowsAndOneMarkTicksOne)
 }
 
 struct RefusedCase : LabeledRow {
-    std::function<void(AppState &, const QString &dest)> run;
+    std::function<OperationOutcome(const AwaitedFileOperations &, const QString &dest)> run;
     // The message says that nothing was changed, not that anything was
     // put back: no step was taken.
     QString messageKey;
@@ -70,25 +70,16 @@ TEST_P(RefusedOperation, TouchesNoFileAndLeavesBothRows)
     ASSERT_EQ(twins.made, 2);
     // The plain file is marked too: it must not go half-way either.
     active().view().toggleMark(tree.path("plain.txt"));
-    std::exception_ptr error;
-    try {
-        GetParam().run(*state, tree.path("dest"));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    ASSERT_TRUE(error) << "the operation was not refused";
-    const OperationOutcome outcome = OperationOutcome::from(error, "fallback");
-    ASSERT_TRUE(outcome.failure);
+    const OperationOutcome outcome
+        = GetParam().run(AwaitedFileOperations(state->fileOperations()), tree.path("dest"));
+    ASSERT_TRUE(outcome.failure) << "the operation was not refused";
+    // The refusal of an item error, not the text of an unexpected one.
     EXPECT_EQ(outcome.failure->text, GetParam().messageKey);
     EXPECT_FALSE(NativeName::isUndecodable(outcome.failure->describe()));
     EXPECT_EQ(outcome.itemToReveal, std::nullopt);  // its shown path names its twin
-    try {
-        std::rethrow_exception(error);
-    } catch (const ItemOperationError &refusal) {
-        EXPECT_TRUE((refusal.reason() == ErrorReason::of(EILSEQ)));
-    } catch (...) {
-        ADD_FAILURE() << "not an item error";
-    }
+    // The refusal's arguments: the item's name, then the reason.
+    ASSERT_EQ(outcome.failure->arguments.size(), 2u);
+    EXPECT_TRUE((outcome.failure->arguments[1] == ErrorReason::of(EILSEQ)));
 
     EXPECT_TRUE(fs.ops.calls.isEmpty()) << fs.ops.calls.join('\n').toStdString();
     EXPECT_TRUE(twins.untouched());
@@ -99,29 +90,29 @@ TEST_P(RefusedOperation, TouchesNoFileAndLeavesBothRows)
     EXPECT_TRUE(active().view().markedItemIDs().contains(twins.undecodable()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedOperation,
-                         testing::Values(RefusedCase {"delete",
-                                                      [](AppState &s, const QString &) {
-                                                          s.fileOperations().deleteMarked();
-                                                      },
-                                                      "delete.failure.refusedBecause"},
-                                         RefusedCase {"move",
-                                                      [](AppState &s, const QString &dest) {
-                                                          s.fileOperations().moveMarked(dest, {});
-                                                      },
-                                                      "transfer.failure.refusedBecause"},
-                                         RefusedCase {"copy",
-                                                      [](AppState &s, const QString &dest) {
-                                                          s.fileOperations().copyMarked(dest, {});
-                                                      },
-                                                      "transfer.failure.refusedBecause"},
-                                         RefusedCase {"batchRename",
-                                                      [](AppState &s, const QString &) {
-                                                          s.fileOperations().batchRenameMarked(
-                                                              BatchRenameRule::affix("old-", ""));
-                                                      },
-                                                      "batchRename.failure.refusedBecause"}),
-                         rowName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedOperation,
+    testing::Values(RefusedCase {"delete",
+                                 [](const AwaitedFileOperations &o, const QString &) {
+                                     return o.deleteMarked();
+                                 },
+                                 "delete.failure.refusedBecause"},
+                    RefusedCase {"move",
+                                 [](const AwaitedFileOperations &o, const QString &dest) {
+                                     return o.move(dest, {});
+                                 },
+                                 "transfer.failure.refusedBecause"},
+                    RefusedCase {"copy",
+                                 [](const AwaitedFileOperations &o, const QString &dest) {
+                                     return o.copy(dest, {});
+                                 },
+                                 "transfer.failure.refusedBecause"},
+                    RefusedCase {"batchRename",
+                                 [](const AwaitedFileOperations &o, const QString &) {
+                                     return o.batchRename(BatchRenameRule::affix("old-", ""));
+                                 },
+                                 "batchRename.failure.refusedBecause"}),
+    rowName);
 
 TEST_F(TwinNamesInATab, OpeningOrCopyingThePathOfTheUndecodableOneIsRefused)
 {

@@ -4,6 +4,7 @@
 #include "views/settings/ReorderableRowList.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -74,13 +75,7 @@ TEST_F(SearchSettingsTest, AddPatternShowsTheNewRowAndTypingGoesIntoIt)
     QTest::mouseClick(view.findChild<QPushButton *>(), Qt::LeftButton);
     ASSERT_EQ(view.rows().rowCount(), 21);
     EXPECT_EQ(QApplication::focusWidget(), pattern(20));
-    const QWidget *viewport = view.rows().viewport();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QRect shown(pattern(20)->mapTo(viewport, QPoint(0, 0)), pattern(20)->size());
-            return viewport->rect().contains(shown);
-        },
-        5000));
+    ASSERT_TRUE(settlesInView(view.rows(), 20));
     type("dist");
     EXPECT_EQ(store.settings().noiseExclusions.last(), "dist");
 }
@@ -98,6 +93,104 @@ TEST_F(SearchSettingsTest, TrashRemovesItsRowAndTheLastOneBringsTheEmptyText)
     EXPECT_EQ(view.rows().rowCount(), 0);
     EXPECT_TRUE(showsText(view, "search.settings.empty"));
     EXPECT_EQ(saved(), QStringList {});
+}
+
+// --- Deleting a set of rows ------------------------------------------------------
+
+// The rows a user selects with the mouse and the keyboard, and the patterns
+// left once Delete has removed them.
+class RowSelections;
+struct RowSelection {
+    const char *label;
+    std::function<void(RowSelections &)> select;
+    QStringList left;
+};
+
+void PrintTo(const RowSelection &selection, std::ostream *out)
+{
+    *out << selection.label;
+}
+
+class RowSelections
+    : public SearchSettingsTest
+    , public testing::WithParamInterface<RowSelection> {
+public:
+    using SearchSettingsTest::pattern;
+    // The handle a row is dragged and selected by.
+    QWidget *handle(int position) const
+    {
+        return view.rows().row(position)->parentWidget()->findChild<QLabel *>();
+    }
+    void click(int position, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(handle(position), Qt::LeftButton, modifiers);
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+};
+
+TEST_P(RowSelections, DeleteRemovesThemInOneChange)
+{
+    GetParam().select(*this);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(store.settings().noiseExclusions, GetParam().left);
+    EXPECT_EQ(listChanges, 1);
+    EXPECT_EQ(view.rows().rowCount(), GetParam().left.size());
+    EXPECT_EQ(saved(), GetParam().left);
+    // Nothing is left selected for a second Delete to remove.
+    press(Qt::Key_Delete);
+    EXPECT_EQ(listChanges, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseAndKeys, RowSelections,
+                         testing::Values(RowSelection {"clickThenCtrlClick",
+                                                       [](RowSelections &t) {
+                                                           t.click(0);
+                                                           t.click(2, Qt::ControlModifier);
+                                                       },
+                                                       {"~/Library"}},
+                                         RowSelection {"clickThenShiftClick",
+                                                       [](RowSelections &t) {
+                                                           t.click(2);
+                                                           t.click(1, Qt::ShiftModifier);
+                                                       },
+                                                       {"node_modules"}},
+                                         RowSelection {"shiftDownFromAField",
+                                                       [](RowSelections &t) {
+                                                           QTest::mouseClick(t.pattern(0),
+                                                                             Qt::LeftButton);
+                                                           t.press(Qt::Key_Down, Qt::ShiftModifier);
+                                                       },
+                                                       {".git"}},
+                                         RowSelection {"shiftUpToTheTop",
+                                                       [](RowSelections &t) {
+                                                           t.click(2);
+                                                           t.press(Qt::Key_Up, Qt::ShiftModifier);
+                                                           t.press(Qt::Key_Up, Qt::ShiftModifier);
+                                                           t.press(Qt::Key_Up, Qt::ShiftModifier);
+                                                       },
+                                                       {}},
+                                         RowSelection {"downThenShiftDown",
+                                                       [](RowSelections &t) {
+                                                           t.click(0);
+                                                           t.press(Qt::Key_Down);
+                                                           t.press(Qt::Key_Down, Qt::ShiftModifier);
+                                                       },
+                                                       {"node_modules"}}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(RowSelections, DeleteInAFieldEditsItsTextAndLeavesTheRows)
+{
+    click(0);
+    click(2, Qt::ControlModifier);
+    QTest::mouseClick(pattern(1), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), pattern(1));
+    press(Qt::Key_Home);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(store.settings().noiseExclusions, (QStringList {"node_modules", "/Library", ".git"}));
+    EXPECT_EQ(view.rows().rowCount(), 3);
 }
 
 TEST_F(SearchSettingsTest, DraggingMovesARowBeforeTheOneDroppedOn)

@@ -110,6 +110,28 @@ inline void dropRow(ReorderableRowList &list, int from, int onto)
     QCoreApplication::sendEvent(list.widget(), &drop);
 }
 
+// Waits until the row at `position` lies inside the list's viewport with the
+// list laid out: its content at its full height, the row at the height of
+// the others. A row in sight only while the list is still growing around it
+// does not count.
+inline bool settlesInView(const ReorderableRowList &list, int position)
+{
+    const QWidget *content = list.widget();
+    const QWidget *viewport = list.viewport();
+    const QWidget *row = list.row(position);
+    const QWidget *frame = row->parentWidget();
+    const QWidget *first = list.row(0)->parentWidget();
+    return QTest::qWaitFor(
+        [&] {
+            const bool settled = frame->isVisible() && frame->height() == first->height()
+                && content->height()
+                    == std::max(viewport->height(), content->minimumSizeHint().height());
+            const QRect shown(row->mapTo(viewport, QPoint(0, 0)), row->size());
+            return settled && viewport->rect().contains(shown);
+        },
+        5000);
+}
+
 // Whether a label or button inside `root` shows `text` on screen now.
 inline bool showsText(const QWidget &root, const QString &text)
 {

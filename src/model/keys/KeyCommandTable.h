@@ -377,12 +377,15 @@ inline constexpr auto menuCommandTable = [] {
 // Keys beside the tables' commands, in QKeySequence's portable text. The
 // Linux desktop's conventions: F10 opens the menu bar of the browser
 // window, Shift+F10 and the Menu key the cursor item's context menu (as "k"
-// does); Ctrl+W and Escape close the settings window. The key fields of the
+// does); Ctrl+W and Escape close the settings window, Ctrl+Tab and
+// Ctrl+Shift+Tab step through its tabs. The key fields of the
 // popovers and the address bar eat Ctrl+K and Ctrl+Y as their own editing
 // keys; the browser window takes those two back for its menu commands.
 inline constexpr const char *menuBarKey = "F10";
 inline constexpr std::array<const char *, 2> contextMenuKeys {"Shift+F10", "Menu"};
 inline constexpr std::array<const char *, 2> closeSettingsKeys {"Ctrl+W", "Esc"};
+inline constexpr const char *nextSettingsTabKey = "Ctrl+Tab";
+inline constexpr const char *previousSettingsTabKey = "Ctrl+Shift+Tab";
 inline constexpr std::array<const char *, 2> keysTakenFromFields {"Ctrl+K", "Ctrl+Y"};
 
 // The row of a menu command by its name; null for an unknown name.

@@ -129,6 +129,39 @@ std::optional<QString> linkTarget(const QString &path)
     fail(ELOOP, "resolve", path);
 }
 
+void copyLink(const QString &from, const QString &to)
+{
+    const QByteArray source = native(from);
+    const std::optional<QByteArray> text = linkTextAt(source);
+    if (!text)
+        fail(EINVAL, "read link", from);
+    struct stat led { };
+    if (::stat(source.constData(), &led) != 0)
+        fail(errno, "follow link", from);
+    QByteArray newText = *text;
+    if (!text->startsWith('/')) {
+        // Where the kernel takes the text: from the link's real folder, and a
+        // ".." in it after a linked folder goes up from where that folder
+        // leads. Only the last name is kept as written, so a chain of links
+        // stays a chain.
+        const QString written = QFile::decodeName(*text);
+        const QString item
+            = realFolder(parentOf(realFolder(parentOf(from)) + QLatin1Char('/') + written))
+            + QLatin1Char('/') + written.section(QLatin1Char('/'), -1);
+        newText = native(QDir(realFolder(parentOf(to))).relativeFilePath(item));
+    }
+    const QByteArray destination = native(to);
+    if (::symlink(newText.constData(), destination.constData()) != 0)
+        fail(errno, "link", to);
+    struct stat made { };
+    if (::stat(destination.constData(), &made) != 0 || made.st_dev != led.st_dev
+        || made.st_ino != led.st_ino) {
+        ::unlink(destination.constData());
+        throw SysError(ENOENT, QStringLiteral("link"), to,
+                       QStringLiteral("would not lead where \"%1\" leads").arg(from));
+    }
+}
+
 QStringList names(const QString &folder)
 {
     const OpenFolder opened = OpenFolder::open(native(folder), OpenFolder::Link::follow);

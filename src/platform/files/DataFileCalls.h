@@ -29,6 +29,12 @@ Status status(const QString &path);
 // exist yet (a dangling link). Throws SysError (ELOOP) for a chain that
 // does not end.
 std::optional<QString> linkTarget(const QString &path);
+// Makes a symbolic link at `to` (never over anything there) that leads to
+// the same item as the link at `from`: a relative text is rewritten to count
+// from `to`'s folder, which must exist. Throws SysError when `from` is no
+// link or leads nowhere, or when the new link does not lead to that item
+// (then it is removed again).
+void copyLink(const QString &from, const QString &to);
 // The names in `folder`, without "." and ".."; empty when it cannot be read.
 // Never throws.
 QStringList names(const QString &folder);

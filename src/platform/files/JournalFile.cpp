@@ -45,6 +45,7 @@ JournalFile::JournalFile(QString path, Descriptor fd, QByteArray bytes)
     : m_path(std::move(path))
     , m_fd(std::move(fd))
     , m_bytes(std::move(bytes))
+    , m_size(m_bytes.size())
 { }
 
 JournalFile JournalFile::create(const QString &path, const QByteArray &bytes)
@@ -68,7 +69,7 @@ JournalFile JournalFile::create(const QString &path, const QByteArray &bytes)
     return JournalFile(path, std::move(fd), bytes);
 }
 
-std::optional<JournalFile> JournalFile::takeOver(const QString &path)
+std::optional<JournalFile> JournalFile::takeOver(const QString &path, qint64 largest)
 {
     // Without blocking: a pipe of that name would wait for a writer for
     // ever, and its read too. Only a regular file is a journal.
@@ -95,6 +96,13 @@ std::optional<JournalFile> JournalFile::takeOver(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &named) != 0 || opened.st_ino != named.st_ino
         || opened.st_dev != named.st_dev)
         return std::nullopt;
+    if (named.st_size > largest) {
+        // Read whole, a gigabyte held up the start for half a minute.
+        JournalFile unread(path, std::move(fd), {});
+        unread.m_size = named.st_size;
+        unread.m_tooLarge = true;
+        return unread;
+    }
     QByteArray bytes;
     char buffer[16384];
     for (;;) {

@@ -21,12 +21,17 @@ public:
     // bytes change no metadata. Throws SysError; then nothing stays.
     static JournalFile create(const QString &path, const QByteArray &bytes);
     // The journal at `path` when no running process holds it, locked for the
-    // caller; none when it is held, or gone. Throws SysError when it cannot
-    // be opened or read, or is not a regular file (a pipe, a socket, a
-    // folder, a link), which it never waits on.
-    static std::optional<JournalFile> takeOver(const QString &path);
+    // caller; none when it is held, or gone. Its bytes are read only when it
+    // holds at most `largest` of them (else see isTooLarge). Throws SysError
+    // when it cannot be opened or read, or is not a regular file (a pipe, a
+    // socket, a folder, a link), which it never waits on.
+    static std::optional<JournalFile> takeOver(const QString &path, qint64 largest);
 
     bool isOpen() const { return m_fd.isOpen(); }
+    // Taken over without reading a byte, as it holds more than the bound.
+    bool isTooLarge() const { return m_tooLarge; }
+    // Its size in bytes when it was taken over or created.
+    qint64 size() const { return m_size; }
     // What the file holds: as read, created or overwritten.
     const QByteArray &bytes() const { return m_bytes; }
     // Writes `bytes` at `offset`, not yet flushed. Throws SysError.
@@ -45,4 +50,6 @@ private:
     QString m_path;
     Descriptor m_fd;
     QByteArray m_bytes;
+    qint64 m_size = 0;
+    bool m_tooLarge = false;
 };

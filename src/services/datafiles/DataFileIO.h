@@ -42,6 +42,11 @@ public:
     // Copies the bytes of `from` into a new file `to` (flushed); fails when
     // something is already at `to`.
     virtual void copyNoReplace(const QString &from, const QString &to) = 0;
+    // Makes a symbolic link at `to` that leads to the item the link at `from`
+    // leads to (a relative text rewritten for `to`'s folder, which must
+    // exist); fails when something is already at `to`, when `from` is no
+    // link or leads nowhere, and when the new link would lead elsewhere.
+    virtual void copyLink(const QString &from, const QString &to) = 0;
     // Flushes a folder's entries, so a rename into it survives a crash.
     virtual void syncFolder(const QString &path) = 0;
     virtual void remove(const QString &path) = 0;

@@ -72,6 +72,11 @@ public:
         writeNewSynced(to, read(from));
     }
 
+    void copyLink(const QString &from, const QString &to) override
+    {
+        reported([&] { DataFileCalls::copyLink(from, to); });
+    }
+
     void syncFolder(const QString &path) override
     {
         reported([&] { DataFileCalls::syncFolder(path); });

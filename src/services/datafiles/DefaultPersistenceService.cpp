@@ -4,6 +4,7 @@
 #include "model/datafiles/AppSettingsJson.h"
 #include "model/datafiles/CollectionFilesJson.h"
 #include "model/datafiles/JsonError.h"
+#include "model/datafiles/LargestDataFile.h"
 #include "model/datafiles/SessionJson.h"
 #include "model/datafiles/WrapperPayload.h"
 #include "model/files/PathMapping.h"
@@ -37,11 +38,6 @@ void logPersistence(const QString &message, LogLevel level)
 {
     ML_LOG(LogCategory::persistence, message, level);
 }
-
-// No data file of this program comes near this size (a thousand bookmarks
-// take 150 KB). A bigger one is not read: it would be parsed whole on the GUI
-// thread, and it is not one this program wrote.
-constexpr qint64 kLargestDataFile = 64 * 1024 * 1024;
 
 QString folderOf(const QString &path)
 {
@@ -199,7 +195,7 @@ void DefaultPersistenceService::setAsideUnread(const QString &file, const QStrin
                        LogLevel::error);
     } catch (const PersistenceError &error) {
         // Not copied instead: the copy would read it all, on the GUI thread.
-        keepUntouched(name,
+        keepUntouched(name, UnsavedDataFile::Reason::tooLarge,
                       QStringLiteral("it holds %1 bytes and cannot be moved aside (%2)")
                           .arg(size)
                           .arg(error.message()));
@@ -235,8 +231,11 @@ void DefaultPersistenceService::removeLeftoverTemporaryFiles(const QString &file
     }
 }
 
-void DefaultPersistenceService::keepUntouched(const QString &name, const QString &why)
+void DefaultPersistenceService::keepUntouched(const QString &name, UnsavedDataFile::Reason reason,
+                                              const QString &why)
 {
+    if (!m_untouchable.contains(name))
+        m_unsaved.append({pathOf(name), reason});
     m_untouchable.insert(name);
     logPersistence(
         QStringLiteral("\"%1\" will not be overwritten in this run: %2").arg(pathOf(name), why),
@@ -272,7 +271,8 @@ bool DefaultPersistenceService::load(const QString &name, std::optional<QLatin1S
     case DataFileIO::Kind::other:
         // A folder of that name, or something that cannot be examined: left
         // where it is, and never written over.
-        keepUntouched(name, QStringLiteral("it is not a readable file"));
+        keepUntouched(name, UnsavedDataFile::Reason::notAFile,
+                      QStringLiteral("it is not a readable file"));
         return false;
     case DataFileIO::Kind::file:
         break;
@@ -288,7 +288,7 @@ bool DefaultPersistenceService::load(const QString &name, std::optional<QLatin1S
         logPersistence(QStringLiteral("Cannot read \"%1\": %2").arg(path, error.message()),
                        LogLevel::error);
         if (!quarantine(path, QStringLiteral("broken")))
-            keepUntouched(name, error.message());
+            keepUntouched(name, UnsavedDataFile::Reason::unreadable, error.message());
         return false;
     }
     qint64 version = 0;
@@ -298,7 +298,7 @@ bool DefaultPersistenceService::load(const QString &name, std::optional<QLatin1S
         logPersistence(QStringLiteral("Cannot decode \"%1\": %2").arg(path, error.message()),
                        LogLevel::error);
         if (!quarantine(path, QStringLiteral("broken")))
-            keepUntouched(name, error.message());
+            keepUntouched(name, UnsavedDataFile::Reason::damaged, error.message());
         return false;
     }
     if (version >= 2) {
@@ -306,7 +306,8 @@ bool DefaultPersistenceService::load(const QString &name, std::optional<QLatin1S
             QStringLiteral("\"%1\" has the newer format version %2").arg(path).arg(version),
             LogLevel::error);
         if (!quarantine(path, QStringLiteral("unknown-version")))
-            keepUntouched(name, QStringLiteral("its format version is newer"));
+            keepUntouched(name, UnsavedDataFile::Reason::newerVersion,
+                          QStringLiteral("its format version is newer"));
         return false;
     }
     // Read as empty, it would be overwritten by the next save, with whatever
@@ -316,7 +317,8 @@ bool DefaultPersistenceService::load(const QString &name, std::optional<QLatin1S
             QStringLiteral("Cannot decode \"%1\": it holds no \"%2\"").arg(path, *payloadKey),
             LogLevel::error);
         if (!quarantine(path, QStringLiteral("broken")))
-            keepUntouched(name, QStringLiteral("it holds no \"%1\"").arg(*payloadKey));
+            keepUntouched(name, UnsavedDataFile::Reason::damaged,
+                          QStringLiteral("it holds no \"%1\"").arg(*payloadKey));
         return false;
     }
     return true;
@@ -365,12 +367,21 @@ void DefaultPersistenceService::moveOnce(const QStringList &names, const QString
         const QString newFile = appendingPathComponent(to, name);
         try {
             m_io.makeFolders(to);
-            try {
-                m_io.renameNoReplace(oldFile, newFile);
-            } catch (const PersistenceError &) {
-                // Another file system: a copy, then the old file goes.
-                m_io.copyNoReplace(oldFile, newFile);
+            if (m_io.linkTarget(oldFile)) {
+                // A link (as dotfile managers make them) moved as it is would
+                // count a relative text from its new folder and lead nowhere;
+                // copied, the file would no longer be the user's. A link that
+                // leads to the same file takes its place.
+                m_io.copyLink(oldFile, newFile);
                 m_io.remove(oldFile);
+            } else {
+                try {
+                    m_io.renameNoReplace(oldFile, newFile);
+                } catch (const PersistenceError &) {
+                    // Another file system: a copy, then the old file goes.
+                    m_io.copyNoReplace(oldFile, newFile);
+                    m_io.remove(oldFile);
+                }
             }
             logPersistence(QStringLiteral("Moved \"%1\" to its place \"%2\"").arg(oldFile, newFile),
                            LogLevel::info);

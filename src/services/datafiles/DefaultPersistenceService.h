@@ -5,6 +5,7 @@
 #include "services/datafiles/DataFileIO.h"
 #include "services/datafiles/DataFolders.h"
 #include "services/datafiles/PersistenceService.h"
+#include "services/datafiles/UnsavedDataFile.h"
 
 #include <QSet>
 
@@ -89,11 +90,17 @@ public:
     void moveFromOldPlace(const QString &oldFolder);
     // Moves the files `names` from `from` to `to` as one group, once: only
     // when each is in `from` or missing there, and none is in `to` yet. A
-    // move across file systems copies, then removes. Never fails; logs.
+    // move across file systems copies, then removes. A symbolic link is
+    // moved as a link to the same file (a relative one rewritten for `to`),
+    // or else stays. Never fails; logs.
     void moveOnce(const QStringList &names, const QString &from, const QString &to);
     // Takes the group's and others' permissions from the data folders and
     // the files in them (0700 and 0600 at most). Never fails; logs.
     void makePrivate();
+
+    // The files whose saves this object refuses, in the order the loads
+    // found them, each once.
+    QList<UnsavedDataFile> unsavedFiles() const { return m_unsaved; }
 
 private:
     void save(const QString &name, const std::function<QByteArray()> &encode);
@@ -113,7 +120,8 @@ private:
     // Removes the temporary files that killed writes of `file` left beside
     // it (or beside the file its symbolic link leads to); logs each.
     void removeLeftoverTemporaryFiles(const QString &file);
-    void keepUntouched(const QString &name, const QString &why);
+    // Refuses the saves of `name` for the rest of the run, and logs `why`.
+    void keepUntouched(const QString &name, UnsavedDataFile::Reason reason, const QString &why);
     // The folder that holds the data file `name`, and its path there.
     const QString &folderFor(const QString &name) const;
     QString pathOf(const QString &name) const;
@@ -123,6 +131,7 @@ private:
     UuidSource &m_uuids;
     std::unique_ptr<DataFileIO> m_ownIO;
     DataFileIO &m_io;
-    // Names of files this run must not overwrite.
+    // Names of files this run must not overwrite, and those files with why.
     QSet<QString> m_untouchable;
+    QList<UnsavedDataFile> m_unsaved;
 };

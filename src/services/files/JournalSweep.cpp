@@ -26,11 +26,13 @@ QString reasonOf(const SysError &error)
 
 }  // namespace
 
-JournalSweep::JournalSweep(FileOps &ops, Trash &trash, QString folder, const Clock &clock)
+JournalSweep::JournalSweep(FileOps &ops, Trash &trash, QString folder, const Clock &clock,
+                           qint64 largestJournal)
     : m_ops(ops)
     , m_trash(trash)
     , m_folder(std::move(folder))
     , m_clock(clock)
+    , m_largestJournal(largestJournal)
 { }
 
 SweepReport JournalSweep::run()
@@ -42,7 +44,7 @@ SweepReport JournalSweep::run()
         const QString path = appendingPathComponent(m_folder, name);
         std::optional<JournalFile> journal;
         try {
-            journal = JournalFile::takeOver(path);
+            journal = JournalFile::takeOver(path, m_largestJournal);
         } catch (const SysError &error) {
             // Not the program's (a pipe, a folder) or not readable: left as
             // it is, and the other journals are still settled.
@@ -52,6 +54,10 @@ SweepReport JournalSweep::run()
         }
         if (!journal)
             continue;  // Another running copy of the program is using it.
+        if (journal->isTooLarge()) {
+            keepTooLarge(path, journal->size(), report);
+            continue;
+        }
         const JournalFileContent content = readJournalFile(journal->bytes());
         if (!content.damage.isEmpty()) {
             keepDamaged(path, journal->bytes(), content.damage, report);
@@ -73,23 +79,42 @@ SweepReport JournalSweep::run()
     return report;
 }
 
+QString JournalSweep::setAside(const QString &path, const QString &reason)
+{
+    const QString aside
+        = path + QLatin1Char('.') + reason + QLatin1Char('-') + fileNameStamp(m_clock);
+    try {
+        DataFileCalls::renameNoReplace(path, aside);
+        return aside;
+    } catch (const SysError &error) {
+        logStep(
+            QStringLiteral("Cannot set the journal \"%1\" aside: %2").arg(path, reasonOf(error)),
+            LogLevel::error);
+        return path;
+    }
+}
+
+void JournalSweep::keepTooLarge(const QString &path, qint64 size, SweepReport &report)
+{
+    // Nothing of it is read, so nothing it may name is touched: what its
+    // operation left, if it is a journal at all, is the user's to judge.
+    const QString kept = setAside(path, QStringLiteral("too-large"));
+    logStep(QStringLiteral("The journal \"%1\" holds %2 bytes, more than any journal; kept "
+                           "unread as \"%3\"")
+                .arg(path)
+                .arg(size)
+                .arg(kept),
+            LogLevel::error);
+    report.unsettled.append(kept);
+}
+
 void JournalSweep::keepDamaged(const QString &path, const QByteArray &bytes, const QString &damage,
                                SweepReport &report)
 {
     // Kept, as a data file that does not decode is: what it still tells is
     // all there is to find what its operation left. Out of the journals'
     // names, so the next start does not take it again.
-    const QString stamp = fileNameStamp(m_clock);
-    const QString aside = path + QStringLiteral(".broken-") + stamp;
-    QString kept = aside;
-    try {
-        DataFileCalls::renameNoReplace(path, aside);
-    } catch (const SysError &error) {
-        logStep(
-            QStringLiteral("Cannot set the journal \"%1\" aside: %2").arg(path, reasonOf(error)),
-            LogLevel::error);
-        kept = path;
-    }
+    const QString kept = setAside(path, QStringLiteral("broken"));
     logStep(QStringLiteral("Cannot read the journal \"%1\" (%2); kept as \"%3\". What its "
                            "operation left is not known, so none of it is touched")
                 .arg(path, damage, kept),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/basics/LocalizedText.h"
+#include "model/datafiles/LargestDataFile.h"
 #include "model/operations/OperationJournalRecord.h"
 
 #include <QString>
@@ -43,10 +44,13 @@ struct SweepReport {
 // journal is logged and left. A journal that cannot be read is logged, set
 // aside as its name + ".broken-" + stamp (the UTC time as
 // 2026-01-02T03-04-05Z) and reported unsettled, with the hidden names that
-// can still be made out in it and exist: nothing is removed on its word.
+// can still be made out in it and exist: nothing is removed on its word. One
+// of more than `largestJournal` bytes is not read at all: it is set aside as
+// its name + ".too-large-" + stamp and reported unsettled.
 class JournalSweep {
 public:
-    JournalSweep(FileOps &ops, Trash &trash, QString folder, const Clock &clock);
+    JournalSweep(FileOps &ops, Trash &trash, QString folder, const Clock &clock,
+                 qint64 largestJournal = kLargestDataFile);
 
     SweepReport run();
     // Settles one operation's leftovers.
@@ -68,6 +72,12 @@ private:
     // Removes a source whose copy at `copy` is whole, through a hidden name.
     void finishMove(const JournalItem &item, SweepReport &report);
     bool exists(const QString &path) const;
+    // Renames the journal `path` to path + "." + reason + "-" + stamp, out of
+    // the journals' names; returns where it is kept (`path` when the rename
+    // failed, which is logged).
+    QString setAside(const QString &path, const QString &reason);
+    // Sets aside a journal too large to read, and reports it.
+    void keepTooLarge(const QString &path, qint64 size, SweepReport &report);
     // Sets aside a journal that cannot be read and reports what it left.
     void keepDamaged(const QString &path, const QByteArray &bytes, const QString &damage,
                      SweepReport &report);
@@ -76,4 +86,5 @@ private:
     Trash &m_trash;
     QString m_folder;
     const Clock &m_clock;
+    qint64 m_largestJournal;
 };

@@ -1,5 +1,6 @@
-// The operations that change files on this thread, and the carrying of
-// changed paths into every navigator and store afterwards.
+// The operations that change files: each reads its targets here, runs its
+// file steps on the worker, and carries the changed paths into every
+// navigator and store once they are done.
 
 #include "state/app/FileOperations.h"
 
@@ -76,27 +77,19 @@ void FileOperations::applyRename(const QString &oldPath, const QString &newPath)
     applyPathMappings({PathMapping {standardizedPath(oldPath), standardizedPath(newPath)}});
 }
 
-QSet<QString> FileOperations::existingNames(const QString &folder) const
+void FileOperations::renameInBackground(const QString &path, const QString &newName,
+                                        Completion done)
 {
-    return existingNamesIn(m_service, folder);
-}
-
-QSet<QString> FileOperations::existingNamesIn(FileSystemService &service, const QString &folder)
-{
-    QList<FileItem> listed;
-    try {
-        listed = service.listDirectory(folder, /*showHidden=*/true);
-    } catch (const std::exception &) {
-        // Every source then counts as free of clashes; the transfer itself
-        // refuses to replace, undoes its steps and reports the clash.
-        return {};
-    }
-    QSet<QString> names;
-    // The exact names: an item whose name is not valid UTF-8 shows like
-    // another but does not stand in its way.
-    for (const FileItem &item : listed)
-        names.insert(lastPathComponent(item.url));
-    return names;
+    FileSystemService &service = m_service;
+    runInBackground(
+        FileWorkKind::rename,
+        [&service, path, newName] {
+            return QList<PathMapping> {PathMapping {path, service.rename(path, newName)}};
+        },
+        [this](const QList<PathMapping> &renamed) {
+            applyRename(renamed.front().from, renamed.front().to);
+        },
+        QT_TRID_NOOP("rename.error.failed"), std::move(done));
 }
 
 QStringList FileOperations::markedPaths() const
@@ -109,13 +102,22 @@ QStringList FileOperations::markedPaths() const
     return paths;
 }
 
-void FileOperations::deleteMarked()
+void FileOperations::deleteMarkedInBackground(Completion done)
 {
     const QStringList targets = markedPaths();
-    if (targets.isEmpty())
-        return;
-    m_service.moveToTrash(targets);
-    forgetDeleted(targets);
+    FileSystemService &service = m_service;
+    runInBackground(
+        FileWorkKind::moveToTrash,
+        [&service, targets] {
+            if (!targets.isEmpty())
+                service.moveToTrash(targets);
+            return QList<PathMapping> {};
+        },
+        [this, targets](const QList<PathMapping> &) {
+            if (!targets.isEmpty())
+                forgetDeleted(targets);
+        },
+        QT_TRID_NOOP("delete.error.failed"), std::move(done));
 }
 
 void FileOperations::forgetDeleted(const QStringList &targets)
@@ -132,23 +134,34 @@ void FileOperations::forgetDeleted(const QStringList &targets)
     reloadActiveTab();
 }
 
-std::optional<TransferPlan>
-FileOperations::markedTransfer(const QString &destination,
-                               const QList<ConflictResolution> &resolutions) const
+void FileOperations::transferMarkedInBackground(TransferMode mode, const QString &destination,
+                                                const QList<ConflictResolution> &resolutions,
+                                                Completion done)
 {
     const QStringList targets = markedPaths();
-    if (targets.isEmpty())
-        return std::nullopt;
-    return planTransfer(targets, destination, existingNames(destination), resolutions);
-}
-
-void FileOperations::moveMarked(const QString &destination,
-                                const QList<ConflictResolution> &resolutions)
-{
-    const std::optional<TransferPlan> plan = markedTransfer(destination, resolutions);
-    if (!plan)
-        return;
-    afterMove(*plan, m_service.move(plan->operations));
+    FileSystemService &service = m_service;
+    // Planned on the worker, where the destination's names are read; taken
+    // up here once the steps are done.
+    const auto plan = std::make_shared<std::optional<TransferPlan>>();
+    runInBackground(
+        mode == TransferMode::move ? FileWorkKind::move : FileWorkKind::copy,
+        [&service, plan, targets, destination, resolutions, mode] {
+            if (targets.isEmpty())
+                return QList<PathMapping> {};
+            *plan = planTransfer(targets, destination, existingNamesIn(service, destination),
+                                 resolutions);
+            if (mode == TransferMode::move)
+                return service.move((*plan)->operations);
+            service.copy((*plan)->operations);
+            return QList<PathMapping> {};
+        },
+        [this, plan, mode](const QList<PathMapping> &moved) {
+            if (*plan && mode == TransferMode::move)
+                afterMove(**plan, moved);
+            else if (*plan)
+                afterCopy(**plan);
+        },
+        QT_TRID_NOOP("transfer.failure.generic"), std::move(done));
 }
 
 void FileOperations::afterMove(const TransferPlan &plan, const QList<PathMapping> &moved)
@@ -160,50 +173,38 @@ void FileOperations::afterMove(const TransferPlan &plan, const QList<PathMapping
     applyPathMappings(moved);
 }
 
-void FileOperations::copyMarked(const QString &destination,
-                                const QList<ConflictResolution> &resolutions)
-{
-    const std::optional<TransferPlan> plan = markedTransfer(destination, resolutions);
-    if (!plan)
-        return;
-    m_service.copy(plan->operations);
-    afterCopy(*plan);
-}
-
 void FileOperations::afterCopy(const TransferPlan &plan)
 {
     dropTagsOfReplaced(m_tabs.stores().tags, plan.operations);
     reloadActiveTab();
 }
 
-std::optional<QList<PathMapping>> FileOperations::batchRenamePlan(const BatchRenameRule &rule) const
+void FileOperations::batchRenameMarkedInBackground(const BatchRenameRule &rule, Completion done)
 {
     const BrowserTab *active = m_tabs.activeTab();
-    if (!active)
-        return std::nullopt;
-    const QList<FileItem> marked = active->navigator().view().markedItems();
-    if (marked.isEmpty())
-        return std::nullopt;
-    return batchRenamePlanFor(rule, marked, existingNames(active->navigator().currentPath()));
-}
-
-std::optional<QList<PathMapping>> FileOperations::batchRenamePlanFor(const BatchRenameRule &rule,
-                                                                     const QList<FileItem> &marked,
-                                                                     const QSet<QString> &existing)
-{
-    std::optional<QList<PathMapping>> plan = rule.plan(marked, existing);
-    if (!plan || plan->isEmpty())
-        return std::nullopt;
-    return plan;
-}
-
-void FileOperations::batchRenameMarked(const BatchRenameRule &rule)
-{
-    const std::optional<QList<PathMapping>> plan = batchRenamePlan(rule);
-    if (!plan)
-        return;
-    m_service.batchRename(*plan);
-    applyPathMappings(*plan);
+    const QList<FileItem> marked
+        = active ? active->navigator().view().markedItems() : QList<FileItem> {};
+    const QString folder = active ? active->navigator().currentPath() : QString();
+    FileSystemService &service = m_service;
+    runInBackground(
+        FileWorkKind::batchRename,
+        [&service, rule, marked, folder] {
+            if (marked.isEmpty())
+                return QList<PathMapping> {};
+            // The folder's names are read here, on the worker. No plan: a new
+            // name is unacceptable; an empty one: nothing would change.
+            const std::optional<QList<PathMapping>> plan
+                = rule.plan(marked, existingNamesIn(service, folder));
+            if (!plan || plan->isEmpty())
+                return QList<PathMapping> {};
+            service.batchRename(*plan);
+            return *plan;
+        },
+        [this](const QList<PathMapping> &renamed) {
+            if (!renamed.isEmpty())
+                applyPathMappings(renamed);
+        },
+        QT_TRID_NOOP("batchRename.failure.generic"), std::move(done));
 }
 
 OperationOutcome FileOperations::createItem(const QString &name,

@@ -53,52 +53,45 @@ public:
     // After a single rename done through the service.
     void applyRename(const QString &oldPath, const QString &newPath);
 
-    // --- On this thread ---------------------------------------------------------
-    // Each reads its targets once, at the start: the marked loaded items of
-    // the active tab. Without any they return at once. The service's error
-    // passes through unchanged, and then nothing else has changed.
-
-    // The names in the folder, hidden ones included; empty when it cannot
-    // be listed (the transfer itself then refuses to replace).
-    QSet<QString> existingNames(const QString &folder) const;
-    // Throws DeleteError. Navigators and the visit history fall back to the
-    // nearest surviving folder and the tags of the deleted items go; their
-    // bookmarks and folder settings stay.
-    void deleteMarked();
-    // The clashing names take `resolutions` in order (see planTransfer). An
-    // item an overwrite answer replaced went to the Trash: its tags go, as
-    // after a deletion. Throws TransferError.
-    void moveMarked(const QString &destination, const QList<ConflictResolution> &resolutions);
-    // Copies change no stored path; replaced items lose their tags as in
-    // moveMarked. Throws TransferError.
-    void copyMarked(const QString &destination, const QList<ConflictResolution> &resolutions);
-    // Does nothing when any new name is unacceptable. Throws BatchRenameError.
-    void batchRenameMarked(const BatchRenameRule &rule);
-    // In the active tab's folder; that tab is listed again with the cursor on
-    // the new item. A name that is not exactly one path component creates
-    // nothing and fails.
-    [[nodiscard]] OperationOutcome createFile(const QString &name);
-    [[nodiscard]] OperationOutcome createFolder(const QString &name);
-
-    // --- With the file steps on the worker thread -------------------------------
+    // --- The operations -------------------------------------------------------
     // The window keeps painting and taking keys while files move. The file
     // steps run on one worker thread, one operation at a time in the order
-    // they were started; the targets are read at the start, the names they
-    // may clash with on the worker, and the carrying into navigators and
-    // stores runs on the GUI thread afterwards, as above. `done` hangs on
-    // this object, so a closed sheet never drops it.
+    // they were started; the targets are read at the start (the marked loaded
+    // items of the active tab), the names they may clash with on the worker,
+    // and the carrying into navigators and stores runs on the GUI thread
+    // afterwards, as above. `done` hangs on this object, so a closed sheet
+    // never drops it. An operation without targets touches no file and
+    // succeeds. A failure reaches `done` as the outcome of the service's own
+    // error, and then nothing else has changed.
 
-    // The names of existingNames read on the worker, after the operations
-    // started before (a folder of 100,000 items never holds up the window);
-    // `done` runs on the GUI thread, not at all once this object is gone.
+    // The names in the folder, hidden ones included, read on the worker after
+    // the operations started before (a folder of 100,000 items never holds
+    // up the window); empty when it cannot be listed (the transfer itself
+    // then refuses to replace). `done` runs on the GUI thread, not at all
+    // once this object is gone.
     void existingNamesInBackground(const QString &folder,
                                    std::function<void(const QSet<QString> &names)> done);
     // FileSystemService::rename, then applyRename.
     void renameInBackground(const QString &path, const QString &newName, Completion done);
+    // Fails with the service's DeleteError. Navigators and the visit history
+    // fall back to the nearest surviving folder and the tags of the deleted
+    // items go; their bookmarks and folder settings stay.
     void deleteMarkedInBackground(Completion done);
+    // The clashing names take `resolutions` in order (see planTransfer). An
+    // item an overwrite answer replaced went to the Trash: its tags go, as
+    // after a deletion. A copy changes no stored path. Fails with the
+    // service's TransferError.
     void transferMarkedInBackground(TransferMode mode, const QString &destination,
                                     const QList<ConflictResolution> &resolutions, Completion done);
+    // Does nothing when any new name is unacceptable. Fails with the
+    // service's BatchRenameError.
     void batchRenameMarkedInBackground(const BatchRenameRule &rule, Completion done);
+
+    // In the active tab's folder, on this thread; that tab is listed again
+    // with the cursor on the new item. A name that is not exactly one path
+    // component creates nothing and fails.
+    [[nodiscard]] OperationOutcome createFile(const QString &name);
+    [[nodiscard]] OperationOutcome createFolder(const QString &name);
 
     // Whether an operation started in the background (or a reading of names
     // for one) has not yet finished: its paths have not all reached the
@@ -114,10 +107,6 @@ Q_SIGNALS:
 
 private:
     QStringList markedPaths() const;
-    // None when nothing is marked. Throws TransferError for an unusable
-    // rename-to answer.
-    std::optional<TransferPlan> markedTransfer(const QString &destination,
-                                               const QList<ConflictResolution> &resolutions) const;
     void reloadActiveTab();
     OperationOutcome createItem(const QString &name,
                                 void (FileSystemService::*create)(const QString &));
@@ -125,14 +114,8 @@ private:
     void forgetDeleted(const QStringList &targets);
     void afterMove(const TransferPlan &plan, const QList<PathMapping> &moved);
     void afterCopy(const TransferPlan &plan);
-    std::optional<QList<PathMapping>> batchRenamePlan(const BatchRenameRule &rule) const;
-    // The names of existingNames, read through `service`.
+    // The names of existingNamesInBackground, read through `service`.
     static QSet<QString> existingNamesIn(FileSystemService &service, const QString &folder);
-    // The renames of `rule` for `marked` among `existing`; none when nothing
-    // would change. Throws BatchRenameError.
-    static std::optional<QList<PathMapping>> batchRenamePlanFor(const BatchRenameRule &rule,
-                                                                const QList<FileItem> &marked,
-                                                                const QSet<QString> &existing);
     // Counts the work on the worker that has not finished; the number
     // identifies one piece of it.
     quint64 beginFileWork(FileWorkKind kind);

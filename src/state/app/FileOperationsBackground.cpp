@@ -1,15 +1,17 @@
-// The file operations whose file steps run on the worker thread.
+// The worker thread the file steps run on, and the count of the work it has
+// not finished.
 
 #include "state/app/FileOperations.h"
 
-#include "model/operations/TransferPlan.h"
+#include "model/files/Paths.h"
 #include "services/files/FileSystemService.h"
-#include "state/app/AppState.h"
 
 #include <QFuture>
 #include <QThreadPool>
 #include <QUnhandledException>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
 
 void FileOperations::runInBackground(FileWorkKind kind,
                                      std::function<QList<PathMapping>()> fileSteps,
@@ -61,6 +63,24 @@ void FileOperations::existingNamesInBackground(const QString &folder,
     });
 }
 
+QSet<QString> FileOperations::existingNamesIn(FileSystemService &service, const QString &folder)
+{
+    QList<FileItem> listed;
+    try {
+        listed = service.listDirectory(folder, /*showHidden=*/true);
+    } catch (const std::exception &) {
+        // Every source then counts as free of clashes; the transfer itself
+        // refuses to replace, undoes its steps and reports the clash.
+        return {};
+    }
+    QSet<QString> names;
+    // The exact names: an item whose name is not valid UTF-8 shows like
+    // another but does not stand in its way.
+    for (const FileItem &item : listed)
+        names.insert(lastPathComponent(item.url));
+    return names;
+}
+
 quint64 FileOperations::beginFileWork(FileWorkKind kind)
 {
     m_runningFileWork.append({++m_lastFileWork, kind});
@@ -81,93 +101,4 @@ std::optional<FileWorkKind> FileOperations::runningFileWork() const
     if (m_runningFileWork.isEmpty())
         return std::nullopt;
     return m_runningFileWork.constFirst().second;
-}
-
-void FileOperations::renameInBackground(const QString &path, const QString &newName,
-                                        Completion done)
-{
-    FileSystemService &service = m_service;
-    runInBackground(
-        FileWorkKind::rename,
-        [&service, path, newName] {
-            return QList<PathMapping> {PathMapping {path, service.rename(path, newName)}};
-        },
-        [this](const QList<PathMapping> &renamed) {
-            applyRename(renamed.front().from, renamed.front().to);
-        },
-        QT_TRID_NOOP("rename.error.failed"), std::move(done));
-}
-
-void FileOperations::deleteMarkedInBackground(Completion done)
-{
-    const QStringList targets = markedPaths();
-    FileSystemService &service = m_service;
-    runInBackground(
-        FileWorkKind::moveToTrash,
-        [&service, targets] {
-            if (!targets.isEmpty())
-                service.moveToTrash(targets);
-            return QList<PathMapping> {};
-        },
-        [this, targets](const QList<PathMapping> &) {
-            if (!targets.isEmpty())
-                forgetDeleted(targets);
-        },
-        QT_TRID_NOOP("delete.error.failed"), std::move(done));
-}
-
-void FileOperations::transferMarkedInBackground(TransferMode mode, const QString &destination,
-                                                const QList<ConflictResolution> &resolutions,
-                                                Completion done)
-{
-    const QStringList targets = markedPaths();
-    FileSystemService &service = m_service;
-    // Planned on the worker, where the destination's names are read; taken
-    // up here once the steps are done.
-    const auto plan = std::make_shared<std::optional<TransferPlan>>();
-    runInBackground(
-        mode == TransferMode::move ? FileWorkKind::move : FileWorkKind::copy,
-        [&service, plan, targets, destination, resolutions, mode] {
-            if (targets.isEmpty())
-                return QList<PathMapping> {};
-            *plan = planTransfer(targets, destination, existingNamesIn(service, destination),
-                                 resolutions);
-            if (mode == TransferMode::move)
-                return service.move((*plan)->operations);
-            service.copy((*plan)->operations);
-            return QList<PathMapping> {};
-        },
-        [this, plan, mode](const QList<PathMapping> &moved) {
-            if (*plan && mode == TransferMode::move)
-                afterMove(**plan, moved);
-            else if (*plan)
-                afterCopy(**plan);
-        },
-        QT_TRID_NOOP("transfer.failure.generic"), std::move(done));
-}
-
-void FileOperations::batchRenameMarkedInBackground(const BatchRenameRule &rule, Completion done)
-{
-    const BrowserTab *active = m_tabs.activeTab();
-    const QList<FileItem> marked
-        = active ? active->navigator().view().markedItems() : QList<FileItem> {};
-    const QString folder = active ? active->navigator().currentPath() : QString();
-    FileSystemService &service = m_service;
-    runInBackground(
-        FileWorkKind::batchRename,
-        [&service, rule, marked, folder] {
-            if (marked.isEmpty())
-                return QList<PathMapping> {};
-            // The folder's names are read here, on the worker.
-            const std::optional<QList<PathMapping>> plan
-                = batchRenamePlanFor(rule, marked, existingNamesIn(service, folder));
-            if (plan)
-                service.batchRename(*plan);
-            return plan.value_or(QList<PathMapping> {});
-        },
-        [this](const QList<PathMapping> &renamed) {
-            if (!renamed.isEmpty())
-                applyPathMappings(renamed);
-        },
-        QT_TRID_NOOP("batchRename.failure.generic"), std::move(done));
 }

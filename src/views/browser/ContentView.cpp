@@ -122,6 +122,8 @@ ContentView::ContentView(Navigator &navigator, AppState &appState, AppSettingsSt
     layout->addWidget(Style::divider(Qt::Horizontal, this));
     layout->addWidget(m_addressBar);
     setMinimumWidth(Metrics::paneMinimumWidth);
+    // The bar moves whenever the pane's height or the bar's own changes.
+    m_addressBar->installEventFilter(this);
 
     connect(m_toolbar, &PaneToolbar::commandTriggered, this, &ContentView::runToolbarCommand);
     connect(this, &ContentView::showViewOptionsChanged, this, &ContentView::presentViewOptions);
@@ -562,6 +564,20 @@ void ContentView::presentViewOptions(bool show)
 }
 
 // --- On screen ------------------------------------------------------------------------
+
+int ContentView::floatingBottom() const
+{
+    return std::min(height() - Metrics::toastBottomInset,
+                    m_addressBar->geometry().top() - Metrics::floatingGap);
+}
+
+bool ContentView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_addressBar
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        Q_EMIT floatingRoomChanged();
+    return QWidget::eventFilter(watched, event);
+}
 
 void ContentView::showEvent(QShowEvent *event)
 {

@@ -63,6 +63,12 @@ public:
     PaneToolbar &toolbar() const { return *m_toolbar; }
     AddressBarView &addressBar() const { return *m_addressBar; }
     PaneToasts &toasts() const { return *m_toasts; }
+    // The lowest line, in the pane's coordinates, of the boxes floating over
+    // its bottom (toasts, the busy box): the toasts' distance above the lower
+    // edge, or higher where a large font makes the address bar taller, so
+    // that nothing covers its counts.
+    int floatingBottom() const;
+
     // The view-options popover while it is shown; null otherwise.
     ViewOptionsPopover *viewOptionsPopover() const { return m_viewOptionsPopover; }
 
@@ -143,10 +149,13 @@ Q_SIGNALS:
     void destinationChoiceRequested(TransferMode mode);
     // Asks for the pane's menu at the cursor row.
     void contextMenuRequested();
+    // floatingBottom() or the pane's width may have changed.
+    void floatingRoomChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Tells the user that the item at `path`, whose name is not valid UTF-8,

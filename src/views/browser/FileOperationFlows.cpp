@@ -11,5 +11,5 @@ FileOperationFlows::FileOperationFlows(ContentView &pane, Services services)
                                    services.language))
     , m_sheets(
           new PaneSheets(pane, services.appState, *m_transfers, services.finder, services.language))
-    , m_busy(new PaneBusyIndicator(services.appState, services.scheduler, &pane))
+    , m_busy(new PaneBusyIndicator(services.appState, services.scheduler, pane))
 { }

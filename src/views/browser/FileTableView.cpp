@@ -162,12 +162,18 @@ void FileTableView::focusOnNextTurn()
 void FileTableView::onViewOptionsChanged()
 {
     const GroupKey group = groupKeyOf(m_viewOptions);
-    if (group == m_groupKey)
+    if (group == m_groupKey) {
+        // Sorted anew: the cursor's item has a row elsewhere, which is
+        // brought into view as a move of the cursor would be.
+        followCursor();
         return;
+    }
     m_groupKey = group;
     // Rows move between groups: a cursor kept across the change would point
-    // somewhere the user did not put it.
+    // somewhere the user did not put it. The list starts at its top, where
+    // the next arrow press puts the cursor.
     m_navigator.view().selectOnly(std::nullopt);
+    scrollToTop();
     if (!m_isViewOptionsOpen)
         focusOnNextTurn();
 }

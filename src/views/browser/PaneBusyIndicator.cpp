@@ -2,13 +2,15 @@
 
 #include "state/app/AppState.h"
 #include "state/app/FileOperations.h"
+#include "views/browser/ContentView.h"
+#include "views/common/Metrics.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QProgressBar>
 
-PaneBusyIndicator::PaneBusyIndicator(AppState &appState, Scheduler &scheduler, QWidget *pane)
-    : QFrame(pane)
+PaneBusyIndicator::PaneBusyIndicator(AppState &appState, Scheduler &scheduler, ContentView &pane)
+    : QFrame(&pane)
+    , m_pane(pane)
     , m_scheduler(scheduler)
 {
     setFrameShape(QFrame::StyledPanel);
@@ -23,7 +25,7 @@ PaneBusyIndicator::PaneBusyIndicator(AppState &appState, Scheduler &scheduler, Q
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
-    pane->installEventFilter(this);
+    connect(&pane, &ContentView::floatingRoomChanged, this, &PaneBusyIndicator::place);
     FileOperations &operations = appState.fileOperations();
     connect(&operations, &FileOperations::fileWorkRunningChanged, this, &PaneBusyIndicator::follow);
     follow(operations.isFileWorkRunning());
@@ -49,16 +51,8 @@ void PaneBusyIndicator::follow(bool running)
     });
 }
 
-bool PaneBusyIndicator::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parent() && event->type() == QEvent::Resize)
-        place();
-    return QFrame::eventFilter(watched, event);
-}
-
 void PaneBusyIndicator::place()
 {
     adjustSize();
-    const QWidget *pane = parentWidget();
-    move(pane->width() - width() - 12, pane->height() - height() - 12);
+    move(m_pane.width() - width() - Metrics::paneBarInsetX, m_pane.floatingBottom() - height());
 }

@@ -7,10 +7,11 @@
 #include <chrono>
 
 class AppState;
-class QProgressBar;
+class ContentView;
 
-// A small spinner in the pane's lower trailing corner while a file operation
-// has been running for longer than half a second, so a move or copy started
+// A small spinner in the pane's lower trailing corner, above the address bar
+// as the toasts are, while a file operation has been running for longer than
+// half a second, so a move or copy started
 // without a sheet still shows that it works. Short operations never flash it.
 // The delay runs on the injected scheduler.
 class PaneBusyIndicator final : public QFrame {
@@ -18,16 +19,14 @@ class PaneBusyIndicator final : public QFrame {
 public:
     static constexpr std::chrono::milliseconds kDelay {500};
 
-    PaneBusyIndicator(AppState &appState, Scheduler &scheduler, QWidget *pane);
+    PaneBusyIndicator(AppState &appState, Scheduler &scheduler, ContentView &pane);
     ~PaneBusyIndicator() override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void follow(bool running);
     void place();
 
+    ContentView &m_pane;
     Scheduler &m_scheduler;
     Scheduler::Token m_pending = 0;
 };

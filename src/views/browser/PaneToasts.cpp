@@ -2,10 +2,8 @@
 
 #include "services/language/LanguageEnvironment.h"
 #include "views/browser/ContentView.h"
-#include "views/common/Metrics.h"
 #include "views/common/Toast.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -46,7 +44,7 @@ PaneToasts::PaneToasts(ContentView &pane, LanguageEnvironment &language, Schedul
         place();
     });
 
-    pane.installEventFilter(this);
+    connect(&pane, &ContentView::floatingRoomChanged, this, &PaneToasts::place);
     hide();
 }
 
@@ -87,13 +85,6 @@ void PaneToasts::follow(Toast *toast, const char *textKey, void (ContentView::*t
     });
 }
 
-bool PaneToasts::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == &m_pane && event->type() == QEvent::Resize)
-        place();
-    return QWidget::eventFilter(watched, event);
-}
-
 void PaneToasts::place()
 {
     const bool any = m_pathCopied->isVisibleTo(this) || m_bookmarkAdded->isVisibleTo(this)
@@ -103,6 +94,6 @@ void PaneToasts::place()
         return;
     layout()->activate();
     adjustSize();
-    move((m_pane.width() - width()) / 2, m_pane.height() - Metrics::toastBottomInset - height());
+    move((m_pane.width() - width()) / 2, m_pane.floatingBottom() - height());
     raise();
 }

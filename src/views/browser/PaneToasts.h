@@ -10,12 +10,11 @@ class Scheduler;
 class Toast;
 
 // The messages floating over the bottom of the pane, 48 pixels above its
-// bottom edge: path copied above bookmark added above the notice. The two
-// confirmations follow the pane's flags and tokens: a raised token shows its
-// toast again and restarts its 1.5 s timer, so only the newest showing hides
-// it; when that timer runs out the toast clears the pane's flag. The notice
-// says why a command did nothing ("No application can open …") and stays
-// long enough to be read. The timers are independent.
+// bottom edge and clear of the address bar: path copied above bookmark added above the notice. The
+// two confirmations follow the pane's flags and tokens: a raised token shows its toast again and
+// restarts its 1.5 s timer, so only the newest showing hides it; when that timer runs out the toast
+// clears the pane's flag. The notice says why a command did nothing ("No application can open …")
+// and stays long enough to be read. The timers are independent.
 class PaneToasts final : public QWidget {
     Q_OBJECT
 public:
@@ -29,9 +28,6 @@ public:
     // Shows `text` in the notice, replacing the one shown; it follows the
     // interface language while it is up.
     void showNotice(const LocalizedText &text);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Makes `toast` follow one flag of the pane.

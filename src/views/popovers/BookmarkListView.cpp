@@ -9,7 +9,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QPainter>
-#include <QScrollBar>
 
 namespace {
 
@@ -37,11 +36,13 @@ void BookmarkListView::refresh()
     m_ids.clear();
     for (const Bookmark &bookmark : bookmarks)
         m_ids.append(bookmark.id);
+    // The drop zone below the last row is room the list itself lays out, so
+    // its scroll range and scroll bar take it in.
+    setRoomBelowRows(m_model.canReorder() ? tailZoneHeight : 0);
     rows().reset(bookmarks.size(), [bookmarks](qsizetype row) {
         const QString path = urlPath(bookmarks.at(row).url);
         return PopoverRow {urlLastPathComponent(bookmarks.at(row).url), path, {}, {}, path};
     });
-    updateGeometries();
     showSelection();
 }
 
@@ -58,7 +59,7 @@ QUuid BookmarkListView::idAt(qsizetype row) const
 
 int BookmarkListView::tailZoneTop() const
 {
-    return int(m_ids.size()) * rowHeight - verticalScrollBar()->value();
+    return visualRect(rows().index(int(m_ids.size()))).top();
 }
 
 std::optional<BookmarkDropTarget> BookmarkListView::dropTargetAt(const QPoint &position) const
@@ -66,7 +67,7 @@ std::optional<BookmarkDropTarget> BookmarkListView::dropTargetAt(const QPoint &p
     if (!m_model.canReorder())
         return std::nullopt;
     const QModelIndex index = indexAt(position);
-    if (index.isValid())
+    if (index.isValid() && index.row() < m_ids.size())
         return BookmarkDropTarget::row(idAt(index.row()));
     const int tail = tailZoneTop();
     if (position.y() >= tail && position.y() < tail + tailZoneHeight)
@@ -78,7 +79,8 @@ void BookmarkListView::mousePressEvent(QMouseEvent *event)
 {
     m_pressedAt.reset();
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index.isValid() && m_model.canReorder()) {
+    if (event->button() == Qt::LeftButton && index.isValid() && index.row() < m_ids.size()
+        && m_model.canReorder()) {
         m_pressedAt = event->position().toPoint();
         m_pressedID = idAt(index.row());
     }
@@ -157,14 +159,4 @@ void BookmarkListView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     painter.fillRect(QRect(0, top, viewport()->width(), kIndicatorHeight),
                      Style::accent(palette()));
-}
-
-void BookmarkListView::updateGeometries()
-{
-    PopoverList::updateGeometries();
-    // The zone below the last row scrolls with the rows, so it stays within
-    // reach when they fill the view.
-    const int zone = m_model.canReorder() ? tailZoneHeight : 0;
-    const int contents = int(m_ids.size()) * rowHeight + zone;
-    verticalScrollBar()->setRange(0, std::max(0, contents - viewport()->height()));
 }

@@ -45,7 +45,6 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void updateGeometries() override;
 
 private:
     void hover(const std::optional<BookmarkDropTarget> &target);

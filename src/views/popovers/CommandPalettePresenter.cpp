@@ -1,5 +1,6 @@
 #include "views/popovers/CommandPalettePresenter.h"
 
+#include "views/common/Metrics.h"
 #include "views/common/Toast.h"
 #include "views/popovers/CommandPaletteView.h"
 
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int kTopOffset = 48;
-constexpr int kToastBottomOffset = 24;
 
 // The panel's shadow, drawn as rings of falling opacity below and around
 // it: black at 0.33 towards the panel, spread over 20 pixels, 10 pixels
@@ -59,6 +59,8 @@ CommandPalettePresenter::CommandPalettePresenter(QWidget *host, CommandPaletteSt
     , m_store(store)
     , m_language(language)
     , m_toast(new Toast(scheduler, host))
+    , m_toastAnchor(
+          [host] { return QPoint(host->width() / 2, host->height() - Metrics::toastBottomInset); })
 {
     m_host->installEventFilter(this);
     connect(&m_store, &CommandPaletteStore::isPresentedChanged, this,
@@ -118,13 +120,23 @@ void CommandPalettePresenter::place()
     static_cast<PaletteShadow *>(m_shadow.data())->follow(panel);
 }
 
+void CommandPalettePresenter::setToastAnchor(std::function<QPoint()> anchor)
+{
+    m_toastAnchor = std::move(anchor);
+}
+
+void CommandPalettePresenter::placeToast()
+{
+    const QPoint anchor = m_toastAnchor();
+    m_toast->move(anchor.x() - m_toast->width() / 2, anchor.y() - m_toast->height());
+}
+
 void CommandPalettePresenter::showNavigationError(const std::optional<QString> &message)
 {
     if (!message)
         return;
     m_toast->showMessage(*message);
-    m_toast->move((m_host->width() - m_toast->width()) / 2,
-                  m_host->height() - m_toast->height() - kToastBottomOffset);
+    placeToast();
     // Read: the same folder chosen again must be reported again.
     m_store.clearNavigationErrorMessage();
 }
@@ -132,9 +144,11 @@ void CommandPalettePresenter::showNavigationError(const std::optional<QString> &
 bool CommandPalettePresenter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
-        if (watched == m_host)
+        if (watched == m_host) {
             place();
-        else if (watched == m_view && m_shadow)  // its rows changed its height
+            if (m_toast->isVisible())
+                placeToast();
+        } else if (watched == m_view && m_shadow)  // its rows changed its height
             static_cast<PaletteShadow *>(m_shadow.data())->follow(m_view->geometry());
     }
     return QObject::eventFilter(watched, event);

@@ -3,7 +3,10 @@
 #include "state/palette/CommandPaletteStore.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+
+#include <functional>
 
 class CommandPaletteView;
 class LanguageEnvironment;
@@ -27,6 +30,12 @@ public:
                             QObject *parent = nullptr);
     ~CommandPalettePresenter() override;
 
+    // Where the middle of the error toast's lower edge stands, in the host's
+    // coordinates: by default in the host's middle, the toasts' distance
+    // above its lower edge. The window shell puts it where the pane's own
+    // toasts stand, clear of the pane's address bar.
+    void setToastAnchor(std::function<QPoint()> anchor);
+
     // The palette on screen; null while it is not presented.
     CommandPaletteView *view() const { return m_view; }
     Toast *errorToast() const { return m_toast; }
@@ -38,6 +47,7 @@ private:
     void setPresented(bool presented);
     void showNavigationError(const std::optional<QString> &message);
     void place();
+    void placeToast();
 
     QWidget *m_host;
     CommandPaletteStore &m_store;
@@ -46,4 +56,5 @@ private:
     QPointer<QWidget> m_shadow;
     QPointer<QWidget> m_focusBefore;
     Toast *m_toast;
+    std::function<QPoint()> m_toastAnchor;
 };

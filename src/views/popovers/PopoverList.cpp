@@ -25,8 +25,17 @@ PopoverList::PopoverList(QWidget *parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(rowHeight / 2);
-    connect(this, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex &index) { Q_EMIT rowClicked(index.row()); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.row() < m_rows->count())
+            Q_EMIT rowClicked(index.row());
+    });
+}
+
+void PopoverList::setRoomBelowRows(int height)
+{
+    // The room is a row of another height than the others.
+    setUniformItemSizes(height == 0);
+    m_rows->setSpaceBelow(height);
 }
 
 void PopoverList::showSelectedRow(std::optional<qsizetype> row, bool scroll)
@@ -43,7 +52,7 @@ void PopoverList::setRowMenu(std::function<QString()> title,
     connect(this, &QWidget::customContextMenuRequested, this,
             [this, title = std::move(title), action = std::move(action)](const QPoint &at) {
                 const QModelIndex index = indexAt(at);
-                if (!index.isValid())
+                if (!index.isValid() || index.row() >= m_rows->count())
                     return;
                 const qsizetype row = index.row();
                 // A popup, not exec(): no nested event loop runs under the sheet.

@@ -25,6 +25,10 @@ public:
     // holds, scrolls it into view as little as shows it.
     void showSelectedRow(std::optional<qsizetype> row, bool scroll = true);
 
+    // Keeps `height` pixels of room below the last row, scrolling with the
+    // rows, so the scroll range the list computes takes it in (0: none).
+    void setRoomBelowRows(int height);
+
     // Gives every row a context menu of one entry, titled by `title()` at the
     // time it opens, which runs `action` with the row.
     void setRowMenu(std::function<QString()> title, std::function<void(qsizetype row)> action);

@@ -51,7 +51,10 @@ void drawTitle(QPainter *painter, const QPointF &topLeft, qreal width, const Pop
 void PopoverRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
-    const auto row = index.data(PopoverRowModel::RowRole).value<PopoverRow>();
+    const QVariant data = index.data(PopoverRowModel::RowRole);
+    if (!data.isValid())
+        return;  // the room below the rows
+    const auto row = data.value<PopoverRow>();
     const QPalette &palette = option.palette;
     const QRect rect = option.rect;
     painter->save();
@@ -94,7 +97,10 @@ void PopoverRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->restore();
 }
 
-QSize PopoverRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize PopoverRowDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
 {
+    if (const QVariant size = index.data(Qt::SizeHintRole); size.isValid())
+        return {option.rect.width(), size.toSize().height()};
     return {option.rect.width(), PopoverList::rowHeight};
 }

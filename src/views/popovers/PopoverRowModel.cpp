@@ -1,5 +1,7 @@
 #include "views/popovers/PopoverRowModel.h"
 
+#include <QSize>
+
 PopoverRowModel::PopoverRowModel(QObject *parent)
     : QAbstractListModel(parent)
     , m_rowAt([](qsizetype) { return PopoverRow(); })
@@ -10,6 +12,15 @@ void PopoverRowModel::reset(qsizetype count, RowAt rowAt)
     beginResetModel();
     m_count = count;
     m_rowAt = std::move(rowAt);
+    endResetModel();
+}
+
+void PopoverRowModel::setSpaceBelow(int height)
+{
+    if (height == m_spaceBelow)
+        return;
+    beginResetModel();
+    m_spaceBelow = height;
     endResetModel();
 }
 
@@ -28,13 +39,15 @@ void PopoverRowModel::setSelectedRow(std::optional<qsizetype> row)
 
 int PopoverRowModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_count);
+    return parent.isValid() ? 0 : int(m_count) + (m_spaceBelow > 0 ? 1 : 0);
 }
 
 QVariant PopoverRowModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_count)
+    if (!index.isValid())
         return {};
+    if (index.row() >= m_count)
+        return role == Qt::SizeHintRole ? QVariant(QSize(0, m_spaceBelow)) : QVariant();
     switch (role) {
     case RowRole:
         return QVariant::fromValue(m_rowAt(index.row()));
@@ -49,4 +62,10 @@ QVariant PopoverRowModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags PopoverRowModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() && index.row() >= m_count ? Qt::NoItemFlags
+                                                     : QAbstractListModel::flags(index);
 }

@@ -25,7 +25,13 @@ public:
 
     // Replaces every row: `count` rows, row i built by `rowAt(i)` when asked.
     void reset(qsizetype count, RowAt rowAt);
+    // The rows, not counting the room below them.
     qsizetype count() const { return m_count; }
+    // Room below the last row that scrolls with the rows: one more model row,
+    // `height` pixels high (its size hint), that shows nothing and takes
+    // nothing (no item flags). 0: none.
+    void setSpaceBelow(int height);
+    int spaceBelow() const { return m_spaceBelow; }
     PopoverRow rowAt(qsizetype row) const { return m_rowAt(row); }
 
     // The highlighted row; none, or an index outside the rows, highlights none.
@@ -34,9 +40,11 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
     qsizetype m_count = 0;
+    int m_spaceBelow = 0;
     RowAt m_rowAt;
     std::optional<qsizetype> m_selectedRow;
 };

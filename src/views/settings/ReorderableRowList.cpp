@@ -1,20 +1,21 @@
 #include "views/settings/ReorderableRowList.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kRowMime = QStringLiteral("application/x-marrowlight-row");
+const QString kHandle = QStringLiteral("handle");
 
 // The row position a drag carries; -1 for any other drag.
 int draggedRow(const QMimeData *data)
@@ -57,11 +58,6 @@ ReorderableRowList::ReorderableRowList(QWidget *parent)
     m_dropLine->setAutoFillBackground(true);
     m_dropLine->setBackgroundRole(QPalette::Highlight);
     m_dropLine->hide();
-    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        if (m_revealing)
-            ensureWidgetVisible(m_revealing, 0, 0);
-        m_revealing = nullptr;
-    });
 }
 
 int ReorderableRowList::rowCount() const
@@ -88,20 +84,29 @@ void ReorderableRowList::setRowCount(int count, const std::function<QWidget *(in
         auto *layout = new QHBoxLayout(frame);
         layout->setContentsMargins(0, 2, 0, 2);
         layout->setSpacing(6);
-        // The handle a row is dragged by: the row's fields keep their own
-        // mouse use (selecting text).
+        // Shown behind a selected row.
+        frame->setBackgroundRole(QPalette::Highlight);
+        // The handle a row is dragged (and selected) by: the row's fields
+        // keep their own mouse use (selecting text).
         auto *handle = new QLabel(QStringLiteral("\u2630"));
+        handle->setObjectName(kHandle);
         handle->setForegroundRole(QPalette::PlaceholderText);
         handle->setCursor(Qt::OpenHandCursor);
         handle->setProperty("position", position);
-        handle->installEventFilter(this);
         layout->addWidget(handle);
         QWidget *content = make(position);
         layout->addWidget(content, 1);
         frame->setProperty("row", QVariant::fromValue(content));
         m_rows->addWidget(frame);
+        // Presses anywhere in the row may select it; a field's focus starts
+        // the arrows at its row.
+        frame->installEventFilter(this);
+        for (QWidget *widget : frame->findChildren<QWidget *>())
+            widget->installEventFilter(this);
     }
     m_empty->setVisible(count == 0);
+    m_selection.truncate(count);
+    showSelection();
 }
 
 void ReorderableRowList::setEmptyText(const QString &text)
@@ -114,19 +119,118 @@ void ReorderableRowList::revealRow(int position)
     QLayoutItem *item = m_rows->itemAt(position);
     if (!item)
         return;
-    // A row just added has its place once the list has grown, which takes a
-    // few turns of layout; the scroll range changes then. A row that fits
-    // without growing the list is placed on the next turn.
-    m_revealing = item->widget();
-    QTimer::singleShot(0, this, [this] {
-        if (!m_revealing)
+    // A row just added is shown, and the list grown around it, over the
+    // next turns of layout; scrolled to before that, it ends up below the
+    // viewport. So the list lays itself out now: the row is shown, the rows
+    // take their places, and the scroll area fits the grown content (which
+    // it does on a layout request), all before the scroll.
+    QWidget *frame = item->widget();
+    frame->show();
+    m_content->layout()->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+    ensureWidgetVisible(frame, 0, 0);
+}
+
+QAction *ReorderableRowList::addDeleteAction()
+{
+    if (m_delete)
+        return m_delete;
+    m_delete = new QAction(this);
+    m_delete->setShortcut(QKeySequence::Delete);
+    // Only while the list itself has the keyboard: in a field, Delete edits.
+    m_delete->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_delete, &QAction::triggered, this, [this] {
+        const QList<int> positions = selectedRows();
+        if (positions.isEmpty())
             return;
-        ensureWidgetVisible(m_revealing, 0, 0);
-        // Placed inside the list as it stands, so no growth follows: a later
-        // change of the scroll range (a row removed) must not come back to it.
-        if (m_revealing->geometry().bottom() < widget()->height())
-            m_revealing = nullptr;
+        m_selection.clear();
+        showSelection();
+        Q_EMIT deleteRequested(positions);
     });
+    addAction(m_delete);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    showSelection();
+    return m_delete;
+}
+
+QList<int> ReorderableRowList::selectedRows() const
+{
+    return QList<int>(m_selection.rows().begin(), m_selection.rows().end());
+}
+
+int ReorderableRowList::rowOf(const QWidget *widget) const
+{
+    while (widget && widget->parentWidget() != m_content)
+        widget = widget->parentWidget();
+    return widget ? m_rows->indexOf(widget) : -1;
+}
+
+void ReorderableRowList::showSelection()
+{
+    for (int i = 0; i < rowCount(); ++i) {
+        QWidget *frame = m_rows->itemAt(i)->widget();
+        const bool selected = m_selection.contains(i);
+        frame->setAutoFillBackground(selected);
+        if (auto *handle = frame->findChild<QLabel *>(kHandle, Qt::FindDirectChildrenOnly))
+            handle->setForegroundRole(selected ? QPalette::HighlightedText
+                                               : QPalette::PlaceholderText);
+    }
+    if (m_delete)
+        m_delete->setEnabled(!m_selection.rows().empty());
+}
+
+bool ReorderableRowList::pressRow(int position, const QWidget &pressed, const QMouseEvent &press)
+{
+    if (position < 0)
+        return false;
+    // The row's own place (its handle, its margins) selects; in a field or
+    // on a button only a press with Ctrl or Shift does, which the field
+    // then does not see.
+    const bool onRow = pressed.focusPolicy() == Qt::NoFocus && !pressed.inherits("QAbstractButton");
+    const Qt::KeyboardModifiers modifiers
+        = press.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    if (!onRow && !modifiers)
+        return false;
+    if (press.button() == Qt::RightButton) {
+        // The context menu acts on the row under the mouse, or on the
+        // selection it belongs to.
+        if (!m_selection.contains(position))
+            m_selection.click(position, {});
+    } else if (press.button() == Qt::LeftButton) {
+        m_selection.click(position, modifiers);
+    } else {
+        return false;
+    }
+    showSelection();
+    setFocus(Qt::MouseFocusReason);
+    return true;
+}
+
+void ReorderableRowList::keyPressEvent(QKeyEvent *event)
+{
+    // Keys reach the list when it has the keyboard, and the ones a row's
+    // field leaves alone (Up and Down) come up from the field.
+    const bool inField = QApplication::focusWidget() != this;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int by = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
+    const bool extend = modifiers == Qt::ShiftModifier;
+    if (m_delete && by != 0 && (extend || (modifiers == Qt::NoModifier && !inField))) {
+        m_selection.step(by, extend, rowCount());
+        showSelection();
+        setFocus(Qt::OtherFocusReason);
+        if (QLayoutItem *item = m_rows->itemAt(m_selection.current()))
+            ensureWidgetVisible(item->widget(), 0, 0);
+        event->accept();
+        return;
+    }
+    if (m_delete && !inField && event->matches(QKeySequence::SelectAll)) {
+        m_selection.selectAll(rowCount());
+        showSelection();
+        event->accept();
+        return;
+    }
+    QScrollArea::keyPressEvent(event);
 }
 
 int ReorderableRowList::gapAt(int y) const
@@ -167,6 +271,10 @@ bool ReorderableRowList::eventFilter(QObject *watched, QEvent *event)
             if (from < 0 || from >= rowCount())
                 return false;
             drop->acceptProposedAction();
+            // The rows show other patterns once moved: no selection stays
+            // on a row it was not made on.
+            m_selection.clear();
+            showSelection();
             Q_EMIT moveRequested(from, gapAt(drop->position().toPoint().y()));
             return true;
         }
@@ -174,14 +282,34 @@ bool ReorderableRowList::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
     }
+    auto *widget = qobject_cast<QWidget *>(watched);
     auto *handle = qobject_cast<QLabel *>(watched);
-    if (!handle)
-        return false;
+    if (handle && handle->objectName() != kHandle)
+        handle = nullptr;
+    if (m_delete && widget) {
+        // Taken here, a press does not go on to the row's frame, which
+        // would take it a second time.
+        if (event->type() == QEvent::MouseButtonPress
+            && pressRow(rowOf(widget), *widget, *static_cast<QMouseEvent *>(event))) {
+            if (handle)
+                handleDrag(*handle, event);
+            return true;
+        }
+        if (event->type() == QEvent::FocusIn && rowOf(widget) >= 0) {
+            m_selection.startAt(rowOf(widget));
+            showSelection();
+        }
+    }
+    return handle && handleDrag(*handle, event);
+}
+
+bool ReorderableRowList::handleDrag(QLabel &handle, QEvent *event)
+{
     if (event->type() == QEvent::MouseButtonPress) {
         auto *press = static_cast<QMouseEvent *>(event);
         if (press->button() == Qt::LeftButton) {
             m_pressAt = press->position().toPoint();
-            m_pressedRow = handle->property("position").toInt();
+            m_pressedRow = handle.property("position").toInt();
         }
     } else if (event->type() == QEvent::MouseMove && m_pressedRow >= 0) {
         auto *move = static_cast<QMouseEvent *>(event);
@@ -191,9 +319,9 @@ bool ReorderableRowList::eventFilter(QObject *watched, QEvent *event)
         auto *data = new QMimeData;
         data->setData(kRowMime, QByteArray::number(m_pressedRow));
         m_pressedRow = -1;
-        auto *drag = new QDrag(handle);
+        auto *drag = new QDrag(&handle);
         drag->setMimeData(data);
-        drag->setPixmap(handle->parentWidget()->grab());
+        drag->setPixmap(handle.parentWidget()->grab());
         drag->setHotSpot(m_pressAt);
         drag->exec(Qt::MoveAction);
         return true;

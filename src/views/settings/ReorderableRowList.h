@@ -1,11 +1,15 @@
 #pragma once
 
-#include <QPointer>
+#include "views/settings/RowSelection.h"
+
+#include <QList>
 #include <QScrollArea>
 
 #include <functional>
 
+class QAction;
 class QLabel;
+class QMouseEvent;
 class QVBoxLayout;
 
 // A scrolling column of row widgets that the user reorders by dragging a
@@ -13,6 +17,12 @@ class QVBoxLayout;
 // setRowCount: rows are kept by position and only added or removed at the
 // end, so a row the user is typing in is never rebuilt under the cursor.
 // With no rows the list shows its empty text.
+//
+// A list that carries a delete action also lets the user select a set of
+// rows: a click on a row's handle selects it, Ctrl+click and Shift+click
+// add to the selection, and Shift+Up/Down extend it, from a row's field too
+// (the list then takes the keyboard); Delete, or the action in the list's
+// context menu, asks for the selected rows' removal.
 class ReorderableRowList final : public QScrollArea {
     Q_OBJECT
 public:
@@ -23,9 +33,15 @@ public:
     // Removes rows past `count` and adds rows made by `make(position)`.
     void setRowCount(int count, const std::function<QWidget *(int position)> &make);
     void setEmptyText(const QString &text);
-    // Scrolls the row at `position` into view once the list has laid out the
-    // rows just added.
+    // Scrolls the row at `position` into view, where it stands once the list
+    // has laid out the rows just added.
     void revealRow(int position);
+
+    // Lets the user select rows and delete them: the returned action (the
+    // Delete key while the list has the keyboard, also in its context menu)
+    // asks through deleteRequested. The owner titles it.
+    QAction *addDeleteAction();
+    QList<int> selectedRows() const;
 
     // The gap (0 ... rowCount) a drop at `y` in the list's content falls
     // into: before the first row whose middle lies below it.
@@ -34,17 +50,30 @@ public:
 Q_SIGNALS:
     // A row was dropped into a gap of the list as it was before the move.
     void moveRequested(int from, int gap);
+    // The delete action asks for the removal of these rows, in ascending
+    // order; it has already cleared the selection.
+    void deleteRequested(const QList<int> &positions);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The row `widget` belongs to (the row's frame, its handle or a widget
+    // in it); -1 for any other widget.
+    int rowOf(const QWidget *widget) const;
+    // A press on a row: whether it was taken as a selection click.
+    bool pressRow(int position, const QWidget &pressed, const QMouseEvent &press);
+    bool handleDrag(QLabel &handle, QEvent *event);
+    void showSelection();
+
     QWidget *m_content;
     QVBoxLayout *m_rows;
     QLabel *m_empty;
     QWidget *m_dropLine;
     QPoint m_pressAt;
     int m_pressedRow = -1;
-    // The row to show once the list has grown to hold it.
-    QPointer<QWidget> m_revealing;
+    // Null until the owner asks for one: the list then selects rows.
+    QAction *m_delete = nullptr;
+    RowSelection m_selection;
 };

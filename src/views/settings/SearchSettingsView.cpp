@@ -4,9 +4,11 @@
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
 #include "views/common/Inset.h"
+#include "views/common/ShownAsWritten.h"
 #include "views/settings/ReorderableRowList.h"
 #include "views/settings/SettingsForm.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +27,7 @@ SearchSettingsView::SearchSettingsView(AppSettingsStore &store, LanguageEnvironm
     , m_caption(SettingsForm::secondaryLabel(/*caption=*/true))
     , m_rows(new ReorderableRowList)
     , m_add(new QPushButton)
+    , m_removeSelected(m_rows->addDeleteAction())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -40,6 +43,12 @@ SearchSettingsView::SearchSettingsView(AppSettingsStore &store, LanguageEnvironm
         m_rows->row(last)->findChild<QLineEdit *>(QStringLiteral("pattern"))->setFocus();
         m_rows->revealRow(last);
     });
+    connect(m_rows, &ReorderableRowList::deleteRequested, this,
+            [this](const QList<int> &positions) {
+                m_store.setNoiseExclusions(
+                    exclusionsRemoving(m_store.settings().noiseExclusions,
+                                       std::set<qsizetype>(positions.begin(), positions.end())));
+            });
     connect(m_rows, &ReorderableRowList::moveRequested, this, [this](int from, int gap) {
         m_store.setNoiseExclusions(
             exclusionsMoving(m_store.settings().noiseExclusions, {from}, gap));
@@ -88,6 +97,8 @@ void SearchSettingsView::relabel()
     m_caption->setText(m_lang.text(QStringLiteral("search.settings.caption")));
     m_rows->setEmptyText(m_lang.text(QStringLiteral("search.settings.empty")));
     m_add->setText(m_lang.text(QStringLiteral("search.settings.add")));
+    m_removeSelected->setText(
+        shownAsWritten(m_lang.text(QStringLiteral("search.settings.deleteSelected"))));
     showSettings();
 }
 

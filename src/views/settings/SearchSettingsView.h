@@ -4,13 +4,15 @@
 
 class AppSettingsStore;
 class LanguageEnvironment;
+class QAction;
 class QLabel;
 class QPushButton;
 class ReorderableRowList;
 
 // The search tab: the noise-exclusion patterns, one editable row each, in
 // the stored order; rows are identified by position. Every edit hands the
-// whole new list to the store at once; nothing is validated.
+// whole new list to the store at once (removing a set of selected rows
+// too); nothing is validated.
 class SearchSettingsView final : public QWidget {
     Q_OBJECT
 public:
@@ -30,4 +32,6 @@ private:
     QLabel *m_caption;
     ReorderableRowList *m_rows;
     QPushButton *m_add;
+    // The list's delete action for the selected rows.
+    QAction *m_removeSelected;
 };

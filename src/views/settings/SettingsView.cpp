@@ -1,5 +1,6 @@
 #include "views/settings/SettingsView.h"
 
+#include "model/keys/KeyCommandTable.h"
 #include "services/language/LanguageEnvironment.h"
 #include "state/app/SettingsTabStore.h"
 #include "views/common/Metrics.h"
@@ -14,6 +15,7 @@
 #include "views/settings/TagSettingsView.h"
 #include "views/settings/TerminalSettingsView.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -86,6 +88,9 @@ SettingsView::SettingsView(const Inputs &in, QWidget *parent)
         page->installEventFilter(this);
     }
 
+    addTabStep(nextSettingsTabKey, 1);
+    addTabStep(previousSettingsTabKey, -1);
+
     showSelectedTab();
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         m_selectedTab.setSelectedTab(index);
@@ -106,6 +111,20 @@ QWidget *SettingsView::currentPage() const
 {
     const int index = m_tabs->currentIndex();
     return index >= 0 ? m_pages.at(std::size_t(index)) : nullptr;
+}
+
+void SettingsView::addTabStep(const char *key, int step)
+{
+    // A shortcut of the window, not the tab widget's own key handling: that
+    // sees only the keys its page leaves alone, and a picker takes the tab
+    // character of Ctrl+Tab for its type-ahead.
+    auto *action = new QAction(this);
+    action->setShortcut(QKeySequence(QLatin1String(key), QKeySequence::PortableText));
+    connect(action, &QAction::triggered, this, [this, step] {
+        const int count = m_tabs->count();
+        m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + count) % count);
+    });
+    addAction(action);
 }
 
 void SettingsView::relabel()

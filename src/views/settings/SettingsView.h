@@ -48,6 +48,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Ctrl+Tab and its like: `key` moves `step` tabs on, round the ends.
+    void addTabStep(const char *key, int step);
     void relabel();
     void showSelectedTab();
     void fitToTab();

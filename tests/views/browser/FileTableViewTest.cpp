@@ -496,6 +496,63 @@ TEST_F(FileTableScrollTest, GroupedRowsCountTheirHeaders)
     EXPECT_FALSE(model().rowOf(path(QStringLiteral("file000.txt"))));
 }
 
+// The keys that sort and group the list anew, pressed on a folder taller
+// than the window with the cursor far down: the rows are laid out afresh,
+// and the cursor's row is where the user can see it. Sizes fall as the
+// names rise, so each sort puts the cursor's item somewhere else.
+class FileTableResortTest : public FileTableScrollTest {
+protected:
+    FileTableResortTest()
+    {
+        for (int i = 0; i < 300; ++i)
+            tree.addFile(QStringLiteral("file%1.txt").arg(i, 3, 10, QLatin1Char('0')),
+                         QByteArray(300 - i, 'x'));
+    }
+
+    std::optional<int> cursorRow() const
+    {
+        return cursor() ? model().rowOf(*cursor()) : std::nullopt;
+    }
+};
+
+TEST_F(FileTableResortTest, EachSortKeepsTheCursorRowInView)
+{
+    ASSERT_NO_FATAL_FAILURE(showPane());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return table().scrollAnchor() != nullptr; }, 5000));
+    putCursorOn(QStringLiteral("file250.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(250); }, 5000));
+    // Date, size, kind, and back to the name.
+    for (int press = 1; press <= 4; ++press) {
+        const SortKey before = viewOptions.options().sortKey;
+        type('o');
+        ASSERT_NE(viewOptions.options().sortKey, before);
+        ASSERT_EQ(cursor(), path(QStringLiteral("file250.txt")));
+        ASSERT_TRUE(cursorRow());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(*cursorRow()); }, 5000))
+            << "sort key " << int(viewOptions.options().sortKey) << ": row " << *cursorRow()
+            << " off screen at scroll " << table().verticalScrollBar()->value();
+    }
+}
+
+// A new grouping lets go of the cursor: the list shows its top, where the
+// next arrow press puts the cursor.
+TEST_F(FileTableResortTest, AGroupingStartsTheListAtTheTop)
+{
+    ASSERT_NO_FATAL_FAILURE(showPane());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return table().scrollAnchor() != nullptr; }, 5000));
+    putCursorOn(QStringLiteral("file250.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(250); }, 5000));
+    type('g');
+    ASSERT_NE(viewOptions.options().groupKey, GroupKey::none);
+    EXPECT_FALSE(cursor());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(0); }, 5000))
+        << "the first group's header is off screen at scroll "
+        << table().verticalScrollBar()->value();
+    press(Qt::Key_Down);
+    ASSERT_TRUE(cursorRow());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rowIsVisible(*cursorRow()); }, 5000));
+}
+
 // Another program changes the folder while the user looks at the middle of
 // it: the rows follow, and the cursor, selection, marks and scroll position
 // stay as the user left them.

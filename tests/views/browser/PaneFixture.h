@@ -21,6 +21,7 @@ public:
     QStringList claudeCode;
     std::optional<TerminalServiceError> failure;
     std::optional<ProcessLaunchError> launchFailure;
+    QList<TerminalApp> installed;
 
     void open(const QString &folder, TerminalApp, TerminalOpenMode) override
     {
@@ -32,7 +33,7 @@ public:
         throwFailure();
         claudeCode << folder;
     }
-    QList<TerminalApp> availableApps() const override { return {}; }
+    QList<TerminalApp> availableApps() const override { return installed; }
 
 private:
     void throwFailure() const

@@ -60,9 +60,9 @@ TEST(SymbolIcons, EveryNameAViewPassesIsInTheTable)
     QFile english(QStringLiteral(ML_SOURCE_DIR "/resources/i18n/marrowlight_en.ts"));
     ASSERT_TRUE(english.open(QIODevice::ReadOnly));
     const QString table = QString::fromUtf8(english.readAll());
-    const QSet<QString> plainWords {"code",        "copy",   "description", "en",      "esc",
-                                    "marrowlight", "move",   "name",        "pattern", "quivane",
-                                    "size",        "symbol", "title",       "ja",      "archive"};
+    const QSet<QString> plainWords {
+        "code",    "copy",    "description", "en",   "esc",    "marrowlight", "move", "name",
+        "pattern", "quivane", "handle",      "size", "symbol", "title",       "ja",   "archive"};
     const QRegularExpression literal(QStringLiteral(
         R"re(Q(?:StringLiteral|Latin1String|String)\("([a-z][a-z0-9]*(?:\.[a-z0-9]+)*)"\))re"));
     const QStringList known = SymbolIcons::knownSymbols();

@@ -10,6 +10,7 @@
 #include "views/popovers/BookmarkListView.h"
 #include "views/popovers/BookmarkPopoverView.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -292,6 +293,24 @@ TEST_F(BookmarkDragAndDrop, DropBelowTheLastRowMakesItLast)
     EXPECT_EQ(view->list()->dropTargetAt(tailZone()), BookmarkDropTarget::tail());
     EXPECT_TRUE(drag(idText(0), tailZone(), true));
     EXPECT_EQ(order(), "B,C,A");
+}
+
+TEST_F(BookmarkDragAndDrop, TheZoneBelowTheLastRowIsNoRow)
+{
+    open({"A", "B", "C"});
+    press(Qt::Key_Down);
+    QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, tailZone());
+    EXPECT_EQ(highlighted(), "B");
+    // Its context menu would delete a bookmark of no row.
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, tailZone(),
+                           view->list()->viewport()->mapToGlobal(tailZone()));
+    QApplication::sendEvent(view->list()->viewport(), &menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(order(), "A,B,C");
+    // Filtered, the rows end with the last one.
+    type("A");
+    ASSERT_FALSE(view->model().canReorder());
+    EXPECT_EQ(view->list()->rows().rowCount(), view->list()->rows().count());
 }
 
 TEST_F(BookmarkDragAndDrop, TextFromElsewhereIsRefused)

@@ -691,6 +691,14 @@
         <source>Unpin Tab</source>
         <translation>Unpin Tab</translation>
     </message>
+    <message id="startup.sweep.replacedInTrash">
+        <source>%1: the item it held is in the Trash as %2; it could not be put back</source>
+        <translation>%1: the item it held is in the Trash as %2; it could not be put back</translation>
+    </message>
+    <message id="startup.sweep.replacedNotFound">
+        <source>%1: neither the item it held nor its replacement is there, and that item was not found in the Trash</source>
+        <translation>%1: neither the item it held nor its replacement is there, and that item was not found in the Trash</translation>
+    </message>
     <message id="startup.sweep.settled.one">
         <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</source>
         <translation>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</translation>

@@ -691,6 +691,14 @@
         <source>Unpin Tab</source>
         <translation>タブの固定を解除</translation>
     </message>
+    <message id="startup.sweep.replacedInTrash">
+        <source>%1: the item it held is in the Trash as %2; it could not be put back</source>
+        <translation>%1: 元の項目はゴミ箱に %2 としてあります。元の場所に戻せませんでした</translation>
+    </message>
+    <message id="startup.sweep.replacedNotFound">
+        <source>%1: neither the item it held nor its replacement is there, and that item was not found in the Trash</source>
+        <translation>%1: 元の項目も置き換える項目もありません。元の項目はゴミ箱にも見つかりませんでした</translation>
+    </message>
     <message id="startup.sweep.settled.one">
         <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</source>
         <translation>前回の Marrowlight の実行中にファイル操作が中断されました。残っていたものを完了または取り消しました（%1 項目）。</translation>

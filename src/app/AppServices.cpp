@@ -9,6 +9,7 @@
 
 #include "model/basics/Clock.h"
 #include "model/basics/DateText.h"
+#include "model/basics/LocalizedText.h"
 #include "model/basics/UuidSource.h"
 #include "model/settings/AppSettings.h"
 #include "platform/desktop/ApplicationFinder.h"
@@ -237,7 +238,10 @@ void AppServices::settleDataFolders()
 
     const SweepReport swept = JournalSweep(*m_fileOps, *m_trash, folders.state, *m_clock).run();
     m_swept = swept.settled;
-    m_unsettled = swept.unsettled;
+    m_unsettled.clear();
+    for (const QString &left : swept.unsettled)
+        m_unsettled.push_back(LocalizedText::verbatimText(left));
+    m_unsettled.insert(m_unsettled.end(), swept.notPutBack.begin(), swept.notPutBack.end());
     // The first operation's journal file, made now and off this thread so
     // that neither the start nor that operation waits for its flush.
     m_journal->prepareInBackground();
@@ -247,11 +251,14 @@ QString AppServices::takeStartupNotice()
 {
     // Composed when shown, in the language the loaded settings chose.
     QString notice;
-    if (!m_unsettled.isEmpty())
+    if (!m_unsettled.empty()) {
+        QStringList lines;
+        for (const LocalizedText &left : m_unsettled)
+            lines.append(m_language->text(left));
         notice = m_language->count(textKey("startup.sweep.unsettled.one"),
                                    textKey("startup.sweep.unsettled.other"), m_swept.size(),
-                                   {m_unsettled.join(QLatin1Char('\n'))});
-    else if (!m_swept.isEmpty())
+                                   {lines.join(QLatin1Char('\n'))});
+    } else if (!m_swept.isEmpty())
         notice = m_language->count(textKey("startup.sweep.settled.one"),
                                    textKey("startup.sweep.settled.other"), m_swept.size());
     // The loads have found the files whose saves are refused only once the

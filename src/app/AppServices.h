@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class ApplicationFinder;
 class Clipboard;
@@ -16,6 +17,7 @@ class Desktop;
 class FileOps;
 class FileOperationJournal;
 class FolderSettingsStore;
+struct LocalizedText;
 class ProcessLanguage;
 class ProcessLauncher;
 class QtScheduler;
@@ -82,9 +84,12 @@ private:
     std::unique_ptr<FileOps> m_fileOps;
     std::unique_ptr<FileOperationJournal> m_journal;
     std::unique_ptr<DefaultFileSystemService> m_fileSystem;
-    // What the start-up's sweep of cut-off operations settled and could not.
+    // What the start-up's sweep of cut-off operations settled and could not
+    // (one line each, put in words when the notice is shown).
     QStringList m_swept;
-    QStringList m_unsettled;
+    // A vector, which may hold a type declared only (main.cpp sees this
+    // header without the model's).
+    std::vector<LocalizedText> m_unsettled;
     // Whether the notice has named the data files this run does not save.
     bool m_unsavedFilesTold = false;
     std::unique_ptr<Desktop> m_desktop;

@@ -8,6 +8,7 @@
 #include "app/QuitCoordinator.h"
 #include "app/StartedApp.h"
 #include "model/datafiles/LargestDataFile.h"
+#include "platform/files/LinuxTrash.h"
 #include "platform/preview/PreviewWindow.h"
 #include "search/store/FileSearchStore.h"
 #include "services/desktop/QuickLookPreviewController.h"
@@ -380,6 +381,64 @@ TEST_F(AppServicesTest, TheWindowShowsWhatTheStartSetAsideAndWillNotSave)
     EXPECT_TRUE(box->text().contains(placeOf("tags.json") + "\n")) << box->text().toStdString();
     box->close();
 }
+
+// A copy that replaces sends the item in the way to the Trash first; cut off
+// during its copy, the next start puts that item back, and when it cannot
+// the notice says where things are instead of counting it as undone.
+struct ReplacedNoticeCase : LabeledRow {
+    const char *language;
+    bool inTrash;  // the replaced item is still in the Trash
+    const char *says;  // the notice holds this
+};
+
+class ReplacedItemNotice
+    : public AppServicesTest
+    , public testing::WithParamInterface<ReplacedNoticeCase> { };
+
+TEST_P(ReplacedItemNotice, SaysWhatIsWhere)
+{
+    const ReplacedNoticeCase &row = GetParam();
+    chooseLanguage(row.language);
+    const QString destination = home + "/work/inner/report";
+    write(home + "/work/report", "new");
+    write(destination, "old");
+    write(home + "/work/inner/.report.tmp", "ne");
+    OperationJournalRecord record;
+    record.started = QDateTime::currentDateTimeUtc();
+    record.items.append(JournalItem {
+        home + "/work/report", destination, home + "/work/inner/.report.tmp", {}, {}, true});
+    const QString trashed = LinuxTrash().moveToTrash(destination);
+    if (!row.inTrash) {
+        ASSERT_TRUE(QFile::remove(trashed) && QFile::remove(LinuxTrash::trashInfoPath(trashed)));
+    }
+    QDir().mkpath(state);
+    JournalSlotFile::create(state + "/operation-1.journal").record(record);
+
+    AppServices services;
+    services.start();
+    const QString notice = services.takeStartupNotice();
+    EXPECT_TRUE(notice.contains(QString::fromUtf8(row.says))) << notice.toStdString();
+    EXPECT_FALSE(QFile::exists(home + "/work/inner/.report.tmp"));
+    if (row.inTrash) {
+        QFile back(destination);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), "old");
+    } else {
+        EXPECT_TRUE(notice.contains(destination)) << notice.toStdString();
+        EXPECT_FALSE(notice.contains("has been finished or undone")) << notice.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ReplacedItemNotice,
+    testing::Values(
+        ReplacedNoticeCase {"englishPutBack", "en", true, "finished or undone (2 items)."},
+        ReplacedNoticeCase {"englishNotFound", "en", false,
+                            ": neither the item it held nor its replacement is there, and that "
+                            "item was not found in the Trash"},
+        ReplacedNoticeCase {"japaneseNotFound", "ja", false,
+                            "元の項目はゴミ箱にも見つかりませんでした"}),
+    rowName);
 
 // The preview window is built before the start-up sets the language: its
 // sizes still read in the language chosen then.

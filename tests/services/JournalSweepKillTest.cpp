@@ -131,6 +131,8 @@ struct Scenario : LabeledRow {
     // The tree ("tree/...") and other file system ("other/...") afterwards:
     // path -> content, files only.
     std::map<std::string, std::string> expected;
+    // The names in the Trash afterwards: what the operation deleted for good.
+    QStringList inTrash = {};
 };
 
 std::map<std::string, std::string> filesIn(const World &world)
@@ -225,6 +227,9 @@ TEST_P(KilledOperation, IsSettledByTheSweep)
             EXPECT_EQ(path.find(".tmp"), std::string::npos) << "left behind: " << path;
     }
     expectTruthfulTrash(world);
+    EXPECT_EQ(QDir(world.trashFolder() + "/files")
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              scenario.inTrash);
     // A second start finds nothing more to do.
     EXPECT_TRUE(JournalSweep(ops, trash, world.state(), clock).run().isEmpty());
 }
@@ -251,70 +256,95 @@ void moveAway(FileSystemService &service, const World &world)
                   {world.tree.path("dir"), world.away() + "/dir", false}});
 }
 
+void moveOverKeep(FileSystemService &service, const World &world)
+{
+    service.move({{world.tree.path("c.txt"), world.tree.path("dest/keep.txt"), true}});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KillPoints, KilledOperation,
-    testing::Values(Scenario {"copyAfterTheTemporaryCopy",
-                              false,
-                              {"copy", "/b.bin"},
-                              {},
-                              [](FileSystemService &s, const World &w) {
-                                  s.copy({{w.tree.path("a.txt"), w.tree.path("dest/a.txt"), false},
-                                          {w.tree.path("b.bin"), w.tree.path("dest/b.bin"), false},
-                                          {w.tree.path("dir"), w.tree.path("dest/dir"), false}});
-                              },
-                              untouched({{"tree/dest/a.txt", "alpha"}})},
-                    Scenario {"moveAfterTheTemporaryCopy",
-                              true,
-                              {"copy", "/b.bin"},
-                              {},
-                              moveAway,
-                              untouched({{"other/a.txt", "alpha"}}, {"tree/a.txt"})},
-                    Scenario {"moveBetweenCopyAndSourceRemoval",
-                              true,
-                              // The first rename of the source is the one that finds
-                              // another file system; the second sets it aside.
-                              {"rename", "/b.bin", 2},
-                              {},
-                              moveAway,
-                              untouched({{"other/a.txt", "alpha"}, {"other/b.bin", kBig}},
-                                        {"tree/a.txt", "tree/b.bin"})},
-                    Scenario {"moveWhileRemovingTheSource",
-                              true,
-                              {"remove", "/.dir."},
-                              {},
-                              moveAway,
-                              untouched({{"other/a.txt", "alpha"},
-                                         {"other/b.bin", kBig},
-                                         {"other/dir/inner.txt", "in"},
-                                         {"other/dir/deep/x", "x"}},
-                                        {"tree/a.txt", "tree/b.bin", "tree/dir/inner.txt",
-                                         "tree/dir/deep/x"})},
-                    Scenario {"trashAfterTheRecord",
-                              false,
-                              {},
-                              "c.txt",
-                              [](FileSystemService &s, const World &w) {
-                                  s.moveToTrash({w.tree.path("a.txt"), w.tree.path("c.txt")});
-                              },
-                              untouched({}, {"tree/a.txt"})},
-                    Scenario {"batchRenameInPhaseOne",
-                              false,
-                              {"rename", "/c.txt"},
-                              {},
-                              [](FileSystemService &s, const World &w) {
-                                  s.batchRename({{w.tree.path("a.txt"), w.tree.path("c.txt")},
-                                                 {w.tree.path("c.txt"), w.tree.path("a.txt")}});
-                              },
-                              untouched()},
-                    Scenario {"batchRenameInPhaseTwo",
-                              false,
-                              {"rename", "c.txt", 2},
-                              {},
-                              [](FileSystemService &s, const World &w) {
-                                  s.batchRename({{w.tree.path("a.txt"), w.tree.path("c.txt")},
-                                                 {w.tree.path("c.txt"), w.tree.path("a.txt")}});
-                              },
-                              untouched({{"tree/a.txt", "gamma"}, {"tree/c.txt", "alpha"}})}),
+    testing::Values(
+        Scenario {"copyAfterTheTemporaryCopy",
+                  false,
+                  {"copy", "/b.bin"},
+                  {},
+                  [](FileSystemService &s, const World &w) {
+                      s.copy({{w.tree.path("a.txt"), w.tree.path("dest/a.txt"), false},
+                              {w.tree.path("b.bin"), w.tree.path("dest/b.bin"), false},
+                              {w.tree.path("dir"), w.tree.path("dest/dir"), false}});
+                  },
+                  untouched({{"tree/dest/a.txt", "alpha"}})},
+        Scenario {"moveAfterTheTemporaryCopy",
+                  true,
+                  {"copy", "/b.bin"},
+                  {},
+                  moveAway,
+                  untouched({{"other/a.txt", "alpha"}}, {"tree/a.txt"})},
+        Scenario {"moveBetweenCopyAndSourceRemoval",
+                  true,
+                  // The first rename of the source is the one that finds
+                  // another file system; the second sets it aside.
+                  {"rename", "/b.bin", 2},
+                  {},
+                  moveAway,
+                  untouched({{"other/a.txt", "alpha"}, {"other/b.bin", kBig}},
+                            {"tree/a.txt", "tree/b.bin"})},
+        Scenario {"moveWhileRemovingTheSource",
+                  true,
+                  {"remove", "/.dir."},
+                  {},
+                  moveAway,
+                  untouched({{"other/a.txt", "alpha"},
+                             {"other/b.bin", kBig},
+                             {"other/dir/inner.txt", "in"},
+                             {"other/dir/deep/x", "x"}},
+                            {"tree/a.txt", "tree/b.bin", "tree/dir/inner.txt", "tree/dir/deep/x"})},
+        Scenario {"trashAfterTheRecord",
+                  false,
+                  {},
+                  "c.txt",
+                  [](FileSystemService &s, const World &w) {
+                      s.moveToTrash({w.tree.path("a.txt"), w.tree.path("c.txt")});
+                  },
+                  untouched({}, {"tree/a.txt"}),
+                  {"a.txt"}},
+        // A transfer that replaces sends the item in the way to the Trash first; cut off
+        // before the new item took its name, the old one is back and the Trash as it was.
+        Scenario {"replacingCopyDuringTheCopy",
+                  false,
+                  {"copy", "/b.bin"},
+                  {},
+                  [](FileSystemService &s, const World &w) {
+                      s.copy({{w.tree.path("a.txt"), w.tree.path("dest/a.txt"), false},
+                              {w.tree.path("b.bin"), w.tree.path("dest/keep.txt"), true}});
+                  },
+                  untouched({{"tree/dest/a.txt", "alpha"}})},
+        Scenario {
+            "replacingMoveAfterTheTrashRecord", false, {}, "keep.txt", moveOverKeep, untouched()},
+        Scenario {"replacingMoveBeforeItsRename",
+                  false,
+                  {"rename", "/c.txt"},
+                  {},
+                  moveOverKeep,
+                  untouched()},
+        Scenario {"batchRenameInPhaseOne",
+                  false,
+                  {"rename", "/c.txt"},
+                  {},
+                  [](FileSystemService &s, const World &w) {
+                      s.batchRename({{w.tree.path("a.txt"), w.tree.path("c.txt")},
+                                     {w.tree.path("c.txt"), w.tree.path("a.txt")}});
+                  },
+                  untouched()},
+        Scenario {"batchRenameInPhaseTwo",
+                  false,
+                  {"rename", "c.txt", 2},
+                  {},
+                  [](FileSystemService &s, const World &w) {
+                      s.batchRename({{w.tree.path("a.txt"), w.tree.path("c.txt")},
+                                     {w.tree.path("c.txt"), w.tree.path("a.txt")}});
+                  },
+                  untouched({{"tree/a.txt", "gamma"}, {"tree/c.txt", "alpha"}})}),
     rowName);
 
 }  // namespace

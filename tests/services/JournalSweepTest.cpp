@@ -3,9 +3,11 @@
 #include "model/operations/JournalSlot.h"
 #include "platform/files/LinuxFileOps.h"
 #include "platform/files/LinuxTrash.h"
+#include "platform/files/TrashInfo.h"
 #include "services/files/JournalSlotFile.h"
 
 #include "support/DataHomeOverride.h"
+#include "support/FaultInjectingFileOps.h"
 #include "support/LabeledRow.h"
 #include "support/ManualClock.h"
 #include "support/RecordingSystemLog.h"
@@ -259,32 +261,61 @@ INSTANTIATE_TEST_SUITE_P(
                             true}),
     rowName);
 
-// A record in the Trash's info folder, beside the trash of an item whose
-// move to it was cut off.
+// Whose move to the Trash was cut off: an item being deleted, or the item
+// standing in the way of a transfer that replaces it.
+enum class CutOffBy { trash, replacingMove, replacingCopy, moveThatDoesNotReplace };
+
+// A record in the Trash's info folder, beside the trash of c.txt cut off.
 struct TrashRecordCase : LabeledRow {
     const char *record;  // its name in info/
-    QByteArray text;
+    QByteArray text;  // kWholeRecord: a whole record of c.txt, `ageSeconds` old
     bool itemThere = false;  // files/ holds an item of its name
     int ageSeconds = 0;  // made this long before the operation began
     bool removed;
+    CutOffBy by = CutOffBy::trash;
 };
+
+const QByteArray kWholeRecord = "whole";
 
 class TrashRecordOfACutOffTrash : public testing::TestWithParam<TrashRecordCase> { };
 
-// A trash killed between creating its record and writing it leaves an empty
-// one, which the desktop's Trash tools cannot parse: it goes when its name
-// is one the item takes there and it is the operation's, never otherwise.
+OperationJournalRecord cutOffBy(CutOffBy by, const TempTree &tree)
+{
+    OperationJournalRecord record;
+    record.started = QDateTime::currentDateTimeUtc().addSecs(-1);
+    if (by == CutOffBy::trash) {
+        record.kind = JournalKind::trash;
+        record.items = {{tree.path("c.txt")}};
+        return record;
+    }
+    record.kind = by == CutOffBy::replacingCopy ? JournalKind::copy : JournalKind::move;
+    JournalItem item {tree.path("s/c.txt"), tree.path("c.txt"), tree.path(".c.txt.T.tmp")};
+    if (record.kind == JournalKind::move) {
+        item.aside = tree.path("s/.c.txt.A.tmp");
+        item.returning = tree.path("s/.c.txt.R.tmp");
+    }
+    item.replaces = by != CutOffBy::moveThatDoesNotReplace;
+    record.items = {item};
+    return record;
+}
+
+// A trash killed between creating its record and moving the item leaves a
+// record of an item still in place (empty when killed before writing it,
+// which the desktop's Trash tools cannot parse): it goes when its name is
+// one the item takes there and it is the operation's, never otherwise.
 TEST_P(TrashRecordOfACutOffTrash, IsRemovedOnlyWhenItIsTheItemsOwn)
 {
     const TrashRecordCase &row = GetParam();
-    TempTree tree {{"c.txt", "gamma"}, {"data/Trash/files/", ""}};
+    TempTree tree {{"c.txt", "gamma"}, {"s/c.txt", "new gamma"}, {"data/Trash/files/", ""}};
     DataHomeOverride dataHome(tree.path("data"));
-    OperationJournalRecord record;
-    record.kind = JournalKind::trash;
-    record.started = QDateTime::currentDateTimeUtc().addSecs(-1);
-    record.items = {{tree.path("c.txt")}};
+    const OperationJournalRecord record = cutOffBy(row.by, tree);
     const QString name = QString("data/Trash/info/") + row.record;
-    tree.addFile(name, row.text);
+    tree.addFile(name,
+                 row.text != kWholeRecord
+                     ? row.text
+                     : TrashInfo {tree.path("c.txt").toUtf8(),
+                                  QDateTime::currentDateTime().addSecs(-row.ageSeconds)}
+                           .text());
     if (row.itemThere)
         tree.addFile("data/Trash/files/" + QString(row.record).chopped(10), "other");
     if (row.ageSeconds > 0) {
@@ -298,6 +329,7 @@ TEST_P(TrashRecordOfACutOffTrash, IsRemovedOnlyWhenItIsTheItemsOwn)
     EXPECT_EQ(tree.exists(name), !row.removed);
     EXPECT_EQ(report.settled, row.removed ? QStringList {tree.path(name)} : QStringList());
     EXPECT_EQ(tree.read("c.txt"), "gamma");
+    EXPECT_EQ(tree.read("s/c.txt"), "new gamma");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,11 +337,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TrashRecordCase {"empty", "c.txt.trashinfo", "", false, 0, true},
         TrashRecordCase {"torn", "c.txt.trashinfo", "[Trash Info]\nPat", false, 0, true},
+        TrashRecordCase {"whole", "c.txt.trashinfo", kWholeRecord, false, 0, true},
         TrashRecordCase {"emptyUnderANumberedName", "c.2.txt.trashinfo", "", false, 0, true},
         TrashRecordCase {"emptyUnderARandomName", "c.0a1b2c3d.txt.trashinfo", "", false, 0, true},
         TrashRecordCase {"emptyOfAnotherName", "d.txt.trashinfo", "", false, 0, false},
         TrashRecordCase {"emptyWithItsItem", "c.txt.trashinfo", "", true, 0, false},
-        TrashRecordCase {"emptyFromBefore", "c.txt.trashinfo", "", false, 3600, false}),
+        TrashRecordCase {"emptyFromBefore", "c.txt.trashinfo", "", false, 3600, false},
+        TrashRecordCase {"wholeOfAReplacingMove", "c.txt.trashinfo", kWholeRecord, false, 0, true,
+                         CutOffBy::replacingMove},
+        TrashRecordCase {"emptyOfAReplacingMove", "c.txt.trashinfo", "", false, 0, true,
+                         CutOffBy::replacingMove},
+        TrashRecordCase {"wholeOfAReplacingCopy", "c.txt.trashinfo", kWholeRecord, false, 0, true,
+                         CutOffBy::replacingCopy},
+        TrashRecordCase {"wholeOfAReplacingMoveWithItsItem", "c.txt.trashinfo", kWholeRecord, true,
+                         0, false, CutOffBy::replacingMove},
+        TrashRecordCase {"wholeFromBeforeAReplacingMove", "c.txt.trashinfo", kWholeRecord, false,
+                         3600, false, CutOffBy::replacingMove},
+        TrashRecordCase {"wholeBesideAMoveThatDoesNotReplace", "c.txt.trashinfo", kWholeRecord,
+                         false, 0, false, CutOffBy::moveThatDoesNotReplace}),
     rowName);
 
 // A move across file systems killed after the source was set aside: the
@@ -360,6 +405,162 @@ INSTANTIATE_TEST_SUITE_P(
         SetAsideCase {"broughtBackToTheSource",
                       {{"src/.s.A.tmp/x", "x"}, {"src/s/x", "x"}, {"src/s/y", "y"}},
                       false}),
+    rowName);
+
+// A replacing transfer sends the destination's item to the Trash before its
+// copy or rename. Cut off before the new item took the name, it leaves the
+// name empty: the item goes back from the Trash, byte for byte, and its
+// record with it. An item it cannot find there, or cannot put back, is said
+// with where it is, never counted as undone.
+enum class TrashedItem {
+    there,  // in the Trash, dated after the operation began
+    gone,  // no longer in the Trash (emptied meanwhile)
+    fromBefore,  // in the Trash under the name's path, but trashed an hour before
+};
+enum class ReplacedOutcome { putBack, leftNotFound, leftInTrash, keptInTrash };
+
+struct ReplacedItemCase : LabeledRow {
+    JournalKind kind;
+    bool partialCopy;  // the copy's hidden name holds part of a copy
+    bool newItemInPlace;  // the new item reached the name whole
+    bool putBackFails;  // the Trash refuses to give the item back
+    TrashedItem trashed;
+    ReplacedOutcome outcome;
+};
+
+class ReplacedItem : public testing::TestWithParam<ReplacedItemCase> { };
+
+QByteArray oldVersion()
+{
+    QByteArray bytes(64 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 131 + 7) % 256);
+    return bytes;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList described(const QList<LocalizedText> &texts)
+{
+    QStringList described;
+    for (const LocalizedText &text : texts)
+        described.append(text.describe());
+    return described;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
+{
+    const ReplacedItemCase &row = GetParam();
+    TempTree tree {{"s/big", "the new version"}, {"d/", ""}};
+    tree.addFile("d/big", oldVersion());
+    DataHomeOverride dataHome(tree.path("data"));
+    OperationJournalRecord record;
+    record.kind = row.kind;
+    record.started = QDateTime::currentDateTimeUtc();
+    JournalItem item {tree.path("s/big"), tree.path("d/big"), tree.path("d/.big.T.tmp")};
+    if (row.kind == JournalKind::move) {
+        item.aside = tree.path("s/.big.A.tmp");
+        item.returning = tree.path("s/.big.R.tmp");
+    }
+    item.replaces = true;
+    record.items = {item};
+
+    LinuxTrash realTrash;
+    const QString trashed = realTrash.moveToTrash(tree.path("d/big"));
+    const QString info = LinuxTrash::trashInfoPath(trashed);
+    if (row.trashed == TrashedItem::gone) {
+        ASSERT_TRUE(QFile::remove(trashed));
+        ASSERT_TRUE(QFile::remove(info));
+    } else if (row.trashed == TrashedItem::fromBefore) {
+        QFile rewritten(info);
+        ASSERT_TRUE(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        rewritten.write(
+            TrashInfo {tree.path("d/big").toUtf8(), QDateTime::currentDateTime().addSecs(-3600)}
+                .text());
+    }
+    if (row.partialCopy)
+        tree.addFile("d/.big.T.tmp", "the new");
+    if (row.newItemInPlace)
+        tree.addFile("d/big", "the new version");
+    RealSweep sweep;
+    FaultInjectingFileOps ops(sweep.ops);
+    if (row.putBackFails)
+        ops.failFromStep(1);
+
+    const SweepReport report
+        = JournalSweep(ops, sweep.trash, QString(), sweep.clock).settle(record);
+
+    const QString destination = tree.path("d/big");
+    EXPECT_FALSE(tree.exists("d/.big.T.tmp")) << "the partial copy stays";
+    EXPECT_EQ(tree.read("s/big"), "the new version");
+    EXPECT_TRUE(report.unsettled.isEmpty()) << report.unsettled.join(", ").toStdString();
+    switch (row.outcome) {
+    case ReplacedOutcome::putBack:
+        EXPECT_TRUE(tree.read("d/big") == oldVersion()) << "not the old version, byte for byte";
+        EXPECT_TRUE(entriesOf(tree.path("data/Trash/files")).isEmpty());
+        EXPECT_TRUE(entriesOf(tree.path("data/Trash/info")).isEmpty());
+        EXPECT_TRUE(report.settled.contains(destination));
+        EXPECT_TRUE(report.notPutBack.isEmpty())
+            << described(report.notPutBack).join(", ").toStdString();
+        break;
+    case ReplacedOutcome::leftNotFound:
+        EXPECT_FALSE(tree.exists("d/big"));
+        EXPECT_FALSE(report.settled.contains(destination));
+        EXPECT_EQ(described(report.notPutBack),
+                  QStringList {LocalizedText::fromKey("startup.sweep.replacedNotFound",
+                                                      {LocalizedText::verbatimText(destination)})
+                                   .describe()});
+        break;
+    case ReplacedOutcome::leftInTrash:
+        EXPECT_FALSE(tree.exists("d/big"));
+        EXPECT_TRUE(readFile(trashed) == oldVersion());
+        EXPECT_TRUE(QFile::exists(info));
+        EXPECT_FALSE(report.settled.contains(destination));
+        EXPECT_EQ(described(report.notPutBack),
+                  QStringList {LocalizedText::fromKey("startup.sweep.replacedInTrash",
+                                                      {LocalizedText::verbatimText(destination),
+                                                       LocalizedText::listOf({trashed})})
+                                   .describe()});
+        break;
+    case ReplacedOutcome::keptInTrash:
+        EXPECT_TRUE(readFile(trashed) == oldVersion());
+        EXPECT_TRUE(QFile::exists(info));
+        EXPECT_TRUE(report.notPutBack.isEmpty());
+        break;
+    }
+    if (row.trashed == TrashedItem::fromBefore) {
+        EXPECT_TRUE(readFile(trashed) == oldVersion()) << "another operation's item was taken";
+        EXPECT_TRUE(QFile::exists(info));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, ReplacedItem,
+    testing::Values(ReplacedItemCase {"copyCutDuringItsCopy", JournalKind::copy, true, false, false,
+                                      TrashedItem::there, ReplacedOutcome::putBack},
+                    ReplacedItemCase {"moveCutDuringItsCopy", JournalKind::move, true, false, false,
+                                      TrashedItem::there, ReplacedOutcome::putBack},
+                    ReplacedItemCase {"moveCutBeforeItsRename", JournalKind::move, false, false,
+                                      false, TrashedItem::there, ReplacedOutcome::putBack},
+                    ReplacedItemCase {"copyWhoseItemLeftTheTrash", JournalKind::copy, true, false,
+                                      false, TrashedItem::gone, ReplacedOutcome::leftNotFound},
+                    ReplacedItemCase {"copyFindingOnlyAnOlderTrashOfTheName", JournalKind::copy,
+                                      true, false, false, TrashedItem::fromBefore,
+                                      ReplacedOutcome::leftNotFound},
+                    ReplacedItemCase {"moveWhoseItemCannotBePutBack", JournalKind::move, false,
+                                      false, true, TrashedItem::there,
+                                      ReplacedOutcome::leftInTrash},
+                    ReplacedItemCase {"copyThatReachedTheName", JournalKind::copy, false, true,
+                                      false, TrashedItem::there, ReplacedOutcome::keptInTrash}),
     rowName);
 
 }  // namespace

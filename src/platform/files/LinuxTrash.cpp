@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -391,55 +392,115 @@ void LinuxTrash::restore(const QString &trashedPath, const QString &originalPath
     ::unlink(trashInfoPath(trashedPath).toUtf8().constData());
 }
 
-QStringList LinuxTrash::removeOrphanRecords(const QString &path, const QDateTime &since)
+// The trash that would take an item, and the item as its records name it.
+struct LinuxTrash::RecordsOf {
+    Folder trash;
+    QByteArray recorded;  // the item's path as its record holds it
+    QByteArray name;  // the item's name
+    QDateTime earliest;  // local: a record made at or after the time asked for
+    qsizetype nameLimit = 0;  // the longest name the trash gives an item
+    struct Entry {
+        QByteArray record;  // its name in `info`
+        QByteArray item;  // the name of its item in `files`
+        bool itemThere = false;  // `files` holds an item of that name
+    };
+    QList<Entry> entries;  // every record in `info`, unread
+};
+
+std::optional<LinuxTrash::RecordsOf> LinuxTrash::recordsOf(const QString &path,
+                                                           const QDateTime &since) const
 {
-    QStringList removed;
     const QByteArray item = QDir::cleanPath(path).toUtf8();
     const QByteArray folderPath = parentOf(item);
     char *resolved = ::realpath(folderPath.constData(), nullptr);
     if (!resolved)
-        return removed;
+        return std::nullopt;
     const QByteArray original = joined(QByteArray(resolved), item.mid(item.lastIndexOf('/') + 1));
     std::free(resolved);
     const Descriptor folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isOpen())
-        return removed;
-    Folder trash;
+        return std::nullopt;
+    RecordsOf records;
     try {
-        trash = trashFolderFor(deviceOf(folder.get()), parentOf(original), path);
+        records.trash = trashFolderFor(deviceOf(folder.get()), parentOf(original), path);
     } catch (const SysError &) {
-        return removed;
+        return std::nullopt;
     }
-    const QByteArray top = trash.top.endsWith('/') ? trash.top : trash.top + '/';
-    const QByteArray recorded
-        = !trash.top.isEmpty() && original.startsWith(top) ? original.mid(top.size()) : original;
+    const QByteArray top
+        = records.trash.top.endsWith('/') ? records.trash.top : records.trash.top + '/';
+    records.recorded = !records.trash.top.isEmpty() && original.startsWith(top)
+        ? original.mid(top.size())
+        : original;
     // The record's time is local, to the second.
-    const QDateTime earliest = since.toLocalTime().addSecs(-1);
-    const QByteArray name = original.mid(original.lastIndexOf('/') + 1);
-    const qsizetype limit = nameLimit(trash.files.get(), trash.info.get());
-    const QString infoFolder = QString::fromUtf8(trash.path + "/info");
+    records.earliest = since.toLocalTime().addSecs(-1);
+    records.name = original.mid(original.lastIndexOf('/') + 1);
+    records.nameLimit = nameLimit(records.trash.files.get(), records.trash.info.get());
+    const QString infoFolder = QString::fromUtf8(records.trash.path + "/info");
     for (const QString &listed :
          QDir(infoFolder).entryList({QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden)) {
-        const QByteArray recordName = QFile::encodeName(listed);
-        const QByteArray entry = recordName.chopped(kInfoSuffix.size());
+        RecordsOf::Entry entry;
+        entry.record = QFile::encodeName(listed);
+        entry.item = entry.record.chopped(kInfoSuffix.size());
         struct stat taken { };
-        if (::fstatat(trash.files.get(), entry.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+        entry.itemThere = ::fstatat(records.trash.files.get(), entry.item.constData(), &taken,
+                                    AT_SYMLINK_NOFOLLOW)
+            == 0;
+        records.entries.append(entry);
+    }
+    return records;
+}
+
+QStringList LinuxTrash::removeOrphanRecords(const QString &path, const QDateTime &since)
+{
+    QStringList removed;
+    const std::optional<RecordsOf> records = recordsOf(path, since);
+    if (!records)
+        return removed;
+    for (const RecordsOf::Entry &entry : records->entries) {
+        if (entry.itemThere)
             continue;
-        const std::optional<Record> record = readRecord(trash.info.get(), recordName);
+        const std::optional<Record> record = readRecord(records->trash.info.get(), entry.record);
         if (!record)
             continue;
         if (const std::optional<TrashInfo> info = TrashInfo::parse(record->text)) {
-            if (info->path != recorded || info->deletionDate < earliest)
+            if (info->path != records->recorded || info->deletionDate < records->earliest)
                 continue;
-        } else if (!isTrashEntryNameOf(entry, name, limit) || record->modified < earliest) {
+        } else if (!isTrashEntryNameOf(entry.item, records->name, records->nameLimit)
+                   || record->modified < records->earliest) {
             // An empty or torn record (a trash cut off before writing it)
             // names no item: its name and time must be the item's.
             continue;
         }
-        if (::unlinkat(trash.info.get(), recordName.constData(), 0) == 0)
-            removed.append(infoFolder + QLatin1Char('/') + listed);
+        if (::unlinkat(records->trash.info.get(), entry.record.constData(), 0) == 0)
+            removed.append(QString::fromUtf8(records->trash.path + "/info/" + entry.record));
     }
     return removed;
+}
+
+QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &since)
+{
+    const std::optional<RecordsOf> records = recordsOf(path, since);
+    if (!records)
+        return {};
+    QList<std::pair<QDateTime, QString>> found;
+    for (const RecordsOf::Entry &entry : records->entries) {
+        // An item takes a name made from its own in the trash: only those
+        // records are read.
+        if (!entry.itemThere || !isTrashEntryNameOf(entry.item, records->name, records->nameLimit))
+            continue;
+        const std::optional<Record> record = readRecord(records->trash.info.get(), entry.record);
+        const std::optional<TrashInfo> info
+            = record ? TrashInfo::parse(record->text) : std::nullopt;
+        if (info && info->path == records->recorded && info->deletionDate >= records->earliest)
+            found.append({info->deletionDate,
+                          QString::fromUtf8(records->trash.path + "/files/" + entry.item)});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto &one, const auto &other) { return one.first > other.first; });
+    QStringList items;
+    for (const auto &[date, item] : found)
+        items.append(item);
+    return items;
 }
 
 QString LinuxTrash::trashInfoPath(const QString &trashedPath)

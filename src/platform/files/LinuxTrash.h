@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 
 // The calls through which the Trash changes the disk, and the rule that finds
@@ -47,12 +48,17 @@ public:
     QString moveToTrash(const QString &path) override;
     void restore(const QString &trashedPath, const QString &originalPath) override;
     QStringList removeOrphanRecords(const QString &path, const QDateTime &since) override;
+    QStringList itemsTrashedFrom(const QString &path, const QDateTime &since) override;
 
     // The `.trashinfo` record that belongs to a trashed item.
     static QString trashInfoPath(const QString &trashedPath);
 
 private:
     struct Folder;
+    struct RecordsOf;
+    // The records of the trash that would take the item at `path`, with the
+    // item's path as they write it; none when that trash cannot be found.
+    std::optional<RecordsOf> recordsOf(const QString &path, const QDateTime &since) const;
 
     Folder trashFolderFor(dev_t device, const QByteArray &realFolder, const QString &item) const;
     Folder homeTrash(const QString &item) const;

@@ -24,6 +24,9 @@ public:
     // too when its name is one the item would take there and it was made
     // since `since`. Returns the records removed. Never throws.
     virtual QStringList removeOrphanRecords(const QString &path, const QDateTime &since) = 0;
+    // The paths inside the Trash of the items whose records name the item at
+    // `path` as trashed at or after `since`, the newest first. Never throws.
+    virtual QStringList itemsTrashedFrom(const QString &path, const QDateTime &since) = 0;
 };
 
 std::unique_ptr<Trash> makeSystemTrash();

@@ -71,6 +71,7 @@ SweepReport JournalSweep::run()
             const SweepReport own = settle(*content.record);
             report.settled += own.settled;
             report.unsettled += own.unsettled;
+            report.notPutBack += own.notPutBack;
         }
         if (!journal->remove())
             logStep(QStringLiteral("Cannot remove the journal \"%1\"").arg(path), LogLevel::error);
@@ -138,15 +139,17 @@ SweepReport JournalSweep::settle(const OperationJournalRecord &record)
         switch (record.kind) {
         case JournalKind::copy:
             settleCopy(item, report);
+            settleReplaced(item, record.started, report);
             break;
         case JournalKind::move:
             settleMove(item, report);
+            settleReplaced(item, record.started, report);
             break;
         case JournalKind::batchRename:
             settleRename(item, record.secondPhase, report);
             break;
         case JournalKind::trash:
-            settleTrash(item, record.started, report);
+            removeRecordsOfItemInPlace(item.source, record.started, report);
             break;
         }
     }
@@ -257,16 +260,64 @@ void JournalSweep::settleRename(const JournalItem &item, bool secondPhase, Sweep
     report.unsettled.append(item.temporary);
 }
 
-void JournalSweep::settleTrash(const JournalItem &item, const QDateTime &started,
-                               SweepReport &report)
+void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &started,
+                                  SweepReport &report)
+{
+    // The item in the way went to the Trash first. A name that is taken
+    // holds the new item whole, or the old one that never left.
+    if (!item.replaces)
+        return;
+    if (exists(item.destination)) {
+        removeRecordsOfItemInPlace(item.destination, started, report);
+        return;
+    }
+    const QStringList trashed = m_trash.itemsTrashedFrom(item.destination, started);
+    if (trashed.size() == 1) {
+        try {
+            // As an operation undoing itself puts it back.
+            m_ops.restoreFromTrash(trashed.first(), item.destination);
+            logStep(QStringLiteral("Put \"%1\" back from the Trash to \"%2\", which an operation "
+                                   "cut off was to replace")
+                        .arg(trashed.first(), item.destination));
+            report.settled.append(item.destination);
+            return;
+        } catch (const SysError &error) {
+            logStep(QStringLiteral("Cannot put \"%1\" back from the Trash to \"%2\": %3")
+                        .arg(trashed.first(), item.destination, reasonOf(error)),
+                    LogLevel::error);
+        }
+    }
+    if (trashed.isEmpty()) {
+        logStep(QStringLiteral("\"%1\" was to be replaced, and neither it nor its replacement is "
+                               "there; the Trash holds no item of it since %2")
+                    .arg(item.destination, started.toString(Qt::ISODate)),
+                LogLevel::error);
+        report.notPutBack.append(
+            LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedNotFound")),
+                                   {LocalizedText::verbatimText(item.destination)}));
+        return;
+    }
+    if (trashed.size() > 1)
+        logStep(QStringLiteral("\"%1\" was to be replaced; the Trash holds several items of it "
+                               "since %2 (%3), so none is put back")
+                    .arg(item.destination, started.toString(Qt::ISODate),
+                         trashed.join(QStringLiteral(", "))),
+                LogLevel::error);
+    report.notPutBack.append(LocalizedText::fromKey(
+        QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedInTrash")),
+        {LocalizedText::verbatimText(item.destination), LocalizedText::listOf(trashed)}));
+}
+
+void JournalSweep::removeRecordsOfItemInPlace(const QString &path, const QDateTime &started,
+                                              SweepReport &report)
 {
     // An item still in place never reached the Trash: a record of its own
     // there would list it as trashed.
-    if (!exists(item.source))
+    if (!exists(path))
         return;
-    for (const QString &record : m_trash.removeOrphanRecords(item.source, started)) {
+    for (const QString &record : m_trash.removeOrphanRecords(path, started)) {
         logStep(QStringLiteral("Removed the Trash record \"%1\" of \"%2\", which was never trashed")
-                    .arg(record, item.source));
+                    .arg(record, path));
         report.settled.append(record);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/basics/LocalizedText.h"
 #include "model/datafiles/LargestDataFile.h"
 #include "model/operations/OperationJournalRecord.h"
 
@@ -15,8 +16,15 @@ class Trash;
 struct SweepReport {
     QStringList settled;
     QStringList unsettled;
+    // The items a transfer that replaced them had sent to the Trash and that
+    // could not be put back in their place: for each, a sentence saying
+    // where it is.
+    QList<LocalizedText> notPutBack;
 
-    bool isEmpty() const { return settled.isEmpty() && unsettled.isEmpty(); }
+    bool isEmpty() const
+    {
+        return settled.isEmpty() && unsettled.isEmpty() && notPutBack.isEmpty();
+    }
 };
 
 // At start-up: finishes or undoes what operations killed part-way left, from
@@ -25,8 +33,12 @@ struct SweepReport {
 // removes only what the operation itself made: its temporary names, which
 // carry fresh UUIDs, a set-aside original or a source whose copy is proven
 // whole (byte for byte), and a Trash record of its own without its item
-// (empty or torn too, when its name and time are the item's). Logs each
-// step; a journal is removed once it has been gone through.
+// (empty or torn too, when its name and time are the item's), the record of
+// an item being deleted as well as of one a transfer replaces. An item that
+// a transfer was to replace and that it had sent to the Trash goes back to
+// its name when neither it nor its replacement is there; one that cannot be
+// put back is said in `notPutBack`. Logs each step; a journal is removed
+// once it has been gone through.
 //
 // Only regular files are read, never waited on: anything else named like a
 // journal is logged and left. A journal that cannot be read is logged, set
@@ -48,7 +60,13 @@ private:
     void settleCopy(const JournalItem &item, SweepReport &report);
     void settleMove(const JournalItem &item, SweepReport &report);
     void settleRename(const JournalItem &item, bool secondPhase, SweepReport &report);
-    void settleTrash(const JournalItem &item, const QDateTime &started, SweepReport &report);
+    // A transfer that replaces: what its move of the item in the way to the
+    // Trash left. That item goes back from the Trash when its name is empty.
+    void settleReplaced(const JournalItem &item, const QDateTime &started, SweepReport &report);
+    // Removes the Trash records of an item still at `path` made since
+    // `started`: a move to the Trash cut off before the item moved.
+    void removeRecordsOfItemInPlace(const QString &path, const QDateTime &started,
+                                    SweepReport &report);
     // Removes the operation's own hidden item at `path`, when there.
     void removeOwn(const QString &path, const QString &why, SweepReport &report);
     // Removes a source whose copy at `copy` is whole, through a hidden name.

@@ -719,6 +719,12 @@
         <translation>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
 %2</translation>
     </message>
+    <message id="startup.sweep.unsettledOnly">
+        <source>A file operation was cut off the last time Marrowlight ran. These were left as they are:
+%1</source>
+        <translation>A file operation was cut off the last time Marrowlight ran. These were left as they are:
+%1</translation>
+    </message>
     <message id="startup.unsaved.one">
         <source>Marrowlight is not saving your changes to this file in this run, so that what it holds is not lost:
 %1

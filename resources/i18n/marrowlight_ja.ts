@@ -693,11 +693,11 @@
     </message>
     <message id="startup.sweep.replacedInTrash">
         <source>%1: the item it held is in the Trash as %2; it could not be put back</source>
-        <translation>%1: 元の項目はゴミ箱に %2 としてあります。元の場所に戻せませんでした</translation>
+        <translation>%1：元の項目はゴミ箱に %2 として残っていて、元の場所に戻せませんでした</translation>
     </message>
     <message id="startup.sweep.replacedNotFound">
         <source>%1: neither the item it held nor its replacement is there, and that item was not found in the Trash</source>
-        <translation>%1: 元の項目も置き換える項目もありません。元の項目はゴミ箱にも見つかりませんでした</translation>
+        <translation>%1：元の項目も置き換える項目もなく、元の項目はゴミ箱にも見つかりませんでした</translation>
     </message>
     <message id="startup.sweep.settled.one">
         <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</source>
@@ -710,14 +710,20 @@
     <message id="startup.sweep.unsettled.one">
         <source>A file operation was cut off the last time Marrowlight ran. %1 item was finished or undone; these were left as they are:
 %2</source>
-        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。%1 項目を完了または取り消しました。次の項目はそのままにしてあります:
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。%1 項目を完了または取り消しました。次の項目はそのままにしてあります：
 %2</translation>
     </message>
     <message id="startup.sweep.unsettled.other">
         <source>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
 %2</source>
-        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。%1 項目を完了または取り消しました。次の項目はそのままにしてあります:
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。%1 項目を完了または取り消しました。次の項目はそのままにしてあります：
 %2</translation>
+    </message>
+    <message id="startup.sweep.unsettledOnly">
+        <source>A file operation was cut off the last time Marrowlight ran. These were left as they are:
+%1</source>
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。次の項目はそのままにしてあります：
+%1</translation>
     </message>
     <message id="startup.unsaved.one">
         <source>Marrowlight is not saving your changes to this file in this run, so that what it holds is not lost:

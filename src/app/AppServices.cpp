@@ -255,9 +255,13 @@ QString AppServices::takeStartupNotice()
         QStringList lines;
         for (const LocalizedText &left : m_unsettled)
             lines.append(m_language->text(left));
-        notice = m_language->count(textKey("startup.sweep.unsettled.one"),
-                                   textKey("startup.sweep.unsettled.other"), m_swept.size(),
-                                   {lines.join(QLatin1Char('\n'))});
+        const QString left = lines.join(QLatin1Char('\n'));
+        // "0 items were finished" says nothing; the list is the news then.
+        notice = m_swept.isEmpty()
+            ? m_language->text(LocalizedText::fromKey(textKey("startup.sweep.unsettledOnly"),
+                                                      {LocalizedText::verbatimText(left)}))
+            : m_language->count(textKey("startup.sweep.unsettled.one"),
+                                textKey("startup.sweep.unsettled.other"), m_swept.size(), {left});
     } else if (!m_swept.isEmpty())
         notice = m_language->count(textKey("startup.sweep.settled.one"),
                                    textKey("startup.sweep.settled.other"), m_swept.size());

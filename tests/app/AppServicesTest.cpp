@@ -382,6 +382,24 @@ TEST_F(AppServicesTest, TheWindowShowsWhatTheStartSetAsideAndWillNotSave)
     box->close();
 }
 
+// A start that settled nothing and kept something says only what it kept,
+// not that no item was finished or undone.
+TEST_F(AppServicesTest, ANoticeOfWhatWasKeptAloneCountsNothingSettled)
+{
+    chooseLanguage("en");
+    const QString journal = state + "/operation-6F9619FF-8B86-D011-B42D-00C04FC964FF.journal";
+    write(journal, "");
+    ASSERT_TRUE(QFile::resize(journal, kLargestDataFile + 1));
+
+    AppServices services;
+    services.start();
+    const QString notice = services.takeStartupNotice();
+    EXPECT_TRUE(notice.startsWith("A file operation was cut off the last time Marrowlight ran. "
+                                  "These were left as they are:\n"))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(".journal.too-large-")) << notice.toStdString();
+}
+
 // A copy that replaces sends the item in the way to the Trash first; cut off
 // during its copy, the next start puts that item back, and when it cannot
 // the notice says where things are instead of counting it as undone.

@@ -290,6 +290,11 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedText {"content.open.undecodableName",
                     "「%1」は名前が UTF-8 のテキストではないため開けません。"},
         PinnedText {"error.itemFailed", "「%1」：%2"},
+        PinnedText {"startup.sweep.replacedNotFound",
+                    "%1：元の項目も置き換える項目もなく、元の項目はゴミ箱にも見つかりませんでした"},
+        PinnedText {"startup.sweep.unsettledOnly",
+                    "前回の Marrowlight の実行中にファイル操作が中断されました。"
+                    "次の項目はそのままにしてあります：\n%1"},
         PinnedText {"chooser.label.folder", "フォルダ:"},
         PinnedText {"chooser.label.kind", "種類:"}, PinnedText {"kind.folder", "フォルダ"},
         PinnedText {"fileList.column.kind", "種類"},

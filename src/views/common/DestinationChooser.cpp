@@ -111,7 +111,7 @@ public:
     }
 
 private:
-    // Qt's own words for a folder ("Directory", in Japanese ディレクトリ)
+    // Qt's own words for a folder ("Directory", and its Japanese for it)
     // and its kind are not the window's.
     void useTheWindowsWords(QFileDialog &dialog) const
     {

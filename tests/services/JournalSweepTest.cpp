@@ -135,51 +135,74 @@ TEST(JournalSweep, NeverWaitsOnWhatIsNotAFileAndSettlesTheRest)
     EXPECT_FALSE(tree.exists("state/operation-4.journal"));
 }
 
-// A file named like a journal but larger than any the program writes is
-// not read (a gigabyte of one held up the start for half a minute): it is
-// set aside as it stands, logged and reported, and nothing it may name is
-// touched. A journal of exactly the bound is still settled, and one over it
-// that a running process holds is that process's.
+// A file named like a journal whose record would be larger than any the
+// program reads is not read (a gigabyte of one held up the start for half a
+// minute): it is set aside as it stands, logged and reported, and nothing it
+// may name is touched. A slot keeps the size of the longest record it ever
+// held, so a small record in a grown slot is read alone and settled; one
+// over the bound that a running process holds is that process's.
 TEST(JournalSweep, AJournalOverTheBoundIsSetAsideUnread)
 {
     TempTree tree {{"a.txt", "alpha"},
                    {"b.txt", "beta"},
                    {"c.txt", "gamma"},
+                   {"d.txt", "delta"},
                    {"dest/.a.txt.U.tmp", "alp"},
                    {"dest/.b.txt.U.tmp", "be"},
                    {"dest/.c.txt.U.tmp", "ga"},
+                   {"dest/.d.txt.U.tmp", "de"},
                    {"state/", ""}};
     DataHomeOverride dataHome(tree.path("data"));
     RecordingSystemLog log;
     LogDestinationOverride route {log};
-    const QString large = tree.path("state/operation-1.journal");
-    // A whole running record: read, its partial copy would be removed.
-    JournalSlotFile::create(large).record(copying(tree, "a.txt"));
-    ASSERT_TRUE(QFile::resize(large, kJournalSlotSize + 1));
+    // A slot that grew with an earlier, longer record holds a short one.
+    const QString grown = tree.path("state/operation-1.journal");
+    JournalSlotFile::create(grown).record(copying(tree, "a.txt"));
+    ASSERT_TRUE(QFile::resize(grown, kJournalSlotSize + 1));
     JournalSlotFile::create(tree.path("state/operation-2.journal")).record(copying(tree, "b.txt"));
     ASSERT_EQ(QFileInfo(tree.path("state/operation-2.journal")).size(), kJournalSlotSize);
     const QString running = tree.path("state/operation-3.journal");
     JournalSlotFile held = JournalSlotFile::create(running);
     held.record(copying(tree, "c.txt"));
     ASSERT_TRUE(QFile::resize(running, kJournalSlotSize + 1));
+    // A record past the bound, and a large file that is no journal at all.
+    const QString long_ = tree.path("state/operation-4.journal");
+    OperationJournalRecord longRecord = copying(tree, "d.txt");
+    for (int item = 0; item < 2000; ++item)
+        longRecord.items.append(copying(tree, QStringLiteral("gone-%1.txt").arg(item)).items);
+    JournalSlotFile::create(long_).record(longRecord);
+    ASSERT_GT(QFileInfo(long_).size(), kJournalSlotSize);
+    const QString zeros = tree.path("state/operation-5.journal");
+    tree.addFile("state/operation-5.journal");
+    ASSERT_TRUE(QFile::resize(zeros, kJournalSlotSize + 1));
 
     RealSweep sweep;
     sweep.largestJournal = kJournalSlotSize;
     const SweepReport report = sweep.run(tree.path("state"));
 
-    const QString aside = large + ".too-large-" + kStamp;
-    EXPECT_FALSE(QFile::exists(large));
-    EXPECT_EQ(QFileInfo(aside).size(), kJournalSlotSize + 1);
-    EXPECT_EQ(report.unsettled, QStringList {aside});
-    EXPECT_EQ(report.settled, QStringList {tree.path("dest/.b.txt.U.tmp")});
-    EXPECT_EQ(tree.read("dest/.a.txt.U.tmp"), "alp");
+    const QStringList aside {long_ + ".too-large-" + kStamp, zeros + ".too-large-" + kStamp};
+    for (const QString &kept : aside)
+        EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+    EXPECT_EQ(QFileInfo(aside.at(1)).size(), kJournalSlotSize + 1);
+    EXPECT_FALSE(QFile::exists(long_));
+    EXPECT_FALSE(QFile::exists(zeros));
+    QStringList unsettled = report.unsettled;
+    unsettled.sort();
+    EXPECT_EQ(unsettled, aside);
+    QStringList settled = report.settled;
+    settled.sort();
+    EXPECT_EQ(settled,
+              (QStringList {tree.path("dest/.a.txt.U.tmp"), tree.path("dest/.b.txt.U.tmp")}));
+    EXPECT_FALSE(QFile::exists(grown));
     EXPECT_EQ(tree.read("dest/.c.txt.U.tmp"), "ga");
+    EXPECT_EQ(tree.read("dest/.d.txt.U.tmp"), "de");
     EXPECT_TRUE(QFile::exists(running));
-    ASSERT_EQ(lines(log, large).size(), 1);
-    EXPECT_TRUE(lines(log, large).first().contains(aside));
-    // Set aside, it is not taken again.
+    ASSERT_EQ(lines(log, long_).size(), 1);
+    EXPECT_TRUE(lines(log, long_).first().contains(aside.at(0)));
+    // Set aside, they are not taken again.
     EXPECT_TRUE(sweep.run(tree.path("state")).isEmpty());
-    EXPECT_TRUE(QFile::exists(aside));
+    for (const QString &kept : aside)
+        EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
 }
 
 // A journal that cannot be read: its bytes from those of a running record

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -92,6 +93,17 @@ JournalFileContent damaged(const char *why)
 }
 
 }  // namespace
+
+std::optional<quint64> journalSlotExtent(const QByteArray &head)
+{
+    const std::optional<JournalSlotHeader> newest = newestHeader(head);
+    if (!newest)
+        return std::nullopt;
+    // A spoilt size cannot wrap around to a small one.
+    if (newest->payloadSize > std::numeric_limits<quint64>::max() - kJournalPayloadOffset)
+        return std::numeric_limits<quint64>::max();
+    return kJournalPayloadOffset + newest->payloadSize;
+}
 
 JournalFileContent readJournalFile(const QByteArray &bytes)
 {

@@ -44,6 +44,12 @@ QByteArray encodeJournalSlotHeader(const JournalSlotHeader &header);
 std::optional<JournalSlotHeader> decodeJournalSlotHeader(QByteArrayView bytes);
 // A new slot: generation 1, ended, kJournalSlotSize bytes.
 QByteArray emptyJournalSlot();
+// How many of a slot's bytes readJournalFile needs, from its first
+// kJournalPayloadOffset bytes: up to the end of the record its newest whole
+// header names. A slot keeps the size of the longest record it ever held, so
+// this can be far less than the file. None when neither copy of the header
+// is whole.
+std::optional<quint64> journalSlotExtent(const QByteArray &head);
 
 // What a journal file holds.
 struct JournalFileContent {

@@ -30,6 +30,26 @@ void writeAll(int fd, qint64 offset, const QByteArray &bytes, const QString &pat
     }
 }
 
+// Up to `count` bytes from the start of `fd`.
+QByteArray readFirstBytes(int fd, qint64 count, const QString &path)
+{
+    QByteArray bytes;
+    char buffer[16384];
+    while (bytes.size() < count) {
+        const ssize_t got
+            = ::pread(fd, buffer, size_t(qMin<qint64>(sizeof buffer, count - bytes.size())),
+                      off_t(bytes.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail(errno, "read", path);
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    return bytes;
+}
+
 void syncFolderOf(const QString &path)
 {
     const QString folder = path.left(qMax<qsizetype>(1, path.lastIndexOf(QLatin1Char('/'))));
@@ -103,19 +123,14 @@ std::optional<JournalFile> JournalFile::takeOver(const QString &path, qint64 lar
         unread.m_tooLarge = true;
         return unread;
     }
-    QByteArray bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            fail(errno, "read", path);
-        if (got == 0)
-            break;
-        bytes.append(buffer, got);
-    }
+    QByteArray bytes = readFirstBytes(fd.get(), largest, path);
     return JournalFile(path, std::move(fd), std::move(bytes));
+}
+
+void JournalFile::readFirst(qint64 count)
+{
+    m_bytes = readFirstBytes(m_fd.get(), count, m_path);
+    m_tooLarge = false;
 }
 
 void JournalFile::overwrite(qint64 offset, const QByteArray &bytes)

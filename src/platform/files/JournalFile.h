@@ -30,6 +30,9 @@ public:
     bool isOpen() const { return m_fd.isOpen(); }
     // Taken over without reading a byte, as it holds more than the bound.
     bool isTooLarge() const { return m_tooLarge; }
+    // Reads the first `count` bytes of a file taken over unread (fewer where
+    // it is shorter) as its bytes. Throws SysError.
+    void readFirst(qint64 count);
     // Its size in bytes when it was taken over or created.
     qint64 size() const { return m_size; }
     // What the file holds: as read, created or overwritten.

@@ -43,8 +43,10 @@ SweepReport JournalSweep::run()
             continue;
         const QString path = appendingPathComponent(m_folder, name);
         std::optional<JournalFile> journal;
+        bool tooLarge = false;
         try {
             journal = JournalFile::takeOver(path, m_largestJournal);
+            tooLarge = journal && journal->isTooLarge() && !readRecordWithinBound(*journal);
         } catch (const SysError &error) {
             // Not the program's (a pipe, a folder) or not readable: left as
             // it is, and the other journals are still settled.
@@ -54,7 +56,7 @@ SweepReport JournalSweep::run()
         }
         if (!journal)
             continue;  // Another running copy of the program is using it.
-        if (journal->isTooLarge()) {
+        if (tooLarge) {
             keepTooLarge(path, journal->size(), report);
             continue;
         }
@@ -92,6 +94,16 @@ QString JournalSweep::setAside(const QString &path, const QString &reason)
             LogLevel::error);
         return path;
     }
+}
+
+bool JournalSweep::readRecordWithinBound(JournalFile &journal) const
+{
+    journal.readFirst(kJournalPayloadOffset);
+    const std::optional<quint64> extent = journalSlotExtent(journal.bytes());
+    if (!extent || *extent > quint64(m_largestJournal))
+        return false;
+    journal.readFirst(qint64(*extent));
+    return true;
 }
 
 void JournalSweep::keepTooLarge(const QString &path, qint64 size, SweepReport &report)

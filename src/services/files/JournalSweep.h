@@ -9,6 +9,7 @@
 
 class Clock;
 class FileOps;
+class JournalFile;
 class Trash;
 
 // What a sweep did: the steps taken and the items it could not settle (left
@@ -44,9 +45,12 @@ struct SweepReport {
 // journal is logged and left. A journal that cannot be read is logged, set
 // aside as its name + ".broken-" + stamp (the UTC time as
 // 2026-01-02T03-04-05Z) and reported unsettled, with the hidden names that
-// can still be made out in it and exist: nothing is removed on its word. One
-// of more than `largestJournal` bytes is not read at all: it is set aside as
-// its name + ".too-large-" + stamp and reported unsettled.
+// can still be made out in it and exist: nothing is removed on its word. Of
+// a file of more than `largestJournal` bytes only the record its header
+// names is read (a slot keeps the size of the longest record it held); when
+// that record too is over the bound, or no header is whole, nothing more is
+// read: it is set aside as its name + ".too-large-" + stamp and reported
+// unsettled.
 class JournalSweep {
 public:
     JournalSweep(FileOps &ops, Trash &trash, QString folder, const Clock &clock,
@@ -77,6 +81,10 @@ private:
     // failed, which is logged).
     QString setAside(const QString &path, const QString &reason);
     // Sets aside a journal too large to read, and reports it.
+    // Reads only the record of a journal taken over unread; false, having
+    // read no more than its headers, when that record is over the bound too.
+    // Throws SysError.
+    bool readRecordWithinBound(JournalFile &journal) const;
     void keepTooLarge(const QString &path, qint64 size, SweepReport &report);
     // Sets aside a journal that cannot be read and reports what it left.
     void keepDamaged(const QString &path, const QByteArray &bytes, const QString &damage,

@@ -204,7 +204,16 @@ TEST_F(TwinNamesInATab, EnteringAnUndecodableFolderIsRefusedWhereTheUserStands)
     palette.executeSelected({});
     EXPECT_EQ(active().currentPath(), tree.root());
 
-    EXPECT_EQ(refused, QStringList(4, folder));
+    // A search hit inside it: no tab, and the tab the user is in keeps its
+    // listing and its cursor rather than being reloaded to select the hit.
+    tree.addRawFile("dir\xfe/inner.txt");
+    active().view().select(folder);
+    const std::optional<QString> cursor = active().view().storedSelectedItemID();
+    state->openSearchHit({folder + "/inner.txt", "inner.txt", false});
+    EXPECT_EQ(state->tabCount(), 1);
+    EXPECT_EQ(active().view().storedSelectedItemID(), cursor);
+
+    EXPECT_EQ(refused, QStringList(5, folder));
     EXPECT_EQ(visits.entries().size(), visited);
 }
 

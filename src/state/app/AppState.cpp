@@ -143,12 +143,12 @@ void AppState::clearActiveMarks()
         active->navigator().view().clearMarks();
 }
 
-void AppState::addTab(const std::optional<QString> &folder)
+bool AppState::addTab(const std::optional<QString> &folder)
 {
     BrowserTab *active = activeTab();
     // The tab the user is in says why the folder is not opened.
     if (folder && active && active->navigator().refusesUndecodableFolder(*folder))
-        return;
+        return false;
     clearActiveMarks();
     const QString target = folder ? *folder
         : active                  ? active->navigator().currentPath()
@@ -157,6 +157,7 @@ void AppState::addTab(const std::optional<QString> &folder)
     m_tabs.push_back(makeTab(target));
     Q_EMIT tabsChanged();
     setActiveTabIndex(tabCount() - 1);
+    return true;
 }
 
 void AppState::closeTab(qsizetype index)
@@ -301,7 +302,9 @@ bool AppState::openSearchHit(const SearchHit &hit)
         addTab(path);
         return true;
     }
-    addTab(parentPath(path).value_or(QStringLiteral("/")));
+    // Refused, the tab the user is in stays as it was, the reason shown.
+    if (!addTab(parentPath(path).value_or(QStringLiteral("/"))))
+        return true;
     if (BrowserTab *active = activeTab())
         active->navigator().reloadInBackgroundSelecting(path);
     return true;

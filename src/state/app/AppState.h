@@ -87,8 +87,9 @@ public:
     // the visit and makes the tab active; the marks of the tab that was
     // active are cleared. The folder is listed by whoever shows the tab. A
     // folder whose name is not valid UTF-8 opens no tab: the active tab's
-    // navigator refuses it (Navigator::refusesUndecodableFolder).
-    void addTab(const std::optional<QString> &folder = std::nullopt);
+    // navigator refuses it (Navigator::refusesUndecodableFolder). Whether a
+    // tab was opened.
+    bool addTab(const std::optional<QString> &folder = std::nullopt);
     // Closes an unpinned tab. Never leaves the window without a tab: closing
     // the last one opens a fresh one at home.
     void closeTab(qsizetype index);

@@ -4,6 +4,7 @@
 #include "services/desktop/DefaultFileOpener.h"
 #include "platform/desktop/ApplicationRegistry.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/files/NativeName.h"
 #include "services/desktop/DefaultFinderHandoff.h"
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
@@ -87,6 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase {"openerCannotStart", "notes.txt", false, FileOpenFailure::noApplication, true},
         OpenCase {"danglingLink", "gone.txt", true, FileOpenFailure::danglingLink, false}),
     rowName);
+
+// A name that is not UTF-8 reaches this far only as its stand-in text, which
+// names no file: the desktop is never handed it, and the reason is the name.
+TEST(DefaultFileOpener, RefusesANameThatIsNotUtf8)
+{
+    TempTree tree;
+    tree.addRawFile("bad\xff.txt");
+    RecordingDesktop desktop;
+    TextOnlyRegistry applications;
+    DefaultFileOpener opener(desktop, applications);
+
+    EXPECT_EQ(opener.open(NativeName::decode(tree.rawPath("bad\xff.txt"))),
+              FileOpenFailure::undecodableName);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
 
 // "Show in File Manager": the file manager shows the item; without one the
 // item's folder opens in the application for folders, and without that the

@@ -253,10 +253,12 @@ void FileSearchPopoverView::openSelected(bool inDefaultApplication)
     if (inDefaultApplication) {
         // The search has done its part either way; a file no application
         // takes is said where the user goes back to.
+        // Taken before the closing, after which this view may be gone.
+        const auto notOpened = m_services.notOpened;
         const std::optional<FileOpenFailure> failure = m_services.opener.open(hit->url);
         m_store.setShowPopover(false);
-        if (failure && m_services.notOpened)
-            m_services.notOpened(hit->url, *failure);
+        if (failure && notOpened)
+            notOpened(hit->url, *failure);
         return;
     }
     // The store closes the view once the tab is open, or beeps and drops

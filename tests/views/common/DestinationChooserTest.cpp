@@ -19,10 +19,38 @@
 
 namespace {
 
+// The real chooser over a shown window, on a temporary folder tree.
+class DestinationChooserTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        owner.resize(600, 400);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    }
+
+    // Opens the chooser at the tree's root; its dialog, once it is up.
+    QFileDialog *open(const LanguageEnvironment &language, DestinationChooser::Chosen chosen)
+    {
+        chooser = makeFileDialogDestinationChooser(language);
+        chooser->choose(
+            &owner, {tree.root(), QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("p")},
+            std::move(chosen));
+        QFileDialog *dialog = nullptr;
+        return QTest::qWaitFor([&] { return (dialog = owner.findChild<QFileDialog *>()); }, 5000)
+            ? dialog
+            : nullptr;
+    }
+
+    TempTree tree;
+    QWidget owner;
+    std::unique_ptr<DestinationChooser> chooser;
+};
+
 // The folder chooser of Copy To and Move To in a Japanese window: Qt's own
 // dialog, whose listing would write the kind in English and the date in the
 // system's locale, and whose labels say ディレクトリ, タイプ and 更新日.
-TEST(DestinationChooser, ListsKindsAndDatesInTheInterfaceLanguage)
+TEST_F(DestinationChooserTest, ListsKindsAndDatesInTheInterfaceLanguage)
 {
     struct RestoredLocale {
         QLocale previous;
@@ -30,19 +58,10 @@ TEST(DestinationChooser, ListsKindsAndDatesInTheInterfaceLanguage)
     } restored;
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     const LanguageEnvironment japanese {LanguageEnvironment::bundleForLanguage(AppLanguage::ja)};
-    TempTree tree;
     tree.addFolder(QStringLiteral("sub"));
-    QWidget owner;
-    owner.resize(600, 400);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
 
-    const std::unique_ptr<DestinationChooser> chooser = makeFileDialogDestinationChooser(japanese);
-    chooser->choose(&owner,
-                    {tree.root(), QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("p")},
-                    [](const QString &) {});
-    QFileDialog *dialog = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = owner.findChild<QFileDialog *>()); }, 5000));
+    QFileDialog *dialog = open(japanese, [](const QString &) {});
+    ASSERT_TRUE(dialog);
     auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
     ASSERT_TRUE(list);
     QModelIndex sub;
@@ -80,23 +99,15 @@ TEST(DestinationChooser, ListsKindsAndDatesInTheInterfaceLanguage)
 // takes the folder and closes the dialog, and the list must go with it: left
 // up, it holds the keyboard, and the browser window never becomes active
 // again (its menu keys then do nothing).
-TEST(DestinationChooser, ClosesItsCompletionListWithIt)
+TEST_F(DestinationChooserTest, ClosesItsCompletionListWithIt)
 {
     const LanguageEnvironment english {LanguageEnvironment::bundleForLanguage(AppLanguage::en)};
-    TempTree tree;
     tree.addFolder(QStringLiteral("destination"));
-    QWidget owner;
-    owner.resize(600, 400);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
 
     QString chosen;
-    const std::unique_ptr<DestinationChooser> chooser = makeFileDialogDestinationChooser(english);
-    chooser->choose(&owner,
-                    {tree.root(), QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("p")},
-                    [&](const QString &folder) { chosen = folder; });
-    QPointer<QFileDialog> dialog;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = owner.findChild<QFileDialog *>()); }, 5000));
+    const QPointer<QFileDialog> dialog
+        = open(english, [&](const QString &folder) { chosen = folder; });
+    ASSERT_TRUE(dialog);
     auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     ASSERT_TRUE(field);
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible(); }, 5000));

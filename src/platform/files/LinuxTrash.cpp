@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
@@ -15,8 +16,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // One trash, open: the folder and the descriptors of its two halves.
 struct LinuxTrash::Folder {
@@ -393,22 +396,23 @@ void LinuxTrash::restore(const QString &trashedPath, const QString &originalPath
 }
 
 // The trash that would take an item, and the item as its records name it.
-struct LinuxTrash::RecordsOf {
+struct LinuxTrash::PlaceOf {
     Folder trash;
     QByteArray recorded;  // the item's path as its record holds it
     QByteArray name;  // the item's name
     QDateTime earliest;  // local: a record made at or after the time asked for
     qsizetype nameLimit = 0;  // the longest name the trash gives an item
-    struct Entry {
-        QByteArray record;  // its name in `info`
-        QByteArray item;  // the name of its item in `files`
-        bool itemThere = false;  // `files` holds an item of that name
-    };
-    QList<Entry> entries;  // every record in `info`, unread
 };
 
-std::optional<LinuxTrash::RecordsOf> LinuxTrash::recordsOf(const QString &path,
-                                                           const QDateTime &since) const
+// A trash's records, unread.
+struct LinuxTrash::TrashEntry {
+    QByteArray record;  // its name in `info`
+    QByteArray item;  // the name of its item in `files`
+    bool itemThere = false;  // `files` holds an item of that name
+};
+
+std::optional<LinuxTrash::PlaceOf> LinuxTrash::placeOf(const QString &path,
+                                                       const QDateTime &since) const
 {
     const QByteArray item = QDir::cleanPath(path).toUtf8();
     const QByteArray folderPath = parentOf(item);
@@ -420,80 +424,108 @@ std::optional<LinuxTrash::RecordsOf> LinuxTrash::recordsOf(const QString &path,
     const Descriptor folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isOpen())
         return std::nullopt;
-    RecordsOf records;
+    PlaceOf place;
     try {
-        records.trash = trashFolderFor(deviceOf(folder.get()), parentOf(original), path);
+        place.trash = trashFolderFor(deviceOf(folder.get()), parentOf(original), path);
     } catch (const SysError &) {
         return std::nullopt;
     }
-    const QByteArray top
-        = records.trash.top.endsWith('/') ? records.trash.top : records.trash.top + '/';
-    records.recorded = !records.trash.top.isEmpty() && original.startsWith(top)
+    const QByteArray top = place.trash.top.endsWith('/') ? place.trash.top : place.trash.top + '/';
+    place.recorded = !place.trash.top.isEmpty() && original.startsWith(top)
         ? original.mid(top.size())
         : original;
     // The record's time is local, to the second.
-    records.earliest = since.toLocalTime().addSecs(-1);
-    records.name = original.mid(original.lastIndexOf('/') + 1);
-    records.nameLimit = nameLimit(records.trash.files.get(), records.trash.info.get());
-    const QString infoFolder = QString::fromUtf8(records.trash.path + "/info");
+    place.earliest = since.toLocalTime().addSecs(-1);
+    place.name = original.mid(original.lastIndexOf('/') + 1);
+    place.nameLimit = nameLimit(place.trash.files.get(), place.trash.info.get());
+    return place;
+}
+
+QList<LinuxTrash::TrashEntry> LinuxTrash::entriesOf(const Folder &trash)
+{
+    QList<TrashEntry> entries;
+    const QString infoFolder = QString::fromUtf8(trash.path + "/info");
     for (const QString &listed :
          QDir(infoFolder).entryList({QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden)) {
-        RecordsOf::Entry entry;
+        TrashEntry entry;
         entry.record = QFile::encodeName(listed);
         entry.item = entry.record.chopped(kInfoSuffix.size());
         struct stat taken { };
-        entry.itemThere = ::fstatat(records.trash.files.get(), entry.item.constData(), &taken,
-                                    AT_SYMLINK_NOFOLLOW)
+        entry.itemThere
+            = ::fstatat(trash.files.get(), entry.item.constData(), &taken, AT_SYMLINK_NOFOLLOW)
             == 0;
-        records.entries.append(entry);
+        entries.append(entry);
     }
-    return records;
+    return entries;
 }
 
-QStringList LinuxTrash::removeOrphanRecords(const QString &path, const QDateTime &since)
+QStringList LinuxTrash::removeOrphanRecords(const QStringList &paths, const QDateTime &since)
 {
+    // Each trash is listed once for all the items it would take: a cut-off
+    // operation of many thousand items meets a Trash of as many records. One
+    // trash's folders are held open at a time, however many items.
+    struct Items {
+        Folder trash;
+        QHash<QByteArray, const PlaceOf *> byRecorded;
+        std::vector<PlaceOf> places;  // without their folders
+    };
+    std::map<QByteArray, Items> byTrash;
+    for (const QString &path : paths) {
+        std::optional<PlaceOf> place = placeOf(path, since);
+        if (!place)
+            continue;
+        Items &items = byTrash[place->trash.path];
+        if (!items.trash.files.isOpen())
+            items.trash = std::move(place->trash);
+        place->trash = {};
+        items.places.push_back(std::move(*place));
+    }
     QStringList removed;
-    const std::optional<RecordsOf> records = recordsOf(path, since);
-    if (!records)
-        return removed;
-    for (const RecordsOf::Entry &entry : records->entries) {
-        if (entry.itemThere)
-            continue;
-        const std::optional<Record> record = readRecord(records->trash.info.get(), entry.record);
-        if (!record)
-            continue;
-        if (const std::optional<TrashInfo> info = TrashInfo::parse(record->text)) {
-            if (info->path != records->recorded || info->deletionDate < records->earliest)
+    for (auto &[path, items] : byTrash) {
+        for (const PlaceOf &place : items.places)
+            items.byRecorded.insert(place.recorded, &place);
+        for (const TrashEntry &entry : entriesOf(items.trash)) {
+            if (entry.itemThere)
                 continue;
-        } else if (!isTrashEntryNameOf(entry.item, records->name, records->nameLimit)
-                   || record->modified < records->earliest) {
-            // An empty or torn record (a trash cut off before writing it)
-            // names no item: its name and time must be the item's.
-            continue;
+            const std::optional<Record> record = readRecord(items.trash.info.get(), entry.record);
+            if (!record)
+                continue;
+            if (const std::optional<TrashInfo> info = TrashInfo::parse(record->text)) {
+                const PlaceOf *place = items.byRecorded.value(info->path);
+                if (!place || info->deletionDate < place->earliest)
+                    continue;
+            } else if (std::ranges::none_of(items.places, [&](const PlaceOf &place) {
+                           return isTrashEntryNameOf(entry.item, place.name, place.nameLimit)
+                               && record->modified >= place.earliest;
+                       })) {
+                // An empty or torn record (a trash cut off before writing it)
+                // names no item: its name and time must be an item's.
+                continue;
+            }
+            if (::unlinkat(items.trash.info.get(), entry.record.constData(), 0) == 0)
+                removed.append(QString::fromUtf8(path + "/info/" + entry.record));
         }
-        if (::unlinkat(records->trash.info.get(), entry.record.constData(), 0) == 0)
-            removed.append(QString::fromUtf8(records->trash.path + "/info/" + entry.record));
     }
     return removed;
 }
 
 QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &since)
 {
-    const std::optional<RecordsOf> records = recordsOf(path, since);
-    if (!records)
+    const std::optional<PlaceOf> place = placeOf(path, since);
+    if (!place)
         return {};
     QList<std::pair<QDateTime, QString>> found;
-    for (const RecordsOf::Entry &entry : records->entries) {
+    for (const TrashEntry &entry : entriesOf(place->trash)) {
         // An item takes a name made from its own in the trash: only those
         // records are read.
-        if (!entry.itemThere || !isTrashEntryNameOf(entry.item, records->name, records->nameLimit))
+        if (!entry.itemThere || !isTrashEntryNameOf(entry.item, place->name, place->nameLimit))
             continue;
-        const std::optional<Record> record = readRecord(records->trash.info.get(), entry.record);
+        const std::optional<Record> record = readRecord(place->trash.info.get(), entry.record);
         const std::optional<TrashInfo> info
             = record ? TrashInfo::parse(record->text) : std::nullopt;
-        if (info && info->path == records->recorded && info->deletionDate >= records->earliest)
+        if (info && info->path == place->recorded && info->deletionDate >= place->earliest)
             found.append({info->deletionDate,
-                          QString::fromUtf8(records->trash.path + "/files/" + entry.item)});
+                          QString::fromUtf8(place->trash.path + "/files/" + entry.item)});
     }
     std::sort(found.begin(), found.end(),
               [](const auto &one, const auto &other) { return one.first > other.first; });

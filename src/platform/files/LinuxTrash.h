@@ -47,7 +47,7 @@ public:
 
     QString moveToTrash(const QString &path) override;
     void restore(const QString &trashedPath, const QString &originalPath) override;
-    QStringList removeOrphanRecords(const QString &path, const QDateTime &since) override;
+    QStringList removeOrphanRecords(const QStringList &paths, const QDateTime &since) override;
     QStringList itemsTrashedFrom(const QString &path, const QDateTime &since) override;
 
     // The `.trashinfo` record that belongs to a trashed item.
@@ -55,10 +55,12 @@ public:
 
 private:
     struct Folder;
-    struct RecordsOf;
-    // The records of the trash that would take the item at `path`, with the
-    // item's path as they write it; none when that trash cannot be found.
-    std::optional<RecordsOf> recordsOf(const QString &path, const QDateTime &since) const;
+    struct PlaceOf;
+    struct TrashEntry;
+    // The trash that would take the item at `path`, with the item's path as
+    // its records write it; none when that trash cannot be found.
+    std::optional<PlaceOf> placeOf(const QString &path, const QDateTime &since) const;
+    static QList<TrashEntry> entriesOf(const Folder &trash);
 
     Folder trashFolderFor(dev_t device, const QByteArray &realFolder, const QString &item) const;
     Folder homeTrash(const QString &item) const;

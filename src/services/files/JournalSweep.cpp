@@ -147,24 +147,30 @@ void JournalSweep::keepDamaged(const QString &path, const QByteArray &bytes, con
 SweepReport JournalSweep::settle(const OperationJournalRecord &record)
 {
     SweepReport report;
+    // The items in place whose Trash records, if any, are orphans: gone
+    // through together, the Trash read once.
+    QStringList inPlace;
     for (const JournalItem &item : record.items) {
         switch (record.kind) {
         case JournalKind::copy:
             settleCopy(item, report);
-            settleReplaced(item, record.started, report);
+            settleReplaced(item, record.started, inPlace, report);
             break;
         case JournalKind::move:
             settleMove(item, report);
-            settleReplaced(item, record.started, report);
+            settleReplaced(item, record.started, inPlace, report);
             break;
         case JournalKind::batchRename:
             settleRename(item, record.secondPhase, report);
             break;
         case JournalKind::trash:
-            removeRecordsOfItemInPlace(item.source, record.started, report);
+            // An item still in place never reached the Trash.
+            if (exists(item.source))
+                inPlace.append(item.source);
             break;
         }
     }
+    removeRecordsOfItemsInPlace(inPlace, record.started, report);
     return report;
 }
 
@@ -273,14 +279,14 @@ void JournalSweep::settleRename(const JournalItem &item, bool secondPhase, Sweep
 }
 
 void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &started,
-                                  SweepReport &report)
+                                  QStringList &inPlace, SweepReport &report)
 {
     // The item in the way went to the Trash first. A name that is taken
     // holds the new item whole, or the old one that never left.
     if (!item.replaces)
         return;
     if (exists(item.destination)) {
-        removeRecordsOfItemInPlace(item.destination, started, report);
+        inPlace.append(item.destination);
         return;
     }
     const QStringList trashed = m_trash.itemsTrashedFrom(item.destination, started);
@@ -320,16 +326,15 @@ void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &star
         {LocalizedText::verbatimText(item.destination), LocalizedText::listOf(trashed)}));
 }
 
-void JournalSweep::removeRecordsOfItemInPlace(const QString &path, const QDateTime &started,
-                                              SweepReport &report)
+void JournalSweep::removeRecordsOfItemsInPlace(const QStringList &paths, const QDateTime &started,
+                                               SweepReport &report)
 {
-    // An item still in place never reached the Trash: a record of its own
-    // there would list it as trashed.
-    if (!exists(path))
+    if (paths.isEmpty())
         return;
-    for (const QString &record : m_trash.removeOrphanRecords(path, started)) {
-        logStep(QStringLiteral("Removed the Trash record \"%1\" of \"%2\", which was never trashed")
-                    .arg(record, path));
+    // A record of an item still in place would list it as trashed.
+    for (const QString &record : m_trash.removeOrphanRecords(paths, started)) {
+        logStep(QStringLiteral("Removed the Trash record \"%1\", whose item was never trashed")
+                    .arg(record));
         report.settled.append(record);
     }
 }

@@ -66,11 +66,13 @@ private:
     void settleRename(const JournalItem &item, bool secondPhase, SweepReport &report);
     // A transfer that replaces: what its move of the item in the way to the
     // Trash left. That item goes back from the Trash when its name is empty.
-    void settleReplaced(const JournalItem &item, const QDateTime &started, SweepReport &report);
-    // Removes the Trash records of an item still at `path` made since
-    // `started`: a move to the Trash cut off before the item moved.
-    void removeRecordsOfItemInPlace(const QString &path, const QDateTime &started,
-                                    SweepReport &report);
+    // A replaced item's name that is taken joins `inPlace`.
+    void settleReplaced(const JournalItem &item, const QDateTime &started, QStringList &inPlace,
+                        SweepReport &report);
+    // Removes the Trash records of the items still at `paths` made since
+    // `started`: moves to the Trash cut off before their items moved.
+    void removeRecordsOfItemsInPlace(const QStringList &paths, const QDateTime &started,
+                                     SweepReport &report);
     // Removes the operation's own hidden item at `path`, when there.
     void removeOwn(const QString &path, const QString &why, SweepReport &report);
     // Removes a source whose copy at `copy` is whole, through a hidden name.

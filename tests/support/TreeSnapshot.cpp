@@ -1,4 +1,5 @@
 #include "TreeSnapshot.h"
+#include "LinkText.h"
 
 #include <QByteArray>
 
@@ -43,9 +44,7 @@ void walk(const QByteArray &root, const QByteArray &relative, TreeSnapshot &out)
             out[rel.toStdString()] = "folder " + mode;
             walk(root, rel, out);
         } else if (S_ISLNK(s.st_mode)) {
-            char target[4096];
-            const ssize_t length = ::readlink(full.constData(), target, sizeof target);
-            out[rel.toStdString()] = "link -> " + std::string(target, length > 0 ? length : 0);
+            out[rel.toStdString()] = "link -> " + linkBytes(full).toStdString();
         } else {
             out[rel.toStdString()] = "file " + mode + " " + contentOf(full);
         }

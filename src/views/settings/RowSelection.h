@@ -7,7 +7,10 @@
 // Which rows of a list are selected, the way a list view selects them: a
 // click selects one row, Ctrl+click toggles one, Shift+click and the
 // Shift+arrows take the rows from the anchor to the row reached. The
-// current row is where the arrows start.
+// current row is where the arrows start. Not the file table's rule
+// (SelectionRange): that one works on item ids, in step with the cursor and
+// marks, and wraps or refuses at the ends; here rows are places in a short
+// list, and a step stops at its end.
 class RowSelection {
 public:
     const std::set<int> &rows() const { return m_rows; }

@@ -41,6 +41,19 @@ protected:
         return view.rows().row(position)->findChild<QLineEdit *>();
     }
     void drop(int from, int onto) { dropRow(view.rows(), from, onto); }
+    // The handle a row is dragged and selected by.
+    QWidget *handle(int position) const
+    {
+        return view.rows().row(position)->parentWidget()->findChild<QLabel *>();
+    }
+    void click(int position, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(handle(position), Qt::LeftButton, modifiers);
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
     QStringList saved()
     {
         return savedSettings().value("noiseExclusions").toVariant().toStringList();
@@ -115,20 +128,9 @@ class RowSelections
     : public SearchSettingsTest
     , public testing::WithParamInterface<RowSelection> {
 public:
+    using SearchSettingsTest::click;
     using SearchSettingsTest::pattern;
-    // The handle a row is dragged and selected by.
-    QWidget *handle(int position) const
-    {
-        return view.rows().row(position)->parentWidget()->findChild<QLabel *>();
-    }
-    void click(int position, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::mouseClick(handle(position), Qt::LeftButton, modifiers);
-    }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
+    using SearchSettingsTest::press;
 };
 
 TEST_P(RowSelections, DeleteRemovesThemInOneChange)

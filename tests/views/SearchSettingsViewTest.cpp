@@ -41,6 +41,19 @@ protected:
         return view.rows().row(position)->findChild<QLineEdit *>();
     }
     void drop(int from, int onto) { dropRow(view.rows(), from, onto); }
+    // The handle a row is dragged and selected by.
+    QWidget *handle(int position) const
+    {
+        return view.rows().row(position)->parentWidget()->findChild<QLabel *>();
+    }
+    void click(int position, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(handle(position), Qt::LeftButton, modifiers);
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
     QStringList saved()
     {
         return savedSettings().value("noiseExclusions").toVariant().toStringList();
@@ -115,20 +128,9 @@ class RowSelections
     : public SearchSettingsTest
     , public testing::WithParamInterface<RowSelection> {
 public:
+    using SearchSettingsTest::click;
     using SearchSettingsTest::pattern;
-    // The handle a row is dragged and selected by.
-    QWidget *handle(int position) const
-    {
-        return view.rows().row(position)->parentWidget()->findChild<QLabel *>();
-    }
-    void click(int position, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::mouseClick(handle(position), Qt::LeftButton, modifiers);
-    }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
+    using SearchSettingsTest::press;
 };
 
 TEST_P(RowSelections, DeleteRemovesThemInOneChange)
@@ -192,6 +194,168 @@ TEST_F(RowSelections, DeleteInAFieldEditsItsTextAndLeavesTheRows)
     EXPECT_EQ(store.settings().noiseExclusions, (QStringList {"node_modules", "/Library", ".git"}));
     EXPECT_EQ(view.rows().rowCount(), 3);
 }
+
+// --- The selection through changes of the list --------------------------------------
+
+// Rows selected, then the list changed under them: by a row's trash button,
+// a drag, the add button, or from outside the tab. The highlight stays on
+// the patterns the user picked (or goes), and Delete removes those and no
+// other.
+class SelectionThroughAChange;
+struct ListChange {
+    const char *label;
+    std::function<void(SelectionThroughAChange &)> act;
+    QStringList shown;  // the rows after the change, "[selected]"
+    QStringList left;  // after Delete
+};
+
+void PrintTo(const ListChange &change, std::ostream *out)
+{
+    *out << change.label;
+}
+
+class SelectionThroughAChange
+    : public SearchSettingsTest
+    , public testing::WithParamInterface<ListChange> {
+public:
+    void SetUp() override
+    {
+        setPatterns(kPatterns);
+        // Drops land by where the rows stand: the rows added to the shown
+        // list take their places below the others.
+        const auto frame
+            = [this](int position) { return view.rows().row(position)->parentWidget(); };
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return frame(4)->isVisible() && frame(4)->y() == frame(3)->y() + frame(3)->height();
+        }));
+    }
+
+    static inline const QStringList kPatterns {"node_modules", "~/Library", ".build", "DerivedData",
+                                               "Caches"};
+
+    using SearchSettingsTest::click;
+    // As the user did: a click on ".build", a Shift+click on "DerivedData".
+    void pickBuildAndDerivedData()
+    {
+        click(2);
+        click(3, Qt::ShiftModifier);
+    }
+    void trash(int position)
+    {
+        QTest::mouseClick(view.rows().row(position)->findChild<QToolButton *>(), Qt::LeftButton);
+    }
+    // A drag of a row's handle, pressed with `modifiers`, dropped into the
+    // gap before row `onto`.
+    void drag(int from, int onto, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *pressed = handle(from);
+        QTest::mousePress(pressed, Qt::LeftButton, modifiers);
+        drop(from, onto);
+        QTest::mouseRelease(pressed, Qt::LeftButton, modifiers);
+    }
+    void setList(const QStringList &patterns) { store.setNoiseExclusions(patterns); }
+    void addPattern() { QTest::mouseClick(view.findChild<QPushButton *>(), Qt::LeftButton); }
+    void changeAnotherSetting() { store.setMarkGlyph(QStringLiteral("\u25c6")); }
+
+    // The patterns the rows show, top to bottom, "[in brackets]" where the
+    // row is highlighted as selected.
+    QStringList shown() const
+    {
+        QStringList rows;
+        for (int i = 0; i < view.rows().rowCount(); ++i) {
+            const bool selected = view.rows().row(i)->parentWidget()->autoFillBackground();
+            rows << (selected ? '[' + pattern(i)->text() + ']' : pattern(i)->text());
+        }
+        return rows;
+    }
+};
+
+TEST_P(SelectionThroughAChange, StaysOnThePickedPatternsAndDeleteRemovesOnlyThem)
+{
+    GetParam().act(*this);
+    EXPECT_EQ(shown(), GetParam().shown);
+    // Back in the list (as Tab takes it there), Delete acts on the selection.
+    view.rows().setFocus();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(store.settings().noiseExclusions, GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TrashDragAddAndStore, SelectionThroughAChange,
+    testing::Values(
+        ListChange {"trashAbove",
+                    [](SelectionThroughAChange &t) {
+                        t.pickBuildAndDerivedData();
+                        t.trash(0);
+                    },
+                    {"~/Library", "[.build]", "[DerivedData]", "Caches"},
+                    {"~/Library", "Caches"}},
+        ListChange {"trashBetween",
+                    [](SelectionThroughAChange &t) {
+                        t.click(1);
+                        t.click(3, Qt::ControlModifier);
+                        t.trash(2);
+                    },
+                    {"node_modules", "[~/Library]", "[DerivedData]", "Caches"},
+                    {"node_modules", "Caches"}},
+        ListChange {"trashOneOfThem",
+                    [](SelectionThroughAChange &t) {
+                        t.pickBuildAndDerivedData();
+                        t.trash(2);
+                    },
+                    {"node_modules", "~/Library", "[DerivedData]", "Caches"},
+                    {"node_modules", "~/Library", "Caches"}},
+        // Equal texts are told apart by where they stand.
+        ListChange {"trashAboveOneOfEqualTexts",
+                    [](SelectionThroughAChange &t) {
+                        t.setList({"dist", "build", "dist", "out"});
+                        t.click(2);
+                        t.trash(0);
+                    },
+                    {"build", "[dist]", "out"},
+                    {"build", "out"}},
+        ListChange {"dragARowDown",
+                    [](SelectionThroughAChange &t) { t.drag(0, 5); },
+                    {"~/Library", ".build", "DerivedData", "Caches", "[node_modules]"},
+                    {"~/Library", ".build", "DerivedData", "Caches"}},
+        ListChange {"ctrlDragAnAddedRowIntoTheSelection",
+                    [](SelectionThroughAChange &t) {
+                        t.pickBuildAndDerivedData();
+                        t.drag(0, 4, Qt::ControlModifier);
+                    },
+                    {"~/Library", "[.build]", "[DerivedData]", "[node_modules]", "Caches"},
+                    {"~/Library", "Caches"}},
+        ListChange {"ctrlDragARowFromBelowToTheTop",
+                    [](SelectionThroughAChange &t) {
+                        t.pickBuildAndDerivedData();
+                        t.drag(4, 0, Qt::ControlModifier);
+                    },
+                    {"[Caches]", "node_modules", "~/Library", "[.build]", "[DerivedData]"},
+                    {"node_modules", "~/Library"}},
+        // The new row's field takes the keyboard, which starts over from it.
+        ListChange {"add",
+                    [](SelectionThroughAChange &t) {
+                        t.pickBuildAndDerivedData();
+                        t.addPattern();
+                    },
+                    SelectionThroughAChange::kPatterns + QStringList {""},
+                    SelectionThroughAChange::kPatterns + QStringList {""}},
+        // A list from elsewhere cannot be mapped onto the rows.
+        ListChange {"listReplacedFromTheStore",
+                    [](SelectionThroughAChange &t) {
+                        t.pickBuildAndDerivedData();
+                        t.setList({"Caches", "DerivedData", ".build"});
+                    },
+                    {"Caches", "DerivedData", ".build"},
+                    {"Caches", "DerivedData", ".build"}},
+        ListChange {"anotherSettingChanged",
+                    [](SelectionThroughAChange &t) {
+                        t.pickBuildAndDerivedData();
+                        t.changeAnotherSetting();
+                    },
+                    {"node_modules", "~/Library", "[.build]", "[DerivedData]", "Caches"},
+                    {"node_modules", "~/Library", "Caches"}}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(SearchSettingsTest, DraggingMovesARowBeforeTheOneDroppedOn)
 {

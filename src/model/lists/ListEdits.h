@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <numeric>
 #include <set>
 
 // The edits a reorderable list view hands over: positions of rows and, for a
@@ -42,4 +43,23 @@ QList<T> listMoving(const QList<T> &list, const std::set<qsizetype> &offsets, qs
     for (qsizetype i = 0; i < moved.size(); ++i)
         result.insert(at + i, moved.at(i));
     return result;
+}
+
+// Where each element of a list of `size` elements stands once `edit` (one of
+// the edits above, handed a list and returning the edited one) has changed
+// it: the new position of the element at each old one, -1 for one the edit
+// removed. Rows that follow their elements (a selection) move by this, worked
+// out by the very edit that moves the elements.
+template<typename Edit>
+QList<qsizetype> positionsAfter(qsizetype size, Edit edit)
+{
+    QList<qsizetype> order(size);
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    order = edit(order);
+    QList<qsizetype> after(size, -1);
+    for (qsizetype at = 0; at < order.size(); ++at) {
+        if (order.at(at) >= 0 && order.at(at) < size)
+            after[order.at(at)] = at;
+    }
+    return after;
 }

@@ -159,6 +159,20 @@ QList<int> ReorderableRowList::selectedRows() const
     return QList<int>(m_selection.rows().begin(), m_selection.rows().end());
 }
 
+void ReorderableRowList::followRows(const QList<qsizetype> &positionAfter)
+{
+    m_selection.follow(positionAfter);
+    showSelection();
+}
+
+void ReorderableRowList::clearSelection()
+{
+    // The anchor and the arrows' start go too: they stood for elements
+    // that are no longer known to be there.
+    m_selection = RowSelection();
+    showSelection();
+}
+
 int ReorderableRowList::rowOf(const QWidget *widget) const
 {
     while (widget && widget->parentWidget() != m_content)
@@ -271,10 +285,6 @@ bool ReorderableRowList::eventFilter(QObject *watched, QEvent *event)
             if (from < 0 || from >= rowCount())
                 return false;
             drop->acceptProposedAction();
-            // The rows show other patterns once moved: no selection stays
-            // on a row it was not made on.
-            m_selection.clear();
-            showSelection();
             Q_EMIT moveRequested(from, gapAt(drop->position().toPoint().y()));
             return true;
         }

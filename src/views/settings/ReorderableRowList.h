@@ -22,7 +22,11 @@ class QVBoxLayout;
 // rows: a click on a row's handle selects it, Ctrl+click and Shift+click
 // add to the selection, and Shift+Up/Down extend it, from a row's field too
 // (the list then takes the keyboard); Delete, or the action in the list's
-// context menu, asks for the selected rows' removal.
+// context menu, asks for the selected rows' removal. The selection is of the
+// owner's elements, not of places: when the owner's list changes, the owner
+// says where its elements went (followRows) or that it cannot tell
+// (clearSelection), so a selection never slides onto elements the user did
+// not pick.
 class ReorderableRowList final : public QScrollArea {
     Q_OBJECT
 public:
@@ -42,6 +46,12 @@ public:
     // asks through deleteRequested. The owner titles it.
     QAction *addDeleteAction();
     QList<int> selectedRows() const;
+    // The owner's list changed by an edit whose moves it knows:
+    // `positionAfter` gives the position each row's element stands at now
+    // (-1: removed). Called before setRowCount shows the new length.
+    void followRows(const QList<qsizetype> &positionAfter);
+    // The owner's list was replaced in a way it cannot map onto the rows.
+    void clearSelection();
 
     // The gap (0 ... rowCount) a drop at `y` in the list's content falls
     // into: before the first row whose middle lies below it.
@@ -49,6 +59,7 @@ public:
 
 Q_SIGNALS:
     // A row was dropped into a gap of the list as it was before the move.
+    // The selection stays as it is until the owner says where the rows went.
     void moveRequested(int from, int gap);
     // The delete action asks for the removal of these rows, in ascending
     // order; it has already cleared the selection.

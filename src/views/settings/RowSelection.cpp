@@ -53,6 +53,30 @@ void RowSelection::truncate(int count)
         m_current = count - 1;
 }
 
+void RowSelection::follow(const QList<qsizetype> &positionAfter)
+{
+    const auto after = [&](int row) { return row >= 0 ? int(positionAfter.value(row, -1)) : -1; };
+    std::set<int> rows;
+    for (const int row : m_rows) {
+        if (after(row) >= 0)
+            rows.insert(after(row));
+    }
+    m_rows = std::move(rows);
+    m_anchor = after(m_anchor);
+    if (m_current < 0 || after(m_current) >= 0) {
+        m_current = after(m_current);
+        return;
+    }
+    // The current element is gone: the next one still there stands in its
+    // place now, or the one before it when none after it is left.
+    int place = -1;
+    for (int row = m_current + 1; row < positionAfter.size() && place < 0; ++row)
+        place = after(row);
+    for (int row = m_current - 1; row >= 0 && place < 0; --row)
+        place = after(row);
+    m_current = place;
+}
+
 void RowSelection::selectRange(int from, int to)
 {
     m_rows.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <Qt>
 
 #include <set>
@@ -29,6 +30,12 @@ public:
     void clear() { m_rows.clear(); }
     // Rows from `count` on were removed.
     void truncate(int count);
+    // The list changed under the rows: `positionAfter` gives the position
+    // each row's element stands at now, -1 for one that is gone. Selected
+    // elements stay selected where they went, gone ones leave the selection;
+    // the arrows go on from the current element, or from the one that took
+    // its place when it is gone.
+    void follow(const QList<qsizetype> &positionAfter);
 
 private:
     void selectRange(int from, int to);

@@ -1,5 +1,6 @@
 #include "views/settings/SearchSettingsView.h"
 
+#include "model/lists/ListEdits.h"
 #include "model/search/NoiseExclusionMatcher.h"
 #include "services/language/LanguageEnvironment.h"
 #include "services/stores/AppSettingsStore.h"
@@ -19,6 +20,17 @@
 
 using namespace NoiseExclusionMatcher;
 
+namespace {
+
+// Where the patterns of a list of `size` stand after an edit that moves
+// none of them: each where it was.
+QList<qsizetype> unmoved(qsizetype size)
+{
+    return positionsAfter(size, [](const QList<qsizetype> &rows) { return rows; });
+}
+
+}  // namespace
+
 SearchSettingsView::SearchSettingsView(AppSettingsStore &store, LanguageEnvironment &lang,
                                        QWidget *parent)
     : QWidget(parent)
@@ -37,7 +49,8 @@ SearchSettingsView::SearchSettingsView(AppSettingsStore &store, LanguageEnvironm
     SettingsForm::addBottomBar(*layout, m_add, QStringLiteral("plus"));
 
     connect(m_add, &QPushButton::clicked, this, [this] {
-        m_store.setNoiseExclusions(QStringList(m_store.settings().noiseExclusions) << QString());
+        const QStringList &patterns = m_store.settings().noiseExclusions;
+        change(QStringList(patterns) << QString(), unmoved(patterns.size()));
         // What the user types next goes into the new row, in sight.
         const int last = m_rows->rowCount() - 1;
         m_rows->row(last)->findChild<QLineEdit *>(QStringLiteral("pattern"))->setFocus();
@@ -45,13 +58,14 @@ SearchSettingsView::SearchSettingsView(AppSettingsStore &store, LanguageEnvironm
     });
     connect(m_rows, &ReorderableRowList::deleteRequested, this,
             [this](const QList<int> &positions) {
-                m_store.setNoiseExclusions(
-                    exclusionsRemoving(m_store.settings().noiseExclusions,
-                                       std::set<qsizetype>(positions.begin(), positions.end())));
+                remove(std::set<qsizetype>(positions.begin(), positions.end()));
             });
     connect(m_rows, &ReorderableRowList::moveRequested, this, [this](int from, int gap) {
-        m_store.setNoiseExclusions(
-            exclusionsMoving(m_store.settings().noiseExclusions, {from}, gap));
+        const QStringList &patterns = m_store.settings().noiseExclusions;
+        change(exclusionsMoving(patterns, {from}, gap),
+               positionsAfter(patterns.size(), [&](const QList<qsizetype> &rows) {
+                   return listMoving(rows, {from}, gap);
+               }));
     });
     connect(&m_store, &AppSettingsStore::settingsChanged, this, &SearchSettingsView::showSettings);
     connect(&m_lang, &LanguageEnvironment::bundleChanged, this, &SearchSettingsView::relabel);
@@ -78,18 +92,31 @@ QWidget *SearchSettingsView::makeRow(int position)
     SettingsForm::setSymbol(*trash, QStringLiteral("trash"));
     layout->addWidget(trash);
     connect(pattern, &QLineEdit::textEdited, this, [this, position, pattern](const QString &text) {
-        m_store.setNoiseExclusions(
-            exclusionsReplacing(m_store.settings().noiseExclusions, position, text));
+        const QStringList &patterns = m_store.settings().noiseExclusions;
+        change(exclusionsReplacing(patterns, position, text), unmoved(patterns.size()));
         // The field shows what the store holds, whatever it made of the edit.
         const QString stored = m_store.settings().noiseExclusions.value(position);
         if (pattern->text() != stored)
             pattern->setText(stored);
     });
-    connect(trash, &QToolButton::clicked, this, [this, position] {
-        m_store.setNoiseExclusions(
-            exclusionsRemoving(m_store.settings().noiseExclusions, {position}));
-    });
+    connect(trash, &QToolButton::clicked, this, [this, position] { remove({position}); });
     return row;
+}
+
+void SearchSettingsView::change(const QStringList &edited, const QList<qsizetype> &positionAfter)
+{
+    m_edit = Edit {edited, positionAfter};
+    m_store.setNoiseExclusions(edited);
+    m_edit.reset();
+}
+
+void SearchSettingsView::remove(const std::set<qsizetype> &positions)
+{
+    const QStringList &patterns = m_store.settings().noiseExclusions;
+    change(exclusionsRemoving(patterns, positions),
+           positionsAfter(patterns.size(), [&](const QList<qsizetype> &rows) {
+               return listRemoving(rows, positions);
+           }));
 }
 
 void SearchSettingsView::relabel()
@@ -105,6 +132,18 @@ void SearchSettingsView::relabel()
 void SearchSettingsView::showSettings()
 {
     const QStringList &patterns = m_store.settings().noiseExclusions;
+    if (patterns != m_shown) {
+        // Rows are places in the list, so a change of the list puts other
+        // patterns in them. The selection goes where the tab's own edit took
+        // its patterns; a list that came from elsewhere says nothing of
+        // where they went (equal texts may stand anywhere), so it is dropped
+        // rather than left on patterns the user did not pick.
+        if (m_edit && m_edit->list == patterns)
+            m_rows->followRows(m_edit->positionAfter);
+        else
+            m_rows->clearSelection();
+        m_shown = patterns;
+    }
     m_rows->setRowCount(int(patterns.size()), [this](int position) { return makeRow(position); });
     for (int i = 0; i < m_rows->rowCount(); ++i) {
         auto *pattern = m_rows->row(i)->findChild<QLineEdit *>(QStringLiteral("pattern"));

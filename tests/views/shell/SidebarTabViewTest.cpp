@@ -41,6 +41,14 @@ protected:
             result << row->title();
         return result;
     }
+    // Drops the items on the row of the tab titled `onto`, or on the tail
+    // strip when `onto` is empty.
+    bool dropOn(const char *onto, const QStringList &items)
+    {
+        return QLatin1String(onto).isEmpty()
+            ? sidebar->dropOnTail(items)
+            : sidebar->dropOnRow(items, uuidOf(QLatin1String(onto)));
+    }
 };
 
 struct DropCase {
@@ -57,11 +65,7 @@ TEST_P(SidebarDropTest, PutsTheTabBeforeTheRowOrAtTheEnd)
 {
     const DropCase c = GetParam();
     QSignalSpy published(state.get(), &AppState::tabsChanged);
-    const QStringList items {idOf(QLatin1String(c.dragged))};
-    const bool accepted = QLatin1String(c.onto).isEmpty()
-        ? sidebar->dropOnTail(items)
-        : sidebar->dropOnRow(items, uuidOf(QLatin1String(c.onto)));
-    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(dropOn(c.onto, {idOf(QLatin1String(c.dragged))}));
     const QString expected = QLatin1String(c.order);
     EXPECT_EQ(titles().join(QLatin1Char(',')), expected);
     EXPECT_EQ(published.count(), expected == QLatin1String("A,B,C") ? 0 : 1);

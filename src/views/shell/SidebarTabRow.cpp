@@ -88,27 +88,46 @@ bool SidebarTabRow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// A row selects its tab on a click, that is a press and a release with no
+// drag between them: a press that goes on into a drag only moves the tab,
+// and the active tab stays the one it was.
 void SidebarTabRow::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_pressPos = event->position().toPoint();
-        Q_EMIT clicked(m_index);
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
     }
-    QWidget::mousePressEvent(event);
+    m_pressPos = event->position().toPoint();
+    event->accept();
 }
 
 void SidebarTabRow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!(event->buttons() & Qt::LeftButton)
-        || (event->position().toPoint() - m_pressPos).manhattanLength()
+    if (!m_pressPos || !(event->buttons() & Qt::LeftButton)
+        || (event->position().toPoint() - *m_pressPos).manhattanLength()
             < QApplication::startDragDistance())
         return;
+    // Forgotten before the drag runs: the release that ends it comes back to
+    // this row afterwards, which by then may show another tab.
+    m_pressPos.reset();
     auto *drag = new QDrag(this);
     auto *data = new QMimeData;
     data->setText(SidebarTabView::dragText(m_id));
     drag->setMimeData(data);
     drag->setPixmap(grab());
     drag->exec(Qt::MoveAction);
+}
+
+void SidebarTabRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const bool isClick = m_pressPos && rect().contains(event->position().toPoint());
+    m_pressPos.reset();
+    if (isClick)
+        Q_EMIT clicked(m_index);
 }
 
 void SidebarTabRow::enterEvent(QEnterEvent *event)

@@ -3,6 +3,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QToolButton;
 class SidebarTabView;
@@ -27,6 +29,7 @@ public:
     QToolButton *closeButton() const { return m_close; }
 
 Q_SIGNALS:
+    // The left button went down and came up on the row with no drag between.
     void clicked(qsizetype index);
     void closeRequested(qsizetype index);
     void contextMenuRequested(qsizetype index, const QPoint &globalPos);
@@ -34,6 +37,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -60,5 +64,7 @@ private:
     QLabel *m_icon;
     QLabel *m_title;
     QToolButton *m_close;
-    QPoint m_pressPos;
+    // Where the left button went down on this row, until it comes up or a
+    // drag starts.
+    std::optional<QPoint> m_pressPos;
 };

@@ -5,6 +5,7 @@
 #include "state/AppStateFixture.h"
 #include "views/shell/SidebarTabRow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -41,6 +42,14 @@ protected:
             result << row->title();
         return result;
     }
+    // Drops the items on the row of the tab titled `onto`, or on the tail
+    // strip when `onto` is empty.
+    bool dropOn(const char *onto, const QStringList &items)
+    {
+        return QLatin1String(onto).isEmpty()
+            ? sidebar->dropOnTail(items)
+            : sidebar->dropOnRow(items, uuidOf(QLatin1String(onto)));
+    }
 };
 
 struct DropCase {
@@ -57,11 +66,7 @@ TEST_P(SidebarDropTest, PutsTheTabBeforeTheRowOrAtTheEnd)
 {
     const DropCase c = GetParam();
     QSignalSpy published(state.get(), &AppState::tabsChanged);
-    const QStringList items {idOf(QLatin1String(c.dragged))};
-    const bool accepted = QLatin1String(c.onto).isEmpty()
-        ? sidebar->dropOnTail(items)
-        : sidebar->dropOnRow(items, uuidOf(QLatin1String(c.onto)));
-    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(dropOn(c.onto, {idOf(QLatin1String(c.dragged))}));
     const QString expected = QLatin1String(c.order);
     EXPECT_EQ(titles().join(QLatin1Char(',')), expected);
     EXPECT_EQ(published.count(), expected == QLatin1String("A,B,C") ? 0 : 1);
@@ -102,6 +107,79 @@ TEST_F(SidebarTabViewTest, ALateLeaveOfOneRowKeepsTheNextRowsHoverAndDropLine)
     sidebar->updateIndicator(a, false);
     EXPECT_EQ(sidebar->hoveredTabID(), std::optional<QUuid>(b));
     EXPECT_EQ(sidebar->dropIndicator(), std::optional<SidebarTabView::DropTarget>(b));
+}
+
+// The sidebar on screen, worked with the mouse as a user works it.
+class SidebarMouseTest : public SidebarTabViewTest {
+protected:
+    void SetUp() override
+    {
+        SidebarTabViewTest::SetUp();
+        sidebar->resize(SidebarTabView::kWidth, 400);
+        sidebar->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sidebar.get()));
+    }
+
+    SidebarTabRow *rowOf(const QString &title)
+    {
+        for (SidebarTabRow *row : sidebar->rows()) {
+            if (row->title() == title)
+                return row;
+        }
+        return nullptr;
+    }
+};
+
+class SidebarMouseDragTest
+    : public SidebarMouseTest
+    , public testing::WithParamInterface<DropCase> { };
+
+// Pressed on a row, moved past the drag distance, dropped, released: the tab
+// moves and the active tab stays the same tab, wherever it now stands. The
+// offscreen platform ends a drag at once without a drop, so the drop target
+// is handed the row's payload here, as a real drop would hand it; the release
+// then arrives at the pressed row, which by now may show another tab.
+TEST_P(SidebarMouseDragTest, MovesTheTabAndLeavesTheActiveTabAlone)
+{
+    const DropCase c = GetParam();
+    const BrowserTab *activeBefore = state->activeTab();
+    SidebarTabRow *row = rowOf(QLatin1String(c.dragged));
+    ASSERT_NE(row, nullptr);
+    const QString payload = idOf(row->title());
+    const QPoint pressed = row->rect().center();
+    // Across the row, so that the release lands inside it.
+    const QPoint dragged = pressed + QPoint(QApplication::startDragDistance() + 4, 0);
+    QTest::mousePress(row, Qt::LeftButton, {}, pressed);
+    QTest::mouseMove(row, dragged);
+    EXPECT_EQ(state->activeTab(), activeBefore) << "the press selected the dragged tab";
+    EXPECT_TRUE(dropOn(c.onto, {payload}));
+    QTest::mouseRelease(row, Qt::LeftButton, {}, dragged);
+    EXPECT_EQ(titles().join(QLatin1Char(',')), QLatin1String(c.order));
+    EXPECT_EQ(state->activeTab(), activeBefore);
+    EXPECT_EQ(state->activeTab()->title(), QStringLiteral("A"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, SidebarMouseDragTest,
+                         testing::Values(DropCase {"B", "", "A,C,B"}, DropCase {"C", "A", "C,A,B"},
+                                         DropCase {"B", "C", "A,B,C"},
+                                         DropCase {"A", "", "B,C,A"}));
+
+// A press and a release that moved less than the drag distance are a click:
+// the row's tab is active as soon as the button comes up, not before.
+TEST_F(SidebarMouseTest, AClickSelectsTheTabWhenTheButtonComesUp)
+{
+    for (const int moved : {0, QApplication::startDragDistance() - 1}) {
+        state->selectTab(0);
+        SidebarTabRow *row = rowOf(QStringLiteral("C"));
+        const QPoint pressed = row->rect().center();
+        const QPoint released = pressed + QPoint(moved, 0);
+        QTest::mousePress(row, Qt::LeftButton, {}, pressed);
+        QTest::mouseMove(row, released);
+        EXPECT_EQ(state->activeTab()->title(), QStringLiteral("A")) << moved;
+        QTest::mouseRelease(row, Qt::LeftButton, {}, released);
+        EXPECT_EQ(state->activeTab()->title(), QStringLiteral("C")) << moved;
+        EXPECT_EQ(titles().join(QLatin1Char(',')), QStringLiteral("A,B,C")) << moved;
+    }
 }
 
 struct CloseCase {

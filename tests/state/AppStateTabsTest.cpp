@@ -24,7 +24,12 @@ protected:
     void threeTabs(qsizetype active)
     {
         makeState({"a", "b", "c"}, active);
-        QObject::connect(state.get(), &AppState::tabsChanged, [this] { ++tabChanges; });
+        // Whoever follows the tab list reads the active tab at once (the
+        // shell shows its pane, the folder watch follows its folder).
+        QObject::connect(state.get(), &AppState::tabsChanged, [this] {
+            ++tabChanges;
+            activeSeenByTabsChanged = state->activeTab() ? state->activeTab()->id() : QUuid();
+        });
         QObject::connect(state.get(), &AppState::activeTabIndexChanged,
                          [this] { ++activeChanges; });
     }
@@ -39,6 +44,7 @@ protected:
 
     int tabChanges = 0;
     int activeChanges = 0;
+    QUuid activeSeenByTabsChanged;
 };
 
 TEST_F(Tabs, AddTabOpensTheGivenFolderElseTheActiveOneAndRecordsTheVisit)
@@ -102,6 +108,9 @@ TEST_P(CloseTab, KeepsTheRightTabActive)
     EXPECT_EQ(state->activeTabIndex(), c.activeAfter);
     EXPECT_EQ(tabChanges, c.remaining.size() == 3 ? 0 : 1);
     EXPECT_EQ(activeChanges, c.activeAfter == c.active ? 0 : 1);
+    if (tabChanges > 0) {
+        EXPECT_EQ(activeSeenByTabsChanged, state->activeTab()->id());
+    }
     EXPECT_TRUE(visits.entries().isEmpty());
 }
 
@@ -226,6 +235,9 @@ TEST_P(MoveTab, ReordersAndTheActiveTabStaysActive)
     EXPECT_EQ(ids(), expected);
     EXPECT_EQ(state->activeTab()->id(), tabId(2));
     EXPECT_EQ(tabChanges, (c.order == QList<int> {1, 2, 3}) ? 0 : 1);
+    if (tabChanges > 0) {
+        EXPECT_EQ(activeSeenByTabsChanged, tabId(2));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoveTab,

@@ -91,6 +91,18 @@ void AppState::setActiveTabIndex(qsizetype index)
     Q_EMIT activeTabIndexChanged(index);
 }
 
+void AppState::announceTabs(qsizetype activeIndex)
+{
+    // The index moves before anyone hears of the new list: a follower of the
+    // list reads the active tab at once, and an index left behind would name
+    // the tab that slid into its place (or none) for that moment.
+    const bool moved = activeIndex != m_activeTabIndex;
+    m_activeTabIndex = activeIndex;
+    Q_EMIT tabsChanged();
+    if (moved)
+        Q_EMIT activeTabIndexChanged(activeIndex);
+}
+
 BrowserTab *AppState::activeTab() const
 {
     if (m_activeTabIndex < 0 || m_activeTabIndex >= tabCount())
@@ -155,8 +167,7 @@ bool AppState::addTab(const std::optional<QString> &folder)
                                   : m_homePath;
     m_stores.visitHistory.recordVisit(target);
     m_tabs.push_back(makeTab(target));
-    Q_EMIT tabsChanged();
-    setActiveTabIndex(tabCount() - 1);
+    announceTabs(tabCount() - 1);
     return true;
 }
 
@@ -169,18 +180,15 @@ void AppState::closeTab(qsizetype index)
     if (m_tabs.empty()) {
         // No visit: the window only must not stay empty.
         m_tabs.push_back(makeTab(m_homePath));
-        Q_EMIT tabsChanged();
-        setActiveTabIndex(0);
+        announceTabs(0);
         return;
     }
-    Q_EMIT tabsChanged();
     if (index != active && active < tabCount()) {
-        if (index < active)
-            setActiveTabIndex(active - 1);
+        announceTabs(index < active ? active - 1 : active);
         return;
     }
     // The tab that slid into the closed one's place, or the new last tab.
-    setActiveTabIndex(std::min(active, tabCount() - 1));
+    announceTabs(std::min(active, tabCount() - 1));
 }
 
 void AppState::togglePin(qsizetype index)
@@ -229,12 +237,10 @@ void AppState::moveTab(const QUuid &id, qsizetype destination)
     std::unique_ptr<BrowserTab> moving = std::move(*found);
     m_tabs.erase(found);
     m_tabs.insert(m_tabs.begin() + to, std::move(moving));
-    Q_EMIT tabsChanged();
     const auto activeAt = std::find_if(m_tabs.begin(), m_tabs.end(), [&](const auto &candidate) {
         return candidate.get() == active;
     });
-    if (active && activeAt != m_tabs.end())
-        setActiveTabIndex(activeAt - m_tabs.begin());
+    announceTabs(active && activeAt != m_tabs.end() ? activeAt - m_tabs.begin() : m_activeTabIndex);
 }
 
 void AppState::assignTag(qsizetype paletteIndex)

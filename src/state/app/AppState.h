@@ -128,7 +128,9 @@ public:
     FileOperations &fileOperations() const { return *m_fileOperations; }
 
 Q_SIGNALS:
-    // On every change of the list: added, closed, reordered.
+    // On every change of the list: added, closed, reordered. The active
+    // index already names the tab that is active after the change; its own
+    // signal follows when it moved.
     void tabsChanged();
     void activeTabIndexChanged(qsizetype index);
     void helpPanelVisibleChanged(bool visible);
@@ -137,6 +139,7 @@ Q_SIGNALS:
 
 private:
     void setActiveTabIndex(qsizetype index);
+    void announceTabs(qsizetype activeIndex);
     std::unique_ptr<BrowserTab> makeTab(const QString &folder);
     void giveTagContext(Navigator &navigator) const;
     void clearActiveMarks();

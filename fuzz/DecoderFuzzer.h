@@ -11,11 +11,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
-template<typename Value>
-int fuzzDecoder(const std::uint8_t *data, std::size_t size, Value (*decode)(const QByteArray &),
-                QByteArray (*encode)(const Value &))
+// `decode` and `encode` are called as the program calls them, so a decoder
+// may take further parameters with defaults (the settings decoder's fallback
+// for palette names written by older versions).
+template<typename Decode, typename Encode>
+int fuzzDecoder(const std::uint8_t *data, std::size_t size, Decode decode, Encode encode)
 {
+    using Value = std::invoke_result_t<Decode, const QByteArray &>;
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     Value first;
     try {
@@ -34,5 +38,7 @@ int fuzzDecoder(const std::uint8_t *data, std::size_t size, Value (*decode)(cons
 #define ML_DECODER_FUZZER(decode, encode)                                                          \
     extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)              \
     {                                                                                              \
-        return fuzzDecoder(data, size, decode, encode);                                            \
+        return fuzzDecoder(                                                                        \
+            data, size, [](const QByteArray &bytes) { return decode(bytes); },                     \
+            [](const auto &value) { return encode(value); });                                      \
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything Marrowlight needs to build, test and run on Debian 12;
-# with --bench, also the tools the benchmarks compare against.
+# with --bench, also the tools the benchmarks compare against; with --fuzz,
+# clang and its libFuzzer runtime.
 # Idempotent: a second run installs nothing and fetches nothing.
 set -euo pipefail
 
@@ -23,10 +24,16 @@ packages=(
     xvfb xauth xdotool
 )
 
-if [ "${1:-}" = "--bench" ]; then
+case "${1:-}" in
+--bench)
     # The whole-disk search is measured beside these name searches.
     packages+=(plocate fd-find)
-fi
+    ;;
+--fuzz)
+    # clang only recommends its runtimes, libFuzzer among them.
+    packages+=(clang libclang-rt-dev)
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

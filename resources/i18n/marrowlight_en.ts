@@ -1402,8 +1402,28 @@ Move them elsewhere or repair them, then start Marrowlight again.</translation>
         <translation>“.” and “..” can’t be used as names.</translation>
     </message>
     <message id="launch.failure.cannotStart">
-        <source>“%1” couldn’t be started: %2</source>
-        <translation>“%1” couldn’t be started: %2</translation>
+        <source>“%1” couldn’t be started: %2.</source>
+        <translation>“%1” couldn’t be started: %2.</translation>
+    </message>
+    <message id="launch.reason.programNotFound">
+        <source>The program doesn’t exist</source>
+        <translation>The program doesn’t exist</translation>
+    </message>
+    <message id="launch.reason.notPermitted">
+        <source>You don’t have permission to run it</source>
+        <translation>You don’t have permission to run it</translation>
+    </message>
+    <message id="launch.reason.notAProgram">
+        <source>It isn’t a program that can be run</source>
+        <translation>It isn’t a program that can be run</translation>
+    </message>
+    <message id="launch.reason.folderNotFound">
+        <source>The folder to start it in doesn’t exist</source>
+        <translation>The folder to start it in doesn’t exist</translation>
+    </message>
+    <message id="launch.reason.unusableCommandLine">
+        <source>The application’s command line can’t be read</source>
+        <translation>The application’s command line can’t be read</translation>
     </message>
     <message id="terminal.app.systemTerminal">
         <source>Terminal</source>

@@ -1402,8 +1402,28 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
         <translation>「.」と「..」は名前として使用できません。</translation>
     </message>
     <message id="launch.failure.cannotStart">
-        <source>“%1” couldn’t be started: %2</source>
-        <translation>「%1」を起動できませんでした: %2</translation>
+        <source>“%1” couldn’t be started: %2.</source>
+        <translation>「%1」を起動できませんでした：%2。</translation>
+    </message>
+    <message id="launch.reason.programNotFound">
+        <source>The program doesn’t exist</source>
+        <translation>プログラムが見つかりません</translation>
+    </message>
+    <message id="launch.reason.notPermitted">
+        <source>You don’t have permission to run it</source>
+        <translation>実行する権限がありません</translation>
+    </message>
+    <message id="launch.reason.notAProgram">
+        <source>It isn’t a program that can be run</source>
+        <translation>実行できるプログラムではありません</translation>
+    </message>
+    <message id="launch.reason.folderNotFound">
+        <source>The folder to start it in doesn’t exist</source>
+        <translation>作業フォルダが見つかりません</translation>
+    </message>
+    <message id="launch.reason.unusableCommandLine">
+        <source>The application’s command line can’t be read</source>
+        <translation>アプリケーションの起動コマンドを解釈できません</translation>
     </message>
     <message id="terminal.app.systemTerminal">
         <source>Terminal</source>

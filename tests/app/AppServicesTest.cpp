@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 using DataFilePlaces::kDataFiles;
@@ -347,15 +349,17 @@ TEST_P(UnsavedFileNotice, NamesTheFileAndWhy)
     EXPECT_TRUE(services.takeStartupNotice().isEmpty()) << "said once";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, UnsavedFileNotice,
-    testing::Values(
-        UnsavedNoticeCase {
-            "english", "en", {"not saving your changes to this file", "(a folder, for example)."}},
-        UnsavedNoticeCase {"japanese",
-                           "ja",
-                           {"今回の実行中に行った変更は保存されません：", "（フォルダなど）。"}}),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Languages, UnsavedFileNotice,
+                         testing::Values(UnsavedNoticeCase {"english",
+                                                            "en",
+                                                            {"not saving your changes to this file",
+                                                             "(a folder, for example)."}},
+                                         UnsavedNoticeCase {
+                                             "japanese",
+                                             "ja",
+                                             {"次のファイルには今回の変更を保存しません：",
+                                              "ではないもの（フォルダなど）があります。"}}),
+                         rowName);
 
 // The window shows the one notice of the start-up: a journal too large to
 // be one, set aside unread, and a data file whose saves are refused.
@@ -443,7 +447,11 @@ TEST_P(ReplacedItemNotice, SaysWhatIsWhere)
         EXPECT_EQ(back.readAll(), "old");
     } else {
         EXPECT_TRUE(notice.contains(destination)) << notice.toStdString();
-        EXPECT_FALSE(notice.contains("has been completed or undone")) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(std::string_view(row.language) == "en"
+                                                          ? "left as they are:\n"
+                                                          : "そのままにしてあります：\n")
+                                    + destination))
+            << notice.toStdString();
     }
 }
 

@@ -1417,6 +1417,10 @@ Move them elsewhere or repair them, then start Marrowlight again.</translation>
         <source>It isn’t a program that can be run</source>
         <translation>It isn’t a program that can be run</translation>
     </message>
+    <message id="launch.reason.interpreterNotFound">
+        <source>A program it needs to run is missing</source>
+        <translation>A program it needs to run is missing</translation>
+    </message>
     <message id="launch.reason.folderNotFound">
         <source>The folder to start it in doesn’t exist</source>
         <translation>The folder to start it in doesn’t exist</translation>

@@ -1417,6 +1417,10 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
         <source>It isn’t a program that can be run</source>
         <translation>実行できるプログラムではありません</translation>
     </message>
+    <message id="launch.reason.interpreterNotFound">
+        <source>A program it needs to run is missing</source>
+        <translation>実行に必要なプログラムが見つかりません</translation>
+    </message>
     <message id="launch.reason.folderNotFound">
         <source>The folder to start it in doesn’t exist</source>
         <translation>作業フォルダが見つかりません</translation>

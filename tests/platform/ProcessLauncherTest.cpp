@@ -63,8 +63,10 @@ class CannotStart : public testing::TestWithParam<CannotStartCase> { };
 
 TEST_P(CannotStart, SaysWhyInACaseOfItsOwn)
 {
-    TempTree tree {{"plain", "#!/bin/sh\n"}, {"folder/", ""}};
+    TempTree tree {
+        {"plain", "#!/bin/sh\n"}, {"folder/", ""}, {"orphan", "#!/no/such/interpreter\n"}};
     QFile::setPermissions(tree.path("plain"), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(tree.path("orphan"), QFile::ReadOwner | QFile::ExeOwner);
     const CannotStartCase &row = GetParam();
     const QString written = QString::fromUtf8(row.program);
     const QString program = written.startsWith("./") ? tree.path(written.mid(2)) : written;
@@ -86,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                          ProcessLaunchError::Case::programNotFound},
         CannotStartCase {"notExecutable", "./plain", "", ProcessLaunchError::Case::notPermitted},
         CannotStartCase {"aFolder", "./folder", "", ProcessLaunchError::Case::notAProgram},
+        CannotStartCase {"interpreterMissing", "./orphan", "",
+                         ProcessLaunchError::Case::interpreterNotFound},
         CannotStartCase {"missingFolder", "/bin/sh", "gone",
                          ProcessLaunchError::Case::folderNotFound}),
     rowName);

@@ -25,6 +25,7 @@ TEST(LaunchFailureText, EveryCauseIsOneSentenceInEachLanguage)
         {program, Case::programNotFound, ENOENT},
         {program, Case::notPermitted, EACCES},
         {program, Case::notAProgram, EISDIR},
+        {program, Case::interpreterNotFound, ENOENT},
         {program, Case::folderNotFound, ENOENT},
         {program, Case::undecodableName},
         {program, Case::unusableCommandLine, 0, QStringLiteral("\"broken")},

@@ -14,6 +14,8 @@ const char *caseName(ProcessLaunchError::Case kind)
         return "not permitted";
     case ProcessLaunchError::Case::notAProgram:
         return "not a program";
+    case ProcessLaunchError::Case::interpreterNotFound:
+        return "interpreter not found";
     case ProcessLaunchError::Case::folderNotFound:
         return "folder not found";
     case ProcessLaunchError::Case::undecodableName:

@@ -1,6 +1,7 @@
 #include "platform/desktop/ProcessLauncher.h"
 
 #include "platform/files/NativeName.h"
+#include "platform/files/SysError.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,27 +15,40 @@
 
 namespace {
 
+// The errno value behind Qt's text of a failed start ("execv: No such file
+// or directory"): the system's words after the name of the call that
+// failed; 0 when they are not the words of any code.
+int codeOf(const QString &qtText)
+{
+    const qsizetype colon = qtText.indexOf(QStringLiteral(": "));
+    return SysError::fromQt({}, {}, colon < 0 ? qtText : qtText.mid(colon + 2)).code;
+}
+
 // Why `program` did not start in `folder`. Qt keeps the exec's errno only
 // inside its text, in the system's words and the process's language; so the
-// cause is read again from the disk, as the start saw it. A failure the disk
-// does not explain (an interpreter missing behind "#!") stays unknown.
+// cause is read from the disk as the start saw it, and only what the disk
+// does not explain is taken from that text.
 ProcessLaunchError diagnosed(const QString &program, const QString &folder, const QString &detail)
 {
+    using Case = ProcessLaunchError::Case;
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
-        return ProcessLaunchError(program, ProcessLaunchError::Case::folderNotFound, ENOENT,
-                                  detail);
+        return ProcessLaunchError(program, Case::folderNotFound, ENOENT, detail);
     // A bare name is looked up on the search path; one with a slash is taken
     // from the folder the program starts in.
     const QString path = program.contains(QLatin1Char('/'))
         ? QDir(folder.isEmpty() ? QDir::currentPath() : folder).absoluteFilePath(program)
         : QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return ProcessLaunchError::fromCode(program, ENOENT, detail);
     if (QFileInfo(path).isDir())
         return ProcessLaunchError::fromCode(program, EISDIR, detail);
     if (::access(QFile::encodeName(path).constData(), X_OK) != 0)
         return ProcessLaunchError::fromCode(program, errno, detail);
-    return ProcessLaunchError(program, ProcessLaunchError::Case::other, 0, detail);
+    const int code = codeOf(detail);
+    // The program is there and may run: what is missing is what runs it.
+    if (code == ENOENT)
+        return ProcessLaunchError(program, Case::interpreterNotFound, code, detail);
+    return ProcessLaunchError::fromCode(program, code, detail);
 }
 
 class QtProcessLauncher final : public ProcessLauncher {

@@ -16,6 +16,8 @@ const char *reasonKey(ProcessLaunchError::Case kind)
         return QT_TRID_NOOP("launch.reason.notPermitted");
     case Case::notAProgram:
         return QT_TRID_NOOP("launch.reason.notAProgram");
+    case Case::interpreterNotFound:
+        return QT_TRID_NOOP("launch.reason.interpreterNotFound");
     case Case::folderNotFound:
         return QT_TRID_NOOP("launch.reason.folderNotFound");
     case Case::unusableCommandLine:

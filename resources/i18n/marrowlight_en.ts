@@ -692,37 +692,37 @@
         <translation>Unpin Tab</translation>
     </message>
     <message id="startup.sweep.replacedInTrash">
-        <source>%1: the item it held is in the Trash as %2; it could not be put back</source>
-        <translation>%1: the item it held is in the Trash as %2; it could not be put back</translation>
+        <source>%1: the original item could not be put back. Check %2 in the Trash</source>
+        <translation>%1: the original item could not be put back. Check %2 in the Trash</translation>
     </message>
     <message id="startup.sweep.replacedNotFound">
-        <source>%1: neither the item it held nor its replacement is there, and that item was not found in the Trash</source>
-        <translation>%1: neither the item it held nor its replacement is there, and that item was not found in the Trash</translation>
+        <source>%1: neither the original item nor its replacement is there, and the original item was not found in the Trash</source>
+        <translation>%1: neither the original item nor its replacement is there, and the original item was not found in the Trash</translation>
     </message>
     <message id="startup.sweep.settled.one">
-        <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</source>
-        <translation>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</translation>
+        <source>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 item).</source>
+        <translation>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 item).</translation>
     </message>
     <message id="startup.sweep.settled.other">
-        <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 items).</source>
-        <translation>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 items).</translation>
+        <source>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 items).</source>
+        <translation>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 items).</translation>
     </message>
     <message id="startup.sweep.unsettled.one">
-        <source>A file operation was cut off the last time Marrowlight ran. %1 item was finished or undone; these were left as they are:
+        <source>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 item); these were left as they are:
 %2</source>
-        <translation>A file operation was cut off the last time Marrowlight ran. %1 item was finished or undone; these were left as they are:
+        <translation>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 item); these were left as they are:
 %2</translation>
     </message>
     <message id="startup.sweep.unsettled.other">
-        <source>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
+        <source>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 items); these were left as they are:
 %2</source>
-        <translation>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
+        <translation>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 items); these were left as they are:
 %2</translation>
     </message>
     <message id="startup.sweep.unsettledOnly">
-        <source>A file operation was cut off the last time Marrowlight ran. These were left as they are:
+        <source>A file operation was interrupted the last time Marrowlight ran. These were left as they are:
 %1</source>
-        <translation>A file operation was cut off the last time Marrowlight ran. These were left as they are:
+        <translation>A file operation was interrupted the last time Marrowlight ran. These were left as they are:
 %1</translation>
     </message>
     <message id="startup.unsaved.one">
@@ -1282,28 +1282,28 @@ Move them elsewhere or repair them, then start Marrowlight again.</translation>
         <translation>An unexpected error occurred</translation>
     </message>
     <message id="delete.failure.permissionDenied">
-        <source>“%1” couldn’t be deleted because you don’t have permission. Check its permissions. All items were put back where they were.</source>
-        <translation>“%1” couldn’t be deleted because you don’t have permission. Check its permissions. All items were put back where they were.</translation>
+        <source>“%1” couldn’t be moved to the Trash because you don’t have permission. Check its permissions. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be moved to the Trash because you don’t have permission. Check its permissions. All items were put back where they were.</translation>
     </message>
     <message id="delete.failure.failedBecause">
-        <source>“%1” couldn’t be deleted: %2. All items were put back where they were.</source>
-        <translation>“%1” couldn’t be deleted: %2. All items were put back where they were.</translation>
+        <source>“%1” couldn’t be moved to the Trash: %2. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be moved to the Trash: %2. All items were put back where they were.</translation>
     </message>
     <message id="delete.failure.refusedBecause">
         <source>“%1” couldn’t be moved to the Trash: %2. Nothing was changed.</source>
         <translation>“%1” couldn’t be moved to the Trash: %2. Nothing was changed.</translation>
     </message>
     <message id="delete.failure.failed">
-        <source>“%1” couldn’t be deleted. All items were put back where they were.</source>
-        <translation>“%1” couldn’t be deleted. All items were put back where they were.</translation>
+        <source>“%1” couldn’t be moved to the Trash. All items were put back where they were.</source>
+        <translation>“%1” couldn’t be moved to the Trash. All items were put back where they were.</translation>
     </message>
     <message id="delete.failure.rollbackFailed">
-        <source>The deletion failed, and the items couldn’t be put back. Check the Trash.</source>
-        <translation>The deletion failed, and the items couldn’t be put back. Check the Trash.</translation>
+        <source>The move to the Trash failed, and the items couldn’t be put back. Check the Trash.</source>
+        <translation>The move to the Trash failed, and the items couldn’t be put back. Check the Trash.</translation>
     </message>
     <message id="delete.failure.rollbackFailedNames">
-        <source>The deletion failed, and these items couldn’t be put back: %1. Check the Trash.</source>
-        <translation>The deletion failed, and these items couldn’t be put back: %1. Check the Trash.</translation>
+        <source>The move to the Trash failed, and these items couldn’t be put back: %1. Check the Trash.</source>
+        <translation>The move to the Trash failed, and these items couldn’t be put back: %1. Check the Trash.</translation>
     </message>
     <message id="transfer.failure.permissionDenied">
         <source>“%1” couldn’t be moved or copied because you don’t have permission. Check its permissions. All items were put back where they were.</source>
@@ -1402,8 +1402,32 @@ Move them elsewhere or repair them, then start Marrowlight again.</translation>
         <translation>“.” and “..” can’t be used as names.</translation>
     </message>
     <message id="launch.failure.cannotStart">
-        <source>“%1” couldn’t be started: %2</source>
-        <translation>“%1” couldn’t be started: %2</translation>
+        <source>“%1” couldn’t be started: %2.</source>
+        <translation>“%1” couldn’t be started: %2.</translation>
+    </message>
+    <message id="launch.reason.programNotFound">
+        <source>The program doesn’t exist</source>
+        <translation>The program doesn’t exist</translation>
+    </message>
+    <message id="launch.reason.notPermitted">
+        <source>You don’t have permission to run it</source>
+        <translation>You don’t have permission to run it</translation>
+    </message>
+    <message id="launch.reason.notAProgram">
+        <source>It isn’t a program that can be run</source>
+        <translation>It isn’t a program that can be run</translation>
+    </message>
+    <message id="launch.reason.interpreterNotFound">
+        <source>A program it needs to run is missing</source>
+        <translation>A program it needs to run is missing</translation>
+    </message>
+    <message id="launch.reason.folderNotFound">
+        <source>The folder to start it in doesn’t exist</source>
+        <translation>The folder to start it in doesn’t exist</translation>
+    </message>
+    <message id="launch.reason.unusableCommandLine">
+        <source>The application’s command line can’t be read</source>
+        <translation>The application’s command line can’t be read</translation>
     </message>
     <message id="terminal.app.systemTerminal">
         <source>Terminal</source>

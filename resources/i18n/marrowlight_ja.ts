@@ -692,35 +692,35 @@
         <translation>タブの固定を解除</translation>
     </message>
     <message id="startup.sweep.replacedInTrash">
-        <source>%1: the item it held is in the Trash as %2; it could not be put back</source>
-        <translation>%1：元の項目はゴミ箱に %2 として残っていて、元の場所に戻せませんでした</translation>
+        <source>%1: the original item could not be put back. Check %2 in the Trash</source>
+        <translation>%1：元の項目を元の場所に戻せませんでした。ゴミ箱の %2 を確認してください</translation>
     </message>
     <message id="startup.sweep.replacedNotFound">
-        <source>%1: neither the item it held nor its replacement is there, and that item was not found in the Trash</source>
-        <translation>%1：元の項目も置き換える項目もなく、元の項目はゴミ箱にも見つかりませんでした</translation>
+        <source>%1: neither the original item nor its replacement is there, and the original item was not found in the Trash</source>
+        <translation>%1：元の項目も置き換え後の項目もなく、元の項目はゴミ箱にも見つかりませんでした</translation>
     </message>
     <message id="startup.sweep.settled.one">
-        <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 item).</source>
-        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。残っていたものを完了または取り消しました（%1 項目）。</translation>
+        <source>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 item).</source>
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。途中だった処理を完了するか元に戻しました（%1 項目）。</translation>
     </message>
     <message id="startup.sweep.settled.other">
-        <source>A file operation was cut off the last time Marrowlight ran. What it left has been finished or undone (%1 items).</source>
-        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。残っていたものを完了または取り消しました（%1 項目）。</translation>
+        <source>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 items).</source>
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。途中だった処理を完了するか元に戻しました（%1 項目）。</translation>
     </message>
     <message id="startup.sweep.unsettled.one">
-        <source>A file operation was cut off the last time Marrowlight ran. %1 item was finished or undone; these were left as they are:
+        <source>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 item); these were left as they are:
 %2</source>
-        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。%1 項目を完了または取り消しました。次の項目はそのままにしてあります：
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。途中だった処理を完了するか元に戻しました（%1 項目）。次の項目はそのままにしてあります：
 %2</translation>
     </message>
     <message id="startup.sweep.unsettled.other">
-        <source>A file operation was cut off the last time Marrowlight ran. %1 items were finished or undone; these were left as they are:
+        <source>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 items); these were left as they are:
 %2</source>
-        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。%1 項目を完了または取り消しました。次の項目はそのままにしてあります：
+        <translation>前回の Marrowlight の実行中にファイル操作が中断されました。途中だった処理を完了するか元に戻しました（%1 項目）。次の項目はそのままにしてあります：
 %2</translation>
     </message>
     <message id="startup.sweep.unsettledOnly">
-        <source>A file operation was cut off the last time Marrowlight ran. These were left as they are:
+        <source>A file operation was interrupted the last time Marrowlight ran. These were left as they are:
 %1</source>
         <translation>前回の Marrowlight の実行中にファイル操作が中断されました。次の項目はそのままにしてあります：
 %1</translation>
@@ -729,7 +729,7 @@
         <source>Marrowlight is not saving your changes to this file in this run, so that what it holds is not lost:
 %1
 Move it elsewhere or repair it, then start Marrowlight again.</source>
-        <translation>次のファイルは中身を失わないよう上書きしないため、今回の実行中に行った変更は保存されません：
+        <translation>内容が失われないよう、次のファイルには今回の変更を保存しません：
 %1
 ファイルを別の場所に移すか修復してから、Marrowlight を起動し直してください。</translation>
     </message>
@@ -737,29 +737,29 @@ Move it elsewhere or repair it, then start Marrowlight again.</source>
         <source>Marrowlight is not saving your changes to these files in this run, so that what they hold is not lost:
 %1
 Move them elsewhere or repair them, then start Marrowlight again.</source>
-        <translation>次のファイルは中身を失わないよう上書きしないため、今回の実行中に行った変更は保存されません：
+        <translation>内容が失われないよう、次のファイルには今回の変更を保存しません：
 %1
 ファイルを別の場所に移すか修復してから、Marrowlight を起動し直してください。</translation>
     </message>
     <message id="startup.unsaved.reason.damaged">
         <source>Its content is damaged, and it could neither be moved nor copied aside.</source>
-        <translation>内容が壊れていて、別の名前に移すことも複製することもできませんでした。</translation>
+        <translation>内容が壊れていて、別の名前に変更することも複製することもできませんでした。</translation>
     </message>
     <message id="startup.unsaved.reason.newerVersion">
         <source>It was written by a newer version of Marrowlight, and it could neither be moved nor copied aside.</source>
-        <translation>新しいバージョンの Marrowlight で書かれたもので、別の名前に移すことも複製することもできませんでした。</translation>
+        <translation>新しいバージョンの Marrowlight で保存されたもので、別の名前に変更することも複製することもできませんでした。</translation>
     </message>
     <message id="startup.unsaved.reason.notAFile">
         <source>Something that is not a readable file has its name (a folder, for example).</source>
-        <translation>この名前のものは読み込めるファイルではありません（フォルダなど）。</translation>
+        <translation>この名前で、読み込めるファイルではないもの（フォルダなど）があります。</translation>
     </message>
     <message id="startup.unsaved.reason.tooLarge">
         <source>It is far larger than any data file, and it could not be moved aside.</source>
-        <translation>データファイルとしては大きすぎ、別の名前に移すこともできませんでした。</translation>
+        <translation>データファイルとしては大きすぎ、別の名前に変更することもできませんでした。</translation>
     </message>
     <message id="startup.unsaved.reason.unreadable">
         <source>It cannot be read, and it could neither be moved nor copied aside.</source>
-        <translation>読み込めず、別の名前に移すことも複製することもできませんでした。</translation>
+        <translation>読み込めず、別の名前に変更することも複製することもできませんでした。</translation>
     </message>
     <message id="tag.palette.add">
         <source>Add Tag</source>
@@ -1282,11 +1282,11 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
         <translation>予期しないエラーが発生しました</translation>
     </message>
     <message id="delete.failure.permissionDenied">
-        <source>“%1” couldn’t be deleted because you don’t have permission. Check its permissions. All items were put back where they were.</source>
+        <source>“%1” couldn’t be moved to the Trash because you don’t have permission. Check its permissions. All items were put back where they were.</source>
         <translation>権限がないため「%1」を削除できませんでした。アクセス権を確認してください。すべての項目は元の場所に戻しました。</translation>
     </message>
     <message id="delete.failure.failedBecause">
-        <source>“%1” couldn’t be deleted: %2. All items were put back where they were.</source>
+        <source>“%1” couldn’t be moved to the Trash: %2. All items were put back where they were.</source>
         <translation>「%1」を削除できませんでした: %2。すべての項目は元の場所に戻しました。</translation>
     </message>
     <message id="delete.failure.refusedBecause">
@@ -1294,15 +1294,15 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
         <translation>「%1」をゴミ箱に入れられませんでした。%2。何も変更されていません。</translation>
     </message>
     <message id="delete.failure.failed">
-        <source>“%1” couldn’t be deleted. All items were put back where they were.</source>
+        <source>“%1” couldn’t be moved to the Trash. All items were put back where they were.</source>
         <translation>「%1」を削除できませんでした。すべての項目は元の場所に戻しました。</translation>
     </message>
     <message id="delete.failure.rollbackFailed">
-        <source>The deletion failed, and the items couldn’t be put back. Check the Trash.</source>
+        <source>The move to the Trash failed, and the items couldn’t be put back. Check the Trash.</source>
         <translation>削除に失敗し、復元にも失敗しました。ゴミ箱を確認してください。</translation>
     </message>
     <message id="delete.failure.rollbackFailedNames">
-        <source>The deletion failed, and these items couldn’t be put back: %1. Check the Trash.</source>
+        <source>The move to the Trash failed, and these items couldn’t be put back: %1. Check the Trash.</source>
         <translation>削除に失敗し、次の項目を元の場所に戻せませんでした: %1。ゴミ箱を確認してください。</translation>
     </message>
     <message id="transfer.failure.permissionDenied">
@@ -1402,8 +1402,32 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
         <translation>「.」と「..」は名前として使用できません。</translation>
     </message>
     <message id="launch.failure.cannotStart">
-        <source>“%1” couldn’t be started: %2</source>
-        <translation>「%1」を起動できませんでした: %2</translation>
+        <source>“%1” couldn’t be started: %2.</source>
+        <translation>「%1」を起動できませんでした：%2。</translation>
+    </message>
+    <message id="launch.reason.programNotFound">
+        <source>The program doesn’t exist</source>
+        <translation>プログラムが見つかりません</translation>
+    </message>
+    <message id="launch.reason.notPermitted">
+        <source>You don’t have permission to run it</source>
+        <translation>実行する権限がありません</translation>
+    </message>
+    <message id="launch.reason.notAProgram">
+        <source>It isn’t a program that can be run</source>
+        <translation>実行できるプログラムではありません</translation>
+    </message>
+    <message id="launch.reason.interpreterNotFound">
+        <source>A program it needs to run is missing</source>
+        <translation>実行に必要なプログラムが見つかりません</translation>
+    </message>
+    <message id="launch.reason.folderNotFound">
+        <source>The folder to start it in doesn’t exist</source>
+        <translation>作業フォルダが見つかりません</translation>
+    </message>
+    <message id="launch.reason.unusableCommandLine">
+        <source>The application’s command line can’t be read</source>
+        <translation>アプリケーションの起動コマンドを解釈できません</translation>
     </message>
     <message id="terminal.app.systemTerminal">
         <source>Terminal</source>

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 using DataFilePlaces::kDataFiles;
@@ -314,10 +316,10 @@ TEST_P(StartUpNotice, CountsTheSettledItems)
 INSTANTIATE_TEST_SUITE_P(
     Languages, StartUpNotice,
     testing::Values(
-        SweepNoticeCase {"englishOne", "en", 1, "finished or undone (1 item)."},
-        SweepNoticeCase {"englishTwo", "en", 2, "finished or undone (2 items)."},
-        SweepNoticeCase {"japaneseOne", "ja", 1, "完了または取り消しました（1 項目）。"},
-        SweepNoticeCase {"japaneseTwo", "ja", 2, "完了または取り消しました（2 項目）。"}),
+        SweepNoticeCase {"englishOne", "en", 1, "completed or undone (1 item)."},
+        SweepNoticeCase {"englishTwo", "en", 2, "completed or undone (2 items)."},
+        SweepNoticeCase {"japaneseOne", "ja", 1, "完了するか元に戻しました（1 項目）。"},
+        SweepNoticeCase {"japaneseTwo", "ja", 2, "完了するか元に戻しました（2 項目）。"}),
     rowName);
 
 // A data file that can be neither read nor set aside is never written over;
@@ -347,15 +349,17 @@ TEST_P(UnsavedFileNotice, NamesTheFileAndWhy)
     EXPECT_TRUE(services.takeStartupNotice().isEmpty()) << "said once";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, UnsavedFileNotice,
-    testing::Values(
-        UnsavedNoticeCase {
-            "english", "en", {"not saving your changes to this file", "(a folder, for example)."}},
-        UnsavedNoticeCase {"japanese",
-                           "ja",
-                           {"今回の実行中に行った変更は保存されません：", "（フォルダなど）。"}}),
-    rowName);
+INSTANTIATE_TEST_SUITE_P(Languages, UnsavedFileNotice,
+                         testing::Values(UnsavedNoticeCase {"english",
+                                                            "en",
+                                                            {"not saving your changes to this file",
+                                                             "(a folder, for example)."}},
+                                         UnsavedNoticeCase {
+                                             "japanese",
+                                             "ja",
+                                             {"次のファイルには今回の変更を保存しません：",
+                                              "ではないもの（フォルダなど）があります。"}}),
+                         rowName);
 
 // The window shows the one notice of the start-up: a journal too large to
 // be one, set aside unread, and a data file whose saves are refused.
@@ -394,8 +398,8 @@ TEST_F(AppServicesTest, ANoticeOfWhatWasKeptAloneCountsNothingSettled)
     AppServices services;
     services.start();
     const QString notice = services.takeStartupNotice();
-    EXPECT_TRUE(notice.startsWith("A file operation was cut off the last time Marrowlight ran. "
-                                  "These were left as they are:\n"))
+    EXPECT_TRUE(notice.startsWith("A file operation was interrupted the last time Marrowlight "
+                                  "ran. These were left as they are:\n"))
         << notice.toStdString();
     EXPECT_TRUE(notice.contains(".journal.too-large-")) << notice.toStdString();
 }
@@ -443,17 +447,21 @@ TEST_P(ReplacedItemNotice, SaysWhatIsWhere)
         EXPECT_EQ(back.readAll(), "old");
     } else {
         EXPECT_TRUE(notice.contains(destination)) << notice.toStdString();
-        EXPECT_FALSE(notice.contains("has been finished or undone")) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(std::string_view(row.language) == "en"
+                                                          ? "left as they are:\n"
+                                                          : "そのままにしてあります：\n")
+                                    + destination))
+            << notice.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, ReplacedItemNotice,
     testing::Values(
-        ReplacedNoticeCase {"englishPutBack", "en", true, "finished or undone (2 items)."},
+        ReplacedNoticeCase {"englishPutBack", "en", true, "completed or undone (2 items)."},
         ReplacedNoticeCase {"englishNotFound", "en", false,
-                            ": neither the item it held nor its replacement is there, and that "
-                            "item was not found in the Trash"},
+                            ": neither the original item nor its replacement is there, and the "
+                            "original item was not found in the Trash"},
         ReplacedNoticeCase {"japaneseNotFound", "ja", false,
                             "元の項目はゴミ箱にも見つかりませんでした"}),
     rowName);

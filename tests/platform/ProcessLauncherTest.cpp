@@ -1,6 +1,7 @@
 #include "platform/desktop/ProcessLauncher.h"
 #include "platform/desktop/ApplicationFinder.h"
 #include "platform/files/NativeName.h"
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -50,6 +51,49 @@ TEST(ProcessLauncher, ProgramThatCannotStartThrows)
     }
 }
 
+// Why a program did not start is a case of our own, read from the disk: Qt
+// gives it only in the system's words.
+struct CannotStartCase : LabeledRow {
+    const char *program;  // "./" relative to the tree, an absolute path, or a bare name
+    const char *folder;  // the folder to start in, relative to the tree
+    ProcessLaunchError::Case expected;
+};
+
+class CannotStart : public testing::TestWithParam<CannotStartCase> { };
+
+TEST_P(CannotStart, SaysWhyInACaseOfItsOwn)
+{
+    TempTree tree {
+        {"plain", "#!/bin/sh\n"}, {"folder/", ""}, {"orphan", "#!/no/such/interpreter\n"}};
+    QFile::setPermissions(tree.path("plain"), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(tree.path("orphan"), QFile::ReadOwner | QFile::ExeOwner);
+    const CannotStartCase &row = GetParam();
+    const QString written = QString::fromUtf8(row.program);
+    const QString program = written.startsWith("./") ? tree.path(written.mid(2)) : written;
+    try {
+        makeProcessLauncher()->startDetached(program, {}, tree.path(QString::fromUtf8(row.folder)));
+        FAIL() << "it started";
+    } catch (const ProcessLaunchError &error) {
+        EXPECT_EQ(error.kind(), row.expected) << error.what();
+        EXPECT_EQ(error.program(), program);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, CannotStart,
+    testing::Values(
+        CannotStartCase {"missingPath", "./no-such-program", "folder",
+                         ProcessLaunchError::Case::programNotFound},
+        CannotStartCase {"missingOnTheSearchPath", "no-such-program-of-marrowlight", "folder",
+                         ProcessLaunchError::Case::programNotFound},
+        CannotStartCase {"notExecutable", "./plain", "", ProcessLaunchError::Case::notPermitted},
+        CannotStartCase {"aFolder", "./folder", "", ProcessLaunchError::Case::notAProgram},
+        CannotStartCase {"interpreterMissing", "./orphan", "",
+                         ProcessLaunchError::Case::interpreterNotFound},
+        CannotStartCase {"missingFolder", "/bin/sh", "gone",
+                         ProcessLaunchError::Case::folderNotFound}),
+    rowName);
+
 // QProcess would hand on a name that is not valid UTF-8 as another item's.
 TEST(ProcessLauncher, UndecodableNamesAreNotHandedOn)
 {
@@ -61,8 +105,12 @@ TEST(ProcessLauncher, UndecodableNamesAreNotHandedOn)
              {{"-c", script, marker, undecodable}, QString()},
              {{"-c", script, marker}, undecodable},
          }) {
-        EXPECT_THROW(makeProcessLauncher()->startDetached("/bin/sh", arguments, folder),
-                     ProcessLaunchError);
+        try {
+            makeProcessLauncher()->startDetached("/bin/sh", arguments, folder);
+            ADD_FAILURE() << "it started";
+        } catch (const ProcessLaunchError &error) {
+            EXPECT_EQ(error.kind(), ProcessLaunchError::Case::undecodableName);
+        }
     }
     // Nothing was started: a shell started then would most likely have made
     // its marker by the time the one started below has made its own.

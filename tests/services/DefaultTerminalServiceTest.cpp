@@ -35,7 +35,8 @@ public:
     {
         const int number = attempts++;
         if (failing.contains(number))
-            throw ProcessLaunchError(program, QStringLiteral("attempt %1 refused").arg(number));
+            throw ProcessLaunchError(program, ProcessLaunchError::Case::other, 0,
+                                     QStringLiteral("attempt %1 refused").arg(number));
         launches.append({program, arguments, workingDirectory});
     }
 
@@ -284,7 +285,7 @@ TEST_F(TerminalTest, WhenTheWindowFailsTooItsErrorIsReported)
         service.open(folder, TerminalApp::wezterm, TerminalOpenMode::newTab);
         FAIL() << "no error";
     } catch (const ProcessLaunchError &error) {
-        EXPECT_EQ(error.reason(), "attempt 1 refused");
+        EXPECT_EQ(error.detail(), "attempt 1 refused");
     }
     scheduler.advance(std::chrono::seconds {1});
     EXPECT_TRUE(finder.activated.isEmpty());

@@ -167,7 +167,8 @@ TEST(FileOperationErrors, HaveEnglishTwins)
               "“minutes-01.txt” couldn’t be moved or copied: An item with that name already "
               "exists. All items were put back where they were.");
     EXPECT_EQ(english(DeleteError::rollbackFailed(twoNames)),
-              "The deletion failed, and these items couldn’t be put back: a, b. Check the Trash.");
+              "The move to the Trash failed, and these items couldn’t be put back: a, b. Check "
+              "the Trash.");
     EXPECT_EQ(english(RenameError::collision()),
               "An item with the same name already exists. Enter a different name.");
     // A name holding a placeholder is shown as it is.

@@ -256,7 +256,7 @@ public:
                        const QString &) override
     {
         if (refuse)
-            throw ProcessLaunchError(program, "refused");
+            throw ProcessLaunchError(program, ProcessLaunchError::Case::other);
         started << (QStringList {program} + arguments);
     }
     bool refuse = false;

@@ -241,13 +241,15 @@ TEST(Texts, PlaceholdersAgreeBetweenTheLanguagesAndTheCallers)
     }
 }
 
-// Japanese texts whose first wording said something else than the window
-// does: "each" for a single item, a destination only a move has, "deleted"
-// for a move to the Trash, a reason that repeated its sentence's verb, and
-// the folder chooser's words where the window has its own.
+// Texts whose first wording said something else than the window does:
+// "each" for a single item, a destination only a move has, "deleted" for a
+// move to the Trash, a reason that repeated its sentence's verb, a file that
+// "refuses" to be overwritten, one item "remaining as" two names, the
+// system's own words and punctuation inside a sentence, and the folder
+// chooser's words where the window has its own.
 struct PinnedText {
     const char *key;
-    const char *japanese;
+    const char *text;
 };
 
 void PrintTo(const PinnedText &pinned, std::ostream *out)
@@ -255,15 +257,46 @@ void PrintTo(const PinnedText &pinned, std::ostream *out)
     *out << pinned.key;
 }
 
+std::string pinnedName(const testing::TestParamInfo<PinnedText> &info)
+{
+    QString name = QString::fromLatin1(info.param.key);
+    name.remove(QLatin1Char('.'));
+    return name.toStdString();
+}
+
+void expectPinned(const QMap<QString, QString> &table, const PinnedText &pinned)
+{
+    const QString text = table.value(QString::fromLatin1(pinned.key));
+    EXPECT_TRUE(text == QString::fromUtf8(pinned.text))
+        << "reads " << text.toStdString() << "\nwanted " << pinned.text;
+}
+
 class PinnedJapanese : public testing::TestWithParam<PinnedText> { };
 
 TEST_P(PinnedJapanese, ReadsAsTheWindowMeansIt)
 {
     static const QMap<QString, QString> japanese = translations(QStringLiteral("ja"));
-    const QString text = japanese.value(QString::fromLatin1(GetParam().key));
-    EXPECT_TRUE(text == QString::fromUtf8(GetParam().japanese))
-        << "reads " << text.toStdString() << "\nwanted " << GetParam().japanese;
+    expectPinned(japanese, GetParam());
 }
+
+class PinnedEnglish : public testing::TestWithParam<PinnedText> { };
+
+TEST_P(PinnedEnglish, ReadsAsTheWindowMeansIt)
+{
+    static const QMap<QString, QString> english = translations(QStringLiteral("en"));
+    expectPinned(english, GetParam());
+}
+
+// The two lines every start-up notice of a cut-off operation opens with.
+#define ML_SWEPT_JA                                                                                \
+    "前回の Marrowlight の実行中にファイル操作が中断されました。"           \
+    "途中だった処理を完了するか元に戻しました"
+#define ML_SWEPT_EN                                                                                \
+    "A file operation was interrupted the last time Marrowlight ran. "                             \
+    "Its unfinished work has been completed or undone"
+#define ML_UNSAVED_JA                                                                                        \
+    "内容が失われないよう、次のファイルには今回の変更を保存しません：\n%1\n" \
+    "ファイルを別の場所に移すか修復してから、Marrowlight を起動し直してください。"
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PinnedJapanese,
@@ -290,19 +323,81 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedText {"content.open.undecodableName",
                     "「%1」は名前が UTF-8 のテキストではないため開けません。"},
         PinnedText {"error.itemFailed", "「%1」：%2"},
-        PinnedText {"startup.sweep.replacedNotFound",
-                    "%1：元の項目も置き換える項目もなく、元の項目はゴミ箱にも見つかりませんでした"},
+        PinnedText {
+            "startup.sweep.replacedNotFound",
+            "%1：元の項目も置き換え後の項目もなく、元の項目はゴミ箱にも見つかりませんでした"},
+        PinnedText {"startup.sweep.replacedInTrash",
+                    "%1：元の項目を元の場所に戻せませんでした。ゴミ箱の %2 を確認してください"},
+        PinnedText {"startup.sweep.settled.one", ML_SWEPT_JA "（%1 項目）。"},
+        PinnedText {"startup.sweep.settled.other", ML_SWEPT_JA "（%1 項目）。"},
+        PinnedText {"startup.sweep.unsettled.one",
+                    ML_SWEPT_JA "（%1 項目）。次の項目はそのままにしてあります：\n%2"},
+        PinnedText {"startup.sweep.unsettled.other",
+                    ML_SWEPT_JA "（%1 項目）。次の項目はそのままにしてあります：\n%2"},
         PinnedText {"startup.sweep.unsettledOnly",
                     "前回の Marrowlight の実行中にファイル操作が中断されました。"
                     "次の項目はそのままにしてあります：\n%1"},
+        PinnedText {"startup.unsaved.one", ML_UNSAVED_JA},
+        PinnedText {"startup.unsaved.other", ML_UNSAVED_JA},
+        PinnedText {"startup.unsaved.reason.damaged",
+                    "内容が壊れていて、別の名前に変更することも複製することもできませんでした。"},
+        PinnedText {"startup.unsaved.reason.newerVersion",
+                    "新しいバージョンの Marrowlight で保存されたもので、"
+                    "別の名前に変更することも複製することもできませんでした。"},
+        PinnedText {"startup.unsaved.reason.notAFile",
+                    "この名前で、読み込めるファイルではないもの（フォルダなど）があります。"},
+        PinnedText {"startup.unsaved.reason.tooLarge",
+                    "データファイルとしては大きすぎ、別の名前に変更することもできませんでした。"},
+        PinnedText {"startup.unsaved.reason.unreadable",
+                    "読み込めず、別の名前に変更することも複製することもできませんでした。"},
+        PinnedText {"launch.failure.cannotStart", "「%1」を起動できませんでした：%2。"},
+        PinnedText {"launch.reason.programNotFound", "プログラムが見つかりません"},
+        PinnedText {"launch.reason.unusableCommandLine",
+                    "アプリケーションの起動コマンドを解釈できません"},
         PinnedText {"chooser.label.folder", "フォルダ:"},
         PinnedText {"chooser.label.kind", "種類:"}, PinnedText {"kind.folder", "フォルダ"},
         PinnedText {"fileList.column.kind", "種類"},
         PinnedText {"fileList.column.dateModified", "変更日"}),
-    [](const auto &info) {
-        QString name = QString::fromLatin1(info.param.key);
-        name.remove(QLatin1Char('.'));
-        return name.toStdString();
-    });
+    pinnedName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PinnedEnglish,
+    testing::Values(
+        PinnedText {"delete.failure.permissionDenied",
+                    "“%1” couldn’t be moved to the Trash because you don’t have permission. "
+                    "Check its permissions. All items were put back where they were."},
+        PinnedText {"delete.failure.failedBecause",
+                    "“%1” couldn’t be moved to the Trash: %2. All items were put back where they "
+                    "were."},
+        PinnedText {"delete.failure.failed",
+                    "“%1” couldn’t be moved to the Trash. All items were put back where they "
+                    "were."},
+        PinnedText {"delete.failure.rollbackFailed",
+                    "The move to the Trash failed, and the items couldn’t be put back. Check the "
+                    "Trash."},
+        PinnedText {"delete.failure.rollbackFailedNames",
+                    "The move to the Trash failed, and these items couldn’t be put back: %1. "
+                    "Check the Trash."},
+        PinnedText {"startup.sweep.settled.one", ML_SWEPT_EN " (%1 item)."},
+        PinnedText {"startup.sweep.settled.other", ML_SWEPT_EN " (%1 items)."},
+        PinnedText {"startup.sweep.unsettled.one",
+                    ML_SWEPT_EN " (%1 item); these were left as they are:\n%2"},
+        PinnedText {"startup.sweep.unsettled.other",
+                    ML_SWEPT_EN " (%1 items); these were left as they are:\n%2"},
+        PinnedText {"startup.sweep.unsettledOnly",
+                    "A file operation was interrupted the last time Marrowlight ran. These were "
+                    "left as they are:\n%1"},
+        PinnedText {"startup.sweep.replacedInTrash",
+                    "%1: the original item could not be put back. Check %2 in the Trash"},
+        PinnedText {"startup.sweep.replacedNotFound",
+                    "%1: neither the original item nor its replacement is there, and the original "
+                    "item was not found in the Trash"},
+        PinnedText {"launch.failure.cannotStart", "“%1” couldn’t be started: %2."},
+        PinnedText {"launch.reason.programNotFound", "The program doesn’t exist"}),
+    pinnedName);
+
+#undef ML_SWEPT_JA
+#undef ML_SWEPT_EN
+#undef ML_UNSAVED_JA
 
 }  // namespace

@@ -259,7 +259,7 @@ void XdgApplicationRegistry::open(const QString &path, const DesktopApplication 
 {
     const std::optional<QStringList> arguments = execArguments(application.exec, path);
     if (!arguments)
-        throw ProcessLaunchError(application.name,
-                                 QStringLiteral("unusable command line: ") + application.exec);
+        throw ProcessLaunchError(application.name, ProcessLaunchError::Case::unusableCommandLine, 0,
+                                 application.exec);
     m_launcher.startDetached(arguments->first(), arguments->mid(1), application.workingDirectory);
 }

@@ -5,10 +5,12 @@
 #include "model/keys/KeyBindingMap.h"
 #include "model/keys/KeyCommandTable.h"
 #include "model/keys/KeyPress.h"
+#include "model/operations/ErrorReason.h"
 #include "platform/desktop/ProcessLauncher.h"
 #include "platform/files/NativeName.h"
 #include "platform/preview/PreviewPanel.h"
 #include "services//desktop/QuickLookPreviewController.h"
+#include "services/desktop/LaunchFailureText.h"
 #include "services/keys/KeyEventMonitor.h"
 #include "services/keys/KeyEventTranslator.h"
 #include "services/language/LanguageEnvironment.h"
@@ -74,10 +76,9 @@ LocalizedText describe(const std::exception &error)
     if (const auto *missing = dynamic_cast<const TerminalServiceError *>(&error))
         return missing->errorDescription();
     if (const auto *launch = dynamic_cast<const ProcessLaunchError *>(&error))
-        return LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("launch.failure.cannotStart")),
-                                      {LocalizedText::verbatimText(launch->program()),
-                                       LocalizedText::verbatimText(launch->reason())});
-    return LocalizedText::verbatimText(QString::fromLocal8Bit(error.what()));
+        return launchFailureText(*launch);
+    // Any other failure's own text is for the log, in English.
+    return ErrorReason::of(0);
 }
 
 // Why opening the terminal failed, for the user: a terminal that is not

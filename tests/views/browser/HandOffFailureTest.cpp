@@ -26,7 +26,7 @@ protected:
 TEST_F(HandOffFailure, TheTerminalIsLoggedAndNoticedTheHandOffAlsoShown)
 {
     const ProcessLaunchError cannotStart(QStringLiteral("/usr/bin/wezterm"),
-                                         QStringLiteral("No such file"));
+                                         ProcessLaunchError::Case::programNotFound);
     const TerminalServiceError missing = TerminalServiceError::appNotFound(TerminalApp::wezterm);
     const QString missingText = language.text(missing.errorDescription());
     for (const QString &description : {missingText, language.text("launch.failure.cannotStart")}) {
@@ -121,6 +121,48 @@ INSTANTIATE_TEST_SUITE_P(
                     "選んでください。",
                     "ターミナル はインストールされていません。設定の「ターミナル」で使うターミナル"
                     "を選んでください。"}),
+    rowName);
+
+// A terminal that cannot start is told in one sentence of the interface
+// language, its reason included: the system's own words ("execv: No such
+// file or directory", in the process's language, after a half-width colon)
+// never reach the notice or the alert.
+struct LaunchFailureCase : LabeledRow {
+    AppLanguage language;
+    const char *says;  // %1: the program
+};
+
+class LaunchFailureText
+    : public HandOffFailure
+    , public testing::WithParamInterface<LaunchFailureCase> { };
+
+TEST_P(LaunchFailureText, IsOneSentenceOfTheInterfaceLanguage)
+{
+    language.setBundle(LanguageEnvironment::bundleForLanguage(GetParam().language));
+    const QString program = tree.path("bin/wezterm");
+    try {
+        makeProcessLauncher()->startDetached(program, {}, tree.root());
+        FAIL() << "a missing program started";
+    } catch (const ProcessLaunchError &error) {
+        terminal.launchFailure = error;
+    }
+    const QString says = QString::fromUtf8(GetParam().says).arg(program);
+
+    type('t');
+    EXPECT_TRUE(notice().isVisible());
+    EXPECT_EQ(notice().text(), says);
+    putCursorOn(QStringLiteral("alpha"));
+    pane->sendToClaudeCode();
+    EXPECT_EQ(alerts.warnings, QStringList {says});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LaunchFailureText,
+    testing::Values(LaunchFailureCase {"english", AppLanguage::en,
+                                       "“%1” couldn’t be started: The program doesn’t exist."},
+                    LaunchFailureCase {
+                        "japanese", AppLanguage::ja,
+                        "「%1」を起動できませんでした：プログラムが見つかりません。"}),
     rowName);
 
 // The notice follows the interface language while it is up.

@@ -1435,11 +1435,11 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
     </message>
     <message id="terminal.failure.appNotFound">
         <source>%1 wasn’t found. Install it and try again.</source>
-        <translation>%1 が見つかりません。インストールしてください。</translation>
+        <translation>「%1」が見つかりません。インストールしてください。</translation>
     </message>
     <message id="terminal.failure.notInstalledChooseAnother">
         <source>%1 isn’t installed. Choose a terminal in Settings → Terminal.</source>
-        <translation>%1 はインストールされていません。設定の「ターミナル」で使うターミナルを選んでください。</translation>
+        <translation>「%1」はインストールされていません。設定の「ターミナル」で使うターミナルを選んでください。</translation>
     </message>
     <message id="content.open.noApplication">
         <source>No application can open “%1”.</source>

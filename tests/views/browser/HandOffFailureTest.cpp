@@ -115,12 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "“b.md” points to an item that no longer exists.",
                     "WezTerm isn’t installed. Choose a terminal in Settings → Terminal.",
                     "Terminal isn’t installed. Choose a terminal in Settings → Terminal."},
-        NoticeCase {"japanese", AppLanguage::ja, "「a.txt」を開けるアプリケーションがありません。",
-                    "「b.md」のリンク先の項目はもう存在しません。",
-                    "WezTerm はインストールされていません。設定の「ターミナル」で使うターミナルを"
-                    "選んでください。",
-                    "ターミナル はインストールされていません。設定の「ターミナル」で使うターミナル"
-                    "を選んでください。"}),
+        NoticeCase {
+            "japanese", AppLanguage::ja, "「a.txt」を開けるアプリケーションがありません。",
+            "「b.md」のリンク先の項目はもう存在しません。",
+            "「WezTerm」はインストールされていません。設定の「ターミナル」で使うターミナルを"
+            "選んでください。",
+            "「ターミナル」はインストールされていません。設定の「ターミナル」で使うターミナ"
+            "ルを選んでください。"}),
     rowName);
 
 // A terminal that cannot start is told in one sentence of the interface

@@ -691,6 +691,14 @@
         <source>Unpin Tab</source>
         <translation>Unpin Tab</translation>
     </message>
+    <message id="startup.sweep.journalKept">
+        <source>%1: the record of the interrupted operation could not be removed; Marrowlight keeps it and goes through it again at the next start</source>
+        <translation>%1: the record of the interrupted operation could not be removed; Marrowlight keeps it and goes through it again at the next start</translation>
+    </message>
+    <message id="startup.sweep.replacedAmong">
+        <source>%1: the original item is one of %2 in the Trash; Marrowlight could not tell which, so none was put back</source>
+        <translation>%1: the original item is one of %2 in the Trash; Marrowlight could not tell which, so none was put back</translation>
+    </message>
     <message id="startup.sweep.replacedInTrash">
         <source>%1: the original item could not be put back. Check %2 in the Trash</source>
         <translation>%1: the original item could not be put back. Check %2 in the Trash</translation>

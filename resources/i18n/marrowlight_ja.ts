@@ -691,6 +691,14 @@
         <source>Unpin Tab</source>
         <translation>タブの固定を解除</translation>
     </message>
+    <message id="startup.sweep.journalKept">
+        <source>%1: the record of the interrupted operation could not be removed; Marrowlight keeps it and goes through it again at the next start</source>
+        <translation>%1：中断された操作の記録を削除できませんでした。記録は残し、次回の起動時にもう一度確認します</translation>
+    </message>
+    <message id="startup.sweep.replacedAmong">
+        <source>%1: the original item is one of %2 in the Trash; Marrowlight could not tell which, so none was put back</source>
+        <translation>%1：元の項目はゴミ箱の %2 のいずれかですが、どれかを特定できないため元の場所に戻していません</translation>
+    </message>
     <message id="startup.sweep.replacedInTrash">
         <source>%1: the original item could not be put back. Check %2 in the Trash</source>
         <translation>%1：元の項目を元の場所に戻せませんでした。ゴミ箱の %2 を確認してください</translation>

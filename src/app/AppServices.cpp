@@ -242,6 +242,9 @@ void AppServices::settleDataFolders()
     for (const QString &left : swept.unsettled)
         m_unsettled.push_back(LocalizedText::verbatimText(left));
     m_unsettled.insert(m_unsettled.end(), swept.notPutBack.begin(), swept.notPutBack.end());
+    for (const QString &kept : swept.keptJournals)
+        m_unsettled.push_back(LocalizedText::fromKey(textKey("startup.sweep.journalKept"),
+                                                     {LocalizedText::verbatimText(kept)}));
     // The first operation's journal file, made now and off this thread so
     // that neither the start nor that operation waits for its flush.
     m_journal->prepareInBackground();

@@ -24,6 +24,7 @@
 
 #include "support/DataFilePlaces.h"
 #include "support/LabeledRow.h"
+#include "support/MountNamespace.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -64,6 +66,25 @@ protected:
     }
 
     QString placeOf(const QString &name) const { return DataFilePlaces::pathOf(home, name); }
+
+    // The record of a copy of work/report over work/inner/report, cut off
+    // during its copy: the old version still in place (to be trashed), the
+    // copy's hidden name holding part of the new one.
+    OperationJournalRecord replacingCopyOfReport() const
+    {
+        write(home + "/work/report", "new");
+        write(home + "/work/inner/report", "old");
+        write(home + "/work/inner/.report.tmp", "ne");
+        OperationJournalRecord record;
+        record.started = QDateTime::currentDateTimeUtc();
+        record.items.append(JournalItem {home + "/work/report",
+                                         home + "/work/inner/report",
+                                         home + "/work/inner/.report.tmp",
+                                         {},
+                                         {},
+                                         true});
+        return record;
+    }
 
     // Stores the settings with only the interface language chosen ("ja").
     void chooseLanguage(const char *language) const
@@ -422,13 +443,7 @@ TEST_P(ReplacedItemNotice, SaysWhatIsWhere)
     const ReplacedNoticeCase &row = GetParam();
     chooseLanguage(row.language);
     const QString destination = home + "/work/inner/report";
-    write(home + "/work/report", "new");
-    write(destination, "old");
-    write(home + "/work/inner/.report.tmp", "ne");
-    OperationJournalRecord record;
-    record.started = QDateTime::currentDateTimeUtc();
-    record.items.append(JournalItem {
-        home + "/work/report", destination, home + "/work/inner/.report.tmp", {}, {}, true});
+    const OperationJournalRecord record = replacingCopyOfReport();
     const QString trashed = LinuxTrash().moveToTrash(destination);
     if (!row.inTrash) {
         ASSERT_TRUE(QFile::remove(trashed) && QFile::remove(LinuxTrash::trashInfoPath(trashed)));
@@ -465,6 +480,53 @@ INSTANTIATE_TEST_SUITE_P(
         ReplacedNoticeCase {"japaneseNotFound", "ja", false,
                             "元の項目はゴミ箱にも見つかりませんでした"}),
     rowName);
+
+// A replacing copy cut off during its copy, met by a start whose state
+// folder is mounted read-only: its journal opens only for reading. The old
+// item comes back all the same, the partial copy goes, and the journal,
+// which cannot be removed, is kept and named in the notice.
+TEST_F(AppServicesTest, ACutOffCopyIsSettledFromAReadOnlyStateFolder)
+{
+    const QString destination = home + "/work/inner/report";
+    const OperationJournalRecord record = replacingCopyOfReport();
+    QDir().mkpath(state);
+    JournalSlotFile::create(state + "/operation-1.journal").record(record);
+    LinuxTrash().moveToTrash(destination);
+    expectPassesInMountNamespace("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\"",
+                                 {state, home}, "AppServicesInAReadOnlyStateFolder.*");
+}
+
+TEST(AppServicesInAReadOnlyStateFolder, SettlesWhatTheDiskAllowsAndKeepsTheJournal)
+{
+    if (!insideMountNamespace())
+        GTEST_SKIP() << "runs inside ACutOffCopyIsSettledFromAReadOnlyStateFolder";
+    const QString state = mountNamespaceArguments().value(0);
+    const QString journal = state + "/operation-1.journal";
+    // The home the journal was written in, not this run's own.
+    const QString home = mountNamespaceArguments().value(1);
+    qputenv("HOME", home.toUtf8());
+    for (const auto &[name, place] : {std::pair {"XDG_CONFIG_HOME", "/.config"},
+                                      {"XDG_DATA_HOME", "/.local/share"},
+                                      {"XDG_CACHE_HOME", "/.cache"},
+                                      {"XDG_STATE_HOME", "/.local/state"}})
+        qputenv(name, (home + QLatin1String(place)).toUtf8());
+    ASSERT_FALSE(QFile(state + "/probe").open(QIODevice::WriteOnly)) << "not mounted read-only";
+
+    AppServices services;
+    services.start();
+    const QString notice = services.takeStartupNotice();
+
+    QFile back(home + "/work/inner/report");
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), "old");
+    EXPECT_FALSE(QFile::exists(home + "/work/inner/.report.tmp"));
+    EXPECT_TRUE(QFile::exists(journal));
+    EXPECT_TRUE(notice.contains(journal
+                                + ": the record of the interrupted operation could not be "
+                                  "removed; Marrowlight keeps it and goes through it "
+                                  "again at the next start"))
+        << notice.toStdString();
+}
 
 // The preview window is built before the start-up sets the language: its
 // sizes still read in the language chosen then.

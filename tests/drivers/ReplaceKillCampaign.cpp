@@ -15,10 +15,12 @@
 //    nothing it could not settle.
 // HOME and the XDG folders point into a temporary folder, so the user's own
 // Trash is never touched. Moves alternate between one file system and two
-// (sources on /dev/shm), so moves that copy are killed too.
+// (sources on /dev/shm), so moves that copy are killed too. With --zones the
+// operations run in UTC and every other sweep in a zone 14 hours east or 11
+// hours west of it (a Trash record's date is local time without a zone).
 //
 //   cmake --build build --parallel 3 --target ml_replace_kill_campaign
-//   build/tests/ml_replace_kill_campaign --runs 120 --items 300 --seed 1
+//   build/tests/ml_replace_kill_campaign --runs 120 --items 300 --seed 1 [--zones]
 //
 // Prints one line per run and the figures at the end; exits with 1 when any
 // run failed a check (its folders are kept with --keep-failures).
@@ -47,6 +49,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -508,6 +511,8 @@ struct Figures {
     int whileRemovingSource = 0;
     int putBack = 0;
     int recordsRemoved = 0;
+    int sweptInAnotherZone = 0;
+    int putBackInAnotherZone = 0;
     int failed = 0;
 };
 
@@ -516,6 +521,7 @@ struct Options {
     int items = 300;
     quint64 seed = 1;
     bool keepFailures = false;
+    bool zones = false;
 };
 
 Options parse(const QStringList &arguments)
@@ -532,13 +538,31 @@ Options parse(const QStringList &arguments)
             options.seed = value.toULongLong(), ++i;
         else if (flag == "--keep-failures")
             options.keepFailures = true;
+        else if (flag == "--zones")
+            options.zones = true;
         else
             fail("usage: ml_replace_kill_campaign [--runs N] [--items N] [--seed N] "
-                 "[--keep-failures]");
+                 "[--keep-failures] [--zones]");
     }
     if (options.runs < 1 || options.items < 4)
         fail("--runs must be at least 1 and --items at least 4");
     return options;
+}
+
+// The zone this process, and the processes it starts, run in.
+void setZone(const char *zone)
+{
+    qputenv("TZ", zone);
+    ::tzset();
+}
+
+// The zone run `n`'s sweep runs in with --zones: the operation's (UTC), or,
+// every other run, one 14 hours east of it or one 11 hours west.
+const char *sweepZoneOf(int n)
+{
+    if (n % 2 == 0)
+        return "UTC";
+    return n % 4 == 1 ? "Pacific/Kiritimati" : "Pacific/Pago_Pago";
 }
 
 bool onAnotherFileSystem(const QString &one, const QString &other)
@@ -606,6 +630,8 @@ int campaign(const Options &options)
         // operation's journal record, which would otherwise take most of the
         // operation's time and most of the kills.
         ::sync();
+        if (options.zones)
+            setZone("UTC");
         const Child child = startOperation(plan, state, folder + "/operation.log");
         if (!waitUntilReady(child))
             fail(QStringLiteral("run %1: the operation did not start").arg(n));
@@ -633,9 +659,13 @@ int campaign(const Options &options)
         }
 
         const Leftovers left = leftoversOf(run);
+        const char *zone = options.zones && !calibrating ? sweepZoneOf(n) : nullptr;
+        if (zone)
+            setZone(zone);
         // What the next start of the program does first.
         const SweepReport report = JournalSweep(ops, trash, state, clock).run();
         const Outcome outcome = check(run, report, state, root);
+        const bool elsewhere = zone && qstrcmp(zone, "UTC") != 0;
 
         if (!calibrating) {
             ++figures.runs;
@@ -647,16 +677,19 @@ int campaign(const Options &options)
             figures.whileRemovingSource += killed && left.setAsideSources > 0;
             figures.putBack += outcome.putBack;
             figures.recordsRemoved += outcome.recordsRemoved;
+            figures.sweptInAnotherZone += killed && elsewhere;
+            figures.putBackInAnotherZone += elsewhere ? outcome.putBack : 0;
         }
         figures.failed += !outcome.failures.isEmpty();
         std::printf("%s %3d %-11s %s after %5.1f ms: partial copies %d, set-aside sources %d, "
-                    "orphan records %d, emptied names %d; put back %d, records removed %d: %s\n",
+                    "orphan records %d, emptied names %d; put back %d, records removed %d%s%s: "
+                    "%s\n",
                     calibrating ? "calibration" : "run", n,
                     copying ? "copy" : (across ? "move across" : "move"),
                     killed ? "killed" : "finished", killed ? delay / 1000.0 : elapsed * 1.0,
                     left.partialCopies, left.setAsideSources, left.orphanRecords, left.emptiedNames,
-                    outcome.putBack, outcome.recordsRemoved,
-                    outcome.failures.isEmpty() ? "ok" : "FAILED");
+                    outcome.putBack, outcome.recordsRemoved, elsewhere ? "; swept in " : "",
+                    elsewhere ? zone : "", outcome.failures.isEmpty() ? "ok" : "FAILED");
         for (const QString &failure : outcome.failures.mid(0, 20))
             std::printf("    %s\n", qPrintable(failure));
         std::fflush(stdout);
@@ -686,6 +719,10 @@ int campaign(const Options &options)
                 figures.duringCopy, figures.withOrphanRecord, figures.withEmptiedName,
                 figures.whileRemovingSource, figures.putBack, figures.recordsRemoved,
                 figures.failed);
+    if (options.zones)
+        std::printf("operations in UTC; %d killed runs swept in another zone, which put back %d "
+                    "replaced items\n",
+                    figures.sweptInAnotherZone, figures.putBackInAnotherZone);
     if (figures.failed > 0 && options.keepFailures)
         std::printf("the failed runs are kept in %s\n", qPrintable(root));
     return figures.failed == 0 ? 0 : 1;

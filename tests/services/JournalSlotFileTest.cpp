@@ -96,6 +96,12 @@ const auto record
     = [](int items) { return [items](JournalSlotFile &slot) { slot.record(renaming(items)); }; };
 const auto secondPhase = [](JournalSlotFile &slot) { slot.enterSecondPhase(); };
 const auto ended = [](JournalSlotFile &slot) { slot.markEnded(); };
+const auto noted = [](int item) {
+    return [item](JournalSlotFile &slot) {
+        slot.noteTrashed(
+            item, QStringLiteral("/home/u/.local/share/Trash/files/minutes-%1.2.txt").arg(item));
+    };
+};
 const auto nothing = [](JournalSlotFile &) {};
 const auto then = [](auto first, auto second) {
     return [first, second](JournalSlotFile &slot) {
@@ -112,7 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase {"secondPhase", record(12), secondPhase},
                     StepCase {"endInPhaseOne", record(12), ended},
                     StepCase {"endInPhaseTwo", then(record(12), secondPhase), ended},
-                    StepCase {"recordThatGrowsTheFile", then(record(3), ended), record(400)}),
+                    StepCase {"recordThatGrowsTheFile", then(record(3), ended), record(400)},
+                    StepCase {"noteOfATrashedItem", record(12), noted(3)},
+                    StepCase {"secondNote", then(record(12), noted(3)), noted(7)},
+                    StepCase {"noteThatGrowsTheFile", record(440), noted(200)},
+                    StepCase {"endAfterANote", then(record(12), noted(3)), ended},
+                    StepCase {"recordOverANotedOne", then(then(record(12), noted(3)), ended),
+                              record(12)}),
     rowName);
 
 TEST(JournalSlotFile, ReadsBackEachStep)
@@ -129,6 +141,29 @@ TEST(JournalSlotFile, ReadsBackEachStep)
     slot.markEnded();
     EXPECT_FALSE(decodeJournalFile(slot.file().bytes()));
     EXPECT_EQ(slot.file().bytes(), tree.read("operation-X.journal"));
+}
+
+// Where a transfer's items in the way went in the Trash is noted as they
+// go, on the record of that operation only.
+TEST(JournalSlotFile, ReadsBackTheNotedTrashedItems)
+{
+    TempTree tree;
+    JournalSlotFile slot = JournalSlotFile::create(tree.path("operation-X.journal"));
+    OperationJournalRecord record = renaming(3);
+    record.kind = JournalKind::copy;
+    slot.record(record);
+    slot.noteTrashed(2, "/t/files/c");
+    slot.noteTrashed(0, "/t/files/a \"quoted\"\nline");
+    record.items[2].trashedAs = "/t/files/c";
+    record.items[0].trashedAs = "/t/files/a \"quoted\"\nline";
+    EXPECT_EQ(decodeJournalFile(slot.file().bytes()), record);
+    EXPECT_EQ(decodeJournalFile(tree.read("operation-X.journal")), record);
+    EXPECT_EQ(decodeJournalRecord(encodeJournalRecord(record)), record);
+
+    slot.markEnded();
+    const OperationJournalRecord next = renaming(1);
+    slot.record(next);
+    EXPECT_EQ(decodeJournalFile(slot.file().bytes()), next) << "an older operation's note counts";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/ManualClock.h"
 #include "support/OtherFileSystem.h"
 #include "support/TempTree.h"
+#include "support/TimeZoneOverride.h"
 #include "support/TreeSnapshot.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,7 +32,9 @@ namespace {
 // Where an operation is killed: before the changing call `operation` on an
 // item whose path ends with `item`, the `nth` such call (from 1).
 struct KillPoint {
-    QString operation;  // "copy", "rename", "remove", "trash-rename"
+    // "copy", "rename", "remove", or "trashed": after the item went to the
+    // Trash, before the operation noted where.
+    QString operation;
     QString item;
     int nth = 1;
 };
@@ -64,7 +68,12 @@ public:
         killAt("remove", path);
         m_real.removeTree(path);
     }
-    QString moveToTrash(const QString &path) override { return m_real.moveToTrash(path); }
+    QString moveToTrash(const QString &path) override
+    {
+        const QString trashed = m_real.moveToTrash(path);
+        killAt("trashed", path);
+        return trashed;
+    }
     void restoreFromTrash(const QString &trashed, const QString &original) override
     {
         m_real.restoreFromTrash(trashed, original);
@@ -133,6 +142,8 @@ struct Scenario : LabeledRow {
     std::map<std::string, std::string> expected;
     // The names in the Trash afterwards: what the operation deleted for good.
     QStringList inTrash = {};
+    // The zone the next start runs in, when not the operation's (UTC).
+    const char *sweepZone = nullptr;
 };
 
 std::map<std::string, std::string> filesIn(const World &world)
@@ -194,6 +205,8 @@ TEST_P(KilledOperation, IsSettledByTheSweep)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        if (scenario.sweepZone)
+            TimeZoneOverride::set("UTC");
         try {
             LinuxTrash trash(scenario.trashKill.isEmpty() ? TrashSystem::real()
                                                           : killingTrashSystem(scenario.trashKill));
@@ -213,10 +226,14 @@ TEST_P(KilledOperation, IsSettledByTheSweep)
     ASSERT_TRUE(WIFSIGNALED(status))
         << "the operation was not killed (exit " << WEXITSTATUS(status) << ")";
 
+    std::optional<TimeZoneOverride> zone;
+    if (scenario.sweepZone)
+        zone.emplace(scenario.sweepZone);
     ManualClock clock;
     LinuxTrash trash;
     LinuxFileOps ops(trash);
     const SweepReport report = JournalSweep(ops, trash, world.state(), clock).run();
+    EXPECT_TRUE(report.notPutBack.isEmpty());
     EXPECT_TRUE(report.unsettled.isEmpty()) << report.unsettled.join(", ").toStdString();
     EXPECT_EQ(filesIn(world), scenario.expected);
     EXPECT_TRUE(QDir(world.state()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -254,6 +271,12 @@ void moveAway(FileSystemService &service, const World &world)
     service.move({{world.tree.path("a.txt"), world.away() + "/a.txt", false},
                   {world.tree.path("b.bin"), world.away() + "/b.bin", false},
                   {world.tree.path("dir"), world.away() + "/dir", false}});
+}
+
+void replaceKeepByCopy(FileSystemService &service, const World &world)
+{
+    service.copy({{world.tree.path("a.txt"), world.tree.path("dest/a.txt"), false},
+                  {world.tree.path("b.bin"), world.tree.path("dest/keep.txt"), true}});
 }
 
 void moveOverKeep(FileSystemService &service, const World &world)
@@ -314,13 +337,45 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"copy", "/b.bin"},
                   {},
-                  [](FileSystemService &s, const World &w) {
-                      s.copy({{w.tree.path("a.txt"), w.tree.path("dest/a.txt"), false},
-                              {w.tree.path("b.bin"), w.tree.path("dest/keep.txt"), true}});
-                  },
+                  replaceKeepByCopy,
                   untouched({{"tree/dest/a.txt", "alpha"}})},
         Scenario {
             "replacingMoveAfterTheTrashRecord", false, {}, "keep.txt", moveOverKeep, untouched()},
+        // A record's date is local time without a zone: the next start may
+        // run 14 hours east of the operation and still finds the item, by the
+        // name the journal noted, or, killed before the note, by its path.
+        Scenario {"replacingCopyDuringTheCopySweptFourteenHoursEast",
+                  false,
+                  {"copy", "/b.bin"},
+                  {},
+                  replaceKeepByCopy,
+                  untouched({{"tree/dest/a.txt", "alpha"}}),
+                  {},
+                  "Pacific/Kiritimati"},
+        Scenario {"replacingCopyBeforeItsNoteSweptFourteenHoursEast",
+                  false,
+                  {"trashed", "/keep.txt"},
+                  {},
+                  replaceKeepByCopy,
+                  untouched({{"tree/dest/a.txt", "alpha"}}),
+                  {},
+                  "Pacific/Kiritimati"},
+        Scenario {"replacingMoveBeforeItsNoteSweptElevenHoursWest",
+                  false,
+                  {"trashed", "/keep.txt"},
+                  {},
+                  moveOverKeep,
+                  untouched(),
+                  {},
+                  "Pacific/Pago_Pago"},
+        Scenario {"replacingMoveAfterTheTrashRecordSweptFourteenHoursEast",
+                  false,
+                  {},
+                  "keep.txt",
+                  moveOverKeep,
+                  untouched(),
+                  {},
+                  "Pacific/Kiritimati"},
         Scenario {"replacingMoveBeforeItsRename",
                   false,
                   {"rename", "/c.txt"},

@@ -12,15 +12,19 @@
 #include "support/ManualClock.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"
+#include "support/TimeZoneOverride.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <future>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <thread>
@@ -133,6 +137,69 @@ TEST(JournalSweep, NeverWaitsOnWhatIsNotAFileAndSettlesTheRest)
         EXPECT_EQ(lines(log, kept).size(), 1) << kept.toStdString();
     }
     EXPECT_FALSE(tree.exists("state/operation-4.journal"));
+}
+
+// A state folder mounted read-only, or a journal of mode 0400, lets the
+// journal open only for reading. What it tells is settled all the same, as
+// far as the disk allows: the partial copy goes and the replaced item comes
+// back from the Trash. The journal, which cannot be removed, is kept and
+// reported; the next start finds nothing more to do and harms nothing, and
+// once the folder is writable the journal goes.
+TEST(JournalSweep, AJournalThatOpensOnlyForReadingIsSettledAndKept)
+{
+    TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}, {"state/", ""}};
+    DataHomeOverride dataHome(tree.path("data"));
+    OperationJournalRecord record;
+    record.started = QDateTime::currentDateTimeUtc();
+    JournalItem item {tree.path("s/big"), tree.path("d/big"), tree.path("d/.big.T.tmp")};
+    item.replaces = true;
+    record.items = {item};
+    const QString journal = tree.path("state/operation-1.journal");
+    {
+        JournalSlotFile slot = JournalSlotFile::create(journal);
+        slot.record(record);
+        slot.noteTrashed(0, LinuxTrash().moveToTrash(tree.path("d/big")));
+    }  // closed, not removed, as a killed process leaves it
+    tree.addFile("d/.big.T.tmp", "the new");
+
+    // As a read-only mount answers (CI runs as root, where a mode stops nothing).
+    JournalFileCalls readOnly = JournalFileCalls::real();
+    readOnly.open = [](const char *path, int flags) {
+        if ((flags & O_ACCMODE) != O_RDONLY) {
+            errno = EROFS;
+            return -1;
+        }
+        return ::open(path, flags);
+    };
+    readOnly.unlink = [](const char *) {
+        errno = EROFS;
+        return -1;
+    };
+    RealSweep sweep;
+    for (const int start : {1, 2}) {
+        SCOPED_TRACE(start);
+        const SweepReport report = JournalSweep(sweep.ops, sweep.trash, tree.path("state"),
+                                                sweep.clock, kLargestDataFile, readOnly)
+                                       .run();
+        EXPECT_EQ(tree.read("d/big"), "the old version");
+        EXPECT_FALSE(tree.exists("d/.big.T.tmp"));
+        EXPECT_EQ(tree.read("s/big"), "the new version");
+        EXPECT_TRUE(QDir(tree.path("data/Trash/files")).isEmpty());
+        EXPECT_TRUE(QDir(tree.path("data/Trash/info")).isEmpty());
+        EXPECT_TRUE(QFile::exists(journal));
+        EXPECT_EQ(report.keptJournals, QStringList {journal});
+        EXPECT_TRUE(report.unsettled.isEmpty()) << report.unsettled.join(", ").toStdString();
+        EXPECT_TRUE(report.notPutBack.isEmpty());
+        if (start == 1)
+            EXPECT_EQ(report.settled,
+                      (QStringList {tree.path("d/.big.T.tmp"), tree.path("d/big")}));
+        else
+            EXPECT_TRUE(report.settled.isEmpty());
+    }
+
+    EXPECT_TRUE(sweep.run(tree.path("state")).isEmpty());
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(tree.read("d/big"), "the old version");
 }
 
 // A file named like a journal whose record would be larger than any the
@@ -293,7 +360,7 @@ struct TrashRecordCase : LabeledRow {
     const char *record;  // its name in info/
     QByteArray text;  // kWholeRecord: a whole record of c.txt, `ageSeconds` old
     bool itemThere = false;  // files/ holds an item of its name
-    int ageSeconds = 0;  // made this long before the operation began
+    int ageSeconds = 0;  // made (and, when whole, dated) this long before the operation began
     bool removed;
     CutOffBy by = CutOffBy::trash;
 };
@@ -374,8 +441,10 @@ INSTANTIATE_TEST_SUITE_P(
                          CutOffBy::replacingCopy},
         TrashRecordCase {"wholeOfAReplacingMoveWithItsItem", "c.txt.trashinfo", kWholeRecord, true,
                          0, false, CutOffBy::replacingMove},
+        // A record's date may be any zone's: only one older than any zone
+        // can make it is surely another's.
         TrashRecordCase {"wholeFromBeforeAReplacingMove", "c.txt.trashinfo", kWholeRecord, false,
-                         3600, false, CutOffBy::replacingMove},
+                         2 * 24 * 3600, false, CutOffBy::replacingMove},
         TrashRecordCase {"wholeBesideAMoveThatDoesNotReplace", "c.txt.trashinfo", kWholeRecord,
                          false, 0, false, CutOffBy::moveThatDoesNotReplace}),
     rowName);
@@ -433,14 +502,18 @@ INSTANTIATE_TEST_SUITE_P(
 // A replacing transfer sends the destination's item to the Trash before its
 // copy or rename. Cut off before the new item took the name, it leaves the
 // name empty: the item goes back from the Trash, byte for byte, and its
-// record with it. An item it cannot find there, or cannot put back, is said
-// with where it is, never counted as undone.
+// record with it. It is found by the name the journal noted, or, in a journal
+// that noted none, as the one item of its path trashed since the operation
+// began in whatever zone the record's local date was written. An item it
+// cannot find there, or cannot put back, is said with where it is, never
+// counted as undone.
 enum class TrashedItem {
     there,  // in the Trash, dated after the operation began
     gone,  // no longer in the Trash (emptied meanwhile)
-    fromBefore,  // in the Trash under the name's path, but trashed an hour before
+    fromLongBefore,  // in the Trash under the name's path, but trashed two days before
+    besideAnother,  // there, and another item of that path trashed an hour before
 };
-enum class ReplacedOutcome { putBack, leftNotFound, leftInTrash, keptInTrash };
+enum class ReplacedOutcome { putBack, leftNotFound, leftInTrash, keptInTrash, leftAmong };
 
 struct ReplacedItemCase : LabeledRow {
     JournalKind kind;
@@ -449,6 +522,9 @@ struct ReplacedItemCase : LabeledRow {
     bool putBackFails;  // the Trash refuses to give the item back
     TrashedItem trashed;
     ReplacedOutcome outcome;
+    bool noted = false;  // the journal noted the item's name in the Trash
+    // The zone the sweep runs in; the operation ran in UTC.
+    const char *sweepZone = "UTC";
 };
 
 class ReplacedItem : public testing::TestWithParam<ReplacedItemCase> { };
@@ -497,18 +573,32 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
     item.replaces = true;
     record.items = {item};
 
+    std::optional<TimeZoneOverride> zone;
+    zone.emplace("UTC");
     LinuxTrash realTrash;
+    const auto backdate = [&](const QString &trashed, qint64 seconds) {
+        QFile rewritten(LinuxTrash::trashInfoPath(trashed));
+        ASSERT_TRUE(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        rewritten.write(
+            TrashInfo {tree.path("d/big").toUtf8(), QDateTime::currentDateTime().addSecs(-seconds)}
+                .text());
+    };
+    QString another;
+    if (row.trashed == TrashedItem::besideAnother) {
+        tree.addFile("d/big", "another version");
+        another = realTrash.moveToTrash(tree.path("d/big"));
+        backdate(another, 3600);
+        tree.addFile("d/big", oldVersion());
+    }
     const QString trashed = realTrash.moveToTrash(tree.path("d/big"));
     const QString info = LinuxTrash::trashInfoPath(trashed);
+    if (row.noted)
+        record.items[0].trashedAs = trashed;
     if (row.trashed == TrashedItem::gone) {
         ASSERT_TRUE(QFile::remove(trashed));
         ASSERT_TRUE(QFile::remove(info));
-    } else if (row.trashed == TrashedItem::fromBefore) {
-        QFile rewritten(info);
-        ASSERT_TRUE(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        rewritten.write(
-            TrashInfo {tree.path("d/big").toUtf8(), QDateTime::currentDateTime().addSecs(-3600)}
-                .text());
+    } else if (row.trashed == TrashedItem::fromLongBefore) {
+        backdate(trashed, 2 * 24 * 3600);
     }
     if (row.partialCopy)
         tree.addFile("d/.big.T.tmp", "the new");
@@ -519,6 +609,7 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
     if (row.putBackFails)
         ops.failFromStep(1);
 
+    zone.emplace(row.sweepZone);
     const SweepReport report
         = JournalSweep(ops, sweep.trash, QString(), sweep.clock).settle(record);
 
@@ -529,8 +620,8 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
     switch (row.outcome) {
     case ReplacedOutcome::putBack:
         EXPECT_TRUE(tree.read("d/big") == oldVersion()) << "not the old version, byte for byte";
-        EXPECT_TRUE(entriesOf(tree.path("data/Trash/files")).isEmpty());
-        EXPECT_TRUE(entriesOf(tree.path("data/Trash/info")).isEmpty());
+        EXPECT_EQ(entriesOf(tree.path("data/Trash/files")).size(), another.isEmpty() ? 0 : 1);
+        EXPECT_EQ(entriesOf(tree.path("data/Trash/info")).size(), another.isEmpty() ? 0 : 1);
         EXPECT_TRUE(report.settled.contains(destination));
         EXPECT_TRUE(report.notPutBack.isEmpty())
             << described(report.notPutBack).join(", ").toStdString();
@@ -554,36 +645,60 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
                                                        LocalizedText::listOf({trashed})})
                                    .describe()});
         break;
+    case ReplacedOutcome::leftAmong:
+        EXPECT_FALSE(tree.exists("d/big"));
+        EXPECT_TRUE(readFile(trashed) == oldVersion());
+        EXPECT_EQ(described(report.notPutBack),
+                  QStringList {LocalizedText::fromKey("startup.sweep.replacedAmong",
+                                                      {LocalizedText::verbatimText(destination),
+                                                       LocalizedText::listOf({trashed, another})})
+                                   .describe()});
+        break;
     case ReplacedOutcome::keptInTrash:
         EXPECT_TRUE(readFile(trashed) == oldVersion());
         EXPECT_TRUE(QFile::exists(info));
         EXPECT_TRUE(report.notPutBack.isEmpty());
         break;
     }
-    if (row.trashed == TrashedItem::fromBefore) {
+    if (row.trashed == TrashedItem::fromLongBefore) {
         EXPECT_TRUE(readFile(trashed) == oldVersion()) << "another operation's item was taken";
         EXPECT_TRUE(QFile::exists(info));
+    }
+    if (!another.isEmpty()) {
+        EXPECT_EQ(readFile(another), "another version") << "another operation's item was taken";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Transfers, ReplacedItem,
-    testing::Values(ReplacedItemCase {"copyCutDuringItsCopy", JournalKind::copy, true, false, false,
-                                      TrashedItem::there, ReplacedOutcome::putBack},
-                    ReplacedItemCase {"moveCutDuringItsCopy", JournalKind::move, true, false, false,
-                                      TrashedItem::there, ReplacedOutcome::putBack},
-                    ReplacedItemCase {"moveCutBeforeItsRename", JournalKind::move, false, false,
-                                      false, TrashedItem::there, ReplacedOutcome::putBack},
-                    ReplacedItemCase {"copyWhoseItemLeftTheTrash", JournalKind::copy, true, false,
-                                      false, TrashedItem::gone, ReplacedOutcome::leftNotFound},
-                    ReplacedItemCase {"copyFindingOnlyAnOlderTrashOfTheName", JournalKind::copy,
-                                      true, false, false, TrashedItem::fromBefore,
-                                      ReplacedOutcome::leftNotFound},
-                    ReplacedItemCase {"moveWhoseItemCannotBePutBack", JournalKind::move, false,
-                                      false, true, TrashedItem::there,
-                                      ReplacedOutcome::leftInTrash},
-                    ReplacedItemCase {"copyThatReachedTheName", JournalKind::copy, false, true,
-                                      false, TrashedItem::there, ReplacedOutcome::keptInTrash}),
+    testing::Values(
+        ReplacedItemCase {"copyCutDuringItsCopy", JournalKind::copy, true, false, false,
+                          TrashedItem::there, ReplacedOutcome::putBack},
+        ReplacedItemCase {"moveCutDuringItsCopy", JournalKind::move, true, false, false,
+                          TrashedItem::there, ReplacedOutcome::putBack},
+        ReplacedItemCase {"moveCutBeforeItsRename", JournalKind::move, false, false, false,
+                          TrashedItem::there, ReplacedOutcome::putBack},
+        ReplacedItemCase {"copyWhoseItemLeftTheTrash", JournalKind::copy, true, false, false,
+                          TrashedItem::gone, ReplacedOutcome::leftNotFound},
+        ReplacedItemCase {"copyFindingOnlyAnOlderTrashOfTheName", JournalKind::copy, true, false,
+                          false, TrashedItem::fromLongBefore, ReplacedOutcome::leftNotFound},
+        ReplacedItemCase {"copyFindingTwoItemsOfTheName", JournalKind::copy, true, false, false,
+                          TrashedItem::besideAnother, ReplacedOutcome::leftAmong},
+        ReplacedItemCase {"copyThatNotedItsItemBesideAnother", JournalKind::copy, true, false,
+                          false, TrashedItem::besideAnother, ReplacedOutcome::putBack, true},
+        ReplacedItemCase {"copyThatNotedItsItemSweptFourteenHoursEast", JournalKind::copy, true,
+                          false, false, TrashedItem::there, ReplacedOutcome::putBack, true,
+                          "Pacific/Kiritimati"},
+        ReplacedItemCase {"copyOfAnOlderJournalSweptFourteenHoursEast", JournalKind::copy, true,
+                          false, false, TrashedItem::there, ReplacedOutcome::putBack, false,
+                          "Pacific/Kiritimati"},
+        ReplacedItemCase {"moveOfAnOlderJournalSweptTwelveHoursWest", JournalKind::move, false,
+                          false, false, TrashedItem::there, ReplacedOutcome::putBack, false,
+                          "Etc/GMT+12"},
+        ReplacedItemCase {"moveWhoseItemCannotBePutBack", JournalKind::move, false, false, true,
+                          TrashedItem::there, ReplacedOutcome::leftInTrash},
+        ReplacedItemCase {"copyThatReachedTheName", JournalKind::copy, false, true, false,
+                          TrashedItem::there, ReplacedOutcome::keptInTrash}),
     rowName);
 
 }  // namespace

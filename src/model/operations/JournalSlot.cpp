@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -36,7 +37,13 @@ qint64 journalHeaderOffset(quint64 generation)
 
 QByteArray journalPayloadDigest(QByteArrayView payload)
 {
-    return QCryptographicHash::hash(payload, QCryptographicHash::Sha256).left(kDigestSize);
+    return QCryptographicHash::hash(payload, kJournalPayloadHash).left(kDigestSize);
+}
+
+QByteArray journalPayloadDigest(const QCryptographicHash &hash)
+{
+    // Computed on a copy of its state: the hash goes on taking bytes.
+    return hash.result().left(kDigestSize);
 }
 
 QByteArray encodeJournalSlotHeader(const JournalSlotHeader &header)
@@ -75,16 +82,25 @@ QByteArray emptyJournalSlot()
 
 namespace {
 
+// The whole copies of the header in `bytes`, the newest first.
+std::vector<JournalSlotHeader> wholeHeaders(const QByteArray &bytes)
+{
+    std::vector<JournalSlotHeader> headers;
+    for (const qint64 offset : kHeaderOffsets) {
+        if (auto header = decodeJournalSlotHeader(bytes.mid(offset, kJournalHeaderSize)))
+            headers.push_back(std::move(*header));
+    }
+    std::ranges::sort(headers, std::ranges::greater(), &JournalSlotHeader::generation);
+    return headers;
+}
+
 // The newest whole copy of the header in `bytes`.
 std::optional<JournalSlotHeader> newestHeader(const QByteArray &bytes)
 {
-    std::optional<JournalSlotHeader> newest;
-    for (const qint64 offset : kHeaderOffsets) {
-        const auto header = decodeJournalSlotHeader(bytes.mid(offset, kJournalHeaderSize));
-        if (header && (!newest || header->generation > newest->generation))
-            newest = header;
-    }
-    return newest;
+    std::vector<JournalSlotHeader> headers = wholeHeaders(bytes);
+    if (headers.empty())
+        return std::nullopt;
+    return std::move(headers.front());
 }
 
 JournalFileContent damaged(const char *why)
@@ -118,23 +134,29 @@ JournalFileContent readJournalFile(const QByteArray &bytes)
         return record ? JournalFileContent {std::move(record), {}}
                       : damaged("its record does not decode");
     }
-    const std::optional<JournalSlotHeader> newest = newestHeader(bytes);
-    if (!newest)
+    const std::vector<JournalSlotHeader> headers = wholeHeaders(bytes);
+    if (headers.empty())
         return damaged("neither copy of its header is whole");
-    if (newest->state == JournalSlotState::ended)
-        return {};
-    const QByteArray payload = bytes.mid(kJournalPayloadOffset, qint64(newest->payloadSize));
-    // The record is written within bytes the file already has, or grows it
-    // before its header is written: a file too short for it was cut.
-    if (payload.size() != qint64(newest->payloadSize))
-        return damaged("it ends before the record its header names");
-    if (journalPayloadDigest(payload) != newest->payloadDigest)
-        return {};  // The header reached the disk, its record not: never begun.
-    std::optional<OperationJournalRecord> record = decodeJournalRecord(payload);
-    if (!record)
-        return damaged("its record does not decode");
-    record->secondPhase = newest->state == JournalSlotState::secondPhase;
-    return {std::move(record), {}};
+    for (const JournalSlotHeader &header : headers) {
+        if (header.state == JournalSlotState::ended)
+            return {};
+        const QByteArray payload = bytes.mid(kJournalPayloadOffset, qint64(header.payloadSize));
+        // The record is written within bytes the file already has, or grows
+        // it before its header is written: a file too short for it was cut.
+        if (payload.size() != qint64(header.payloadSize))
+            return damaged("it ends before the record its header names");
+        // The header reached the disk, its bytes not: a record never begun,
+        // or a note appended to the record the older header names, whose
+        // bytes are still there.
+        if (journalPayloadDigest(payload) != header.payloadDigest)
+            continue;
+        std::optional<OperationJournalRecord> record = decodeJournalRecord(payload);
+        if (!record)
+            return damaged("its record does not decode");
+        record->secondPhase = header.state == JournalSlotState::secondPhase;
+        return {std::move(record), {}};
+    }
+    return {};
 }
 
 std::optional<OperationJournalRecord> decodeJournalFile(const QByteArray &bytes)

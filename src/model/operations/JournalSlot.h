@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,10 @@ inline constexpr qint64 kJournalSlotSize = 64 * 1024;
 // Where the header of `generation` goes.
 qint64 journalHeaderOffset(quint64 generation);
 QByteArray journalPayloadDigest(QByteArrayView payload);
+// The same of the bytes `hash` took so far (of kJournalPayloadHash); it can
+// take more after.
+inline constexpr QCryptographicHash::Algorithm kJournalPayloadHash = QCryptographicHash::Sha256;
+QByteArray journalPayloadDigest(const QCryptographicHash &hash);
 QByteArray encodeJournalSlotHeader(const JournalSlotHeader &header);
 // None when `bytes` is not a whole header (torn, or never written).
 std::optional<JournalSlotHeader> decodeJournalSlotHeader(QByteArrayView bytes);

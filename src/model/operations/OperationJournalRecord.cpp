@@ -52,12 +52,23 @@ QByteArray encodeJournalRecord(const OperationJournalRecord &record)
     bytes.append('\n');
     if (record.secondPhase)
         bytes.append(secondPhaseLine());
+    for (qsizetype i = 0; i < record.items.size(); ++i) {
+        if (!record.items.at(i).trashedAs.isEmpty())
+            bytes.append(trashedLine(i, record.items.at(i).trashedAs));
+    }
     return bytes;
 }
 
 QByteArray secondPhaseLine()
 {
     return QByteArrayLiteral("second-phase\n");
+}
+
+QByteArray trashedLine(qsizetype index, const QString &trashedPath)
+{
+    const QJsonObject object {{QStringLiteral("trashed"), index},
+                              {QStringLiteral("as"), trashedPath}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
 std::optional<OperationJournalRecord> decodeJournalRecord(const QByteArray &bytes)
@@ -92,7 +103,22 @@ std::optional<OperationJournalRecord> decodeJournalRecord(const QByteArray &byte
             return std::nullopt;
         record.items.append(item);
     }
-    record.secondPhase = bytes.mid(end + 1).startsWith(secondPhaseLine());
+    // The lines after the record; one cut short (a write of the one-line
+    // format killed) says nothing.
+    const QList<QByteArray> lines = bytes.mid(end + 1).split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QByteArray line = lines.at(i) + '\n';
+        if (line == secondPhaseLine()) {
+            record.secondPhase = true;
+            continue;
+        }
+        const QJsonObject noted = QJsonDocument::fromJson(lines.at(i)).object();
+        const QJsonValue index = noted.value(QStringLiteral("trashed"));
+        const QString trashedAs = noted.value(QStringLiteral("as")).toString();
+        if (index.isDouble() && index.toInteger(-1) >= 0 && index.toInteger() < record.items.size()
+            && trashedAs.startsWith(QLatin1Char('/')))
+            record.items[qsizetype(index.toInteger())].trashedAs = trashedAs;
+    }
     return record;
 }
 

@@ -25,6 +25,9 @@ struct JournalItem {
     // The destination's own item goes to the Trash first (a transfer that
     // replaces): finding both in place then means the step never started.
     bool replaces = false;
+    // Where that item went in the Trash, noted once it is there: found by
+    // this name, never by a date the Trash writes in local time.
+    QString trashedAs;
 
     friend bool operator==(const JournalItem &, const JournalItem &) = default;
 };
@@ -45,10 +48,13 @@ struct OperationJournalRecord {
 };
 
 // The journal file: one line of JSON, then the line of secondPhaseLine() once
-// a batch rename enters its second phase (appended, so the first line is
-// never rewritten).
+// a batch rename enters its second phase, and a trashedLine for each item in
+// the way that went to the Trash (appended, so the first line is never
+// rewritten). Only whole lines count.
 QByteArray encodeJournalRecord(const OperationJournalRecord &record);
 QByteArray secondPhaseLine();
+// Item `index` of the record went to the Trash as `trashedPath`.
+QByteArray trashedLine(qsizetype index, const QString &trashedPath);
 // None when the first line is not a whole record (a write cut short).
 std::optional<OperationJournalRecord> decodeJournalRecord(const QByteArray &bytes);
 // The items' hidden names (temporary, aside, returning) written in `text`,

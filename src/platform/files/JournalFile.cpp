@@ -61,11 +61,18 @@ void syncFolderOf(const QString &path)
 
 }  // namespace
 
-JournalFile::JournalFile(QString path, Descriptor fd, QByteArray bytes)
+JournalFileCalls JournalFileCalls::real()
+{
+    return {[](const char *path, int flags) { return ::open(path, flags); },
+            [](const char *path) { return ::unlink(path); }};
+}
+
+JournalFile::JournalFile(QString path, Descriptor fd, QByteArray bytes, JournalFileCalls calls)
     : m_path(std::move(path))
     , m_fd(std::move(fd))
     , m_bytes(std::move(bytes))
     , m_size(m_bytes.size())
+    , m_calls(std::move(calls))
 { }
 
 JournalFile JournalFile::create(const QString &path, const QByteArray &bytes)
@@ -89,12 +96,20 @@ JournalFile JournalFile::create(const QString &path, const QByteArray &bytes)
     return JournalFile(path, std::move(fd), bytes);
 }
 
-std::optional<JournalFile> JournalFile::takeOver(const QString &path, qint64 largest)
+std::optional<JournalFile> JournalFile::takeOver(const QString &path, qint64 largest,
+                                                 const JournalFileCalls &calls)
 {
     // Without blocking: a pipe of that name would wait for a writer for
     // ever, and its read too. Only a regular file is a journal.
-    Descriptor fd(
-        ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    const QByteArray native = QFile::encodeName(path);
+    constexpr int flags = O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+    Descriptor fd(calls.open(native.constData(), O_RDWR | flags));
+    bool readOnly = false;
+    if (!fd.isOpen() && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+        // What it tells can still be settled; flock takes no write access.
+        fd = Descriptor(calls.open(native.constData(), O_RDONLY | flags));
+        readOnly = true;
+    }
     if (!fd.isOpen()) {
         if (errno == ENOENT)
             return std::nullopt;
@@ -118,13 +133,16 @@ std::optional<JournalFile> JournalFile::takeOver(const QString &path, qint64 lar
         return std::nullopt;
     if (named.st_size > largest) {
         // Read whole, a gigabyte held up the start for half a minute.
-        JournalFile unread(path, std::move(fd), {});
+        JournalFile unread(path, std::move(fd), {}, calls);
         unread.m_size = named.st_size;
         unread.m_tooLarge = true;
+        unread.m_readOnly = readOnly;
         return unread;
     }
     QByteArray bytes = readFirstBytes(fd.get(), largest, path);
-    return JournalFile(path, std::move(fd), std::move(bytes));
+    JournalFile taken(path, std::move(fd), std::move(bytes), calls);
+    taken.m_readOnly = readOnly;
+    return taken;
 }
 
 void JournalFile::readFirst(qint64 count)
@@ -152,7 +170,7 @@ bool JournalFile::remove()
     if (!m_fd.isOpen())
         return false;
     // Unlinked while still locked, so no other process takes it over meanwhile.
-    const bool removed = ::unlink(QFile::encodeName(m_path).constData()) == 0;
+    const bool removed = m_calls.unlink(QFile::encodeName(m_path).constData()) == 0;
     m_fd.close();
     return removed;
 }

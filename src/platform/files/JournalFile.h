@@ -5,7 +5,20 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+// The calls through which a journal is taken over and removed. Tests replace
+// them to refuse writing (CI runs as root, where a file's mode stops
+// nothing).
+struct JournalFileCalls {
+    // open(2) without a mode: a descriptor, or -1 with errno set.
+    std::function<int(const char *path, int flags)> open;
+    // unlink(2): 0, or -1 with errno set.
+    std::function<int(const char *path)> unlink;
+
+    static JournalFileCalls real();
+};
 
 // A small file that records an operation while it runs, held open with an
 // exclusive lock (flock) until the operation ends. The lock goes with the
@@ -21,13 +34,19 @@ public:
     // bytes change no metadata. Throws SysError; then nothing stays.
     static JournalFile create(const QString &path, const QByteArray &bytes);
     // The journal at `path` when no running process holds it, locked for the
-    // caller; none when it is held, or gone. Its bytes are read only when it
-    // holds at most `largest` of them (else see isTooLarge). Throws SysError
-    // when it cannot be opened or read, or is not a regular file (a pipe, a
-    // socket, a folder, a link), which it never waits on.
-    static std::optional<JournalFile> takeOver(const QString &path, qint64 largest);
+    // caller; none when it is held, or gone. Opened only for reading when
+    // writing is refused (a read-only file system, a file of mode 0400): its
+    // lock holds all the same. Its bytes are read only when it holds at most
+    // `largest` of them (else see isTooLarge). Throws SysError when it cannot
+    // be opened or read, or is not a regular file (a pipe, a socket, a
+    // folder, a link), which it never waits on.
+    static std::optional<JournalFile> takeOver(const QString &path, qint64 largest,
+                                               const JournalFileCalls &calls
+                                               = JournalFileCalls::real());
 
     bool isOpen() const { return m_fd.isOpen(); }
+    // Taken over only for reading.
+    bool isReadOnly() const { return m_readOnly; }
     // Taken over without reading a byte, as it holds more than the bound.
     bool isTooLarge() const { return m_tooLarge; }
     // Reads the first `count` bytes of a file taken over unread (fewer where
@@ -48,11 +67,14 @@ public:
     bool remove();
 
 private:
-    JournalFile(QString path, Descriptor fd, QByteArray bytes);
+    JournalFile(QString path, Descriptor fd, QByteArray bytes,
+                JournalFileCalls calls = JournalFileCalls::real());
 
     QString m_path;
     Descriptor m_fd;
     QByteArray m_bytes;
     qint64 m_size = 0;
     bool m_tooLarge = false;
+    bool m_readOnly = false;
+    JournalFileCalls m_calls;
 };

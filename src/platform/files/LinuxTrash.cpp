@@ -172,6 +172,18 @@ struct Record {
     QDateTime modified;  // local time
 };
 
+// How far a record's date can lie before the time it was written at, read
+// as UTC: the furthest zone west is 12 hours behind, and an hour more
+// covers a clock shifted for summer time.
+constexpr qint64 kZoneMarginSeconds = (12 + 1) * 3600;
+
+// A record's date as written, its digits read as UTC: comparable with a UTC
+// time whatever zone wrote it and whatever zone reads it.
+QDateTime asWritten(const QDateTime &date)
+{
+    return QDateTime(date.date(), date.time(), Qt::UTC);
+}
+
 // The record `name` in the folder `info`: a regular file, read without
 // following a link or waiting on a pipe. None when it cannot be read.
 std::optional<Record> readRecord(int info, const QByteArray &name)
@@ -400,7 +412,10 @@ struct LinuxTrash::PlaceOf {
     Folder trash;
     QByteArray recorded;  // the item's path as its record holds it
     QByteArray name;  // the item's name
-    QDateTime earliest;  // local: a record made at or after the time asked for
+    QDateTime earliest;  // local: a file made at or after the time asked for
+    // A record dated (asWritten) at or after this may have been made at or
+    // after the time asked for, in whatever zone.
+    QDateTime earliestDate;
     qsizetype nameLimit = 0;  // the longest name the trash gives an item
 };
 
@@ -434,8 +449,9 @@ std::optional<LinuxTrash::PlaceOf> LinuxTrash::placeOf(const QString &path,
     place.recorded = !place.trash.top.isEmpty() && original.startsWith(top)
         ? original.mid(top.size())
         : original;
-    // The record's time is local, to the second.
+    // The file's time is exact, to the second; the record's date is not.
     place.earliest = since.toLocalTime().addSecs(-1);
+    place.earliestDate = since.toUTC().addSecs(-kZoneMarginSeconds - 1);
     place.name = original.mid(original.lastIndexOf('/') + 1);
     place.nameLimit = nameLimit(place.trash.files.get(), place.trash.info.get());
     return place;
@@ -492,7 +508,7 @@ QStringList LinuxTrash::removeOrphanRecords(const QStringList &paths, const QDat
                 continue;
             if (const std::optional<TrashInfo> info = TrashInfo::parse(record->text)) {
                 const PlaceOf *place = items.byRecorded.value(info->path);
-                if (!place || info->deletionDate < place->earliest)
+                if (!place || asWritten(info->deletionDate) < place->earliestDate)
                     continue;
             } else if (std::ranges::none_of(items.places, [&](const PlaceOf &place) {
                            return isTrashEntryNameOf(entry.item, place.name, place.nameLimit)
@@ -523,7 +539,8 @@ QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &s
         const std::optional<Record> record = readRecord(place->trash.info.get(), entry.record);
         const std::optional<TrashInfo> info
             = record ? TrashInfo::parse(record->text) : std::nullopt;
-        if (info && info->path == place->recorded && info->deletionDate >= place->earliest)
+        if (info && info->path == place->recorded
+            && asWritten(info->deletionDate) >= place->earliestDate)
             found.append({info->deletionDate,
                           QString::fromUtf8(place->trash.path + "/files/" + entry.item)});
     }
@@ -533,6 +550,23 @@ QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &s
     for (const auto &[date, item] : found)
         items.append(item);
     return items;
+}
+
+bool LinuxTrash::holdsItemOf(const QString &trashedPath, const QString &path)
+{
+    const std::optional<PlaceOf> place = placeOf(path, QDateTime::currentDateTimeUtc());
+    const QByteArray trashed = trashedPath.toUtf8();
+    const QByteArray files = place ? place->trash.path + "/files/" : QByteArray();
+    if (!place || !trashed.startsWith(files))
+        return false;
+    const QByteArray entry = trashed.mid(files.size());
+    struct stat taken { };
+    if (entry.isEmpty() || entry == "." || entry == ".." || entry.contains('/')
+        || ::fstatat(place->trash.files.get(), entry.constData(), &taken, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    const std::optional<Record> record = readRecord(place->trash.info.get(), entry + kInfoSuffix);
+    const std::optional<TrashInfo> info = record ? TrashInfo::parse(record->text) : std::nullopt;
+    return info && info->path == place->recorded;
 }
 
 QString LinuxTrash::trashInfoPath(const QString &trashedPath)

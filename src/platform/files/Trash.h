@@ -17,16 +17,27 @@ public:
     // Renames a trashed item back to `originalPath` without replacing
     // anything, then drops its `.trashinfo` record. Throws SysError.
     virtual void restore(const QString &trashedPath, const QString &originalPath) = 0;
-    // Removes the records that name an item at `paths` as trashed at or
-    // after `since` while no trashed item belongs to them: a move to the
-    // Trash that was cut off between writing its record and moving the item.
-    // A record cut off before it was written (empty, or not readable as one)
-    // goes too when its name is one such an item would take there and it was
-    // made since `since`. Returns the records removed. Never throws.
+    // A record's deletion date is local time without a zone, written in the
+    // zone of whoever trashed the item, which may not be today's: "since"
+    // below reads it as any zone could have written it (UTC−12 … UTC+14),
+    // so a record counts when its date is not before `since`'s UTC time
+    // less 12 hours (and an hour's slack for a clock shift).
+
+    // Removes the records that name an item at `paths` as trashed since
+    // `since` while no trashed item belongs to them: a move to the Trash
+    // that was cut off between writing its record and moving the item. A
+    // record cut off before it was written (empty, or not readable as one)
+    // goes too when its name is one such an item would take there and the
+    // file was made at or after `since`. Returns the records removed. Never
+    // throws.
     virtual QStringList removeOrphanRecords(const QStringList &paths, const QDateTime &since) = 0;
     // The paths inside the Trash of the items whose records name the item at
-    // `path` as trashed at or after `since`, the newest first. Never throws.
+    // `path` as trashed since `since`, under a name made from the item's
+    // own, the newest first. Never throws.
     virtual QStringList itemsTrashedFrom(const QString &path, const QDateTime &since) = 0;
+    // Whether `trashedPath` is an item in the Trash that would take the item
+    // at `path`, with a record that names `path`. Never throws.
+    virtual bool holdsItemOf(const QString &trashedPath, const QString &path) = 0;
 };
 
 std::unique_ptr<Trash> makeSystemTrash();

@@ -129,6 +129,17 @@ OperationJournal &noJournal()
     return none;
 }
 
+// Moves the item in the way of transfer item `index` to the Trash, and notes
+// where it went there.
+Trashed trashInTheWay(FileOps &ops, const QString &destination, qsizetype index,
+                      OperationJournal::Entry &entry)
+{
+    Trashed trashed {destination, ops.moveToTrash(destination)};
+    if (!trashed.trashed.isEmpty())
+        entry.noteTrashed(index, trashed.trashed);
+    return trashed;
+}
+
 OperationJournalRecord journalRecord(JournalKind kind)
 {
     OperationJournalRecord record;
@@ -404,8 +415,7 @@ QList<PathMapping> DefaultFileSystemService::move(const QList<TransferOperation>
         const JournalItem &names = journaled.items.at(i);
         try {
             if (operation.overwriteExisting)
-                records.push_back(
-                    Trashed {operation.destination, m_ops.moveToTrash(operation.destination)});
+                records.push_back(trashInTheWay(m_ops, operation.destination, i, *entry));
             m_mover.move(operation.source, operation.destination,
                          {names.temporary, names.aside, names.returning}, [&] {
                              records.push_back(Moved {operation.source, operation.destination});
@@ -434,8 +444,7 @@ void DefaultFileSystemService::copy(const QList<TransferOperation> &operations)
         const TransferOperation &operation = operations.at(i);
         try {
             if (operation.overwriteExisting)
-                records.push_back(
-                    Trashed {operation.destination, m_ops.moveToTrash(operation.destination)});
+                records.push_back(trashInTheWay(m_ops, operation.destination, i, *entry));
             m_ops.copyTree(operation.source, operation.destination,
                            journaled.items.at(i).temporary);
             records.push_back(Copied {operation.destination});

@@ -58,6 +58,19 @@ public:
         }
     }
 
+    void noteTrashed(qsizetype index, const QString &trashedPath) override
+    {
+        if (m_failed)
+            return;
+        try {
+            m_slot.file.noteTrashed(index, trashedPath);
+        } catch (const SysError &error) {
+            // The record before the note is still whole.
+            logJournal(QStringLiteral("Cannot note where an item went in the Trash: %1"), error);
+            m_failed = true;
+        }
+    }
+
 private:
     FileOperationJournal &m_journal;
     Slot &m_slot;

@@ -19,7 +19,9 @@ void JournalSlotFile::record(const OperationJournalRecord &record)
     // has not started.
     m_file.overwrite(kJournalPayloadOffset, payload);
     m_header.payloadSize = quint64(payload.size());
-    m_header.payloadDigest = journalPayloadDigest(payload);
+    m_digest = std::make_unique<QCryptographicHash>(kJournalPayloadHash);
+    m_digest->addData(payload);
+    m_header.payloadDigest = journalPayloadDigest(*m_digest);
     writeHeader(record.secondPhase ? JournalSlotState::secondPhase : JournalSlotState::running);
     m_file.flushData();
 }
@@ -28,6 +30,16 @@ void JournalSlotFile::enterSecondPhase()
 {
     writeHeader(JournalSlotState::secondPhase);
     m_file.flushData();
+}
+
+void JournalSlotFile::noteTrashed(qsizetype index, const QString &trashedPath)
+{
+    const QByteArray line = trashedLine(index, trashedPath);
+    m_file.overwrite(kJournalPayloadOffset + qint64(m_header.payloadSize), line);
+    m_header.payloadSize += quint64(line.size());
+    m_digest->addData(line);
+    m_header.payloadDigest = journalPayloadDigest(*m_digest);
+    writeHeader(m_header.state);
 }
 
 void JournalSlotFile::markEnded()

@@ -3,7 +3,10 @@
 #include "model/operations/JournalSlot.h"
 #include "platform/files/JournalFile.h"
 
+#include <QCryptographicHash>
 #include <QString>
+
+#include <memory>
 
 // One journal file (see JournalSlot) that holds the record of one operation
 // at a time, made once and rewritten in place for each. Locked while it is
@@ -20,6 +23,13 @@ public:
     // Marks the record's batch rename as in its second phase, flushed.
     // Throws SysError.
     void enterSecondPhase();
+    // Notes that item `index` of the record went to the Trash as
+    // `trashedPath`: a line appended to the record, then the header that
+    // names it. Not flushed: a kill loses nothing written, and a crash that
+    // loses it leaves the older header, whose record is still whole (what
+    // follows it was only appended), so a sweep looks the item up in the
+    // Trash as for a record that never noted it. Throws SysError.
+    void noteTrashed(qsizetype index, const QString &trashedPath);
     // Marks the record as ended. Not flushed: were that lost in a crash, the
     // sweep would find the items done and nothing of the operation's own to
     // remove. Throws SysError.
@@ -35,4 +45,6 @@ private:
 
     JournalFile m_file;
     JournalSlotHeader m_header;
+    // Of the record's bytes so far, so a note does not hash it all again.
+    std::unique_ptr<QCryptographicHash> m_digest;
 };

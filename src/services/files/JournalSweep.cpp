@@ -27,12 +27,13 @@ QString reasonOf(const SysError &error)
 }  // namespace
 
 JournalSweep::JournalSweep(FileOps &ops, Trash &trash, QString folder, const Clock &clock,
-                           qint64 largestJournal)
+                           qint64 largestJournal, JournalFileCalls calls)
     : m_ops(ops)
     , m_trash(trash)
     , m_folder(std::move(folder))
     , m_clock(clock)
     , m_largestJournal(largestJournal)
+    , m_calls(std::move(calls))
 { }
 
 SweepReport JournalSweep::run()
@@ -45,7 +46,7 @@ SweepReport JournalSweep::run()
         std::optional<JournalFile> journal;
         bool tooLarge = false;
         try {
-            journal = JournalFile::takeOver(path, m_largestJournal);
+            journal = JournalFile::takeOver(path, m_largestJournal, m_calls);
             tooLarge = journal && journal->isTooLarge() && !readRecordWithinBound(*journal);
         } catch (const SysError &error) {
             // Not the program's (a pipe, a folder) or not readable: left as
@@ -56,6 +57,11 @@ SweepReport JournalSweep::run()
         }
         if (!journal)
             continue;  // Another running copy of the program is using it.
+        if (journal->isReadOnly())
+            logStep(QStringLiteral("The journal \"%1\" opens only for reading; what it tells is "
+                                   "settled as far as the disk allows")
+                        .arg(path),
+                    LogLevel::warn);
         if (tooLarge) {
             keepTooLarge(path, journal->size(), report);
             continue;
@@ -75,8 +81,15 @@ SweepReport JournalSweep::run()
             report.unsettled += own.unsettled;
             report.notPutBack += own.notPutBack;
         }
-        if (!journal->remove())
-            logStep(QStringLiteral("Cannot remove the journal \"%1\"").arg(path), LogLevel::error);
+        if (journal->remove())
+            continue;
+        // Gone through again at the next start, which finds done what was
+        // done: nothing is undone twice.
+        logStep(QStringLiteral("Cannot remove the journal \"%1\"; it is kept for the next start")
+                    .arg(path),
+                LogLevel::error);
+        if (content.record)
+            report.keptJournals.append(path);
     }
     return report;
 }
@@ -289,7 +302,7 @@ void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &star
         inPlace.append(item.destination);
         return;
     }
-    const QStringList trashed = m_trash.itemsTrashedFrom(item.destination, started);
+    const QStringList trashed = trashedItemsOf(item, started);
     if (trashed.size() == 1) {
         try {
             // As an operation undoing itself puts it back.
@@ -315,15 +328,35 @@ void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &star
                                    {LocalizedText::verbatimText(item.destination)}));
         return;
     }
-    if (trashed.size() > 1)
+    if (trashed.size() > 1) {
         logStep(QStringLiteral("\"%1\" was to be replaced; the Trash holds several items of it "
                                "since %2 (%3), so none is put back")
                     .arg(item.destination, started.toString(Qt::ISODate),
                          trashed.join(QStringLiteral(", "))),
                 LogLevel::error);
+        report.notPutBack.append(LocalizedText::fromKey(
+            QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedAmong")),
+            {LocalizedText::verbatimText(item.destination), LocalizedText::listOf(trashed)}));
+        return;
+    }
     report.notPutBack.append(LocalizedText::fromKey(
         QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedInTrash")),
         {LocalizedText::verbatimText(item.destination), LocalizedText::listOf(trashed)}));
+}
+
+QStringList JournalSweep::trashedItemsOf(const JournalItem &item, const QDateTime &started)
+{
+    if (item.trashedAs.isEmpty())
+        return m_trash.itemsTrashedFrom(item.destination, started);
+    if (m_trash.holdsItemOf(item.trashedAs, item.destination))
+        return {item.trashedAs};
+    // Not looked for by date: the operation's own item has left that name
+    // (put back by an earlier start, or taken out of the Trash), and an item
+    // of the path trashed since is someone else's.
+    logStep(QStringLiteral("\"%1\", where the Trash took the item at \"%2\", holds it no more")
+                .arg(item.trashedAs, item.destination),
+            LogLevel::error);
+    return {};
 }
 
 void JournalSweep::removeRecordsOfItemsInPlace(const QStringList &paths, const QDateTime &started,

@@ -3,13 +3,13 @@
 #include "model/basics/LocalizedText.h"
 #include "model/datafiles/LargestDataFile.h"
 #include "model/operations/OperationJournalRecord.h"
+#include "platform/files/JournalFile.h"
 
 #include <QString>
 #include <QStringList>
 
 class Clock;
 class FileOps;
-class JournalFile;
 class Trash;
 
 // What a sweep did: the steps taken and the items it could not settle (left
@@ -21,10 +21,15 @@ struct SweepReport {
     // could not be put back in their place: for each, a sentence saying
     // where it is.
     QList<LocalizedText> notPutBack;
+    // The journals of operations settled as far as the disk allowed that
+    // could not be removed (a read-only state folder): kept, and gone
+    // through again at the next start.
+    QStringList keptJournals;
 
     bool isEmpty() const
     {
-        return settled.isEmpty() && unsettled.isEmpty() && notPutBack.isEmpty();
+        return settled.isEmpty() && unsettled.isEmpty() && notPutBack.isEmpty()
+            && keptJournals.isEmpty();
     }
 };
 
@@ -37,9 +42,15 @@ struct SweepReport {
 // (empty or torn too, when its name and time are the item's), the record of
 // an item being deleted as well as of one a transfer replaces. An item that
 // a transfer was to replace and that it had sent to the Trash goes back to
-// its name when neither it nor its replacement is there; one that cannot be
+// its name when neither it nor its replacement is there: found by the name
+// the journal noted for it in the Trash, or, in a journal that noted none
+// (an older one, or a kill between the trash and the note), as the one item
+// of its path in the Trash since the operation began; one that cannot be
 // put back is said in `notPutBack`. Logs each step; a journal is removed
-// once it has been gone through.
+// once it has been gone through. One that opens only for reading is settled
+// all the same; when it then cannot be removed it is kept for the next
+// start, whose sweep finds done what this one did, and is reported in
+// `keptJournals`.
 //
 // Only regular files are read, never waited on: anything else named like a
 // journal is logged and left. A journal that cannot be read is logged, set
@@ -54,7 +65,8 @@ struct SweepReport {
 class JournalSweep {
 public:
     JournalSweep(FileOps &ops, Trash &trash, QString folder, const Clock &clock,
-                 qint64 largestJournal = kLargestDataFile);
+                 qint64 largestJournal = kLargestDataFile,
+                 JournalFileCalls calls = JournalFileCalls::real());
 
     SweepReport run();
     // Settles one operation's leftovers.
@@ -69,6 +81,9 @@ private:
     // A replaced item's name that is taken joins `inPlace`.
     void settleReplaced(const JournalItem &item, const QDateTime &started, QStringList &inPlace,
                         SweepReport &report);
+    // The items in the Trash that may be the one `item` replaced: the one its
+    // journal noted, else those of its path since `started`.
+    QStringList trashedItemsOf(const JournalItem &item, const QDateTime &started);
     // Removes the Trash records of the items still at `paths` made since
     // `started`: moves to the Trash cut off before their items moved.
     void removeRecordsOfItemsInPlace(const QStringList &paths, const QDateTime &started,
@@ -97,4 +112,5 @@ private:
     QString m_folder;
     const Clock &m_clock;
     qint64 m_largestJournal;
+    JournalFileCalls m_calls;
 };

@@ -16,6 +16,11 @@ public:
         virtual ~Entry() = default;
         // A batch rename's items have all left their old names.
         virtual void enterSecondPhase() = 0;
+        // Item `index`'s item in the way went to the Trash as `trashedPath`
+        // (a transfer that replaces), so the next start finds it by name.
+        // Never throws: a note that cannot be written is logged, and the
+        // next start looks for the item in the Trash.
+        virtual void noteTrashed(qsizetype index, const QString &trashedPath) = 0;
     };
 
     virtual ~OperationJournal() = default;
@@ -32,6 +37,7 @@ public:
     {
         struct Nothing final : Entry {
             void enterSecondPhase() override { }
+            void noteTrashed(qsizetype, const QString &) override { }
         };
         return std::make_unique<Nothing>();
     }

@@ -204,9 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MissingCase {"terminal", TerminalApp::terminalApp,
                                  "「ターミナル」が見つかりません。インストールしてください。"},
                     MissingCase {"warp", TerminalApp::warp,
-                                 "Warp が見つかりません。インストールしてください。"},
+                                 "「Warp」が見つかりません。インストールしてください。"},
                     MissingCase {"ghostty", TerminalApp::ghostty,
-                                 "Ghostty が見つかりません。インストールしてください。"}),
+                                 "「Ghostty」が見つかりません。インストールしてください。"}),
     rowName);
 
 TEST_F(TerminalTest, ITermIsNeverInstalledEvenWithAProgramOfThatName)

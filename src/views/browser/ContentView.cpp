@@ -458,6 +458,12 @@ void ContentView::previewSelection()
     setPreviewOpen(m_previewController && m_previewPanel && m_previewPanel->isVisible());
 }
 
+void ContentView::takeKeyboardBack()
+{
+    window()->activateWindow();
+    m_table->setFocus();
+}
+
 // --- Requests -------------------------------------------------------------------------
 
 void ContentView::setRenameTarget(const std::optional<RenameTarget> &target)

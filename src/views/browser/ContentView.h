@@ -70,7 +70,7 @@ public:
     int floatingBottom() const;
 
     // Gives the keyboard back to the table once a window that held it (a
-    // sheet) has closed: without a window manager nobody hands
+    // sheet, the preview) has closed: without a window manager nobody hands
     // the activation on, and the keys would go to no window.
     void takeKeyboardBack();
 
@@ -174,6 +174,8 @@ private:
     void updateTitle();
     // Opens the popover under its button, or closes it, as showViewOptions says.
     void presentViewOptions(bool show);
+    // The preview reported closing.
+    void previewClosed();
 
     Navigator &m_navigator;
     AppState &m_appState;

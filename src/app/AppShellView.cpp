@@ -55,9 +55,10 @@ AppShellView::AppShellView(const AppEnvironment &environment, const StartedState
 {
     // The palette's toast stands where the pane's own do, clear of its
     // address bar.
-    m_palette->setToastAnchor([this] {
-        return m_pane ? m_pane->mapTo(this, QPoint(m_pane->width() / 2, m_pane->floatingBottom()))
-                      : QPoint(width() / 2, height() - Metrics::toastBottomInset);
+    m_palette->setToastRoom([this] {
+        return m_pane ? QRect(m_pane->mapTo(this, QPoint(0, 0)),
+                              QSize(m_pane->width(), m_pane->floatingBottom()))
+                      : QRect(0, 0, width(), height() - Metrics::toastBottomInset);
     });
 
     auto *row = new QHBoxLayout(this);
@@ -160,6 +161,8 @@ void AppShellView::showActivePane()
                                      m_views, m_paneArea);
             if (m_attachToPane)
                 m_attachToPane(*m_pane);
+            connect(m_pane, &ContentView::floatingRoomChanged, m_palette,
+                    &CommandPalettePresenter::toastRoomChanged);
             m_paneArea->layout()->addWidget(m_pane);
             m_pane->show();
             m_pane->fileTable().setFocus();

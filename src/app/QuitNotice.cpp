@@ -5,6 +5,7 @@
 #include "views/common/Metrics.h"
 #include "views/common/Toast.h"
 
+#include <QEvent>
 #include <QWidget>
 
 #include <chrono>
@@ -28,11 +29,23 @@ QuitNotice::QuitNotice(QWidget &window, QuitCoordinator &quit, LanguageEnvironme
 
 void QuitNotice::show(const LocalizedText &notice)
 {
-    if (!m_toast)
+    if (!m_toast) {
         m_toast = new Toast(m_scheduler, &m_window, kShownUntilTheEnd);
+        m_window.installEventFilter(this);
+    }
     m_toast->showMessage(m_language.text(notice));
-    m_toast->adjustSize();
-    m_toast->move((m_window.width() - m_toast->width()) / 2,
-                  m_window.height() - Metrics::toastBottomInset - m_toast->height());
+    place();
     m_toast->raise();
+}
+
+void QuitNotice::place()
+{
+    m_toast->standIn(QRect(0, 0, m_window.width(), m_window.height() - Metrics::toastBottomInset));
+}
+
+bool QuitNotice::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_window && event->type() == QEvent::Resize)
+        place();
+    return QObject::eventFilter(watched, event);
 }

@@ -453,10 +453,26 @@ void ContentView::previewSelection()
                                      [self, follow](qsizetype index) {
                                          follow(index);
                                          if (self)
-                                             self->setPreviewOpen(false);
+                                             self->previewClosed();
                                      });
     }
     setPreviewOpen(m_previewController && m_previewPanel && m_previewPanel->isVisible());
+}
+
+void ContentView::previewClosed()
+{
+    setPreviewOpen(false);
+    // The preview had the keyboard; a window the user went to meanwhile
+    // keeps it, and a pane behind another tab's does not take it.
+    const QWidget *active = QApplication::activeWindow();
+    if (isVisible() && (!active || active == window()))
+        takeKeyboardBack();
+}
+
+void ContentView::takeKeyboardBack()
+{
+    window()->activateWindow();
+    m_table->setFocus();
 }
 
 // --- Requests -------------------------------------------------------------------------

@@ -69,6 +69,11 @@ public:
     // that nothing covers its counts.
     int floatingBottom() const;
 
+    // Gives the keyboard back to the table once a window that held it (a
+    // sheet, the preview) has closed: without a window manager nobody hands
+    // the activation on, and the keys would go to no window.
+    void takeKeyboardBack();
+
     // The view-options popover while it is shown; null otherwise.
     ViewOptionsPopover *viewOptionsPopover() const { return m_viewOptionsPopover; }
 
@@ -169,6 +174,8 @@ private:
     void updateTitle();
     // Opens the popover under its button, or closes it, as showViewOptions says.
     void presentViewOptions(bool show);
+    // The preview reported closing.
+    void previewClosed();
 
     Navigator &m_navigator;
     AppState &m_appState;

@@ -41,10 +41,7 @@ PaneSheets::PaneSheets(ContentView &pane, AppState &appState, TransferFlow &tran
 {
     ContentView *const view = &pane;
     // The table takes the keys again once the sheet is gone.
-    const auto refocus = [view] {
-        view->window()->activateWindow();
-        view->fileTable().setFocus();
-    };
+    const auto refocus = [view] { view->takeKeyboardBack(); };
 
     m_rename = new RequestedSheet(
         [this] {

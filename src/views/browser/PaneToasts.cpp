@@ -2,6 +2,7 @@
 
 #include "services/language/LanguageEnvironment.h"
 #include "views/browser/ContentView.h"
+#include "views/common/Metrics.h"
 #include "views/common/Toast.h"
 
 #include <QVBoxLayout>
@@ -92,6 +93,10 @@ void PaneToasts::place()
     setVisible(any);
     if (!any)
         return;
+    // Each fits the pane as it is now: a narrower pane wraps a toast's text.
+    const int limit = m_pane.width() - 2 * Metrics::toastSideInset;
+    for (Toast *toast : {m_pathCopied, m_bookmarkAdded, m_notice})
+        toast->setWidthLimit(limit);
     layout()->activate();
     adjustSize();
     move((m_pane.width() - width()) / 2, m_pane.floatingBottom() - height());

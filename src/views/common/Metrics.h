@@ -45,6 +45,9 @@ inline constexpr int paneMinimumWidth = 560;
 inline constexpr int paneBarInsetX = 12;
 // How far above the lower edge of the pane (or the window) a toast stands.
 inline constexpr int toastBottomInset = 48;
+// The least room between a toast and the sides of the pane (or the window):
+// a longer text wraps.
+inline constexpr int toastSideInset = paneBarInsetX;
 // The least room between a box floating over the pane and the bar below it.
 inline constexpr int floatingGap = 8;
 

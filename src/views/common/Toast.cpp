@@ -1,6 +1,8 @@
 #include "views/common/Toast.h"
 
 #include "services/scheduling/Scheduler.h"
+#include "views/common/ElidedLines.h"
+#include "views/common/Metrics.h"
 #include "views/common/Style.h"
 
 #include <QEasingCurve>
@@ -15,6 +17,7 @@ namespace {
 
 // One slide in ten frames.
 constexpr std::chrono::milliseconds kFrame {20};
+constexpr QMargins kInsets {14, 8, 14, 8};
 
 }  // namespace
 
@@ -30,8 +33,11 @@ Toast::Toast(Scheduler &scheduler, QWidget *parent, std::chrono::milliseconds du
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     m_label->setFont(Style::callout());
+    // A name is shown as it is written, never read as markup.
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setAlignment(Qt::AlignCenter);
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(14, 8, 14, 8);
+    layout->setContentsMargins(kInsets);
     layout->addWidget(m_label);
     hide();
 }
@@ -43,8 +49,8 @@ Toast::~Toast()
 
 void Toast::showMessage(const QString &text)
 {
-    m_label->setText(text);
-    adjustSize();
+    m_text = text;
+    fit();
     cancelTimer();
     if (m_phase == Phase::hidden || m_phase == Phase::leaving) {
         // Comes in from where it is: a toast on its way out turns back.
@@ -133,12 +139,45 @@ void Toast::moveEvent(QMoveEvent *event)
 
 QString Toast::text() const
 {
-    return m_label->text();
+    return m_text;
 }
 
 void Toast::setText(const QString &text)
 {
-    m_label->setText(text);
+    m_text = text;
+    fit();
+}
+
+void Toast::setWidthLimit(int width)
+{
+    if (width == m_widthLimit)
+        return;
+    m_widthLimit = width;
+    fit();
+}
+
+void Toast::standIn(const QRect &room)
+{
+    setWidthLimit(room.width() - 2 * Metrics::toastSideInset);
+    move(room.x() + (room.width() - width()) / 2, room.y() + room.height() - height());
+}
+
+QStringList Toast::lines() const
+{
+    return m_label->text().split(QLatin1Char('\n'));
+}
+
+void Toast::fit()
+{
+    QStringList lines = middleElidedLines(
+        m_text, m_label->font(), m_widthLimit - kInsets.left() - kInsets.right(), maxLines);
+    // A line broken at a space keeps it at its end, where it would only push
+    // the centred line aside.
+    for (QString &line : lines) {
+        while (line.size() > 1 && line.back().isSpace())
+            line.chop(1);
+    }
+    m_label->setText(lines.join(QLatin1Char('\n')));
     adjustSize();
 }
 
@@ -162,7 +201,10 @@ void Toast::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = capsule.height() / 2;
+    // A capsule round at its ends while it holds one line; a taller toast
+    // keeps those corners, so that its first and last lines stay inside.
+    const qreal oneLine = m_label->fontMetrics().height() + kInsets.top() + kInsets.bottom();
+    const qreal radius = std::min(capsule.height(), oneLine) / 2;
     QColor fill = palette().color(QPalette::Window);
     fill.setAlphaF(0.94);
     painter.setBrush(fill);

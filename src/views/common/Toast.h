@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QStringList>
 
 #include <chrono>
 
@@ -8,12 +9,12 @@ class QGraphicsOpacityEffect;
 class QLabel;
 class Scheduler;
 
-// A short confirmation floating over its parent ("Path copied"): one line of
-// callout text in a capsule. Each showing restarts its one timer, so only the
-// newest showing hides it. The owner places it (its size is the text's) and
-// hears when it has hidden itself. It slides up from below its place and fades
-// in, 0.2 s ease-in-out, and leaves the same way, so that it is gone
-// `duration` after the showing. The scheduler must outlive the toast.
+// A short confirmation floating over its parent ("Path copied"): callout text
+// in a capsule. Each showing restarts its one timer, so only the newest
+// showing hides it. The owner places it (its size is the text's, no wider
+// than the limit the owner gives) and hears when it has hidden itself. It slides up from below its
+// place and fades in, 0.2 s ease-in-out, and leaves the same way, so that it is gone `duration`
+// after the showing. The scheduler must outlive the toast.
 class Toast final : public QFrame {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
     static constexpr std::chrono::milliseconds slideDuration {200};
     // How far below its place it starts and ends.
     static constexpr int slideDistance = 16;
+    static constexpr int maxLines = 6;
 
     Toast(Scheduler &scheduler, QWidget *parent = nullptr,
           std::chrono::milliseconds duration = defaultDuration);
@@ -34,6 +36,18 @@ public:
     void setText(const QString &text);
     // Hides it at once; the pending timer goes.
     void dismiss();
+    // The widest it may be: the room its owner has for it. A longer text
+    // wraps, at word boundaries where it can and anywhere where it must (a
+    // long name); one that would still take more than `maxLines` lines is cut
+    // in its middle, so that the beginning and the end of the sentence stay.
+    // The size follows at once; the owner places it again.
+    void setWidthLimit(int width);
+    // What it shows, line by line.
+    QStringList lines() const;
+    // Fits it to the width of `room` (in its parent's coordinates) less the
+    // toasts' inset at the sides, and stands it in the room's middle on the
+    // room's lower edge.
+    void standIn(const QRect &room);
     // How far it has come in: 0 out of sight, 1 at rest in its place.
     qreal presence() const { return m_presence; }
 
@@ -54,10 +68,13 @@ private:
     void stepOut();
     void startLeaving();
     void setPresence(qreal presence);
+    void fit();
 
     Scheduler &m_scheduler;
     std::chrono::milliseconds m_duration;
     QLabel *m_label;
+    QString m_text;
+    int m_widthLimit = QWIDGETSIZE_MAX;
     QGraphicsOpacityEffect *m_fade;
     quint64 m_timer = 0;
     Phase m_phase = Phase::hidden;

@@ -59,8 +59,8 @@ CommandPalettePresenter::CommandPalettePresenter(QWidget *host, CommandPaletteSt
     , m_store(store)
     , m_language(language)
     , m_toast(new Toast(scheduler, host))
-    , m_toastAnchor(
-          [host] { return QPoint(host->width() / 2, host->height() - Metrics::toastBottomInset); })
+    , m_toastRoom(
+          [host] { return QRect(0, 0, host->width(), host->height() - Metrics::toastBottomInset); })
 {
     m_host->installEventFilter(this);
     connect(&m_store, &CommandPaletteStore::isPresentedChanged, this,
@@ -120,15 +120,20 @@ void CommandPalettePresenter::place()
     static_cast<PaletteShadow *>(m_shadow.data())->follow(panel);
 }
 
-void CommandPalettePresenter::setToastAnchor(std::function<QPoint()> anchor)
+void CommandPalettePresenter::setToastRoom(std::function<QRect()> room)
 {
-    m_toastAnchor = std::move(anchor);
+    m_toastRoom = std::move(room);
+}
+
+void CommandPalettePresenter::toastRoomChanged()
+{
+    if (m_toast->isVisible())
+        placeToast();
 }
 
 void CommandPalettePresenter::placeToast()
 {
-    const QPoint anchor = m_toastAnchor();
-    m_toast->move(anchor.x() - m_toast->width() / 2, anchor.y() - m_toast->height());
+    m_toast->standIn(m_toastRoom());
 }
 
 void CommandPalettePresenter::showNavigationError(const std::optional<QString> &message)
@@ -146,8 +151,7 @@ bool CommandPalettePresenter::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize) {
         if (watched == m_host) {
             place();
-            if (m_toast->isVisible())
-                placeToast();
+            toastRoomChanged();
         } else if (watched == m_view && m_shadow)  // its rows changed its height
             static_cast<PaletteShadow *>(m_shadow.data())->follow(m_view->geometry());
     }

@@ -3,8 +3,8 @@
 #include "state/palette/CommandPaletteStore.h"
 
 #include <QObject>
-#include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 
@@ -30,11 +30,15 @@ public:
                             QObject *parent = nullptr);
     ~CommandPalettePresenter() override;
 
-    // Where the middle of the error toast's lower edge stands, in the host's
-    // coordinates: by default in the host's middle, the toasts' distance
-    // above its lower edge. The window shell puts it where the pane's own
-    // toasts stand, clear of the pane's address bar.
-    void setToastAnchor(std::function<QPoint()> anchor);
+    // The room the error toast stands in, in the host's coordinates: it is
+    // centred on the room's lower edge and no wider than the room. By default
+    // the host down to the toasts' distance above its lower edge; the window
+    // shell gives the pane, down to where the pane's own toasts stand, clear
+    // of its address bar.
+    void setToastRoom(std::function<QRect()> room);
+    // The room may have changed (the pane was resized): a toast on screen
+    // fits it again.
+    void toastRoomChanged();
 
     // The palette on screen; null while it is not presented.
     CommandPaletteView *view() const { return m_view; }
@@ -56,5 +60,5 @@ private:
     QPointer<QWidget> m_shadow;
     QPointer<QWidget> m_focusBefore;
     Toast *m_toast;
-    std::function<QPoint()> m_toastAnchor;
+    std::function<QRect()> m_toastRoom;
 };

@@ -2,6 +2,7 @@
 
 #include "model/basics/DateText.h"
 #include "platform/preview/PreviewWindow.h"
+#include "support/LabeledRow.h"
 #include "views/browser/PreviewHost.h"
 #include "views/common/SizeText.h"
 
@@ -83,6 +84,43 @@ TEST_F(PreviewHostTest, ActivatingThePanesWindowClosesThePreview)
     ASSERT_TRUE(QTest::qWaitFor([this] { return panel.isVisible(); }, 5000));
     EXPECT_EQ(panel.content().path, path(QStringLiteral("two.png")));
 }
+
+struct ClosingCase : LabeledRow {
+    Qt::Key key;
+};
+
+class PreviewClosing
+    : public PreviewHostTest
+    , public testing::WithParamInterface<ClosingCase> { };
+
+// The preview had the keyboard; closed, it leaves the keys to nobody unless
+// the pane's window takes them back (no window manager hands them on), and
+// Up would go nowhere.
+TEST_P(PreviewClosing, TheBrowserWindowTakesTheKeyboardBack)
+{
+    putCursorOn(QStringLiteral("one.png"));
+    type('l');
+    ASSERT_TRUE(QTest::qWaitFor([this] { return panel.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !pane->isActiveWindow(); }, 5000));
+    pressInPreview(Qt::Key_Right);
+    ASSERT_EQ(cursor(), path(QStringLiteral("two.png")));
+
+    pressInPreview(GetParam().key);
+    ASSERT_FALSE(panel.isVisible());
+    EXPECT_FALSE(pane->isPreviewOpen());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return QApplication::activeWindow() == pane->window() && table().hasFocus(); },
+        5000))
+        << "active: " << QApplication::activeWindow();
+    press(Qt::Key_Up);
+    EXPECT_EQ(cursor(), path(QStringLiteral("one.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PreviewClosing,
+                         testing::Values(ClosingCase {{"space"}, Qt::Key_Space},
+                                         ClosingCase {{"escape"}, Qt::Key_Escape},
+                                         ClosingCase {{"previewKey"}, Qt::Key_L}),
+                         rowName);
 
 TEST_F(PreviewHostTest, ThePreviewOfAFolderDoesNotOpen)
 {

@@ -1,8 +1,10 @@
 #include "views/common/Toast.h"
 
 #include "services/scheduling/QtScheduler.h"
+#include "support/LabeledRow.h"
 #include "support/ManualScheduler.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -86,6 +88,64 @@ TEST_F(ToastTest, DismissingDropsTheTimer)
     EXPECT_EQ(scheduler.pendingCount(), 0u);
     EXPECT_EQ(expired.size(), 0);
 }
+
+struct FitCase : LabeledRow {
+    QString text;
+    bool cut;  // past the lines a toast takes
+};
+
+class ToastFit
+    : public ToastTest
+    , public testing::WithParamInterface<FitCase> { };
+
+// A text wider than the room wraps, a name with no space in it too; one too
+// long for the lines a toast takes keeps its beginning and its end. The text
+// text() stays whole; without a limit the text keeps to one line.
+TEST_P(ToastFit, TheTextWrapsWithinTheLimitAndKeepsItsEnds)
+{
+    const QString &text = GetParam().text;
+    toast.setWidthLimit(240);
+    toast.showMessage(text);
+    EXPECT_LE(toast.width(), 240);
+    EXPECT_EQ(toast.text(), text);
+    const auto *label = toast.findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    const QStringList lines = toast.lines();
+    EXPECT_LE(lines.size(), Toast::maxLines);
+    for (const QString &line : lines)
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width())
+            << line.toStdString();
+    QString shown = lines.join(QString());
+    shown.remove(QLatin1Char(' '));
+    QString whole = text;
+    whole.remove(QLatin1Char(' '));
+    if (GetParam().cut) {
+        const qsizetype cut = shown.indexOf(QChar(0x2026));
+        ASSERT_GT(cut, 0) << shown.toStdString();
+        EXPECT_TRUE(whole.startsWith(shown.left(cut)));
+        EXPECT_TRUE(whole.endsWith(shown.mid(cut + 1)));
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(".txt”.")));
+    } else {
+        EXPECT_EQ(shown, whole);
+    }
+    toast.setWidthLimit(QWIDGETSIZE_MAX);
+    EXPECT_EQ(toast.lines(), QStringList {text});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ToastFit,
+    testing::Values(
+        FitCase {{"short"}, QStringLiteral("Path copied"), false},
+        FitCase {{"words"},
+                 QStringLiteral("No application can open “a name with words in it.txt”."),
+                 false},
+        FitCase {{"unbroken"},
+                 QStringLiteral("No application can open “%1.txt”.").arg(QString(60, u'x')),
+                 false},
+        FitCase {{"tooLong"},
+                 QStringLiteral("No application can open “%1.txt”.").arg(QString(600, u'x')),
+                 true}),
+    rowName);
 
 // The real timer of the program, once: the toast goes by itself.
 TEST(ToastRealTime, HidesOnTheEventLoopsTimer)

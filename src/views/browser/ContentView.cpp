@@ -81,6 +81,16 @@ LocalizedText describe(const std::exception &error)
     return ErrorReason::of(0);
 }
 
+// A failed hand-off as the log tells it: the description the user reads,
+// then the failure's own words (the program, the system's reason), which the
+// description leaves out and a diagnosis needs.
+QString forLog(const QString &description, const std::exception &error)
+{
+    if (dynamic_cast<const TerminalServiceError *>(&error))
+        return description;
+    return description + QStringLiteral(" (") + QString::fromUtf8(error.what()) + QLatin1Char(')');
+}
+
 // Why opening the terminal failed, for the user: a terminal that is not
 // installed (WezTerm, the default, seldom is) names the setting that picks
 // another.
@@ -391,7 +401,8 @@ void ContentView::openInTerminal()
         m_terminal.open(m_navigator.currentPath(), settings.terminalApp, settings.terminalOpenMode);
     } catch (const std::exception &error) {
         ML_LOG(LogCategory::terminal,
-               QStringLiteral("Terminal error: ") + m_environment.language.text(describe(error)),
+               QStringLiteral("Terminal error: ")
+                   + forLog(m_environment.language.text(describe(error)), error),
                LogLevel::error);
         m_toasts->showNotice(terminalFailureNotice(error));
     }
@@ -426,7 +437,8 @@ void ContentView::sendToClaudeCode()
         m_terminal.openClaudeCode(m_navigator.launchDirectory());
     } catch (const std::exception &error) {
         const QString description = m_environment.language.text(describe(error));
-        ML_LOG(LogCategory::terminal, QStringLiteral("Claude Code launch error: ") + description,
+        ML_LOG(LogCategory::terminal,
+               QStringLiteral("Claude Code launch error: ") + forLog(description, error),
                LogLevel::error);
         m_environment.alerts.showWarning(this, description);
     }

@@ -51,9 +51,13 @@ TEST_F(HandOffFailure, TheTerminalIsLoggedAndNoticedTheHandOffAlsoShown)
         putCursorOn(QStringLiteral("alpha"));
         pane->sendToClaudeCode();
 
-        EXPECT_EQ(log.messages(QStringLiteral("Terminal")),
-                  (QStringList {"Terminal error: " + description,
-                                "Claude Code launch error: " + description}));
+        // The log also keeps what the launcher said, which the notice leaves out.
+        const QString logged = description == missingText
+            ? description
+            : description + " (" + QString::fromUtf8(cannotStart.what()) + ")";
+        EXPECT_EQ(
+            log.messages(QStringLiteral("Terminal")),
+            (QStringList {"Terminal error: " + logged, "Claude Code launch error: " + logged}));
         EXPECT_EQ(alerts.warnings, QStringList {description});
         EXPECT_TRUE(terminal.claudeCode.isEmpty());
     }

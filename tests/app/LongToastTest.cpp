@@ -74,13 +74,27 @@ protected:
         scheduler.advance(Toast::slideDuration * 2);
     }
 
+    // Where the toast stands in the pane's coordinates (the palette's toast
+    // is the shell's, not the pane's).
+    QRect placeOnPane(const Toast &toast) const
+    {
+        return {pane().mapFromGlobal(toast.mapToGlobal(QPoint(0, 0))), toast.size()};
+    }
+
+    // Once the layout has answered a resize, the toast has been fitted to
+    // the pane's new width.
+    void waitForTheToastToFit(const Toast &toast) const
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane().rect().contains(placeOnPane(toast)); }))
+            << "the toast never came to stand inside the pane";
+    }
+
     // The toast stands whole over the pane, every line of it fits the
     // capsule, and it shows its whole text, or a text cut in the middle that
     // keeps the sentence's beginning and its end.
     void expectReadable(const Toast &toast) const
     {
-        // The palette's toast is the shell's, not the pane's.
-        const QRect onPane(pane().mapFromGlobal(toast.mapToGlobal(QPoint(0, 0))), toast.size());
+        const QRect onPane = placeOnPane(toast);
         EXPECT_TRUE(pane().rect().contains(onPane))
             << "the toast at x " << onPane.left() << " to " << onPane.right() << " over a pane "
             << pane().width() << " wide";
@@ -123,13 +137,13 @@ TEST_P(LongToast, TheNoticeFitsAgainAsThePaneIsResized)
     for (int width = 1600; width >= shell->minimumWidth(); width -= 173) {
         SCOPED_TRACE(width);
         shell->resize(width, 640);
-        QTest::qWait(0);
+        ASSERT_NO_FATAL_FAILURE(waitForTheToastToFit(notice()));
         ASSERT_NO_FATAL_FAILURE(expectReadable(notice()));
     }
     state->setThumbnailPanelVisible(true);
     shell->resize(shell->minimumSize());
     ASSERT_TRUE(QTest::qWaitFor([this] { return pane().width() == Metrics::paneMinimumWidth; }));
-    QTest::qWait(0);
+    ASSERT_NO_FATAL_FAILURE(waitForTheToastToFit(notice()));
     ASSERT_TRUE(notice().isVisible());
     expectReadable(notice());
 }

@@ -64,7 +64,8 @@ void syncFolderOf(const QString &path)
 JournalFileCalls JournalFileCalls::real()
 {
     return {[](const char *path, int flags) { return ::open(path, flags); },
-            [](const char *path) { return ::unlink(path); }};
+            [](const char *path) { return ::unlink(path); },
+            [](int fd) { return ::fdatasync(fd); }};
 }
 
 JournalFile::JournalFile(QString path, Descriptor fd, QByteArray bytes, JournalFileCalls calls)
@@ -75,7 +76,8 @@ JournalFile::JournalFile(QString path, Descriptor fd, QByteArray bytes, JournalF
     , m_calls(std::move(calls))
 { }
 
-JournalFile JournalFile::create(const QString &path, const QByteArray &bytes)
+JournalFile JournalFile::create(const QString &path, const QByteArray &bytes,
+                                JournalFileCalls calls)
 {
     const QByteArray native = QFile::encodeName(path);
     Descriptor fd(
@@ -93,7 +95,7 @@ JournalFile JournalFile::create(const QString &path, const QByteArray &bytes)
         ::unlink(native.constData());
         throw;
     }
-    return JournalFile(path, std::move(fd), bytes);
+    return JournalFile(path, std::move(fd), bytes, std::move(calls));
 }
 
 std::optional<JournalFile> JournalFile::takeOver(const QString &path, qint64 largest,
@@ -161,7 +163,7 @@ void JournalFile::overwrite(qint64 offset, const QByteArray &bytes)
 
 void JournalFile::flushData()
 {
-    if (::fdatasync(m_fd.get()) != 0)
+    if (m_calls.flushData(m_fd.get()) != 0)
         fail(errno, "flush", m_path);
 }
 

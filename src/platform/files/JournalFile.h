@@ -8,14 +8,16 @@
 #include <functional>
 #include <optional>
 
-// The calls through which a journal is taken over and removed. Tests replace
-// them to refuse writing (CI runs as root, where a file's mode stops
-// nothing).
+// The calls through which a journal is taken over, flushed and removed.
+// Tests replace them to refuse writing (CI runs as root, where a file's mode
+// stops nothing) or to see what a crash would leave on the disk.
 struct JournalFileCalls {
     // open(2) without a mode: a descriptor, or -1 with errno set.
     std::function<int(const char *path, int flags)> open;
     // unlink(2): 0, or -1 with errno set.
     std::function<int(const char *path)> unlink;
+    // fdatasync(2): 0, or -1 with errno set.
+    std::function<int(int fd)> flushData;
 
     static JournalFileCalls real();
 };
@@ -32,7 +34,8 @@ public:
     // `bytes` and flushes it and its folder to the disk, so the record
     // survives a crash that comes after, and so later writes within those
     // bytes change no metadata. Throws SysError; then nothing stays.
-    static JournalFile create(const QString &path, const QByteArray &bytes);
+    static JournalFile create(const QString &path, const QByteArray &bytes,
+                              JournalFileCalls calls = JournalFileCalls::real());
     // The journal at `path` when no running process holds it, locked for the
     // caller; none when it is held, or gone. Opened only for reading when
     // writing is refused (a read-only file system, a file of mode 0400): its

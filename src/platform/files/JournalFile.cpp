@@ -133,17 +133,22 @@ std::optional<JournalFile> JournalFile::takeOver(const QString &path, qint64 lar
     if (::lstat(QFile::encodeName(path).constData(), &named) != 0 || opened.st_ino != named.st_ino
         || opened.st_dev != named.st_dev)
         return std::nullopt;
+    const JournalFileIdentity identity {
+        quint64(opened.st_dev), quint64(opened.st_ino), qint64(opened.st_size),
+        qint64(opened.st_mtim.tv_sec) * 1'000'000'000 + opened.st_mtim.tv_nsec};
     if (named.st_size > largest) {
         // Read whole, a gigabyte held up the start for half a minute.
         JournalFile unread(path, std::move(fd), {}, calls);
         unread.m_size = named.st_size;
         unread.m_tooLarge = true;
         unread.m_readOnly = readOnly;
+        unread.m_identity = identity;
         return unread;
     }
     QByteArray bytes = readFirstBytes(fd.get(), largest, path);
     JournalFile taken(path, std::move(fd), std::move(bytes), calls);
     taken.m_readOnly = readOnly;
+    taken.m_identity = identity;
     return taken;
 }
 

@@ -22,6 +22,18 @@ struct JournalFileCalls {
     static JournalFileCalls real();
 };
 
+// Which file a journal is and how it stood when taken over: the same
+// device and inode, unchanged since when the size and the modification time
+// (to the nanosecond) are too.
+struct JournalFileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0;  // nanoseconds since the epoch
+
+    friend bool operator==(const JournalFileIdentity &, const JournalFileIdentity &) = default;
+};
+
 // A small file that records an operation while it runs, held open with an
 // exclusive lock (flock) until the operation ends. The lock goes with the
 // process, so a file whose lock can be taken belongs to a process that ended
@@ -57,6 +69,8 @@ public:
     void readFirst(qint64 count);
     // Its size in bytes when it was taken over or created.
     qint64 size() const { return m_size; }
+    // The file as it was taken over; none for one created.
+    const JournalFileIdentity &identity() const { return m_identity; }
     // What the file holds: as read, created or overwritten.
     const QByteArray &bytes() const { return m_bytes; }
     // Writes `bytes` at `offset`, not yet flushed. Throws SysError.
@@ -77,6 +91,7 @@ private:
     Descriptor m_fd;
     QByteArray m_bytes;
     qint64 m_size = 0;
+    JournalFileIdentity m_identity;
     bool m_tooLarge = false;
     bool m_readOnly = false;
     JournalFileCalls m_calls;

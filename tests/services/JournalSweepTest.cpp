@@ -602,6 +602,8 @@ struct ReplacedItemCase : LabeledRow {
     bool noted = false;  // the journal noted the item's name in the Trash
     // The zone the sweep runs in; the operation ran in UTC.
     const char *sweepZone = "UTC";
+    // The destination's folder was removed after the item left it.
+    bool folderGone = false;
 };
 
 class ReplacedItem : public testing::TestWithParam<ReplacedItemCase> { };
@@ -667,6 +669,9 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
         tree.addFile("d/.big.T.tmp", "the new");
     if (row.newItemInPlace)
         tree.addFile("d/big", "the new version");
+    if (row.folderGone) {
+        ASSERT_TRUE(QDir(tree.path("d")).removeRecursively());
+    }
     RealSweep sweep;
     FaultInjectingFileOps ops(sweep.ops);
     if (row.putBackFails)
@@ -761,7 +766,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReplacedItemCase {"moveWhoseItemCannotBePutBack", JournalKind::move, false, false, true,
                           TrashedItem::there, ReplacedOutcome::leftInTrash},
         ReplacedItemCase {"copyThatReachedTheName", JournalKind::copy, false, true, false,
-                          TrashedItem::there, ReplacedOutcome::keptInTrash}),
+                          TrashedItem::there, ReplacedOutcome::keptInTrash},
+        ReplacedItemCase {"copyThatNotedItsItemWhoseFolderIsGone", JournalKind::copy, false, false,
+                          false, TrashedItem::there, ReplacedOutcome::leftInTrash, true, "UTC",
+                          true},
+        ReplacedItemCase {"moveOfAnOlderJournalWhoseFolderIsGone", JournalKind::move, false, false,
+                          false, TrashedItem::there, ReplacedOutcome::leftInTrash, false, "UTC",
+                          true}),
     rowName);
 
 }  // namespace

@@ -210,6 +210,41 @@ std::optional<Record> readRecord(int info, const QByteArray &name)
     return Record {text, QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec).toLocalTime()};
 }
 
+// An item's path as a trash records it, and where it lies.
+struct Resolved {
+    QByteArray path;  // every folder on the way that exists resolved, links too
+    QByteArray folder;  // the nearest of its folders that exists, resolved
+    dev_t device = 0;  // that folder's
+};
+
+// The path of the item at `item` (absolute and clean) as the trash that took
+// it recorded it. A folder removed since, with those below it, is taken as
+// it was: it lay in the nearest folder that exists, on its file system, so
+// an item it held is still found in the trash that took it. None when no
+// folder on the way can be resolved.
+std::optional<Resolved> resolvedPath(const QByteArray &item)
+{
+    QByteArray folder = parentOf(item);
+    QByteArray below = item.mid(item.lastIndexOf('/') + 1);
+    for (;;) {
+        char *real = ::realpath(folder.constData(), nullptr);
+        if (real) {
+            Resolved resolved {{}, QByteArray(real), 0};
+            std::free(real);
+            struct stat status { };
+            if (::stat(resolved.folder.constData(), &status) != 0)
+                return std::nullopt;
+            resolved.path = joined(resolved.folder, below);
+            resolved.device = status.st_dev;
+            return resolved;
+        }
+        if ((errno != ENOENT && errno != ENOTDIR) || folder == "/")
+            return std::nullopt;
+        below = folder.mid(folder.lastIndexOf('/') + 1) + '/' + below;
+        folder = parentOf(folder);
+    }
+}
+
 }  // namespace
 
 TrashSystem TrashSystem::real()
@@ -429,19 +464,13 @@ struct LinuxTrash::TrashEntry {
 std::optional<LinuxTrash::PlaceOf> LinuxTrash::placeOf(const QString &path,
                                                        const QDateTime &since) const
 {
-    const QByteArray item = QDir::cleanPath(path).toUtf8();
-    const QByteArray folderPath = parentOf(item);
-    char *resolved = ::realpath(folderPath.constData(), nullptr);
+    const std::optional<Resolved> resolved = resolvedPath(QDir::cleanPath(path).toUtf8());
     if (!resolved)
         return std::nullopt;
-    const QByteArray original = joined(QByteArray(resolved), item.mid(item.lastIndexOf('/') + 1));
-    std::free(resolved);
-    const Descriptor folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isOpen())
-        return std::nullopt;
+    const QByteArray &original = resolved->path;
     PlaceOf place;
     try {
-        place.trash = trashFolderFor(deviceOf(folder.get()), parentOf(original), path);
+        place.trash = trashFolderFor(resolved->device, resolved->folder, path);
     } catch (const SysError &) {
         return std::nullopt;
     }

@@ -177,13 +177,6 @@ struct Record {
 // covers a clock shifted for summer time.
 constexpr qint64 kZoneMarginSeconds = (12 + 1) * 3600;
 
-// A record's date as written, its digits read as UTC: comparable with a UTC
-// time whatever zone wrote it and whatever zone reads it.
-QDateTime asWritten(const QDateTime &date)
-{
-    return QDateTime(date.date(), date.time(), Qt::UTC);
-}
-
 // The record `name` in the folder `info`: a regular file, read without
 // following a link or waiting on a pipe. None when it cannot be read.
 std::optional<Record> readRecord(int info, const QByteArray &name)
@@ -448,7 +441,7 @@ struct LinuxTrash::PlaceOf {
     QByteArray recorded;  // the item's path as its record holds it
     QByteArray name;  // the item's name
     QDateTime earliest;  // local: a file made at or after the time asked for
-    // A record dated (asWritten) at or after this may have been made at or
+    // A record dated (writtenDate) at or after this may have been made at or
     // after the time asked for, in whatever zone.
     QDateTime earliestDate;
     qsizetype nameLimit = 0;  // the longest name the trash gives an item
@@ -537,7 +530,7 @@ QStringList LinuxTrash::removeOrphanRecords(const QStringList &paths, const QDat
                 continue;
             if (const std::optional<TrashInfo> info = TrashInfo::parse(record->text)) {
                 const PlaceOf *place = items.byRecorded.value(info->path);
-                if (!place || asWritten(info->deletionDate) < place->earliestDate)
+                if (!place || info->writtenDate < place->earliestDate)
                     continue;
             } else if (std::ranges::none_of(items.places, [&](const PlaceOf &place) {
                            return isTrashEntryNameOf(entry.item, place.name, place.nameLimit)
@@ -569,8 +562,8 @@ QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &s
         const std::optional<TrashInfo> info
             = record ? TrashInfo::parse(record->text) : std::nullopt;
         if (info && info->path == place->recorded
-            && asWritten(info->deletionDate) >= place->earliestDate)
-            found.append({info->deletionDate,
+            && info->writtenDate >= place->earliestDate)
+            found.append({info->writtenDate,
                           QString::fromUtf8(place->trash.path + "/files/" + entry.item)});
     }
     std::sort(found.begin(), found.end(),

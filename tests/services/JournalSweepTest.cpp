@@ -678,6 +678,8 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
         ops.failFromStep(1);
 
     zone.emplace(row.sweepZone);
+    RecordingSystemLog log;
+    LogDestinationOverride route {log};
     const SweepReport report
         = JournalSweep(ops, sweep.trash, QString(), QString(), sweep.clock).settle(record);
 
@@ -701,6 +703,8 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
                   QStringList {LocalizedText::fromKey("startup.sweep.replacedNotFound",
                                                       {LocalizedText::verbatimText(destination)})
                                    .describe()});
+        EXPECT_EQ(lines(log, '"' + destination + '"').size(), 1)
+            << lines(log, destination).join('\n').toStdString();
         break;
     case ReplacedOutcome::leftInTrash:
         EXPECT_FALSE(tree.exists("d/big"));
@@ -748,6 +752,8 @@ INSTANTIATE_TEST_SUITE_P(
                           TrashedItem::there, ReplacedOutcome::putBack},
         ReplacedItemCase {"copyWhoseItemLeftTheTrash", JournalKind::copy, true, false, false,
                           TrashedItem::gone, ReplacedOutcome::leftNotFound},
+        ReplacedItemCase {"copyThatNotedItsItemThatLeftTheTrash", JournalKind::copy, true, false,
+                          false, TrashedItem::gone, ReplacedOutcome::leftNotFound, true},
         ReplacedItemCase {"copyFindingOnlyAnOlderTrashOfTheName", JournalKind::copy, true, false,
                           false, TrashedItem::fromLongBefore, ReplacedOutcome::leftNotFound},
         ReplacedItemCase {"copyFindingTwoItemsOfTheName", JournalKind::copy, true, false, false,

@@ -373,9 +373,15 @@ void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &star
         }
     }
     if (trashed.isEmpty()) {
+        // One line, naming where it was looked for.
+        const QString where = item.trashedAs.isEmpty()
+            ? QStringLiteral("the Trash holds no item of it since %1")
+                  .arg(started.toString(Qt::ISODate))
+            : QStringLiteral("\"%1\", where the Trash took it, holds it no more")
+                  .arg(item.trashedAs);
         logStep(QStringLiteral("\"%1\" was to be replaced, and neither it nor its replacement is "
-                               "there; the Trash holds no item of it since %2")
-                    .arg(item.destination, started.toString(Qt::ISODate)),
+                               "there; %2")
+                    .arg(item.destination, where),
                 LogLevel::error);
         report.notPutBack.append(
             LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedNotFound")),
@@ -407,9 +413,6 @@ QStringList JournalSweep::trashedItemsOf(const JournalItem &item, const QDateTim
     // Not looked for by date: the operation's own item has left that name
     // (put back by an earlier start, or taken out of the Trash), and an item
     // of the path trashed since is someone else's.
-    logStep(QStringLiteral("\"%1\", where the Trash took the item at \"%2\", holds it no more")
-                .arg(item.trashedAs, item.destination),
-            LogLevel::error);
     return {};
 }
 

@@ -274,9 +274,11 @@ TEST(JournalSweep, AKeptJournalSettledInFullIsNotActedOnAgain)
         << described(second.notPutBack).join(", ").toStdString();
     EXPECT_TRUE(QFile::exists(journal));
 
+    ASSERT_TRUE(QFile::exists(sweep.settledFile));
     EXPECT_TRUE(sweep.run(tree.path("state")).settled.isEmpty());
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_FALSE(tree.exists("d/big"));
+    EXPECT_FALSE(QFile::exists(sweep.settledFile)) << "a removed journal is still remembered";
 }
 
 // A file named like a journal whose record would be larger than any the

@@ -104,12 +104,13 @@ void JournalSweep::settleJournal(JournalFile &journal, const QString &path,
         return;
     }
     const JournalMark mark = JournalMark::of(journal);
-    if (settled.meets(mark)) {
+    if (settled.holds(mark)) {
         if (journal.remove()) {
             logStep(QStringLiteral("Removed the journal \"%1\", settled at an earlier start")
                         .arg(path));
             return;
         }
+        settled.keep(mark);
         logStep(QStringLiteral("The journal \"%1\" was settled at an earlier start and still "
                                "cannot be removed; it is kept, and not gone through again")
                     .arg(path),

@@ -57,13 +57,10 @@ SettledJournals::SettledJournals(QString file)
     }
 }
 
-bool SettledJournals::meets(const JournalMark &mark)
+void SettledJournals::keep(const JournalMark &mark)
 {
-    if (!m_read.contains(mark))
-        return false;
     if (!m_kept.contains(mark))
         m_kept.append(mark);
-    return true;
 }
 
 void SettledJournals::add(const JournalMark &mark)

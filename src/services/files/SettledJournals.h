@@ -24,7 +24,7 @@ struct JournalMark {
 // file holds beyond the marks it wrote is ignored, so a spoilt file only
 // forgets.
 //
-// Used by one sweep: the marks it neither met nor added are forgotten at
+// Used by one sweep: the marks it neither kept nor added are forgotten at
 // save(), as their journals are gone, unless the sweep could not see every
 // journal.
 class SettledJournals {
@@ -32,14 +32,15 @@ public:
     // An empty `file` remembers nothing.
     explicit SettledJournals(QString file);
 
-    // Whether `mark` is remembered; counts it as met.
-    bool meets(const JournalMark &mark);
+    bool holds(const JournalMark &mark) const { return m_read.contains(mark); }
+    // Its journal is still there: `mark` stays remembered.
+    void keep(const JournalMark &mark);
     // Remembers `mark`, written at once. Throws SysError; then it is not
     // remembered.
     void add(const JournalMark &mark);
-    // Some journal could not be read: the marks not met are kept.
+    // Some journal could not be read: no mark is forgotten.
     void missedSome() { m_missedSome = true; }
-    // Writes the marks met or added, when that forgets some; removes the
+    // Writes the marks kept or added, when that forgets some; removes the
     // file when none is left. Throws SysError.
     void save();
 
@@ -48,6 +49,6 @@ private:
 
     QString m_file;
     QList<JournalMark> m_read;
-    QList<JournalMark> m_kept;  // met or added
+    QList<JournalMark> m_kept;  // kept or added
     bool m_missedSome = false;
 };

@@ -561,10 +561,9 @@ QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &s
         const std::optional<Record> record = readRecord(place->trash.info.get(), entry.record);
         const std::optional<TrashInfo> info
             = record ? TrashInfo::parse(record->text) : std::nullopt;
-        if (info && info->path == place->recorded
-            && info->writtenDate >= place->earliestDate)
-            found.append({info->writtenDate,
-                          QString::fromUtf8(place->trash.path + "/files/" + entry.item)});
+        if (info && info->path == place->recorded && info->writtenDate >= place->earliestDate)
+            found.append(
+                {info->writtenDate, QString::fromUtf8(place->trash.path + "/files/" + entry.item)});
     }
     std::sort(found.begin(), found.end(),
               [](const auto &one, const auto &other) { return one.first > other.first; });

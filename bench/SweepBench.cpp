@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     LinuxFileOps ops {linuxTrash};
     QElapsedTimer timer;
     timer.start();
-    JournalSweep(ops, linuxTrash, QString(), clock).settle(record);
+    JournalSweep(ops, linuxTrash, QString(), QString(), clock).settle(record);
     std::printf("sweep_replacing_items_ms\t%.1f\n", double(timer.nsecsElapsed()) / 1e6);
     std::printf("sweep_items\t%d\n", items);
     std::printf("sweep_trash_records\t%d\n", trashed);

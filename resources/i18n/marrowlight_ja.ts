@@ -695,6 +695,10 @@
         <source>%1: the record of the interrupted operation could not be removed; Marrowlight keeps it and goes through it again at the next start</source>
         <translation>%1：中断された操作の記録を削除できませんでした。記録は残し、次回の起動時にもう一度確認します</translation>
     </message>
+    <message id="startup.sweep.journalKeptSettled">
+        <source>%1: the record of the interrupted operation could not be removed; Marrowlight keeps it without acting on it again, and removes it at a later start that can</source>
+        <translation>%1：中断された操作の記録を削除できませんでした。記録は残しますが、もう一度処理することはなく、削除できるようになった起動時に削除します</translation>
+    </message>
     <message id="startup.sweep.replacedAmong">
         <source>%1: the original item is one of %2 in the Trash; Marrowlight could not tell which, so none was put back</source>
         <translation>%1：元の項目はゴミ箱の %2 のいずれかですが、どれかを特定できないため元の場所に戻していません</translation>

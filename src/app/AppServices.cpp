@@ -11,6 +11,7 @@
 #include "model/basics/DateText.h"
 #include "model/basics/LocalizedText.h"
 #include "model/basics/UuidSource.h"
+#include "model/files/Paths.h"
 #include "model/settings/AppSettings.h"
 #include "platform/desktop/ApplicationFinder.h"
 #include "platform/desktop/ApplicationRegistry.h"
@@ -236,7 +237,11 @@ void AppServices::settleDataFolders()
     m_persistence->makePrivate();
     makeSettingsFilePrivate(m_userDefaults.fileName());
 
-    const SweepReport swept = JournalSweep(*m_fileOps, *m_trash, folders.state, *m_clock).run();
+    const SweepReport swept
+        = JournalSweep(*m_fileOps, *m_trash, folders.state,
+                       appendingPathComponent(folders.cache, QStringLiteral("settled-journals")),
+                       *m_clock)
+              .run();
     m_swept = swept.settled;
     m_unsettled.clear();
     for (const QString &left : swept.unsettled)
@@ -244,6 +249,9 @@ void AppServices::settleDataFolders()
     m_unsettled.insert(m_unsettled.end(), swept.notPutBack.begin(), swept.notPutBack.end());
     for (const QString &kept : swept.keptJournals)
         m_unsettled.push_back(LocalizedText::fromKey(textKey("startup.sweep.journalKept"),
+                                                     {LocalizedText::verbatimText(kept)}));
+    for (const QString &kept : swept.keptSettled)
+        m_unsettled.push_back(LocalizedText::fromKey(textKey("startup.sweep.journalKeptSettled"),
                                                      {LocalizedText::verbatimText(kept)}));
     // The first operation's journal file, made now and off this thread so
     // that neither the start nor that operation waits for its flush.

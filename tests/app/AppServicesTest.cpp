@@ -484,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A replacing copy cut off during its copy, met by a start whose state
 // folder is mounted read-only: its journal opens only for reading. The old
 // item comes back all the same, the partial copy goes, and the journal,
-// which cannot be removed, is kept and named in the notice.
+// which cannot be removed, is kept and named in the notice once.
 TEST_F(AppServicesTest, ACutOffCopyIsSettledFromAReadOnlyStateFolder)
 {
     const QString destination = home + "/work/inner/report";
@@ -523,9 +523,15 @@ TEST(AppServicesInAReadOnlyStateFolder, SettlesWhatTheDiskAllowsAndKeepsTheJourn
     EXPECT_TRUE(QFile::exists(journal));
     EXPECT_TRUE(notice.contains(journal
                                 + ": the record of the interrupted operation could not be "
-                                  "removed; Marrowlight keeps it and goes through it "
-                                  "again at the next start"))
+                                  "removed; Marrowlight keeps it without acting on it again, "
+                                  "and removes it at a later start that can"))
         << notice.toStdString();
+
+    // Settled in full: the next start has nothing new to say of it.
+    AppServices next;
+    next.start();
+    EXPECT_FALSE(next.takeStartupNotice().contains(journal));
+    EXPECT_TRUE(QFile::exists(journal));
 }
 
 // The preview window is built before the start-up sets the language: its

@@ -663,7 +663,7 @@ int campaign(const Options &options)
         if (zone)
             setZone(zone);
         // What the next start of the program does first.
-        const SweepReport report = JournalSweep(ops, trash, state, clock).run();
+        const SweepReport report = JournalSweep(ops, trash, state, QString(), clock).run();
         const Outcome outcome = check(run, report, state, root);
         const bool elsewhere = zone && qstrcmp(zone, "UTC") != 0;
 

@@ -4,6 +4,7 @@
 #include "support/DataHomeOverride.h"
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
+#include "support/TimeZoneOverride.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,6 +112,30 @@ TEST_F(LinuxTrashTest, RecordHoldsTheAbsolutePathAndTheLocalTimeOfDeletion)
     ASSERT_TRUE(deleted.isValid()) << date.toStdString();
     EXPECT_GE(deleted, before);
     EXPECT_LE(deleted, QDateTime::currentDateTime());
+}
+
+// A record's date is read as its digits were written, whatever the zone
+// reading it: one in the hour a clock skipped when summer time began is not
+// taken an hour later, so the bound of a search by date holds to the second.
+TEST_F(LinuxTrashTest, ARecordDatedInASkippedHourIsReadAsWritten)
+{
+    TimeZoneOverride zone("America/New_York");
+    tree.addFile("d/big", "x");
+    const QString trashed = trash.moveToTrash(tree.path("d/big"));
+    {
+        QFile record(LinuxTrash::trashInfoPath(trashed));
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        record.write("[Trash Info]\nPath=" + tree.path("d/big").toUtf8().toPercentEncoding("/")
+                     + "\nDeletionDate=2026-03-08T02:30:00\n");
+    }
+    // A search counts records dated from 13 hours and a second before its time.
+    const QDateTime written(QDate(2026, 3, 8), QTime(2, 30), Qt::UTC);
+    const qint64 margin = 13 * 3600 + 1;
+    EXPECT_EQ(trash.itemsTrashedFrom(tree.path("d/big"), written.addSecs(margin)),
+              QStringList {trashed});
+    EXPECT_TRUE(trash.itemsTrashedFrom(tree.path("d/big"), written.addSecs(margin + 1)).isEmpty());
+    EXPECT_TRUE(
+        trash.itemsTrashedFrom(tree.path("d/big"), written.addSecs(margin + 1800)).isEmpty());
 }
 
 TEST_F(LinuxTrashTest, ATakenNameInTheTrashGivesTheItemAnotherOne)

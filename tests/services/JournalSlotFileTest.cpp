@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +128,39 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase {"recordOverANotedOne", then(then(record(12), noted(3)), ended),
                               record(12)}),
     rowName);
+
+// The disk keeps only what was flushed: a crash after several notes leaves
+// any mix of the file as last flushed and as written since. Each still
+// reads as the record, with or without its notes, never as no operation
+// (which would leave the replaced items in the Trash, unsaid).
+TEST(JournalSlotFile, ACrashAfterSeveralNotesStillReadsTheRecord)
+{
+    TempTree tree;
+    const QString path = tree.path("operation-X.journal");
+    QByteArray flushed;
+    JournalFileCalls calls = JournalFileCalls::real();
+    calls.flushData = [&](int fd) {
+        const int result = ::fdatasync(fd);
+        flushed = tree.read("operation-X.journal");
+        return result;
+    };
+    JournalSlotFile slot = JournalSlotFile::create(path, calls);
+    OperationJournalRecord record = renaming(12);
+    record.kind = JournalKind::copy;
+    slot.record(record);
+    std::vector<std::optional<OperationJournalRecord>> readable {record};
+    for (const int item : {3, 7, 9}) {
+        const QString trashed = QStringLiteral("/home/u/.local/share/Trash/files/m-%1").arg(item);
+        slot.noteTrashed(item, trashed);
+        record.items[item].trashedAs = trashed;
+        readable.push_back(record);
+    }
+    const std::vector<QByteArray> mixes = tornMixes(flushed, slot.file().bytes());
+    for (std::size_t i = 0; i < mixes.size(); ++i) {
+        const auto read = decodeJournalFile(mixes[i]);
+        EXPECT_TRUE(std::ranges::find(readable, read) != readable.end()) << "mix " << i;
+    }
+}
 
 TEST(JournalSlotFile, ReadsBackEachStep)
 {

@@ -232,7 +232,7 @@ TEST_P(KilledOperation, IsSettledByTheSweep)
     ManualClock clock;
     LinuxTrash trash;
     LinuxFileOps ops(trash);
-    const SweepReport report = JournalSweep(ops, trash, world.state(), clock).run();
+    const SweepReport report = JournalSweep(ops, trash, world.state(), QString(), clock).run();
     EXPECT_TRUE(report.notPutBack.isEmpty());
     EXPECT_TRUE(report.unsettled.isEmpty()) << report.unsettled.join(", ").toStdString();
     EXPECT_EQ(filesIn(world), scenario.expected);
@@ -248,7 +248,7 @@ TEST_P(KilledOperation, IsSettledByTheSweep)
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               scenario.inTrash);
     // A second start finds nothing more to do.
-    EXPECT_TRUE(JournalSweep(ops, trash, world.state(), clock).run().isEmpty());
+    EXPECT_TRUE(JournalSweep(ops, trash, world.state(), QString(), clock).run().isEmpty());
 }
 
 const std::string kBig(3 << 20, 'b');

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,50 @@ struct RealSweep {
     LinuxTrash trash;
     LinuxFileOps ops {trash};
     qint64 largestJournal = kLargestDataFile;
+    QTemporaryDir cache;  // the program's cache folder, writable
+    QString settledFile = cache.filePath("marrowlight/settled-journals");
 
     SweepReport run(const QString &folder)
     {
-        return JournalSweep(ops, trash, folder, clock, largestJournal).run();
+        return JournalSweep(ops, trash, folder, settledFile, clock, largestJournal).run();
     }
     SweepReport settle(const OperationJournalRecord &record)
     {
-        return JournalSweep(ops, trash, QString(), clock).settle(record);
+        return JournalSweep(ops, trash, QString(), QString(), clock).settle(record);
+    }
+    // As a start with the state folder mounted read-only (CI runs as root,
+    // where a mode stops nothing).
+    SweepReport runReadOnly(const QString &folder)
+    {
+        JournalFileCalls readOnly = JournalFileCalls::real();
+        readOnly.open = [](const char *path, int flags) {
+            if ((flags & O_ACCMODE) != O_RDONLY) {
+                errno = EROFS;
+                return -1;
+            }
+            return ::open(path, flags);
+        };
+        readOnly.unlink = [](const char *) {
+            errno = EROFS;
+            return -1;
+        };
+        return JournalSweep(ops, trash, folder, settledFile, clock, largestJournal, readOnly).run();
     }
 };
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList described(const QList<LocalizedText> &texts)
+{
+    QStringList described;
+    for (const LocalizedText &text : texts)
+        described.append(text.describe());
+    return described;
+}
 
 OperationJournalRecord copying(const TempTree &tree, const QString &name)
 {
@@ -139,16 +174,10 @@ TEST(JournalSweep, NeverWaitsOnWhatIsNotAFileAndSettlesTheRest)
     EXPECT_FALSE(tree.exists("state/operation-4.journal"));
 }
 
-// A state folder mounted read-only, or a journal of mode 0400, lets the
-// journal open only for reading. What it tells is settled all the same, as
-// far as the disk allows: the partial copy goes and the replaced item comes
-// back from the Trash. The journal, which cannot be removed, is kept and
-// reported; the next start finds nothing more to do and harms nothing, and
-// once the folder is writable the journal goes.
-TEST(JournalSweep, AJournalThatOpensOnlyForReadingIsSettledAndKept)
+// A journal of a replacing copy cut off during its copy, whose old item
+// went to the Trash: left as a killed process leaves it.
+QString cutOffReplacingCopy(TempTree &tree)
 {
-    TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}, {"state/", ""}};
-    DataHomeOverride dataHome(tree.path("data"));
     OperationJournalRecord record;
     record.started = QDateTime::currentDateTimeUtc();
     JournalItem item {tree.path("s/big"), tree.path("d/big"), tree.path("d/.big.T.tmp")};
@@ -161,45 +190,95 @@ TEST(JournalSweep, AJournalThatOpensOnlyForReadingIsSettledAndKept)
         slot.noteTrashed(0, LinuxTrash().moveToTrash(tree.path("d/big")));
     }  // closed, not removed, as a killed process leaves it
     tree.addFile("d/.big.T.tmp", "the new");
+    return journal;
+}
 
-    // As a read-only mount answers (CI runs as root, where a mode stops nothing).
-    JournalFileCalls readOnly = JournalFileCalls::real();
-    readOnly.open = [](const char *path, int flags) {
-        if ((flags & O_ACCMODE) != O_RDONLY) {
-            errno = EROFS;
-            return -1;
-        }
-        return ::open(path, flags);
-    };
-    readOnly.unlink = [](const char *) {
-        errno = EROFS;
-        return -1;
-    };
+// A state folder mounted read-only, or a journal of mode 0400, lets the
+// journal open only for reading. What it tells is settled all the same, as
+// far as the disk allows: the partial copy goes and the replaced item comes
+// back from the Trash. The journal, which cannot be removed, is kept,
+// remembered as settled and reported once; the next start does not act on
+// it again nor says it again (nor, when it cannot be remembered, harms
+// anything by going through it again), and
+// once the folder is writable the journal goes.
+TEST(JournalSweep, AJournalThatOpensOnlyForReadingIsSettledAndKept)
+{
+    TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}, {"state/", ""}};
+    DataHomeOverride dataHome(tree.path("data"));
+    const QString journal = cutOffReplacingCopy(tree);
+
     RealSweep sweep;
     for (const int start : {1, 2}) {
         SCOPED_TRACE(start);
-        const SweepReport report = JournalSweep(sweep.ops, sweep.trash, tree.path("state"),
-                                                sweep.clock, kLargestDataFile, readOnly)
-                                       .run();
+        const SweepReport report = sweep.runReadOnly(tree.path("state"));
         EXPECT_EQ(tree.read("d/big"), "the old version");
         EXPECT_FALSE(tree.exists("d/.big.T.tmp"));
         EXPECT_EQ(tree.read("s/big"), "the new version");
         EXPECT_TRUE(QDir(tree.path("data/Trash/files")).isEmpty());
         EXPECT_TRUE(QDir(tree.path("data/Trash/info")).isEmpty());
         EXPECT_TRUE(QFile::exists(journal));
-        EXPECT_EQ(report.keptJournals, QStringList {journal});
+        EXPECT_TRUE(report.keptJournals.isEmpty());
         EXPECT_TRUE(report.unsettled.isEmpty()) << report.unsettled.join(", ").toStdString();
         EXPECT_TRUE(report.notPutBack.isEmpty());
-        if (start == 1)
+        if (start == 1) {
             EXPECT_EQ(report.settled,
                       (QStringList {tree.path("d/.big.T.tmp"), tree.path("d/big")}));
-        else
-            EXPECT_TRUE(report.settled.isEmpty());
+            EXPECT_EQ(report.keptSettled, QStringList {journal});
+        } else {
+            EXPECT_TRUE(report.isEmpty()) << "said again";
+        }
     }
 
     EXPECT_TRUE(sweep.run(tree.path("state")).isEmpty());
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_EQ(tree.read("d/big"), "the old version");
+}
+
+TEST(JournalSweep, AKeptJournalThatCannotBeRememberedIsGoneThroughAgain)
+{
+    TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}, {"state/", ""}};
+    DataHomeOverride dataHome(tree.path("data"));
+    const QString journal = cutOffReplacingCopy(tree);
+    RealSweep sweep;
+    sweep.settledFile = tree.path("s/big/settled-journals");  // under a file: never written
+    for (const int start : {1, 2}) {
+        SCOPED_TRACE(start);
+        const SweepReport report = sweep.runReadOnly(tree.path("state"));
+        EXPECT_EQ(tree.read("d/big"), "the old version");
+        EXPECT_EQ(report.keptJournals, QStringList {journal});
+        EXPECT_TRUE(report.keptSettled.isEmpty());
+    }
+}
+
+// A start that settled a journal it could not remove put the old item back.
+// The user then trashes that item on purpose, and the Trash gives it the
+// same name as before: the next start must not take it out again, nor say
+// it lost it. Nor does it remove a source the user made again after a move
+// was finished.
+TEST(JournalSweep, AKeptJournalSettledInFullIsNotActedOnAgain)
+{
+    TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}, {"state/", ""}};
+    DataHomeOverride dataHome(tree.path("data"));
+    const QString journal = cutOffReplacingCopy(tree);
+    RealSweep sweep;
+    const SweepReport first = sweep.runReadOnly(tree.path("state"));
+    ASSERT_EQ(tree.read("d/big"), "the old version");
+    ASSERT_TRUE(first.unsettled.isEmpty() && first.notPutBack.isEmpty());
+
+    const QString trashed = sweep.trash.moveToTrash(tree.path("d/big"));
+    const SweepReport second = sweep.runReadOnly(tree.path("state"));
+    EXPECT_FALSE(tree.exists("d/big")) << "the item the user trashed came back";
+    EXPECT_EQ(readFile(trashed), "the old version");
+    EXPECT_TRUE(second.settled.isEmpty());
+    EXPECT_TRUE(second.notPutBack.isEmpty())
+        << described(second.notPutBack).join(", ").toStdString();
+    EXPECT_TRUE(QFile::exists(journal));
+
+    ASSERT_TRUE(QFile::exists(sweep.settledFile));
+    EXPECT_TRUE(sweep.run(tree.path("state")).settled.isEmpty());
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_FALSE(tree.exists("d/big"));
+    EXPECT_FALSE(QFile::exists(sweep.settledFile)) << "a removed journal is still remembered";
 }
 
 // A file named like a journal whose record would be larger than any the
@@ -525,6 +604,8 @@ struct ReplacedItemCase : LabeledRow {
     bool noted = false;  // the journal noted the item's name in the Trash
     // The zone the sweep runs in; the operation ran in UTC.
     const char *sweepZone = "UTC";
+    // The destination's folder was removed after the item left it.
+    bool folderGone = false;
 };
 
 class ReplacedItem : public testing::TestWithParam<ReplacedItemCase> { };
@@ -535,20 +616,6 @@ QByteArray oldVersion()
     for (qsizetype i = 0; i < bytes.size(); ++i)
         bytes[i] = char((i * 131 + 7) % 256);
     return bytes;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList described(const QList<LocalizedText> &texts)
-{
-    QStringList described;
-    for (const LocalizedText &text : texts)
-        described.append(text.describe());
-    return described;
 }
 
 QStringList entriesOf(const QString &folder)
@@ -604,14 +671,19 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
         tree.addFile("d/.big.T.tmp", "the new");
     if (row.newItemInPlace)
         tree.addFile("d/big", "the new version");
+    if (row.folderGone) {
+        ASSERT_TRUE(QDir(tree.path("d")).removeRecursively());
+    }
     RealSweep sweep;
     FaultInjectingFileOps ops(sweep.ops);
     if (row.putBackFails)
         ops.failFromStep(1);
 
     zone.emplace(row.sweepZone);
+    RecordingSystemLog log;
+    LogDestinationOverride route {log};
     const SweepReport report
-        = JournalSweep(ops, sweep.trash, QString(), sweep.clock).settle(record);
+        = JournalSweep(ops, sweep.trash, QString(), QString(), sweep.clock).settle(record);
 
     const QString destination = tree.path("d/big");
     EXPECT_FALSE(tree.exists("d/.big.T.tmp")) << "the partial copy stays";
@@ -633,6 +705,8 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
                   QStringList {LocalizedText::fromKey("startup.sweep.replacedNotFound",
                                                       {LocalizedText::verbatimText(destination)})
                                    .describe()});
+        EXPECT_EQ(lines(log, '"' + destination + '"').size(), 1)
+            << lines(log, destination).join('\n').toStdString();
         break;
     case ReplacedOutcome::leftInTrash:
         EXPECT_FALSE(tree.exists("d/big"));
@@ -680,6 +754,8 @@ INSTANTIATE_TEST_SUITE_P(
                           TrashedItem::there, ReplacedOutcome::putBack},
         ReplacedItemCase {"copyWhoseItemLeftTheTrash", JournalKind::copy, true, false, false,
                           TrashedItem::gone, ReplacedOutcome::leftNotFound},
+        ReplacedItemCase {"copyThatNotedItsItemThatLeftTheTrash", JournalKind::copy, true, false,
+                          false, TrashedItem::gone, ReplacedOutcome::leftNotFound, true},
         ReplacedItemCase {"copyFindingOnlyAnOlderTrashOfTheName", JournalKind::copy, true, false,
                           false, TrashedItem::fromLongBefore, ReplacedOutcome::leftNotFound},
         ReplacedItemCase {"copyFindingTwoItemsOfTheName", JournalKind::copy, true, false, false,
@@ -698,7 +774,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReplacedItemCase {"moveWhoseItemCannotBePutBack", JournalKind::move, false, false, true,
                           TrashedItem::there, ReplacedOutcome::leftInTrash},
         ReplacedItemCase {"copyThatReachedTheName", JournalKind::copy, false, true, false,
-                          TrashedItem::there, ReplacedOutcome::keptInTrash}),
+                          TrashedItem::there, ReplacedOutcome::keptInTrash},
+        ReplacedItemCase {"copyThatNotedItsItemWhoseFolderIsGone", JournalKind::copy, false, false,
+                          false, TrashedItem::there, ReplacedOutcome::leftInTrash, true, "UTC",
+                          true},
+        ReplacedItemCase {"moveOfAnOlderJournalWhoseFolderIsGone", JournalKind::move, false, false,
+                          false, TrashedItem::there, ReplacedOutcome::leftInTrash, false, "UTC",
+                          true}),
     rowName);
 
 }  // namespace

@@ -64,7 +64,8 @@ void syncFolderOf(const QString &path)
 JournalFileCalls JournalFileCalls::real()
 {
     return {[](const char *path, int flags) { return ::open(path, flags); },
-            [](const char *path) { return ::unlink(path); }};
+            [](const char *path) { return ::unlink(path); },
+            [](int fd) { return ::fdatasync(fd); }};
 }
 
 JournalFile::JournalFile(QString path, Descriptor fd, QByteArray bytes, JournalFileCalls calls)
@@ -75,7 +76,8 @@ JournalFile::JournalFile(QString path, Descriptor fd, QByteArray bytes, JournalF
     , m_calls(std::move(calls))
 { }
 
-JournalFile JournalFile::create(const QString &path, const QByteArray &bytes)
+JournalFile JournalFile::create(const QString &path, const QByteArray &bytes,
+                                JournalFileCalls calls)
 {
     const QByteArray native = QFile::encodeName(path);
     Descriptor fd(
@@ -93,7 +95,7 @@ JournalFile JournalFile::create(const QString &path, const QByteArray &bytes)
         ::unlink(native.constData());
         throw;
     }
-    return JournalFile(path, std::move(fd), bytes);
+    return JournalFile(path, std::move(fd), bytes, std::move(calls));
 }
 
 std::optional<JournalFile> JournalFile::takeOver(const QString &path, qint64 largest,
@@ -131,17 +133,22 @@ std::optional<JournalFile> JournalFile::takeOver(const QString &path, qint64 lar
     if (::lstat(QFile::encodeName(path).constData(), &named) != 0 || opened.st_ino != named.st_ino
         || opened.st_dev != named.st_dev)
         return std::nullopt;
+    const JournalFileIdentity identity {
+        quint64(opened.st_dev), quint64(opened.st_ino), qint64(opened.st_size),
+        qint64(opened.st_mtim.tv_sec) * 1'000'000'000 + opened.st_mtim.tv_nsec};
     if (named.st_size > largest) {
         // Read whole, a gigabyte held up the start for half a minute.
         JournalFile unread(path, std::move(fd), {}, calls);
         unread.m_size = named.st_size;
         unread.m_tooLarge = true;
         unread.m_readOnly = readOnly;
+        unread.m_identity = identity;
         return unread;
     }
     QByteArray bytes = readFirstBytes(fd.get(), largest, path);
     JournalFile taken(path, std::move(fd), std::move(bytes), calls);
     taken.m_readOnly = readOnly;
+    taken.m_identity = identity;
     return taken;
 }
 
@@ -161,7 +168,7 @@ void JournalFile::overwrite(qint64 offset, const QByteArray &bytes)
 
 void JournalFile::flushData()
 {
-    if (::fdatasync(m_fd.get()) != 0)
+    if (m_calls.flushData(m_fd.get()) != 0)
         fail(errno, "flush", m_path);
 }
 

@@ -8,16 +8,30 @@
 #include <functional>
 #include <optional>
 
-// The calls through which a journal is taken over and removed. Tests replace
-// them to refuse writing (CI runs as root, where a file's mode stops
-// nothing).
+// The calls through which a journal is taken over, flushed and removed.
+// Tests replace them to refuse writing (CI runs as root, where a file's mode
+// stops nothing) or to see what a crash would leave on the disk.
 struct JournalFileCalls {
     // open(2) without a mode: a descriptor, or -1 with errno set.
     std::function<int(const char *path, int flags)> open;
     // unlink(2): 0, or -1 with errno set.
     std::function<int(const char *path)> unlink;
+    // fdatasync(2): 0, or -1 with errno set.
+    std::function<int(int fd)> flushData;
 
     static JournalFileCalls real();
+};
+
+// Which file a journal is and how it stood when taken over: the same
+// device and inode, unchanged since when the size and the modification time
+// (to the nanosecond) are too.
+struct JournalFileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0;  // nanoseconds since the epoch
+
+    friend bool operator==(const JournalFileIdentity &, const JournalFileIdentity &) = default;
 };
 
 // A small file that records an operation while it runs, held open with an
@@ -32,7 +46,8 @@ public:
     // `bytes` and flushes it and its folder to the disk, so the record
     // survives a crash that comes after, and so later writes within those
     // bytes change no metadata. Throws SysError; then nothing stays.
-    static JournalFile create(const QString &path, const QByteArray &bytes);
+    static JournalFile create(const QString &path, const QByteArray &bytes,
+                              JournalFileCalls calls = JournalFileCalls::real());
     // The journal at `path` when no running process holds it, locked for the
     // caller; none when it is held, or gone. Opened only for reading when
     // writing is refused (a read-only file system, a file of mode 0400): its
@@ -54,6 +69,8 @@ public:
     void readFirst(qint64 count);
     // Its size in bytes when it was taken over or created.
     qint64 size() const { return m_size; }
+    // The file as it was taken over; none for one created.
+    const JournalFileIdentity &identity() const { return m_identity; }
     // What the file holds: as read, created or overwritten.
     const QByteArray &bytes() const { return m_bytes; }
     // Writes `bytes` at `offset`, not yet flushed. Throws SysError.
@@ -74,6 +91,7 @@ private:
     Descriptor m_fd;
     QByteArray m_bytes;
     qint64 m_size = 0;
+    JournalFileIdentity m_identity;
     bool m_tooLarge = false;
     bool m_readOnly = false;
     JournalFileCalls m_calls;

@@ -177,13 +177,6 @@ struct Record {
 // covers a clock shifted for summer time.
 constexpr qint64 kZoneMarginSeconds = (12 + 1) * 3600;
 
-// A record's date as written, its digits read as UTC: comparable with a UTC
-// time whatever zone wrote it and whatever zone reads it.
-QDateTime asWritten(const QDateTime &date)
-{
-    return QDateTime(date.date(), date.time(), Qt::UTC);
-}
-
 // The record `name` in the folder `info`: a regular file, read without
 // following a link or waiting on a pipe. None when it cannot be read.
 std::optional<Record> readRecord(int info, const QByteArray &name)
@@ -208,6 +201,41 @@ std::optional<Record> readRecord(int info, const QByteArray &name)
     }
     text.truncate(done);
     return Record {text, QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec).toLocalTime()};
+}
+
+// An item's path as a trash records it, and where it lies.
+struct Resolved {
+    QByteArray path;  // every folder on the way that exists resolved, links too
+    QByteArray folder;  // the nearest of its folders that exists, resolved
+    dev_t device = 0;  // that folder's
+};
+
+// The path of the item at `item` (absolute and clean) as the trash that took
+// it recorded it. A folder removed since, with those below it, is taken as
+// it was: it lay in the nearest folder that exists, on its file system, so
+// an item it held is still found in the trash that took it. None when no
+// folder on the way can be resolved.
+std::optional<Resolved> resolvedPath(const QByteArray &item)
+{
+    QByteArray folder = parentOf(item);
+    QByteArray below = item.mid(item.lastIndexOf('/') + 1);
+    for (;;) {
+        char *real = ::realpath(folder.constData(), nullptr);
+        if (real) {
+            Resolved resolved {{}, QByteArray(real), 0};
+            std::free(real);
+            struct stat status { };
+            if (::stat(resolved.folder.constData(), &status) != 0)
+                return std::nullopt;
+            resolved.path = joined(resolved.folder, below);
+            resolved.device = status.st_dev;
+            return resolved;
+        }
+        if ((errno != ENOENT && errno != ENOTDIR) || folder == "/")
+            return std::nullopt;
+        below = folder.mid(folder.lastIndexOf('/') + 1) + '/' + below;
+        folder = parentOf(folder);
+    }
 }
 
 }  // namespace
@@ -413,7 +441,7 @@ struct LinuxTrash::PlaceOf {
     QByteArray recorded;  // the item's path as its record holds it
     QByteArray name;  // the item's name
     QDateTime earliest;  // local: a file made at or after the time asked for
-    // A record dated (asWritten) at or after this may have been made at or
+    // A record dated (writtenDate) at or after this may have been made at or
     // after the time asked for, in whatever zone.
     QDateTime earliestDate;
     qsizetype nameLimit = 0;  // the longest name the trash gives an item
@@ -429,19 +457,13 @@ struct LinuxTrash::TrashEntry {
 std::optional<LinuxTrash::PlaceOf> LinuxTrash::placeOf(const QString &path,
                                                        const QDateTime &since) const
 {
-    const QByteArray item = QDir::cleanPath(path).toUtf8();
-    const QByteArray folderPath = parentOf(item);
-    char *resolved = ::realpath(folderPath.constData(), nullptr);
+    const std::optional<Resolved> resolved = resolvedPath(QDir::cleanPath(path).toUtf8());
     if (!resolved)
         return std::nullopt;
-    const QByteArray original = joined(QByteArray(resolved), item.mid(item.lastIndexOf('/') + 1));
-    std::free(resolved);
-    const Descriptor folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isOpen())
-        return std::nullopt;
+    const QByteArray &original = resolved->path;
     PlaceOf place;
     try {
-        place.trash = trashFolderFor(deviceOf(folder.get()), parentOf(original), path);
+        place.trash = trashFolderFor(resolved->device, resolved->folder, path);
     } catch (const SysError &) {
         return std::nullopt;
     }
@@ -508,7 +530,7 @@ QStringList LinuxTrash::removeOrphanRecords(const QStringList &paths, const QDat
                 continue;
             if (const std::optional<TrashInfo> info = TrashInfo::parse(record->text)) {
                 const PlaceOf *place = items.byRecorded.value(info->path);
-                if (!place || asWritten(info->deletionDate) < place->earliestDate)
+                if (!place || info->writtenDate < place->earliestDate)
                     continue;
             } else if (std::ranges::none_of(items.places, [&](const PlaceOf &place) {
                            return isTrashEntryNameOf(entry.item, place.name, place.nameLimit)
@@ -539,10 +561,9 @@ QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &s
         const std::optional<Record> record = readRecord(place->trash.info.get(), entry.record);
         const std::optional<TrashInfo> info
             = record ? TrashInfo::parse(record->text) : std::nullopt;
-        if (info && info->path == place->recorded
-            && asWritten(info->deletionDate) >= place->earliestDate)
-            found.append({info->deletionDate,
-                          QString::fromUtf8(place->trash.path + "/files/" + entry.item)});
+        if (info && info->path == place->recorded && info->writtenDate >= place->earliestDate)
+            found.append(
+                {info->writtenDate, QString::fromUtf8(place->trash.path + "/files/" + entry.item)});
     }
     std::sort(found.begin(), found.end(),
               [](const auto &one, const auto &other) { return one.first > other.first; });

@@ -49,12 +49,13 @@ std::optional<TrashInfo> TrashInfo::parse(const QByteArray &text)
             info.path = QByteArray::fromPercentEncoding(line.mid(5));
             hasPath = true;
         } else if (line.startsWith("DeletionDate=")) {
-            info.deletionDate = QDateTime::fromString(QString::fromLatin1(line.mid(13)),
-                                                      QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            info.writtenDate = QDateTime::fromString(QString::fromLatin1(line.mid(13)) + u'Z',
+                                                     QStringLiteral("yyyy-MM-ddTHH:mm:sst"));
         }
     }
-    if (!hasPath || !info.deletionDate.isValid())
+    if (!hasPath || !info.writtenDate.isValid())
         return std::nullopt;
+    info.deletionDate = QDateTime(info.writtenDate.date(), info.writtenDate.time());
     return info;
 }
 

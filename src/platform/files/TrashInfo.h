@@ -15,6 +15,10 @@ struct TrashInfo {
     // When the item went to the Trash. Written as local time without a zone,
     // as the desktop's Trash tools read it.
     QDateTime deletionDate;
+    // Of a record read: its date's digits as written, read as UTC. Unlike
+    // `deletionDate` never moved by the reader's zone (an hour a clock
+    // skipped holds no local time), so dates written in any zone compare.
+    QDateTime writtenDate;
 
     // The record's text. `Path` is percent-encoded except for the characters
     // URIs leave as they are and "/", so a name holding "%", a newline or any

@@ -6,9 +6,9 @@ JournalSlotFile::JournalSlotFile(JournalFile file)
     m_header.generation = 1;  // as emptyJournalSlot() wrote it
 }
 
-JournalSlotFile JournalSlotFile::create(const QString &path)
+JournalSlotFile JournalSlotFile::create(const QString &path, JournalFileCalls calls)
 {
-    return JournalSlotFile(JournalFile::create(path, emptyJournalSlot()));
+    return JournalSlotFile(JournalFile::create(path, emptyJournalSlot(), std::move(calls)));
 }
 
 void JournalSlotFile::record(const OperationJournalRecord &record)
@@ -40,6 +40,7 @@ void JournalSlotFile::noteTrashed(qsizetype index, const QString &trashedPath)
     m_digest->addData(line);
     m_header.payloadDigest = journalPayloadDigest(*m_digest);
     writeHeader(m_header.state);
+    m_file.flushData();
 }
 
 void JournalSlotFile::markEnded()

@@ -15,7 +15,8 @@ class JournalSlotFile {
 public:
     // Creates the file at `path`, empty, flushed with its folder. Throws
     // SysError; then nothing stays.
-    static JournalSlotFile create(const QString &path);
+    static JournalSlotFile create(const QString &path,
+                                  JournalFileCalls calls = JournalFileCalls::real());
 
     // Writes `record` as the running operation's and flushes it. Throws
     // SysError; the file may then hold anything, and should go.
@@ -25,10 +26,15 @@ public:
     void enterSecondPhase();
     // Notes that item `index` of the record went to the Trash as
     // `trashedPath`: a line appended to the record, then the header that
-    // names it. Not flushed: a kill loses nothing written, and a crash that
-    // loses it leaves the older header, whose record is still whole (what
-    // follows it was only appended), so a sweep looks the item up in the
-    // Trash as for a record that never noted it. Throws SysError.
+    // names it, flushed. Both copies of the header share a page of the disk
+    // that the record's lines do not: unflushed, a second note's header
+    // would overwrite the copy the last flush left whole, and a crash that
+    // kept that page but lost the lines would leave no header whose record
+    // is whole, the operation read as never begun. A crash during the note
+    // leaves the header before it, whose record is still whole (what follows
+    // it was only appended), so a sweep looks the item up in the Trash as
+    // for a record that never noted it. One flush per replaced item, small
+    // next to its copy. Throws SysError.
     void noteTrashed(qsizetype index, const QString &trashedPath);
     // Marks the record as ended. Not flushed: were that lost in a crash, the
     // sweep would find the items done and nothing of the operation's own to

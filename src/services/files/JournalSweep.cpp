@@ -10,6 +10,7 @@
 #include "platform/files/SysError.h"
 #include "platform/files/Trash.h"
 #include "services/files/FileOperationJournal.h"
+#include "services/files/SettledJournals.h"
 #include "services/logging/Log.h"
 
 namespace {
@@ -26,11 +27,12 @@ QString reasonOf(const SysError &error)
 
 }  // namespace
 
-JournalSweep::JournalSweep(FileOps &ops, Trash &trash, QString folder, const Clock &clock,
-                           qint64 largestJournal, JournalFileCalls calls)
+JournalSweep::JournalSweep(FileOps &ops, Trash &trash, QString folder, QString settledFile,
+                           const Clock &clock, qint64 largestJournal, JournalFileCalls calls)
     : m_ops(ops)
     , m_trash(trash)
     , m_folder(std::move(folder))
+    , m_settledFile(std::move(settledFile))
     , m_clock(clock)
     , m_largestJournal(largestJournal)
     , m_calls(std::move(calls))
@@ -39,6 +41,7 @@ JournalSweep::JournalSweep(FileOps &ops, Trash &trash, QString folder, const Clo
 SweepReport JournalSweep::run()
 {
     SweepReport report;
+    SettledJournals settled(m_settledFile);
     for (const QString &name : DataFileCalls::names(m_folder)) {
         if (!FileOperationJournal::isJournalName(name))
             continue;
@@ -53,10 +56,13 @@ SweepReport JournalSweep::run()
             // it is, and the other journals are still settled.
             logStep(QStringLiteral("Cannot read the journal \"%1\": %2").arg(path, reasonOf(error)),
                     LogLevel::error);
+            settled.missedSome();
             continue;
         }
-        if (!journal)
+        if (!journal) {
+            settled.missedSome();
             continue;  // Another running copy of the program is using it.
+        }
         if (journal->isReadOnly())
             logStep(QStringLiteral("The journal \"%1\" opens only for reading; what it tells is "
                                    "settled as far as the disk allows")
@@ -71,27 +77,76 @@ SweepReport JournalSweep::run()
             keepDamaged(path, journal->bytes(), content.damage, report);
             continue;
         }
-        // A record cut short was written before its operation's first step:
-        // nothing was changed yet. An ended one has nothing left to settle.
-        if (content.record) {
-            logStep(QStringLiteral("Settling an operation cut off at %1 (\"%2\")")
-                        .arg(content.record->started.toString(Qt::ISODate), path));
-            const SweepReport own = settle(*content.record);
-            report.settled += own.settled;
-            report.unsettled += own.unsettled;
-            report.notPutBack += own.notPutBack;
-        }
-        if (journal->remove())
-            continue;
-        // Gone through again at the next start, which finds done what was
-        // done: nothing is undone twice.
-        logStep(QStringLiteral("Cannot remove the journal \"%1\"; it is kept for the next start")
-                    .arg(path),
-                LogLevel::error);
-        if (content.record)
-            report.keptJournals.append(path);
+        settleJournal(*journal, path, content, settled, report);
+    }
+    try {
+        settled.save();
+    } catch (const SysError &error) {
+        logStep(QStringLiteral("Cannot forget the journals removed since they were settled: %1")
+                    .arg(reasonOf(error)),
+                LogLevel::warn);
     }
     return report;
+}
+
+void JournalSweep::settleJournal(JournalFile &journal, const QString &path,
+                                 const JournalFileContent &content, SettledJournals &settled,
+                                 SweepReport &report)
+{
+    // A record cut short was written before its operation's first step:
+    // nothing was changed yet. An ended one has nothing left to settle.
+    if (!content.record) {
+        if (!journal.remove())
+            logStep(QStringLiteral("Cannot remove the journal \"%1\", which holds no running "
+                                   "operation")
+                        .arg(path),
+                    LogLevel::error);
+        return;
+    }
+    const JournalMark mark = JournalMark::of(journal);
+    if (settled.holds(mark)) {
+        if (journal.remove()) {
+            logStep(QStringLiteral("Removed the journal \"%1\", settled at an earlier start")
+                        .arg(path));
+            return;
+        }
+        settled.keep(mark);
+        logStep(QStringLiteral("The journal \"%1\" was settled at an earlier start and still "
+                               "cannot be removed; it is kept, and not gone through again")
+                    .arg(path),
+                LogLevel::warn);
+        return;
+    }
+    logStep(QStringLiteral("Settling an operation cut off at %1 (\"%2\")")
+                .arg(content.record->started.toString(Qt::ISODate), path));
+    const SweepReport own = settle(*content.record);
+    report.settled += own.settled;
+    report.unsettled += own.unsettled;
+    report.notPutBack += own.notPutBack;
+    if (journal.remove())
+        return;
+    if (own.unsettled.isEmpty() && own.notPutBack.isEmpty()) {
+        // What it tells is done; acted on again, it could undo what the
+        // user does meanwhile.
+        try {
+            settled.add(mark);
+            logStep(QStringLiteral("Cannot remove the journal \"%1\"; it is kept, remembered as "
+                                   "settled, and removed at a start that can")
+                        .arg(path),
+                    LogLevel::error);
+            report.keptSettled.append(path);
+            return;
+        } catch (const SysError &error) {
+            logStep(QStringLiteral("Cannot remember the journal \"%1\" as settled: %2")
+                        .arg(path, reasonOf(error)),
+                    LogLevel::error);
+        }
+    }
+    // Gone through again at the next start, which finds done what was done.
+    logStep(
+        QStringLiteral("Cannot remove the journal \"%1\"; it is kept for the next start").arg(path),
+        LogLevel::error);
+    report.keptJournals.append(path);
 }
 
 QString JournalSweep::setAside(const QString &path, const QString &reason)
@@ -319,9 +374,15 @@ void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &star
         }
     }
     if (trashed.isEmpty()) {
+        // One line, naming where it was looked for.
+        const QString where = item.trashedAs.isEmpty()
+            ? QStringLiteral("the Trash holds no item of it since %1")
+                  .arg(started.toString(Qt::ISODate))
+            : QStringLiteral("\"%1\", where the Trash took it, holds it no more")
+                  .arg(item.trashedAs);
         logStep(QStringLiteral("\"%1\" was to be replaced, and neither it nor its replacement is "
-                               "there; the Trash holds no item of it since %2")
-                    .arg(item.destination, started.toString(Qt::ISODate)),
+                               "there; %2")
+                    .arg(item.destination, where),
                 LogLevel::error);
         report.notPutBack.append(
             LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedNotFound")),
@@ -353,9 +414,6 @@ QStringList JournalSweep::trashedItemsOf(const JournalItem &item, const QDateTim
     // Not looked for by date: the operation's own item has left that name
     // (put back by an earlier start, or taken out of the Trash), and an item
     // of the path trashed since is someone else's.
-    logStep(QStringLiteral("\"%1\", where the Trash took the item at \"%2\", holds it no more")
-                .arg(item.trashedAs, item.destination),
-            LogLevel::error);
     return {};
 }
 

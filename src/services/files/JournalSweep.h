@@ -2,6 +2,7 @@
 
 #include "model/basics/LocalizedText.h"
 #include "model/datafiles/LargestDataFile.h"
+#include "model/operations/JournalSlot.h"
 #include "model/operations/OperationJournalRecord.h"
 #include "platform/files/JournalFile.h"
 
@@ -10,6 +11,7 @@
 
 class Clock;
 class FileOps;
+class SettledJournals;
 class Trash;
 
 // What a sweep did: the steps taken and the items it could not settle (left
@@ -25,11 +27,15 @@ struct SweepReport {
     // could not be removed (a read-only state folder): kept, and gone
     // through again at the next start.
     QStringList keptJournals;
+    // The journals of operations settled in full now that could not be
+    // removed: kept, never acted on again, and removed at a start that can
+    // (which the starts before it only log).
+    QStringList keptSettled;
 
     bool isEmpty() const
     {
         return settled.isEmpty() && unsettled.isEmpty() && notPutBack.isEmpty()
-            && keptJournals.isEmpty();
+            && keptJournals.isEmpty() && keptSettled.isEmpty();
     }
 };
 
@@ -48,9 +54,14 @@ struct SweepReport {
 // of its path in the Trash since the operation began; one that cannot be
 // put back is said in `notPutBack`. Logs each step; a journal is removed
 // once it has been gone through. One that opens only for reading is settled
-// all the same; when it then cannot be removed it is kept for the next
-// start, whose sweep finds done what this one did, and is reported in
-// `keptJournals`.
+// all the same; when it then cannot be removed it is kept. One settled in
+// full is remembered in `settledFile` (a file of the program's cache) and
+// reported in `keptSettled`: later starts only try to remove it, and log
+// it, for what it tells may no longer be the operation's (an item put back
+// and trashed again by the user takes the same name in the Trash). One that
+// left something, or that cannot be remembered, is reported in
+// `keptJournals` and gone through again at the next start, whose sweep
+// finds done what this one did.
 //
 // Only regular files are read, never waited on: anything else named like a
 // journal is logged and left. A journal that cannot be read is logged, set
@@ -64,8 +75,8 @@ struct SweepReport {
 // unsettled.
 class JournalSweep {
 public:
-    JournalSweep(FileOps &ops, Trash &trash, QString folder, const Clock &clock,
-                 qint64 largestJournal = kLargestDataFile,
+    JournalSweep(FileOps &ops, Trash &trash, QString folder, QString settledFile,
+                 const Clock &clock, qint64 largestJournal = kLargestDataFile,
                  JournalFileCalls calls = JournalFileCalls::real());
 
     SweepReport run();
@@ -73,6 +84,10 @@ public:
     SweepReport settle(const OperationJournalRecord &record);
 
 private:
+    // Settles what the journal `path` holds, then removes it: `content` read
+    // from `journal`, the marks of those settled in full in `settled`.
+    void settleJournal(JournalFile &journal, const QString &path, const JournalFileContent &content,
+                       SettledJournals &settled, SweepReport &report);
     void settleCopy(const JournalItem &item, SweepReport &report);
     void settleMove(const JournalItem &item, SweepReport &report);
     void settleRename(const JournalItem &item, bool secondPhase, SweepReport &report);
@@ -110,6 +125,7 @@ private:
     FileOps &m_ops;
     Trash &m_trash;
     QString m_folder;
+    QString m_settledFile;
     const Clock &m_clock;
     qint64 m_largestJournal;
     JournalFileCalls m_calls;

@@ -1,5 +1,6 @@
 #include "services/files/SettledJournals.h"
 
+#include "model/datafiles/LargestDataFile.h"
 #include "model/files/Paths.h"
 #include "platform/files/DataFileCalls.h"
 #include "platform/files/SysError.h"
@@ -44,7 +45,12 @@ JournalMark JournalMark::of(const JournalFile &journal)
 SettledJournals::SettledJournals(QString file)
     : m_file(std::move(file))
 {
-    if (m_file.isEmpty() || DataFileCalls::status(m_file).kind != DataFileCalls::Kind::file)
+    if (m_file.isEmpty())
+        return;
+    // A file this big is not one this program wrote: reading it whole would
+    // hold up the start. Forgotten, as a spoilt one is.
+    const DataFileCalls::Status status = DataFileCalls::status(m_file);
+    if (status.kind != DataFileCalls::Kind::file || status.size > kLargestDataFile)
         return;
     try {
         for (const QByteArray &line : DataFileCalls::readFile(m_file).split('\n')) {

@@ -696,8 +696,8 @@
         <translation>%1: the record of the interrupted operation could not be removed; Marrowlight keeps it and goes through it again at the next start</translation>
     </message>
     <message id="startup.sweep.journalKeptSettled">
-        <source>%1: the record of the interrupted operation could not be removed; Marrowlight keeps it without acting on it again, and removes it at a later start that can</source>
-        <translation>%1: the record of the interrupted operation could not be removed; Marrowlight keeps it without acting on it again, and removes it at a later start that can</translation>
+        <source>%1: the record of the interrupted operation could not be removed. Its work is done and will not be repeated; Marrowlight removes the record at a later start</source>
+        <translation>%1: the record of the interrupted operation could not be removed. Its work is done and will not be repeated; Marrowlight removes the record at a later start</translation>
     </message>
     <message id="startup.sweep.replacedAmong">
         <source>%1: the original item is one of %2 in the Trash; Marrowlight could not tell which, so none was put back</source>

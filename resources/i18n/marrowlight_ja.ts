@@ -696,8 +696,8 @@
         <translation>%1：中断された操作の記録を削除できませんでした。記録は残し、次回の起動時にもう一度確認します</translation>
     </message>
     <message id="startup.sweep.journalKeptSettled">
-        <source>%1: the record of the interrupted operation could not be removed; Marrowlight keeps it without acting on it again, and removes it at a later start that can</source>
-        <translation>%1：中断された操作の記録を削除できませんでした。記録は残しますが、もう一度処理することはなく、削除できるようになった起動時に削除します</translation>
+        <source>%1: the record of the interrupted operation could not be removed. Its work is done and will not be repeated; Marrowlight removes the record at a later start</source>
+        <translation>%1：中断された操作の記録を削除できませんでした。処理は完了しているため、繰り返し実行することはありません。記録は次回以降の起動時に削除します</translation>
     </message>
     <message id="startup.sweep.replacedAmong">
         <source>%1: the original item is one of %2 in the Trash; Marrowlight could not tell which, so none was put back</source>

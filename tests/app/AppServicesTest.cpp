@@ -523,8 +523,8 @@ TEST(AppServicesInAReadOnlyStateFolder, SettlesWhatTheDiskAllowsAndKeepsTheJourn
     EXPECT_TRUE(QFile::exists(journal));
     EXPECT_TRUE(notice.contains(journal
                                 + ": the record of the interrupted operation could not be "
-                                  "removed; Marrowlight keeps it without acting on it again, "
-                                  "and removes it at a later start that can"))
+                                  "removed. Its work is done and will not be repeated; "
+                                  "Marrowlight removes the record at a later start"))
         << notice.toStdString();
 
     // Settled in full: the next start has nothing new to say of it.

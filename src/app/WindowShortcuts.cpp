@@ -117,7 +117,9 @@ bool WindowShortcuts::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Hide:
         if (watched->isWidgetType() && watched != m_browser) {
             auto *window = static_cast<QWidget *>(watched);
-            if (window->isWindow() && belongsToBrowser(*window))
+            // A sheet of the browser, or the settings window: the keyboard
+            // goes back to the browser window, which keeps it as it was.
+            if (window->isWindow() && (belongsToBrowser(*window) || isSettingsWindow(*window)))
                 restoreFocusLater();
         }
         break;

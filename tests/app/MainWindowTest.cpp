@@ -303,6 +303,15 @@ bool settingsFocused(WindowKeysFixture &t)
     return WindowKeysFixture::hasFocus(t.window->settingsWindow());
 }
 
+// Settings gone, the browser's tabs as they were, and the next key reaches
+// the table: where no window manager hands the activation on, the closed
+// window's would go nowhere.
+bool settingsClosedAndTheTableHasTheKeyboard(WindowKeysFixture &t)
+{
+    return !t.window->settingsWindow() && t.state->tabCount() == 2
+        && QApplication::activeWindow() == t.window.get() && t.table().hasFocus();
+}
+
 bool tableFocused(WindowKeysFixture &t)
 {
     return t.table().hasFocus();
@@ -372,14 +381,9 @@ INSTANTIATE_TEST_SUITE_P(
                        [](WindowKeysFixture &t) { return t.quits == 1; }},
         // 3: Settings closes itself and leaves the browser alone.
         WindowKeyCase {"ctrlWInSettingsClosesSettingsOnly", settingsFocused, Qt::CTRL | Qt::Key_W,
-                       [](WindowKeysFixture &t) {
-                           return !t.window->settingsWindow() && t.state->tabCount() == 2;
-                       }},
+                       settingsClosedAndTheTableHasTheKeyboard},
         WindowKeyCase {"escapeInSettingsClosesSettings", settingsFocused,
-                       QKeyCombination(Qt::Key_Escape),
-                       [](WindowKeysFixture &t) {
-                           return !t.window->settingsWindow() && t.state->tabCount() == 2;
-                       }},
+                       QKeyCombination(Qt::Key_Escape), settingsClosedAndTheTableHasTheKeyboard},
         WindowKeyCase {"ctrlTInSettingsOpensNoTab", settingsFocused, Qt::CTRL | Qt::Key_T,
                        [](WindowKeysFixture &t) {
                            QTest::qWait(0);

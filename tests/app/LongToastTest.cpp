@@ -7,6 +7,7 @@
 
 #include "model/settings/AppLanguage.h"
 #include "support/LabeledRow.h"
+#include "support/WrappedLines.h"
 #include "views/browser/PaneToasts.h"
 #include "views/common/Toast.h"
 #include "views/popovers/CommandPalettePresenter.h"
@@ -30,13 +31,6 @@ QString longName(const QString &unit, int length, const QString &ending)
         name += unit;
     name.truncate(length - ending.size());
     return name + ending;
-}
-
-QString withoutSpaces(QString text)
-{
-    text.remove(QLatin1Char(' '));
-    text.remove(QLatin1Char('\n'));
-    return text;
 }
 
 class LongToast
@@ -101,19 +95,8 @@ protected:
         const auto *label = toast.findChild<QLabel *>();
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(toast.rect().contains(label->geometry()));
-        for (const QString &line : toast.lines())
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width())
-                << line.toStdString();
-        const QString shown = withoutSpaces(toast.lines().join(QString()));
-        const QString text = withoutSpaces(toast.text());
-        if (shown == text)
-            return;
-        const qsizetype cut = shown.indexOf(QChar(0x2026));
-        ASSERT_GE(cut, 0) << "shown: " << shown.toStdString();
-        EXPECT_GE(cut, 10) << "the beginning is lost: " << shown.toStdString();
-        EXPECT_GE(shown.size() - cut - 1, 10) << "the end is lost: " << shown.toStdString();
-        EXPECT_TRUE(text.startsWith(shown.left(cut)));
-        EXPECT_TRUE(text.endsWith(shown.mid(cut + 1)));
+        EXPECT_TRUE(
+            readableLines(toast.lines(), label->fontMetrics(), label->width(), toast.text(), 10));
     }
 };
 

@@ -93,10 +93,15 @@ void PaneToasts::place()
     setVisible(any);
     if (!any)
         return;
-    // Each fits the pane as it is now: a narrower pane wraps a toast's text.
+    // Each toast on screen fits the pane as it is now: a narrower pane wraps
+    // its text. A hidden one is left alone, since fitting a long text takes
+    // several layouts on every step of a resize; it is fitted here again as
+    // it next shows.
     const int limit = m_pane.width() - 2 * Metrics::toastSideInset;
-    for (Toast *toast : {m_pathCopied, m_bookmarkAdded, m_notice})
-        toast->setWidthLimit(limit);
+    for (Toast *toast : {m_pathCopied, m_bookmarkAdded, m_notice}) {
+        if (toast->isVisibleTo(this))
+            toast->setWidthLimit(limit);
+    }
     layout()->activate();
     adjustSize();
     move((m_pane.width() - width()) / 2, m_pane.floatingBottom() - height());

@@ -358,21 +358,6 @@ void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &star
         return;
     }
     const QStringList trashed = trashedItemsOf(item, started);
-    if (trashed.size() == 1) {
-        try {
-            // As an operation undoing itself puts it back.
-            m_ops.restoreFromTrash(trashed.first(), item.destination);
-            logStep(QStringLiteral("Put \"%1\" back from the Trash to \"%2\", which an operation "
-                                   "cut off was to replace")
-                        .arg(trashed.first(), item.destination));
-            report.settled.append(item.destination);
-            return;
-        } catch (const SysError &error) {
-            logStep(QStringLiteral("Cannot put \"%1\" back from the Trash to \"%2\": %3")
-                        .arg(trashed.first(), item.destination, reasonOf(error)),
-                    LogLevel::error);
-        }
-    }
     if (trashed.isEmpty()) {
         // One line, naming where it was looked for.
         const QString where = item.trashedAs.isEmpty()
@@ -399,6 +384,19 @@ void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &star
             QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedAmong")),
             {LocalizedText::verbatimText(item.destination), LocalizedText::listOf(trashed)}));
         return;
+    }
+    try {
+        // As an operation undoing itself puts it back.
+        m_ops.restoreFromTrash(trashed.first(), item.destination);
+        logStep(QStringLiteral("Put \"%1\" back from the Trash to \"%2\", which an operation "
+                               "cut off was to replace")
+                    .arg(trashed.first(), item.destination));
+        report.settled.append(item.destination);
+        return;
+    } catch (const SysError &error) {
+        logStep(QStringLiteral("Cannot put \"%1\" back from the Trash to \"%2\": %3")
+                    .arg(trashed.first(), item.destination, reasonOf(error)),
+                LogLevel::error);
     }
     report.notPutBack.append(LocalizedText::fromKey(
         QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedInTrash")),

@@ -23,6 +23,7 @@
 #include "views/settings/SettingsView.h"
 
 #include "support/DataFilePlaces.h"
+#include "support/HomeFolders.h"
 #include "support/LabeledRow.h"
 #include "support/MountNamespace.h"
 
@@ -504,12 +505,7 @@ TEST(AppServicesInAReadOnlyStateFolder, SettlesWhatTheDiskAllowsAndKeepsTheJourn
     const QString journal = state + "/operation-1.journal";
     // The home the journal was written in, not this run's own.
     const QString home = mountNamespaceArguments().value(1);
-    qputenv("HOME", home.toUtf8());
-    for (const auto &[name, place] : {std::pair {"XDG_CONFIG_HOME", "/.config"},
-                                      {"XDG_DATA_HOME", "/.local/share"},
-                                      {"XDG_CACHE_HOME", "/.cache"},
-                                      {"XDG_STATE_HOME", "/.local/state"}})
-        qputenv(name, (home + QLatin1String(place)).toUtf8());
+    pointHomeFoldersAt(home);
     ASSERT_FALSE(QFile(state + "/probe").open(QIODevice::WriteOnly)) << "not mounted read-only";
 
     AppServices services;

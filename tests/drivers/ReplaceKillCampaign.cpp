@@ -37,6 +37,8 @@
 #include "services/files/FileOperationJournal.h"
 #include "services/files/JournalSweep.h"
 #include "services/logging/Log.h"
+#include "support/HomeFolders.h"
+#include "support/TimeZoneOverride.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -549,13 +551,6 @@ Options parse(const QStringList &arguments)
     return options;
 }
 
-// The zone this process, and the processes it starts, run in.
-void setZone(const char *zone)
-{
-    qputenv("TZ", zone);
-    ::tzset();
-}
-
 // The zone run `n`'s sweep runs in with --zones: the operation's (UTC), or,
 // every other run, one 14 hours east of it or one 11 hours west.
 const char *sweepZoneOf(int n)
@@ -580,13 +575,7 @@ int campaign(const Options &options)
         fail("cannot make the campaign folder");
     const QString root = rootFolder.path();
     const QString home = root + "/home";
-    for (const auto &[name, place] : std::initializer_list<std::pair<const char *, const char *>> {
-             {"HOME", ""},
-             {"XDG_DATA_HOME", "/.local/share"},
-             {"XDG_STATE_HOME", "/.local/state"},
-             {"XDG_CONFIG_HOME", "/.config"},
-             {"XDG_CACHE_HOME", "/.cache"}})
-        qputenv(name, (home + QLatin1String(place)).toUtf8());
+    pointHomeFoldersAt(home);
     const QString state = home + "/.local/state/marrowlight";
     if (!QDir().mkpath(state) || !QDir().mkpath(home + "/.local/share"))
         fail("cannot make " + home);
@@ -631,7 +620,7 @@ int campaign(const Options &options)
         // operation's time and most of the kills.
         ::sync();
         if (options.zones)
-            setZone("UTC");
+            TimeZoneOverride::set("UTC");
         const Child child = startOperation(plan, state, folder + "/operation.log");
         if (!waitUntilReady(child))
             fail(QStringLiteral("run %1: the operation did not start").arg(n));
@@ -661,7 +650,7 @@ int campaign(const Options &options)
         const Leftovers left = leftoversOf(run);
         const char *zone = options.zones && !calibrating ? sweepZoneOf(n) : nullptr;
         if (zone)
-            setZone(zone);
+            TimeZoneOverride::set(zone);
         // What the next start of the program does first.
         const SweepReport report = JournalSweep(ops, trash, state, QString(), clock).run();
         const Outcome outcome = check(run, report, state, root);

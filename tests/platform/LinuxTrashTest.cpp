@@ -3,6 +3,7 @@
 
 #include "support/DataHomeOverride.h"
 #include "support/LabeledRow.h"
+#include "support/ReadFile.h"
 #include "support/TempTree.h"
 #include "support/TimeZoneOverride.h"
 
@@ -26,12 +27,6 @@ struct stat statOf(const QString &path)
     struct stat s { };
     ::lstat(path.toUtf8().constData(), &s);
     return s;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray recordOf(const QString &trashed)

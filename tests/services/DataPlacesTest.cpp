@@ -5,6 +5,7 @@
 #include "model/datafiles/CollectionFilesJson.h"
 #include "model/datafiles/SessionJson.h"
 #include "services/logging/Log.h"
+#include "support/EnvironmentOverride.h"
 #include "support/LabeledRow.h"
 #include "support/LinkText.h"
 #include "support/ManualClock.h"
@@ -21,36 +22,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Sets or clears environment variables while it lives.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(
-        std::initializer_list<std::pair<const char *, std::optional<QByteArray>>> values)
-    {
-        for (const auto &[name, value] : values) {
-            m_saved.append(
-                {name,
-                 qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
-            if (value)
-                qputenv(name, *value);
-            else
-                qunsetenv(name);
-        }
-    }
-    ~EnvironmentOverride()
-    {
-        for (const auto &[name, value] : m_saved) {
-            if (value)
-                qputenv(name, *value);
-            else
-                qunsetenv(name);
-        }
-    }
-
-private:
-    QList<std::pair<const char *, std::optional<QByteArray>>> m_saved;
-};
 
 struct PlacesCase : LabeledRow {
     std::optional<QByteArray> config, state, cache;

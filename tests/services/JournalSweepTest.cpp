@@ -10,6 +10,7 @@
 #include "support/FaultInjectingFileOps.h"
 #include "support/LabeledRow.h"
 #include "support/ManualClock.h"
+#include "support/ReadFile.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"
 #include "support/TimeZoneOverride.h"
@@ -70,12 +71,6 @@ struct RealSweep {
         return JournalSweep(ops, trash, folder, settledFile, clock, largestJournal, readOnly).run();
     }
 };
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList described(const QList<LocalizedText> &texts)
 {

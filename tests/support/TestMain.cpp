@@ -2,6 +2,8 @@
 // test can read or write the user's real files, then the Qt application
 // object, then GoogleTest.
 
+#include "support/HomeFolders.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,13 +18,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
-    const QByteArray root = home.path().toLocal8Bit();
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/.config");
-    qputenv("XDG_DATA_HOME", root + "/.local/share");
-    qputenv("XDG_CACHE_HOME", root + "/.cache");
-    qputenv("XDG_STATE_HOME", root + "/.local/state");
-    qputenv("XDG_RUNTIME_DIR", root + "/run");
+    pointHomeFoldersAt(home.path());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()) + "/run");
     QDir().mkpath(home.path() + QStringLiteral("/run"));
     QFile::setPermissions(home.path() + QStringLiteral("/run"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

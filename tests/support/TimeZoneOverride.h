@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-#include <QtGlobal>
+#include "support/EnvironmentOverride.h"
 
 #include <ctime>
 
@@ -10,22 +9,14 @@
 class TimeZoneOverride {
 public:
     explicit TimeZoneOverride(const char *zone)
-        : m_hadZone(qEnvironmentVariableIsSet("TZ"))
-        , m_saved(qgetenv("TZ"))
+        : m_zone {{"TZ", QByteArray(zone)}}
     {
-        set(zone);
-    }
-    ~TimeZoneOverride()
-    {
-        if (m_hadZone)
-            qputenv("TZ", m_saved);
-        else
-            qunsetenv("TZ");
         ::tzset();
     }
     TimeZoneOverride(const TimeZoneOverride &) = delete;
     TimeZoneOverride &operator=(const TimeZoneOverride &) = delete;
 
+    // Sets the zone for good.
     static void set(const char *zone)
     {
         qputenv("TZ", zone);
@@ -33,6 +24,9 @@ public:
     }
 
 private:
-    bool m_hadZone;
-    QByteArray m_saved;
+    // Declared first, so gone last: reads the zone again once TZ is back.
+    struct Reread {
+        ~Reread() { ::tzset(); }
+    } m_reread;
+    EnvironmentOverride m_zone;
 };

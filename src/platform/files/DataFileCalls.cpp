@@ -4,6 +4,7 @@
 #include "platform/files/FolderEntries.h"
 #include "platform/files/NoReplaceRename.h"
 #include "platform/files/OpenFolder.h"
+#include "platform/files/ReadBytes.h"
 #include "platform/files/SysError.h"
 
 #include <QDir>
@@ -43,23 +44,6 @@ void writeAll(int fd, const QByteArray &bytes, const QString &path)
         }
         data += written;
         left -= written;
-    }
-}
-
-QByteArray readAll(int fd, const QString &path)
-{
-    QByteArray result;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno, "read", path);
-        }
-        if (got == 0)
-            return result;
-        result.append(buffer, got);
     }
 }
 
@@ -177,7 +161,7 @@ QByteArray readFile(const QString &path)
     const Descriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
     if (!fd.isOpen())
         fail(errno, "open", path);
-    return readAll(fd.get(), path);
+    return readBytes(fd.get(), path, ReadFrom::position);
 }
 
 void makeFolders(const QString &path)

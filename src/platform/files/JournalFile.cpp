@@ -1,5 +1,6 @@
 #include "platform/files/JournalFile.h"
 
+#include "platform/files/ReadBytes.h"
 #include "platform/files/SysError.h"
 
 #include <QFile>
@@ -28,26 +29,6 @@ void writeAll(int fd, qint64 offset, const QByteArray &bytes, const QString &pat
             fail(put < 0 ? errno : EIO, "write", path);
         done += put;
     }
-}
-
-// Up to `count` bytes from the start of `fd`.
-QByteArray readFirstBytes(int fd, qint64 count, const QString &path)
-{
-    QByteArray bytes;
-    char buffer[16384];
-    while (bytes.size() < count) {
-        const ssize_t got
-            = ::pread(fd, buffer, size_t(qMin<qint64>(sizeof buffer, count - bytes.size())),
-                      off_t(bytes.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            fail(errno, "read", path);
-        if (got == 0)
-            break;
-        bytes.append(buffer, got);
-    }
-    return bytes;
 }
 
 void syncFolderOf(const QString &path)
@@ -145,7 +126,7 @@ std::optional<JournalFile> JournalFile::takeOver(const QString &path, qint64 lar
         unread.m_identity = identity;
         return unread;
     }
-    QByteArray bytes = readFirstBytes(fd.get(), largest, path);
+    QByteArray bytes = readBytes(fd.get(), path, ReadFrom::start, largest);
     JournalFile taken(path, std::move(fd), std::move(bytes), calls);
     taken.m_readOnly = readOnly;
     taken.m_identity = identity;
@@ -154,7 +135,7 @@ std::optional<JournalFile> JournalFile::takeOver(const QString &path, qint64 lar
 
 void JournalFile::readFirst(qint64 count)
 {
-    m_bytes = readFirstBytes(m_fd.get(), count, m_path);
+    m_bytes = readBytes(m_fd.get(), m_path, ReadFrom::start, count);
     m_tooLarge = false;
 }
 

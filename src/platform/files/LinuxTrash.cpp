@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -238,6 +239,34 @@ std::optional<Resolved> resolvedPath(const QByteArray &item)
     }
 }
 
+// An item as the records of the trash on the volume with top folder `top`
+// name it.
+struct Recorded {
+    QByteArray path;  // relative to the top, so the volume can be mounted elsewhere
+    QByteArray name;
+};
+
+Recorded recordedIn(const QByteArray &top, const QByteArray &original)
+{
+    const QByteArray prefix = top.endsWith('/') ? top : top + '/';
+    return {!top.isEmpty() && original.startsWith(prefix) ? original.mid(prefix.size()) : original,
+            original.mid(original.lastIndexOf('/') + 1)};
+}
+
+// What the record of an item trashed at or after `since` may carry.
+struct Bounds {
+    // The file's time is exact, to the second; the record's date is not.
+    explicit Bounds(const QDateTime &since)
+        : earliest(since.toLocalTime().addSecs(-1))
+        , earliestDate(since.toUTC().addSecs(-kZoneMarginSeconds - 1))
+    { }
+
+    QDateTime earliest;  // local: a file made at or after the time asked for
+    // A record dated (writtenDate) at or after this may have been made at or
+    // after the time asked for, in whatever zone.
+    QDateTime earliestDate;
+};
+
 }  // namespace
 
 TrashSystem TrashSystem::real()
@@ -288,12 +317,7 @@ QString LinuxTrash::moveToTrash(const QString &path)
 
     // A link lives in its folder's file system, whatever it points to.
     const Folder trash = trashFolderFor(deviceOf(folder.get()), realFolder, path);
-    const QByteArray original = joined(realFolder, name);
-    TrashInfo record {original, m_system.now()};
-    // A volume's records are relative to its top, so it can be mounted elsewhere.
-    const QByteArray top = trash.top.endsWith('/') ? trash.top : trash.top + '/';
-    if (!trash.top.isEmpty() && original.startsWith(top))
-        record.path = original.mid(top.size());
+    const TrashInfo record {recordedIn(trash.top, joined(realFolder, name)).path, m_system.now()};
     const QByteArray placed = placeInTrash(folder.get(), name, trash, record.text(), path);
     return QString::fromUtf8(trash.path + "/files/" + placed);
 }
@@ -438,13 +462,7 @@ void LinuxTrash::restore(const QString &trashedPath, const QString &originalPath
 // The trash that would take an item, and the item as its records name it.
 struct LinuxTrash::PlaceOf {
     Folder trash;
-    QByteArray recorded;  // the item's path as its record holds it
-    QByteArray name;  // the item's name
-    QDateTime earliest;  // local: a file made at or after the time asked for
-    // A record dated (writtenDate) at or after this may have been made at or
-    // after the time asked for, in whatever zone.
-    QDateTime earliestDate;
-    qsizetype nameLimit = 0;  // the longest name the trash gives an item
+    Recorded item;
 };
 
 // A trash's records, unread.
@@ -454,29 +472,25 @@ struct LinuxTrash::TrashEntry {
     bool itemThere = false;  // `files` holds an item of that name
 };
 
-std::optional<LinuxTrash::PlaceOf> LinuxTrash::placeOf(const QString &path,
-                                                       const QDateTime &since) const
+std::optional<LinuxTrash::PlaceOf> LinuxTrash::placeOf(const QString &path) const
 {
     const std::optional<Resolved> resolved = resolvedPath(QDir::cleanPath(path).toUtf8());
-    if (!resolved)
+    std::optional<Folder> trash
+        = resolved ? trashOf(resolved->device, resolved->folder, path) : std::nullopt;
+    if (!trash)
         return std::nullopt;
-    const QByteArray &original = resolved->path;
-    PlaceOf place;
+    Recorded item = recordedIn(trash->top, resolved->path);
+    return PlaceOf {std::move(*trash), std::move(item)};
+}
+
+std::optional<LinuxTrash::Folder> LinuxTrash::trashOf(dev_t device, const QByteArray &realFolder,
+                                                      const QString &item) const
+{
     try {
-        place.trash = trashFolderFor(resolved->device, resolved->folder, path);
+        return trashFolderFor(device, realFolder, item);
     } catch (const SysError &) {
         return std::nullopt;
     }
-    const QByteArray top = place.trash.top.endsWith('/') ? place.trash.top : place.trash.top + '/';
-    place.recorded = !place.trash.top.isEmpty() && original.startsWith(top)
-        ? original.mid(top.size())
-        : original;
-    // The file's time is exact, to the second; the record's date is not.
-    place.earliest = since.toLocalTime().addSecs(-1);
-    place.earliestDate = since.toUTC().addSecs(-kZoneMarginSeconds - 1);
-    place.name = original.mid(original.lastIndexOf('/') + 1);
-    place.nameLimit = nameLimit(place.trash.files.get(), place.trash.info.get());
-    return place;
 }
 
 QList<LinuxTrash::TrashEntry> LinuxTrash::entriesOf(const Folder &trash)
@@ -499,29 +513,46 @@ QList<LinuxTrash::TrashEntry> LinuxTrash::entriesOf(const Folder &trash)
 
 QStringList LinuxTrash::removeOrphanRecords(const QStringList &paths, const QDateTime &since)
 {
-    // Each trash is listed once for all the items it would take: a cut-off
-    // operation of many thousand items meets a Trash of as many records. One
-    // trash's folders are held open at a time, however many items.
+    // Each trash is found once for the items of a folder and listed once for
+    // all the items it would take: a cut-off operation of many thousand items
+    // in a few folders meets a Trash of as many records. One trash's folders
+    // are held open at a time, however many items.
     struct Items {
         Folder trash;
-        QHash<QByteArray, const PlaceOf *> byRecorded;
-        std::vector<PlaceOf> places;  // without their folders
+        qsizetype nameLimit = 0;  // the longest name the trash gives an item
+        QSet<QByteArray> recorded;  // the items' paths as the trash's records hold them
+        QList<QByteArray> names;
     };
     std::map<QByteArray, Items> byTrash;
+    QHash<QByteArray, std::optional<QByteArray>> trashOfFolder;  // none: the folder has none
     for (const QString &path : paths) {
-        std::optional<PlaceOf> place = placeOf(path, since);
-        if (!place)
+        const std::optional<Resolved> resolved = resolvedPath(QDir::cleanPath(path).toUtf8());
+        if (!resolved)
             continue;
-        Items &items = byTrash[place->trash.path];
-        if (!items.trash.files.isOpen())
-            items.trash = std::move(place->trash);
-        place->trash = {};
-        items.places.push_back(std::move(*place));
+        auto known = trashOfFolder.constFind(resolved->folder);
+        if (known == trashOfFolder.cend()) {
+            std::optional<Folder> trash = trashOf(resolved->device, resolved->folder, path);
+            std::optional<QByteArray> trashPath;
+            if (trash) {
+                trashPath = trash->path;
+                Items &items = byTrash[trash->path];
+                if (!items.trash.files.isOpen()) {
+                    items.nameLimit = nameLimit(trash->files.get(), trash->info.get());
+                    items.trash = std::move(*trash);
+                }
+            }
+            known = trashOfFolder.insert(resolved->folder, trashPath);
+        }
+        if (!*known)
+            continue;
+        Items &items = byTrash[**known];
+        Recorded item = recordedIn(items.trash.top, resolved->path);
+        items.recorded.insert(item.path);
+        items.names.append(item.name);
     }
+    const Bounds bounds(since);
     QStringList removed;
     for (auto &[path, items] : byTrash) {
-        for (const PlaceOf &place : items.places)
-            items.byRecorded.insert(place.recorded, &place);
         for (const TrashEntry &entry : entriesOf(items.trash)) {
             if (entry.itemThere)
                 continue;
@@ -529,13 +560,12 @@ QStringList LinuxTrash::removeOrphanRecords(const QStringList &paths, const QDat
             if (!record)
                 continue;
             if (const std::optional<TrashInfo> info = TrashInfo::parse(record->text)) {
-                const PlaceOf *place = items.byRecorded.value(info->path);
-                if (!place || info->writtenDate < place->earliestDate)
+                if (!items.recorded.contains(info->path) || info->writtenDate < bounds.earliestDate)
                     continue;
-            } else if (std::ranges::none_of(items.places, [&](const PlaceOf &place) {
-                           return isTrashEntryNameOf(entry.item, place.name, place.nameLimit)
-                               && record->modified >= place.earliest;
-                       })) {
+            } else if (record->modified < bounds.earliest
+                       || std::ranges::none_of(items.names, [&](const QByteArray &name) {
+                              return isTrashEntryNameOf(entry.item, name, items.nameLimit);
+                          })) {
                 // An empty or torn record (a trash cut off before writing it)
                 // names no item: its name and time must be an item's.
                 continue;
@@ -549,19 +579,21 @@ QStringList LinuxTrash::removeOrphanRecords(const QStringList &paths, const QDat
 
 QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &since)
 {
-    const std::optional<PlaceOf> place = placeOf(path, since);
+    const std::optional<PlaceOf> place = placeOf(path);
     if (!place)
         return {};
+    const Bounds bounds(since);
+    const qsizetype limit = nameLimit(place->trash.files.get(), place->trash.info.get());
     QList<std::pair<QDateTime, QString>> found;
     for (const TrashEntry &entry : entriesOf(place->trash)) {
         // An item takes a name made from its own in the trash: only those
         // records are read.
-        if (!entry.itemThere || !isTrashEntryNameOf(entry.item, place->name, place->nameLimit))
+        if (!entry.itemThere || !isTrashEntryNameOf(entry.item, place->item.name, limit))
             continue;
         const std::optional<Record> record = readRecord(place->trash.info.get(), entry.record);
         const std::optional<TrashInfo> info
             = record ? TrashInfo::parse(record->text) : std::nullopt;
-        if (info && info->path == place->recorded && info->writtenDate >= place->earliestDate)
+        if (info && info->path == place->item.path && info->writtenDate >= bounds.earliestDate)
             found.append(
                 {info->writtenDate, QString::fromUtf8(place->trash.path + "/files/" + entry.item)});
     }
@@ -575,7 +607,7 @@ QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &s
 
 bool LinuxTrash::holdsItemOf(const QString &trashedPath, const QString &path)
 {
-    const std::optional<PlaceOf> place = placeOf(path, QDateTime::currentDateTimeUtc());
+    const std::optional<PlaceOf> place = placeOf(path);
     const QByteArray trashed = trashedPath.toUtf8();
     const QByteArray files = place ? place->trash.path + "/files/" : QByteArray();
     if (!place || !trashed.startsWith(files))
@@ -587,7 +619,7 @@ bool LinuxTrash::holdsItemOf(const QString &trashedPath, const QString &path)
         return false;
     const std::optional<Record> record = readRecord(place->trash.info.get(), entry + kInfoSuffix);
     const std::optional<TrashInfo> info = record ? TrashInfo::parse(record->text) : std::nullopt;
-    return info && info->path == place->recorded;
+    return info && info->path == place->item.path;
 }
 
 QString LinuxTrash::trashInfoPath(const QString &trashedPath)

@@ -60,7 +60,11 @@ private:
     struct TrashEntry;
     // The trash that would take the item at `path`, with the item's path as
     // its records write it; none when that trash cannot be found.
-    std::optional<PlaceOf> placeOf(const QString &path, const QDateTime &since) const;
+    std::optional<PlaceOf> placeOf(const QString &path) const;
+    // The trash that would take an item of the folder `realFolder` (resolved,
+    // on `device`); none when it cannot be found.
+    std::optional<Folder> trashOf(dev_t device, const QByteArray &realFolder,
+                                  const QString &item) const;
     static QList<TrashEntry> entriesOf(const Folder &trash);
 
     Folder trashFolderFor(dev_t device, const QByteArray &realFolder, const QString &item) const;

@@ -9,6 +9,7 @@
 #include "model/datafiles/WrapperPayload.h"
 #include "model/files/PathMapping.h"
 #include "model/files/Paths.h"
+#include "platform/files/ReplacingWrite.h"
 #include "services/datafiles/PersistenceError.h"
 #include "services/language/DefaultTagNames.h"
 #include "services/language/LanguageEnvironment.h"
@@ -137,20 +138,7 @@ void DefaultPersistenceService::writeAtomically(const QByteArray &bytes, const Q
     const QString folder = folderOf(destination);
     const QString temporary = appendingPathComponent(
         folder, temporaryName(lastPathComponent(destination), uuidText(m_uuids.make())));
-    try {
-        m_io.writeNewSynced(temporary, bytes);
-        m_io.replace(temporary, destination);
-    } catch (const PersistenceError &) {
-        try {
-            m_io.remove(temporary);
-        } catch (const PersistenceError &) {
-            // Hidden by its leading "." and never read; nothing more to do.
-        }
-        throw;
-    }
-    // Without this the rename may not survive a power cut although the save
-    // reported success.
-    m_io.syncFolder(folder);
+    writeReplacing<PersistenceError>(m_io, bytes, temporary, destination, folder);
 }
 
 QString DefaultPersistenceService::asidePath(const QString &file, const QString &reason) const

@@ -13,6 +13,8 @@
 #include "services/files/SettledJournals.h"
 #include "services/logging/Log.h"
 
+#include <optional>
+
 namespace {
 
 void logStep(const QString &message, LogLevel level = LogLevel::info)
@@ -103,14 +105,17 @@ void JournalSweep::settleJournal(JournalFile &journal, const QString &path,
                     LogLevel::error);
         return;
     }
-    const JournalMark mark = JournalMark::of(journal);
-    if (settled.holds(mark)) {
+    // A mark hashes the journal whole: only made to be looked up or remembered.
+    std::optional<JournalMark> mark;
+    if (!settled.isEmpty())
+        mark = JournalMark::of(journal);
+    if (mark && settled.holds(*mark)) {
         if (journal.remove()) {
             logStep(QStringLiteral("Removed the journal \"%1\", settled at an earlier start")
                         .arg(path));
             return;
         }
-        settled.keep(mark);
+        settled.keep(*mark);
         logStep(QStringLiteral("The journal \"%1\" was settled at an earlier start and still "
                                "cannot be removed; it is kept, and not gone through again")
                     .arg(path),
@@ -129,7 +134,7 @@ void JournalSweep::settleJournal(JournalFile &journal, const QString &path,
         // What it tells is done; acted on again, it could undo what the
         // user does meanwhile.
         try {
-            settled.add(mark);
+            settled.add(mark ? *mark : JournalMark::of(journal));
             logStep(QStringLiteral("Cannot remove the journal \"%1\"; it is kept, remembered as "
                                    "settled, and removed at a start that can")
                         .arg(path),
@@ -358,21 +363,6 @@ void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &star
         return;
     }
     const QStringList trashed = trashedItemsOf(item, started);
-    if (trashed.size() == 1) {
-        try {
-            // As an operation undoing itself puts it back.
-            m_ops.restoreFromTrash(trashed.first(), item.destination);
-            logStep(QStringLiteral("Put \"%1\" back from the Trash to \"%2\", which an operation "
-                                   "cut off was to replace")
-                        .arg(trashed.first(), item.destination));
-            report.settled.append(item.destination);
-            return;
-        } catch (const SysError &error) {
-            logStep(QStringLiteral("Cannot put \"%1\" back from the Trash to \"%2\": %3")
-                        .arg(trashed.first(), item.destination, reasonOf(error)),
-                    LogLevel::error);
-        }
-    }
     if (trashed.isEmpty()) {
         // One line, naming where it was looked for.
         const QString where = item.trashedAs.isEmpty()
@@ -399,6 +389,19 @@ void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &star
             QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedAmong")),
             {LocalizedText::verbatimText(item.destination), LocalizedText::listOf(trashed)}));
         return;
+    }
+    try {
+        // As an operation undoing itself puts it back.
+        m_ops.restoreFromTrash(trashed.first(), item.destination);
+        logStep(QStringLiteral("Put \"%1\" back from the Trash to \"%2\", which an operation "
+                               "cut off was to replace")
+                    .arg(trashed.first(), item.destination));
+        report.settled.append(item.destination);
+        return;
+    } catch (const SysError &error) {
+        logStep(QStringLiteral("Cannot put \"%1\" back from the Trash to \"%2\": %3")
+                    .arg(trashed.first(), item.destination, reasonOf(error)),
+                LogLevel::error);
     }
     report.notPutBack.append(LocalizedText::fromKey(
         QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedInTrash")),

@@ -1,8 +1,10 @@
 #include "services/files/SettledJournals.h"
 
 #include "model/datafiles/LargestDataFile.h"
+#include "model/files/PathMapping.h"
 #include "model/files/Paths.h"
 #include "platform/files/DataFileCalls.h"
+#include "platform/files/ReplacingWrite.h"
 #include "platform/files/SysError.h"
 
 #include <QCryptographicHash>
@@ -103,19 +105,9 @@ void SettledJournals::write(const QList<JournalMark> &marks)
     QByteArray bytes;
     for (const JournalMark &mark : marks)
         bytes += encoded(mark);
-    const QString folder = m_file.left(m_file.lastIndexOf(QLatin1Char('/')));
-    const QString temporary = m_file + QStringLiteral(".%1.new").arg(qint64(::getpid()));
+    const QString folder = parentPath(m_file).value_or(QStringLiteral("/"));
     DataFileCalls::makeFolders(folder);
-    try {
-        DataFileCalls::writeNewSynced(temporary, bytes);
-        DataFileCalls::replace(temporary, m_file);
-    } catch (const SysError &) {
-        try {
-            DataFileCalls::remove(temporary);
-        } catch (const SysError &) {
-            // Never written, or hidden from nothing that reads it.
-        }
-        throw;
-    }
-    DataFileCalls::syncFolder(folder);
+    DataFileSteps steps;
+    writeReplacing<SysError>(
+        steps, bytes, m_file + QStringLiteral(".%1.new").arg(qint64(::getpid())), m_file, folder);
 }

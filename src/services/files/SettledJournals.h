@@ -33,6 +33,8 @@ public:
     explicit SettledJournals(QString file);
 
     bool holds(const JournalMark &mark) const { return m_read.contains(mark); }
+    // No journal was remembered: none needs its mark to be looked up.
+    bool isEmpty() const { return m_read.isEmpty(); }
     // Its journal is still there: `mark` stays remembered.
     void keep(const JournalMark &mark);
     // Remembers `mark`, written at once. Throws SysError; then it is not

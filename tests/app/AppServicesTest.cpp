@@ -445,7 +445,7 @@ TEST_P(ReplacedItemNotice, SaysWhatIsWhere)
     chooseLanguage(row.language);
     const QString destination = home + "/work/inner/report";
     const OperationJournalRecord record = replacingCopyOfReport();
-    const QString trashed = LinuxTrash().moveToTrash(destination);
+    const QString trashed = LinuxTrash().moveToTrash(destination).path;
     if (!row.inTrash) {
         ASSERT_TRUE(QFile::remove(trashed) && QFile::remove(LinuxTrash::trashInfoPath(trashed)));
     }

@@ -71,8 +71,8 @@ TEST(LinuxTrash, SetsUpTheHomeTrashAndPutsItemsBack)
     DataHomeOverride override(dataHome);
     LinuxTrash trash;
 
-    const QString trashedFile = trash.moveToTrash(tree.path("doc.txt"));
-    const QString trashedFolder = trash.moveToTrash(tree.path("folder"));
+    const QString trashedFile = trash.moveToTrash(tree.path("doc.txt")).path;
+    const QString trashedFolder = trash.moveToTrash(tree.path("folder")).path;
     EXPECT_EQ(trashedFile, dataHome + "/Trash/files/doc.txt");
     EXPECT_EQ(trashedFolder, dataHome + "/Trash/files/folder");
     EXPECT_FALSE(tree.exists("doc.txt"));
@@ -95,7 +95,8 @@ TEST_F(LinuxTrashTest, RecordHoldsTheAbsolutePathAndTheLocalTimeOfDeletion)
 {
     tree.addFile("a folder/100% sure.txt", "x");
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    const QString trashed = trash.moveToTrash(tree.path("a folder/100% sure.txt"));
+    const TrashedItem item = trash.moveToTrash(tree.path("a folder/100% sure.txt"));
+    const QString &trashed = item.path;
     EXPECT_EQ(pathInRecord(trashed), tree.path("a folder/100% sure.txt").toUtf8());
     EXPECT_TRUE(
         recordOf(trashed).contains(QByteArray("Path=" + tree.root().toUtf8() + "/a%20folder/")));
@@ -107,6 +108,12 @@ TEST_F(LinuxTrashTest, RecordHoldsTheAbsolutePathAndTheLocalTimeOfDeletion)
     ASSERT_TRUE(deleted.isValid()) << date.toStdString();
     EXPECT_GE(deleted, before);
     EXPECT_LE(deleted, QDateTime::currentDateTime());
+    // What tells this trash of the item from a later one under its name.
+    EXPECT_EQ(item.recordDate, date);
+    const QString path = tree.path("a folder/100% sure.txt");
+    EXPECT_TRUE(trash.holdsItemOf(trashed, path, item.recordDate));
+    EXPECT_TRUE(trash.holdsItemOf(trashed, path));
+    EXPECT_FALSE(trash.holdsItemOf(trashed, path, deleted.addSecs(1).toString(Qt::ISODate)));
 }
 
 // A record's date is read as its digits were written, whatever the zone
@@ -116,7 +123,7 @@ TEST_F(LinuxTrashTest, ARecordDatedInASkippedHourIsReadAsWritten)
 {
     TimeZoneOverride zone("America/New_York");
     tree.addFile("d/big", "x");
-    const QString trashed = trash.moveToTrash(tree.path("d/big"));
+    const QString trashed = trash.moveToTrash(tree.path("d/big")).path;
     {
         QFile record(LinuxTrash::trashInfoPath(trashed));
         ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -131,13 +138,14 @@ TEST_F(LinuxTrashTest, ARecordDatedInASkippedHourIsReadAsWritten)
     EXPECT_TRUE(trash.itemsTrashedFrom(tree.path("d/big"), written.addSecs(margin + 1)).isEmpty());
     EXPECT_TRUE(
         trash.itemsTrashedFrom(tree.path("d/big"), written.addSecs(margin + 1800)).isEmpty());
+    EXPECT_TRUE(trash.holdsItemOf(trashed, tree.path("d/big"), "2026-03-08T02:30:00"));
 }
 
 TEST_F(LinuxTrashTest, ATakenNameInTheTrashGivesTheItemAnotherOne)
 {
     tree.add({{"a/doc.txt", "first"}, {"b/doc.txt", "second"}});
-    const QString first = trash.moveToTrash(tree.path("a/doc.txt"));
-    const QString second = trash.moveToTrash(tree.path("b/doc.txt"));
+    const QString first = trash.moveToTrash(tree.path("a/doc.txt")).path;
+    const QString second = trash.moveToTrash(tree.path("b/doc.txt")).path;
     EXPECT_EQ(first, homeFiles() + "doc.txt");
     EXPECT_EQ(second, homeFiles() + "doc.2.txt");
     EXPECT_EQ(readFile(second), "second");
@@ -148,7 +156,7 @@ TEST_F(LinuxTrashTest, ANameTooLongForTheRecordIsShortenedInTheTrashOnly)
 {
     const QString name = QString(251, QLatin1Char('n')) + ".txt";
     tree.addFile(name, "long");
-    const QString trashed = trash.moveToTrash(tree.path(name));
+    const QString trashed = trash.moveToTrash(tree.path(name)).path;
     const QString inTrash = trashed.mid(trashed.lastIndexOf('/') + 1);
     EXPECT_LT(inTrash.size(), name.size());
     EXPECT_TRUE(inTrash.endsWith(".txt"));
@@ -170,7 +178,7 @@ TEST_F(LinuxTrashTest, ALinkGoesAsTheLinkWhereverItPoints)
                                                  {"far", elsewhere.path() + "/far.txt"}};
     for (const auto &[name, target] : links) {
         ASSERT_EQ(::symlink(target.toUtf8().constData(), tree.path(name).toUtf8().constData()), 0);
-        const QString trashed = trash.moveToTrash(tree.path(name));
+        const QString trashed = trash.moveToTrash(tree.path(name)).path;
         EXPECT_EQ(trashed, homeFiles() + name);
         EXPECT_TRUE(S_ISLNK(statOf(trashed).st_mode)) << name.toStdString();
         EXPECT_EQ(QFile::symLinkTarget(trashed).isEmpty(), false);
@@ -183,7 +191,7 @@ TEST_F(LinuxTrashTest, ALinkGoesAsTheLinkWhereverItPoints)
 TEST_F(LinuxTrashTest, RestoreNeverReplacesWhatTookTheName)
 {
     tree.addFile("doc.txt", "old");
-    const QString trashed = trash.moveToTrash(tree.path("doc.txt"));
+    const QString trashed = trash.moveToTrash(tree.path("doc.txt")).path;
     tree.addFile("doc.txt", "new");
     EXPECT_THROW(trash.restore(trashed, tree.path("doc.txt")), SysError);
     EXPECT_EQ(tree.read("doc.txt"), "new");
@@ -321,7 +329,7 @@ TEST_P(LinuxVolumeTrash, UsesOnlyATrashFolderNoOtherUserCanCapture)
     int code = 0;
     QString trashed;
     try {
-        trashed = trash.moveToTrash(top + "/docs/a b.txt");
+        trashed = trash.moveToTrash(top + "/docs/a b.txt").path;
     } catch (const SysError &error) {
         code = error.code;
     }

@@ -116,7 +116,7 @@ TEST_P(TrashTools, ListTheOriginalPathAndRestoreTheSameBytes)
     const TreeSnapshot before = snapshotTree(root);
 
     LinuxTrash trash;
-    const QString trashed = trash.moveToTrash(item);
+    const QString trashed = trash.moveToTrash(item).path;
     EXPECT_FALSE(QFileInfo::exists(item) || QFileInfo(item).isSymLink());
     if (c.onOtherVolume)
         EXPECT_TRUE(trashed.startsWith("/dev/shm/.Trash-")) << trashed.toStdString();

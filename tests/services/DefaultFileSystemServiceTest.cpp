@@ -330,7 +330,7 @@ public:
         m_real.copyTree(fold(from), fold(to), temporary);
     }
     void removeTree(const QString &path) override { m_real.removeTree(fold(path)); }
-    QString moveToTrash(const QString &path) override { return m_real.moveToTrash(fold(path)); }
+    TrashedItem moveToTrash(const QString &path) override { return m_real.moveToTrash(fold(path)); }
     void restoreFromTrash(const QString &trashed, const QString &original) override
     {
         m_real.restoreFromTrash(trashed, fold(original));

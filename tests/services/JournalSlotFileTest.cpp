@@ -98,10 +98,14 @@ const auto record
     = [](int items) { return [items](JournalSlotFile &slot) { slot.record(renaming(items)); }; };
 const auto secondPhase = [](JournalSlotFile &slot) { slot.enterSecondPhase(); };
 const auto ended = [](JournalSlotFile &slot) { slot.markEnded(); };
+const auto trashing
+    = [](int item) { return [item](JournalSlotFile &slot) { slot.noteTrashing(item); }; };
 const auto noted = [](int item) {
     return [item](JournalSlotFile &slot) {
         slot.noteTrashed(
-            item, QStringLiteral("/home/u/.local/share/Trash/files/minutes-%1.2.txt").arg(item));
+            item,
+            {QStringLiteral("/home/u/.local/share/Trash/files/minutes-%1.2.txt").arg(item),
+             QStringLiteral("2026-01-02T03:04:05")});
     };
 };
 const auto nothing = [](JournalSlotFile &) {};
@@ -121,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase {"endInPhaseOne", record(12), ended},
                     StepCase {"endInPhaseTwo", then(record(12), secondPhase), ended},
                     StepCase {"recordThatGrowsTheFile", then(record(3), ended), record(400)},
-                    StepCase {"noteOfATrashedItem", record(12), noted(3)},
+                    StepCase {"noteOfAnItemGoingToTheTrash", record(12), trashing(3)},
+                    StepCase {"noteOfATrashedItem", then(record(12), trashing(3)), noted(3)},
                     StepCase {"secondNote", then(record(12), noted(3)), noted(7)},
                     StepCase {"noteThatGrowsTheFile", record(440), noted(200)},
                     StepCase {"endAfterANote", then(record(12), noted(3)), ended},
@@ -147,12 +152,19 @@ TEST(JournalSlotFile, ACrashAfterSeveralNotesStillReadsTheRecord)
     JournalSlotFile slot = JournalSlotFile::create(path, calls);
     OperationJournalRecord record = renaming(12);
     record.kind = JournalKind::copy;
+    record.notesTrashing = true;
     slot.record(record);
     std::vector<std::optional<OperationJournalRecord>> readable {record};
     for (const int item : {3, 7, 9}) {
-        const QString trashed = QStringLiteral("/home/u/.local/share/Trash/files/m-%1").arg(item);
+        const TrashedItem trashed {
+            QStringLiteral("/home/u/.local/share/Trash/files/m-%1").arg(item),
+            QStringLiteral("2026-01-02T03:04:%1").arg(item, 2, 10, QLatin1Char('0'))};
+        slot.noteTrashing(item);
+        record.items[item].trashing = true;
+        readable.push_back(record);
         slot.noteTrashed(item, trashed);
-        record.items[item].trashedAs = trashed;
+        record.items[item].trashedAs = trashed.path;
+        record.items[item].trashedOn = trashed.recordDate;
         readable.push_back(record);
     }
     const std::vector<QByteArray> mixes = tornMixes(flushed, slot.file().bytes());
@@ -178,19 +190,28 @@ TEST(JournalSlotFile, ReadsBackEachStep)
     EXPECT_EQ(slot.file().bytes(), tree.read("operation-X.journal"));
 }
 
-// Where a transfer's items in the way went in the Trash is noted as they
-// go, on the record of that operation only.
+// That a transfer's items in the way are going to the Trash, and where they
+// went there, is noted as they go, on the record of that operation only.
 TEST(JournalSlotFile, ReadsBackTheNotedTrashedItems)
 {
     TempTree tree;
     JournalSlotFile slot = JournalSlotFile::create(tree.path("operation-X.journal"));
-    OperationJournalRecord record = renaming(3);
+    OperationJournalRecord record = renaming(4);
     record.kind = JournalKind::copy;
+    record.notesTrashing = true;
     slot.record(record);
-    slot.noteTrashed(2, "/t/files/c");
-    slot.noteTrashed(0, "/t/files/a \"quoted\"\nline");
+    slot.noteTrashing(2);
+    slot.noteTrashed(2, {"/t/files/c", "2026-12-14T13:45:02"});
+    slot.noteTrashing(0);
+    slot.noteTrashed(0, {"/t/files/a \"quoted\"\nline", "2026-12-14T13:45:03"});
+    slot.noteTrashing(3);  // cut off before it went
+    record.items[2].trashing = true;
     record.items[2].trashedAs = "/t/files/c";
+    record.items[2].trashedOn = "2026-12-14T13:45:02";
+    record.items[0].trashing = true;
     record.items[0].trashedAs = "/t/files/a \"quoted\"\nline";
+    record.items[0].trashedOn = "2026-12-14T13:45:03";
+    record.items[3].trashing = true;
     EXPECT_EQ(decodeJournalFile(slot.file().bytes()), record);
     EXPECT_EQ(decodeJournalFile(tree.read("operation-X.journal")), record);
     EXPECT_EQ(decodeJournalRecord(encodeJournalRecord(record)), record);

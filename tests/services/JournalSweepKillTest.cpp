@@ -68,9 +68,9 @@ public:
         killAt("remove", path);
         m_real.removeTree(path);
     }
-    QString moveToTrash(const QString &path) override
+    TrashedItem moveToTrash(const QString &path) override
     {
-        const QString trashed = m_real.moveToTrash(path);
+        const TrashedItem trashed = m_real.moveToTrash(path);
         killAt("trashed", path);
         return trashed;
     }
@@ -144,6 +144,8 @@ struct Scenario : LabeledRow {
     QStringList inTrash = {};
     // The zone the next start runs in, when not the operation's (UTC).
     const char *sweepZone = nullptr;
+    // What the user does between the kill and the next start.
+    std::function<void(const World &)> meanwhile = {};
 };
 
 std::map<std::string, std::string> filesIn(const World &world)
@@ -226,6 +228,8 @@ TEST_P(KilledOperation, IsSettledByTheSweep)
     ASSERT_TRUE(WIFSIGNALED(status))
         << "the operation was not killed (exit " << WEXITSTATUS(status) << ")";
 
+    if (scenario.meanwhile)
+        scenario.meanwhile(world);
     std::optional<TimeZoneOverride> zone;
     if (scenario.sweepZone)
         zone.emplace(scenario.sweepZone);
@@ -277,6 +281,31 @@ void replaceKeepByCopy(FileSystemService &service, const World &world)
 {
     service.copy({{world.tree.path("a.txt"), world.tree.path("dest/a.txt"), false},
                   {world.tree.path("b.bin"), world.tree.path("dest/keep.txt"), true}});
+}
+
+// Replaces dest/keep.txt and dest/c.txt, which it first makes.
+void replaceTwoByCopy(FileSystemService &service, const World &world)
+{
+    QFile old(world.tree.path("dest/c.txt"));
+    if (!old.open(QIODevice::WriteOnly) || old.write("old gamma") != 9)
+        _exit(3);
+    old.close();
+    service.copy({{world.tree.path("b.bin"), world.tree.path("dest/keep.txt"), true},
+                  {world.tree.path("c.txt"), world.tree.path("dest/c.txt"), true}});
+}
+
+// The user sends an item to the Trash with the desktop's own tool.
+void trashByHand(const QString &path)
+{
+    const QString trashPut = QStandardPaths::findExecutable(QStringLiteral("trash-put"));
+    if (trashPut.isEmpty()) {
+        LinuxTrash().moveToTrash(path);
+        return;
+    }
+    QProcess put;
+    put.start(trashPut, {path});
+    ASSERT_TRUE(put.waitForFinished(60'000));
+    ASSERT_EQ(put.exitCode(), 0) << put.readAllStandardError().toStdString();
 }
 
 void moveOverKeep(FileSystemService &service, const World &world)
@@ -341,6 +370,17 @@ INSTANTIATE_TEST_SUITE_P(
                   untouched({{"tree/dest/a.txt", "alpha"}})},
         Scenario {
             "replacingMoveAfterTheTrashRecord", false, {}, "keep.txt", moveOverKeep, untouched()},
+        // The operation never reached its second item, which the user then
+        // trashes: it stays in the Trash.
+        Scenario {"replacingCopyOfTwoDuringTheFirstCopy",
+                  false,
+                  {"copy", "/b.bin"},
+                  {},
+                  replaceTwoByCopy,
+                  untouched(),
+                  {"c.txt"},
+                  nullptr,
+                  [](const World &w) { trashByHand(w.tree.path("dest/c.txt")); }},
         // A record's date is local time without a zone: the next start may
         // run 14 hours east of the operation and still finds the item, by the
         // name the journal noted, or, killed before the note, by its path.

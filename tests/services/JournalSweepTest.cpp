@@ -169,20 +169,24 @@ TEST(JournalSweep, NeverWaitsOnWhatIsNotAFileAndSettlesTheRest)
     EXPECT_FALSE(tree.exists("state/operation-4.journal"));
 }
 
-// A journal of a replacing copy cut off during its copy, whose old item
-// went to the Trash: left as a killed process leaves it.
+// A journal of a replacing copy cut off during its copy an hour ago, whose
+// old item went to the Trash: left as a killed process leaves it.
 QString cutOffReplacingCopy(TempTree &tree)
 {
     OperationJournalRecord record;
-    record.started = QDateTime::currentDateTimeUtc();
+    record.started = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    record.notesTrashing = true;
     JournalItem item {tree.path("s/big"), tree.path("d/big"), tree.path("d/.big.T.tmp")};
     item.replaces = true;
     record.items = {item};
+    TrashSystem anHourAgo = TrashSystem::real();
+    anHourAgo.now = [] { return QDateTime::currentDateTime().addSecs(-3600); };
     const QString journal = tree.path("state/operation-1.journal");
     {
         JournalSlotFile slot = JournalSlotFile::create(journal);
         slot.record(record);
-        slot.noteTrashed(0, LinuxTrash().moveToTrash(tree.path("d/big")));
+        slot.noteTrashing(0);
+        slot.noteTrashed(0, LinuxTrash(anHourAgo).moveToTrash(tree.path("d/big")));
     }  // closed, not removed, as a killed process leaves it
     tree.addFile("d/.big.T.tmp", "the new");
     return journal;
@@ -245,6 +249,39 @@ TEST(JournalSweep, AKeptJournalThatCannotBeRememberedIsGoneThroughAgain)
     }
 }
 
+// Neither remembered as settled (the cache cannot be written, or was
+// cleared since) nor removed, a journal is gone through at every start. Its
+// put-back item, trashed by the user in between, takes the same name in the
+// Trash as the operation's trash did, but not its record's date: it stays
+// in the Trash, and no start says it was lost.
+TEST(JournalSweep, AJournalGoneThroughAgainLeavesTheUsersOwnTrash)
+{
+    TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}, {"state/", ""}};
+    DataHomeOverride dataHome(tree.path("data"));
+    const QString journal = cutOffReplacingCopy(tree);
+    RealSweep sweep;
+    sweep.settledFile = tree.path("s/big/settled-journals");  // under a file: never written
+    ASSERT_EQ(sweep.runReadOnly(tree.path("state")).keptJournals, QStringList {journal});
+    ASSERT_EQ(tree.read("d/big"), "the old version");
+
+    const QString trashed = sweep.trash.moveToTrash(tree.path("d/big")).path;
+    ASSERT_EQ(trashed, tree.path("data/Trash/files/big")) << "not the name the operation's took";
+    for (const int start : {2, 3}) {
+        SCOPED_TRACE(start);
+        const SweepReport report = sweep.runReadOnly(tree.path("state"));
+        EXPECT_FALSE(tree.exists("d/big")) << "the item the user trashed came back";
+        EXPECT_EQ(readFile(trashed), "the old version");
+        EXPECT_TRUE(QFile::exists(LinuxTrash::trashInfoPath(trashed)));
+        EXPECT_TRUE(report.settled.isEmpty()) << report.settled.join(", ").toStdString();
+        EXPECT_TRUE(report.notPutBack.isEmpty())
+            << described(report.notPutBack).join(", ").toStdString();
+        EXPECT_EQ(report.keptJournals, QStringList {journal});
+    }
+    EXPECT_TRUE(sweep.run(tree.path("state")).isEmpty());
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_FALSE(tree.exists("d/big"));
+}
+
 // A start that settled a journal it could not remove put the old item back.
 // The user then trashes that item on purpose, and the Trash gives it the
 // same name as before: the next start must not take it out again, nor say
@@ -260,7 +297,7 @@ TEST(JournalSweep, AKeptJournalSettledInFullIsNotActedOnAgain)
     ASSERT_EQ(tree.read("d/big"), "the old version");
     ASSERT_TRUE(first.unsettled.isEmpty() && first.notPutBack.isEmpty());
 
-    const QString trashed = sweep.trash.moveToTrash(tree.path("d/big"));
+    const QString trashed = sweep.trash.moveToTrash(tree.path("d/big")).path;
     const SweepReport second = sweep.runReadOnly(tree.path("state"));
     EXPECT_FALSE(tree.exists("d/big")) << "the item the user trashed came back";
     EXPECT_EQ(readFile(trashed), "the old version");
@@ -581,11 +618,24 @@ INSTANTIATE_TEST_SUITE_P(
 // began in whatever zone the record's local date was written. An item it
 // cannot find there, or cannot put back, is said with where it is, never
 // counted as undone.
-enum class TrashedItem {
+enum class InTrash {
     there,  // in the Trash, dated after the operation began
     gone,  // no longer in the Trash (emptied meanwhile)
     fromLongBefore,  // in the Trash under the name's path, but trashed two days before
     besideAnother,  // there, and another item of that path trashed an hour before
+    // Its name there holds another item of the path, trashed an hour later
+    // (put back, then trashed again by the user)
+    trashedAgain,
+};
+// What the journal noted of the item in the way.
+enum class Note {
+    none,  // a journal of a version that noted nothing
+    name,  // one of a version that noted only its name in the Trash
+    // Today's: that it was about to go to the Trash, then its name and
+    // record date there
+    whole,
+    trashing,  // today's, cut off between the trash and the note of where
+    unreached,  // today's, cut off before the operation reached the item
 };
 enum class ReplacedOutcome { putBack, leftNotFound, leftInTrash, keptInTrash, leftAmong };
 
@@ -594,9 +644,9 @@ struct ReplacedItemCase : LabeledRow {
     bool partialCopy;  // the copy's hidden name holds part of a copy
     bool newItemInPlace;  // the new item reached the name whole
     bool putBackFails;  // the Trash refuses to give the item back
-    TrashedItem trashed;
+    InTrash trashed;
     ReplacedOutcome outcome;
-    bool noted = false;  // the journal noted the item's name in the Trash
+    Note note = Note::none;
     // The zone the sweep runs in; the operation ran in UTC.
     const char *sweepZone = "UTC";
     // The destination's folder was removed after the item left it.
@@ -646,21 +696,28 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
                 .text());
     };
     QString another;
-    if (row.trashed == TrashedItem::besideAnother) {
+    if (row.trashed == InTrash::besideAnother) {
         tree.addFile("d/big", "another version");
-        another = realTrash.moveToTrash(tree.path("d/big"));
+        another = realTrash.moveToTrash(tree.path("d/big")).path;
         backdate(another, 3600);
         tree.addFile("d/big", oldVersion());
     }
-    const QString trashed = realTrash.moveToTrash(tree.path("d/big"));
+    const TrashedItem taken = realTrash.moveToTrash(tree.path("d/big"));
+    const QString &trashed = taken.path;
     const QString info = LinuxTrash::trashInfoPath(trashed);
-    if (row.noted)
+    record.notesTrashing = row.note >= Note::whole;
+    record.items[0].trashing = row.note == Note::whole || row.note == Note::trashing;
+    if (row.note == Note::name || row.note == Note::whole)
         record.items[0].trashedAs = trashed;
-    if (row.trashed == TrashedItem::gone) {
+    if (row.note == Note::whole)
+        record.items[0].trashedOn = taken.recordDate;
+    if (row.trashed == InTrash::gone) {
         ASSERT_TRUE(QFile::remove(trashed));
         ASSERT_TRUE(QFile::remove(info));
-    } else if (row.trashed == TrashedItem::fromLongBefore) {
+    } else if (row.trashed == InTrash::fromLongBefore) {
         backdate(trashed, 2 * 24 * 3600);
+    } else if (row.trashed == InTrash::trashedAgain) {
+        backdate(trashed, -3600);
     }
     if (row.partialCopy)
         tree.addFile("d/.big.T.tmp", "the new");
@@ -729,7 +786,7 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
         EXPECT_TRUE(report.notPutBack.isEmpty());
         break;
     }
-    if (row.trashed == TrashedItem::fromLongBefore) {
+    if (row.trashed == InTrash::fromLongBefore) {
         EXPECT_TRUE(readFile(trashed) == oldVersion()) << "another operation's item was taken";
         EXPECT_TRUE(QFile::exists(info));
     }
@@ -742,40 +799,56 @@ INSTANTIATE_TEST_SUITE_P(
     Transfers, ReplacedItem,
     testing::Values(
         ReplacedItemCase {"copyCutDuringItsCopy", JournalKind::copy, true, false, false,
-                          TrashedItem::there, ReplacedOutcome::putBack},
+                          InTrash::there, ReplacedOutcome::putBack},
         ReplacedItemCase {"moveCutDuringItsCopy", JournalKind::move, true, false, false,
-                          TrashedItem::there, ReplacedOutcome::putBack},
+                          InTrash::there, ReplacedOutcome::putBack},
         ReplacedItemCase {"moveCutBeforeItsRename", JournalKind::move, false, false, false,
-                          TrashedItem::there, ReplacedOutcome::putBack},
+                          InTrash::there, ReplacedOutcome::putBack},
         ReplacedItemCase {"copyWhoseItemLeftTheTrash", JournalKind::copy, true, false, false,
-                          TrashedItem::gone, ReplacedOutcome::leftNotFound},
+                          InTrash::gone, ReplacedOutcome::leftNotFound},
         ReplacedItemCase {"copyThatNotedItsItemThatLeftTheTrash", JournalKind::copy, true, false,
-                          false, TrashedItem::gone, ReplacedOutcome::leftNotFound, true},
+                          false, InTrash::gone, ReplacedOutcome::leftNotFound, Note::name},
         ReplacedItemCase {"copyFindingOnlyAnOlderTrashOfTheName", JournalKind::copy, true, false,
-                          false, TrashedItem::fromLongBefore, ReplacedOutcome::leftNotFound},
+                          false, InTrash::fromLongBefore, ReplacedOutcome::leftNotFound},
         ReplacedItemCase {"copyFindingTwoItemsOfTheName", JournalKind::copy, true, false, false,
-                          TrashedItem::besideAnother, ReplacedOutcome::leftAmong},
+                          InTrash::besideAnother, ReplacedOutcome::leftAmong},
         ReplacedItemCase {"copyThatNotedItsItemBesideAnother", JournalKind::copy, true, false,
-                          false, TrashedItem::besideAnother, ReplacedOutcome::putBack, true},
+                          false, InTrash::besideAnother, ReplacedOutcome::putBack, Note::name},
         ReplacedItemCase {"copyThatNotedItsItemSweptFourteenHoursEast", JournalKind::copy, true,
-                          false, false, TrashedItem::there, ReplacedOutcome::putBack, true,
+                          false, false, InTrash::there, ReplacedOutcome::putBack, Note::name,
                           "Pacific/Kiritimati"},
         ReplacedItemCase {"copyOfAnOlderJournalSweptFourteenHoursEast", JournalKind::copy, true,
-                          false, false, TrashedItem::there, ReplacedOutcome::putBack, false,
+                          false, false, InTrash::there, ReplacedOutcome::putBack, Note::none,
                           "Pacific/Kiritimati"},
         ReplacedItemCase {"moveOfAnOlderJournalSweptTwelveHoursWest", JournalKind::move, false,
-                          false, false, TrashedItem::there, ReplacedOutcome::putBack, false,
+                          false, false, InTrash::there, ReplacedOutcome::putBack, Note::none,
                           "Etc/GMT+12"},
         ReplacedItemCase {"moveWhoseItemCannotBePutBack", JournalKind::move, false, false, true,
-                          TrashedItem::there, ReplacedOutcome::leftInTrash},
+                          InTrash::there, ReplacedOutcome::leftInTrash},
         ReplacedItemCase {"copyThatReachedTheName", JournalKind::copy, false, true, false,
-                          TrashedItem::there, ReplacedOutcome::keptInTrash},
+                          InTrash::there, ReplacedOutcome::keptInTrash},
         ReplacedItemCase {"copyThatNotedItsItemWhoseFolderIsGone", JournalKind::copy, false, false,
-                          false, TrashedItem::there, ReplacedOutcome::leftInTrash, true, "UTC",
+                          false, InTrash::there, ReplacedOutcome::leftInTrash, Note::name, "UTC",
                           true},
         ReplacedItemCase {"moveOfAnOlderJournalWhoseFolderIsGone", JournalKind::move, false, false,
-                          false, TrashedItem::there, ReplacedOutcome::leftInTrash, false, "UTC",
-                          true}),
+                          false, InTrash::there, ReplacedOutcome::leftInTrash, Note::none, "UTC",
+                          true},
+        // Today's journals note each item before it goes to the Trash, and
+        // the date of its record there with its name.
+        ReplacedItemCase {"copyThatNotedItsItemWhole", JournalKind::copy, true, false, false,
+                          InTrash::besideAnother, ReplacedOutcome::putBack, Note::whole},
+        ReplacedItemCase {"moveCutBetweenTheTrashAndItsNote", JournalKind::move, false, false,
+                          false, InTrash::there, ReplacedOutcome::putBack, Note::trashing,
+                          "Pacific/Kiritimati"},
+        // The item's name in the Trash holds the user's own later trash of it.
+        ReplacedItemCase {"copyWhoseNotedNameHoldsALaterTrash", JournalKind::copy, true, false,
+                          false, InTrash::trashedAgain, ReplacedOutcome::keptInTrash, Note::whole},
+        // Cut off before the operation reached the item: the user trashed
+        // it since, and it stays in the Trash.
+        ReplacedItemCase {"copyThatNeverReachedTheItem", JournalKind::copy, false, false, false,
+                          InTrash::there, ReplacedOutcome::keptInTrash, Note::unreached},
+        ReplacedItemCase {"moveThatNeverReachedTheItem", JournalKind::move, false, false, false,
+                          InTrash::there, ReplacedOutcome::keptInTrash, Note::unreached}),
     rowName);
 
 }  // namespace

@@ -93,11 +93,11 @@ public:
         step("remove", path);
         m_real.removeTree(path);
     }
-    QString moveToTrash(const QString &path) override
+    TrashedItem moveToTrash(const QString &path) override
     {
         step("trash", path);
-        const QString trashed = m_real.moveToTrash(path);
-        return trashReportsNoLocation ? QString() : trashed;
+        const TrashedItem trashed = m_real.moveToTrash(path);
+        return trashReportsNoLocation ? TrashedItem() : trashed;
     }
     void restoreFromTrash(const QString &trashedPath, const QString &originalPath) override
     {

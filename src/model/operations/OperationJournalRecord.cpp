@@ -48,13 +48,18 @@ QByteArray encodeJournalRecord(const OperationJournalRecord &record)
     }
     object.insert(QStringLiteral("started"), record.started.toUTC().toString(Qt::ISODate));
     object.insert(QStringLiteral("items"), items);
+    if (record.notesTrashing)
+        object.insert(QStringLiteral("notesTrashing"), true);
     QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
     bytes.append('\n');
     if (record.secondPhase)
         bytes.append(secondPhaseLine());
     for (qsizetype i = 0; i < record.items.size(); ++i) {
-        if (!record.items.at(i).trashedAs.isEmpty())
-            bytes.append(trashedLine(i, record.items.at(i).trashedAs));
+        const JournalItem &item = record.items.at(i);
+        if (item.trashing)
+            bytes.append(trashingLine(i));
+        if (!item.trashedAs.isEmpty())
+            bytes.append(trashedLine(i, item.trashedAs, item.trashedOn));
     }
     return bytes;
 }
@@ -64,10 +69,17 @@ QByteArray secondPhaseLine()
     return QByteArrayLiteral("second-phase\n");
 }
 
-QByteArray trashedLine(qsizetype index, const QString &trashedPath)
+QByteArray trashingLine(qsizetype index)
 {
-    const QJsonObject object {{QStringLiteral("trashed"), index},
-                              {QStringLiteral("as"), trashedPath}};
+    const QJsonObject object {{QStringLiteral("trashing"), index}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray trashedLine(qsizetype index, const QString &trashedPath, const QString &recordDate)
+{
+    QJsonObject object {{QStringLiteral("trashed"), index}, {QStringLiteral("as"), trashedPath}};
+    if (!recordDate.isEmpty())
+        object.insert(QStringLiteral("on"), recordDate);
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -103,6 +115,7 @@ std::optional<OperationJournalRecord> decodeJournalRecord(const QByteArray &byte
             return std::nullopt;
         record.items.append(item);
     }
+    record.notesTrashing = object.value(QStringLiteral("notesTrashing")).toBool();
     // The lines after the record; one cut short (a write of the one-line
     // format killed) says nothing.
     const QList<QByteArray> lines = bytes.mid(end + 1).split('\n');
@@ -113,11 +126,22 @@ std::optional<OperationJournalRecord> decodeJournalRecord(const QByteArray &byte
             continue;
         }
         const QJsonObject noted = QJsonDocument::fromJson(lines.at(i)).object();
-        const QJsonValue index = noted.value(QStringLiteral("trashed"));
+        // The item a note names; none when it names none of the record's.
+        const auto itemOf = [&](const QString &key) -> JournalItem * {
+            const QJsonValue index = noted.value(key);
+            if (!index.isDouble() || index.toInteger(-1) < 0
+                || index.toInteger() >= record.items.size())
+                return nullptr;
+            return &record.items[qsizetype(index.toInteger())];
+        };
+        if (JournalItem *item = itemOf(QStringLiteral("trashing")))
+            item->trashing = true;
         const QString trashedAs = noted.value(QStringLiteral("as")).toString();
-        if (index.isDouble() && index.toInteger(-1) >= 0 && index.toInteger() < record.items.size()
-            && trashedAs.startsWith(QLatin1Char('/')))
-            record.items[qsizetype(index.toInteger())].trashedAs = trashedAs;
+        JournalItem *item = itemOf(QStringLiteral("trashed"));
+        if (item && trashedAs.startsWith(QLatin1Char('/'))) {
+            item->trashedAs = trashedAs;
+            item->trashedOn = noted.value(QStringLiteral("on")).toString();
+        }
     }
     return record;
 }

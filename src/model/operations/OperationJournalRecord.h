@@ -25,9 +25,17 @@ struct JournalItem {
     // The destination's own item goes to the Trash first (a transfer that
     // replaces): finding both in place then means the step never started.
     bool replaces = false;
+    // The operation reached that step: noted just before the item in the
+    // way goes to the Trash. In a record that notes it (notesTrashing), an
+    // item without it never went there.
+    bool trashing = false;
     // Where that item went in the Trash, noted once it is there: found by
     // this name, never by a date the Trash writes in local time.
     QString trashedAs;
+    // The DeletionDate its Trash record carries, as written: an item the
+    // user trashes later may take the same name there, never this record.
+    // Empty in records of earlier versions.
+    QString trashedOn;
 
     friend bool operator==(const JournalItem &, const JournalItem &) = default;
 };
@@ -42,19 +50,27 @@ struct OperationJournalRecord {
     QList<JournalItem> items;
     // A batch rename whose items have all left their old names.
     bool secondPhase = false;
+    // Each item in the way is noted (`JournalItem::trashing`) before it goes
+    // to the Trash. Records of earlier versions noted only where it went, so
+    // an item of theirs without a note may have gone there all the same.
+    bool notesTrashing = false;
 
     friend bool operator==(const OperationJournalRecord &, const OperationJournalRecord &)
         = default;
 };
 
 // The journal file: one line of JSON, then the line of secondPhaseLine() once
-// a batch rename enters its second phase, and a trashedLine for each item in
-// the way that went to the Trash (appended, so the first line is never
-// rewritten). Only whole lines count.
+// a batch rename enters its second phase, and for each item in the way a
+// trashingLine before it goes to the Trash and a trashedLine once it is there
+// (appended, so the first line is never rewritten). Only whole lines count.
 QByteArray encodeJournalRecord(const OperationJournalRecord &record);
 QByteArray secondPhaseLine();
-// Item `index` of the record went to the Trash as `trashedPath`.
-QByteArray trashedLine(qsizetype index, const QString &trashedPath);
+// The item in the way of item `index` of the record is about to go to the
+// Trash.
+QByteArray trashingLine(qsizetype index);
+// It went to the Trash as `trashedPath`, with a record dated `recordDate`
+// (as written; none when empty).
+QByteArray trashedLine(qsizetype index, const QString &trashedPath, const QString &recordDate = {});
 // None when the first line is not a whole record (a write cut short).
 std::optional<OperationJournalRecord> decodeJournalRecord(const QByteArray &bytes);
 // The items' hidden names (temporary, aside, returning) written in `text`,

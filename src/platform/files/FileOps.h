@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/TrashedItem.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -77,9 +79,9 @@ public:
     // Removes the item and, for a folder, everything in it, for good. A
     // failure part-way leaves what could not be removed yet.
     virtual void removeTree(const QString &path) = 0;
-    // Moves the item to the Trash; returns its path there, or an empty text
+    // Moves the item to the Trash; returns where it went there, an empty path
     // when the Trash reports no location (it can then not be put back).
-    virtual QString moveToTrash(const QString &path) = 0;
+    virtual TrashedItem moveToTrash(const QString &path) = 0;
     // Puts a trashed item back at `originalPath` without replacing anything
     // and forgets its Trash record.
     virtual void restoreFromTrash(const QString &trashedPath, const QString &originalPath) = 0;

@@ -201,7 +201,7 @@ void LinuxFileOps::removeTree(const QString &path)
     removeItemTree(native(path));
 }
 
-QString LinuxFileOps::moveToTrash(const QString &path)
+TrashedItem LinuxFileOps::moveToTrash(const QString &path)
 {
     struct stat status { };
     if (::lstat(changed(QStringLiteral("moveToTrash"), path).constData(), &status) != 0)

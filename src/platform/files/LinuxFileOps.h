@@ -22,7 +22,7 @@ public:
     void makeFolder(const QString &path) override;
     void copyTree(const QString &from, const QString &to, const QString &temporary = {}) override;
     void removeTree(const QString &path) override;
-    QString moveToTrash(const QString &path) override;
+    TrashedItem moveToTrash(const QString &path) override;
     void restoreFromTrash(const QString &trashedPath, const QString &originalPath) override;
 
     QList<DirectoryEntry> listFolder(const QString &folder) override;

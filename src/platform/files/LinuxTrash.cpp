@@ -294,7 +294,7 @@ LinuxTrash::LinuxTrash(TrashSystem system)
     : m_system(std::move(system))
 { }
 
-QString LinuxTrash::moveToTrash(const QString &path)
+TrashedItem LinuxTrash::moveToTrash(const QString &path)
 {
     const QByteArray item = QDir::cleanPath(path).toUtf8();
     const QByteArray name = item.mid(item.lastIndexOf('/') + 1);
@@ -319,7 +319,8 @@ QString LinuxTrash::moveToTrash(const QString &path)
     const Folder trash = trashFolderFor(deviceOf(folder.get()), realFolder, path);
     const TrashInfo record {recordedIn(trash.top, joined(realFolder, name)).path, m_system.now()};
     const QByteArray placed = placeInTrash(folder.get(), name, trash, record.text(), path);
-    return QString::fromUtf8(trash.path + "/files/" + placed);
+    return {QString::fromUtf8(trash.path + "/files/" + placed),
+            QString::fromLatin1(record.dateText())};
 }
 
 LinuxTrash::Folder LinuxTrash::trashFolderFor(dev_t device, const QByteArray &realFolder,
@@ -605,7 +606,8 @@ QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &s
     return items;
 }
 
-bool LinuxTrash::holdsItemOf(const QString &trashedPath, const QString &path)
+bool LinuxTrash::holdsItemOf(const QString &trashedPath, const QString &path,
+                             const QString &recordDate)
 {
     const std::optional<PlaceOf> place = placeOf(path);
     const QByteArray trashed = trashedPath.toUtf8();
@@ -619,7 +621,8 @@ bool LinuxTrash::holdsItemOf(const QString &trashedPath, const QString &path)
         return false;
     const std::optional<Record> record = readRecord(place->trash.info.get(), entry + kInfoSuffix);
     const std::optional<TrashInfo> info = record ? TrashInfo::parse(record->text) : std::nullopt;
-    return info && info->path == place->item.path;
+    return info && info->path == place->item.path
+        && (recordDate.isEmpty() || info->dateText() == recordDate.toLatin1());
 }
 
 QString LinuxTrash::trashInfoPath(const QString &trashedPath)

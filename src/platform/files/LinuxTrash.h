@@ -45,11 +45,12 @@ class LinuxTrash final : public Trash {
 public:
     explicit LinuxTrash(TrashSystem system = TrashSystem::real());
 
-    QString moveToTrash(const QString &path) override;
+    TrashedItem moveToTrash(const QString &path) override;
     void restore(const QString &trashedPath, const QString &originalPath) override;
     QStringList removeOrphanRecords(const QStringList &paths, const QDateTime &since) override;
     QStringList itemsTrashedFrom(const QString &path, const QDateTime &since) override;
-    bool holdsItemOf(const QString &trashedPath, const QString &path) override;
+    bool holdsItemOf(const QString &trashedPath, const QString &path,
+                     const QString &recordDate = {}) override;
 
     // The `.trashinfo` record that belongs to a trashed item.
     static QString trashInfoPath(const QString &trashedPath);

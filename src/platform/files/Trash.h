@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/TrashedItem.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -11,9 +13,9 @@
 class Trash {
 public:
     virtual ~Trash() = default;
-    // Moves the item to the Trash; returns its path inside the Trash. Throws
-    // SysError, and then the item is where it was.
-    virtual QString moveToTrash(const QString &path) = 0;
+    // Moves the item to the Trash; returns where it went. Throws SysError,
+    // and then the item is where it was.
+    virtual TrashedItem moveToTrash(const QString &path) = 0;
     // Renames a trashed item back to `originalPath` without replacing
     // anything, then drops its `.trashinfo` record. Throws SysError.
     virtual void restore(const QString &trashedPath, const QString &originalPath) = 0;
@@ -36,8 +38,11 @@ public:
     // own, the newest first. Never throws.
     virtual QStringList itemsTrashedFrom(const QString &path, const QDateTime &since) = 0;
     // Whether `trashedPath` is an item in the Trash that would take the item
-    // at `path`, with a record that names `path`. Never throws.
-    virtual bool holdsItemOf(const QString &trashedPath, const QString &path) = 0;
+    // at `path`, with a record that names `path` and, unless `recordDate` is
+    // empty, carries that DeletionDate as written. Never throws.
+    virtual bool holdsItemOf(const QString &trashedPath, const QString &path,
+                             const QString &recordDate = {})
+        = 0;
 };
 
 std::unique_ptr<Trash> makeSystemTrash();

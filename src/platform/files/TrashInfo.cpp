@@ -31,13 +31,19 @@ QByteArray leftOnCharacterBoundary(const QByteArray &text, qsizetype length)
 
 }  // namespace
 
+QByteArray TrashInfo::dateText() const
+{
+    const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+    if (writtenDate.isValid())
+        return writtenDate.toString(format).toLatin1();
+    return deletionDate.toLocalTime().toString(format).toLatin1();
+}
+
 QByteArray TrashInfo::text() const
 {
     // Unreserved characters of URIs (RFC 2396) and the path separator stay.
     const QByteArray encoded = path.toPercentEncoding("/!*'()");
-    return "[Trash Info]\nPath=" + encoded + "\nDeletionDate="
-        + deletionDate.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
-        + '\n';
+    return "[Trash Info]\nPath=" + encoded + "\nDeletionDate=" + dateText() + '\n';
 }
 
 std::optional<TrashInfo> TrashInfo::parse(const QByteArray &text)

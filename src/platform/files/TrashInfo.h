@@ -20,6 +20,9 @@ struct TrashInfo {
     // skipped holds no local time), so dates written in any zone compare.
     QDateTime writtenDate;
 
+    // `deletionDate` as the record writes it: local time to the second,
+    // "2026-12-14T13:45:02". Of a record read, its digits as written.
+    QByteArray dateText() const;
     // The record's text. `Path` is percent-encoded except for the characters
     // URIs leave as they are and "/", so a name holding "%", a newline or any
     // bytes reads back exactly.

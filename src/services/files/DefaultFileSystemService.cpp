@@ -129,15 +129,16 @@ OperationJournal &noJournal()
     return none;
 }
 
-// Moves the item in the way of transfer item `index` to the Trash, and notes
-// where it went there.
+// Moves the item in the way of transfer item `index` to the Trash, noting
+// before that it goes and after where it went.
 Trashed trashInTheWay(FileOps &ops, const QString &destination, qsizetype index,
                       OperationJournal::Entry &entry)
 {
-    Trashed trashed {destination, ops.moveToTrash(destination)};
-    if (!trashed.trashed.isEmpty())
-        entry.noteTrashed(index, trashed.trashed);
-    return trashed;
+    entry.noteTrashing(index);
+    const TrashedItem trashed = ops.moveToTrash(destination);
+    if (!trashed.path.isEmpty())
+        entry.noteTrashed(index, trashed);
+    return {destination, trashed.path};
 }
 
 OperationJournalRecord journalRecord(JournalKind kind)
@@ -352,6 +353,7 @@ DefaultFileSystemService::transferRecord(JournalKind kind,
                                          const QList<TransferOperation> &operations) const
 {
     OperationJournalRecord record = journalRecord(kind);
+    record.notesTrashing = true;  // trashInTheWay
     for (const TransferOperation &operation : operations) {
         JournalItem item {operation.source, operation.destination,
                           m_mover.asideName(operation.destination)};
@@ -391,7 +393,7 @@ void DefaultFileSystemService::moveToTrash(const QStringList &paths)
     std::vector<TrashCompensation> records;
     for (const QString &path : paths) {
         try {
-            records.push_back(Trashed {path, m_ops.moveToTrash(path)});
+            records.push_back(Trashed {path, m_ops.moveToTrash(path).path});
         } catch (const SysError &error) {
             const QStringList stranded = Undo(m_ops, m_mover)(records);
             if (!stranded.isEmpty())

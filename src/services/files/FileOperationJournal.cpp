@@ -58,20 +58,34 @@ public:
         }
     }
 
-    void noteTrashed(qsizetype index, const QString &trashedPath) override
+    void noteTrashing(qsizetype index) override
+    {
+        note([&] { m_slot.file.noteTrashing(index); },
+             QStringLiteral("Cannot note that an item is going to the Trash: %1"));
+    }
+
+    void noteTrashed(qsizetype index, const TrashedItem &trashed) override
+    {
+        note([&] { m_slot.file.noteTrashed(index, trashed); },
+             QStringLiteral("Cannot note where an item went in the Trash: %1"));
+    }
+
+private:
+    // Appends a note; once one failed, none follows it.
+    template<typename Write>
+    void note(Write write, const QString &failure)
     {
         if (m_failed)
             return;
         try {
-            m_slot.file.noteTrashed(index, trashedPath);
+            write();
         } catch (const SysError &error) {
             // The record before the note is still whole.
-            logJournal(QStringLiteral("Cannot note where an item went in the Trash: %1"), error);
+            logJournal(failure, error);
             m_failed = true;
         }
     }
 
-private:
     FileOperationJournal &m_journal;
     Slot &m_slot;
     bool m_failed = false;

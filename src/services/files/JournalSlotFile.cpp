@@ -32,9 +32,18 @@ void JournalSlotFile::enterSecondPhase()
     m_file.flushData();
 }
 
-void JournalSlotFile::noteTrashed(qsizetype index, const QString &trashedPath)
+void JournalSlotFile::noteTrashing(qsizetype index)
 {
-    const QByteArray line = trashedLine(index, trashedPath);
+    appendNote(trashingLine(index));
+}
+
+void JournalSlotFile::noteTrashed(qsizetype index, const TrashedItem &trashed)
+{
+    appendNote(trashedLine(index, trashed.path, trashed.recordDate));
+}
+
+void JournalSlotFile::appendNote(const QByteArray &line)
+{
     m_file.overwrite(kJournalPayloadOffset + qint64(m_header.payloadSize), line);
     m_header.payloadSize += quint64(line.size());
     m_digest->addData(line);

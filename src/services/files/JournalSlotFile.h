@@ -2,6 +2,7 @@
 
 #include "model/operations/JournalSlot.h"
 #include "platform/files/JournalFile.h"
+#include "platform/files/TrashedItem.h"
 
 #include <QCryptographicHash>
 #include <QString>
@@ -24,18 +25,12 @@ public:
     // Marks the record's batch rename as in its second phase, flushed.
     // Throws SysError.
     void enterSecondPhase();
-    // Notes that item `index` of the record went to the Trash as
-    // `trashedPath`: a line appended to the record, then the header that
-    // names it, flushed. Both copies of the header share a page of the disk
-    // that the record's lines do not: unflushed, a second note's header
-    // would overwrite the copy the last flush left whole, and a crash that
-    // kept that page but lost the lines would leave no header whose record
-    // is whole, the operation read as never begun. A crash during the note
-    // leaves the header before it, whose record is still whole (what follows
-    // it was only appended), so a sweep looks the item up in the Trash as
-    // for a record that never noted it. One flush per replaced item, small
-    // next to its copy. Throws SysError.
-    void noteTrashed(qsizetype index, const QString &trashedPath);
+    // Notes that the item in the way of item `index` of the record is about
+    // to go to the Trash, flushed before it goes: a record without this note
+    // tells the sweep that the item was never sent there. Throws SysError.
+    void noteTrashing(qsizetype index);
+    // Notes where that item went in the Trash, flushed. Throws SysError.
+    void noteTrashed(qsizetype index, const TrashedItem &trashed);
     // Marks the record as ended. Not flushed: were that lost in a crash, the
     // sweep would find the items done and nothing of the operation's own to
     // remove. Throws SysError.
@@ -48,6 +43,15 @@ public:
 private:
     explicit JournalSlotFile(JournalFile file);
     void writeHeader(JournalSlotState state);
+    // Appends `line` to the record, then the header that names it, flushed.
+    // Both copies of the header share a page of the disk that the record's
+    // lines do not: unflushed, a second note's header would overwrite the
+    // copy the last flush left whole, and a crash that kept that page but
+    // lost the lines would leave no header whose record is whole, the
+    // operation read as never begun. A crash during the note leaves the
+    // header before it, whose record is still whole (what follows it was
+    // only appended). One flush per note, small next to a copy.
+    void appendNote(const QByteArray &line);
 
     JournalFile m_file;
     JournalSlotHeader m_header;

@@ -227,11 +227,11 @@ SweepReport JournalSweep::settle(const OperationJournalRecord &record)
         switch (record.kind) {
         case JournalKind::copy:
             settleCopy(item, report);
-            settleReplaced(item, record.started, inPlace, report);
+            settleReplaced(item, record, inPlace, report);
             break;
         case JournalKind::move:
             settleMove(item, report);
-            settleReplaced(item, record.started, inPlace, report);
+            settleReplaced(item, record, inPlace, report);
             break;
         case JournalKind::batchRename:
             settleRename(item, record.secondPhase, report);
@@ -351,18 +351,39 @@ void JournalSweep::settleRename(const JournalItem &item, bool secondPhase, Sweep
     report.unsettled.append(item.temporary);
 }
 
-void JournalSweep::settleReplaced(const JournalItem &item, const QDateTime &started,
+void JournalSweep::settleReplaced(const JournalItem &item, const OperationJournalRecord &record,
                                   QStringList &inPlace, SweepReport &report)
 {
-    // The item in the way went to the Trash first. A name that is taken
-    // holds the new item whole, or the old one that never left.
     if (!item.replaces)
         return;
+    const QDateTime &started = record.started;
+    if (record.notesTrashing && !item.trashing && item.trashedAs.isEmpty()) {
+        // The operation was cut off before this item: it sent nothing of it
+        // to the Trash, so whatever the Trash holds of its path, and an
+        // empty name, are the user's doing.
+        if (!exists(item.destination))
+            logStep(QStringLiteral("\"%1\" was to be replaced by an operation cut off before it, "
+                                   "and is not there; nothing is taken out of the Trash for it")
+                        .arg(item.destination));
+        return;
+    }
+    // The item in the way went to the Trash first. A name that is taken
+    // holds the new item whole, or the old one that never left.
     if (exists(item.destination)) {
         inPlace.append(item.destination);
         return;
     }
     const QStringList trashed = trashedItemsOf(item, started);
+    if (trashed.isEmpty() && !item.trashedOn.isEmpty()
+        && m_trash.holdsItemOf(item.trashedAs, item.destination)) {
+        // The operation's own item left that name (put back by an earlier
+        // start, or by the user); the item there now was trashed since, by
+        // the user, and is theirs to keep there.
+        logStep(QStringLiteral("\"%1\" in the Trash no longer holds the item an operation cut "
+                               "off took from \"%2\" at %3, but one trashed since; it stays there")
+                    .arg(item.trashedAs, item.destination, item.trashedOn));
+        return;
+    }
     if (trashed.isEmpty()) {
         // One line, naming where it was looked for.
         const QString where = item.trashedAs.isEmpty()
@@ -412,7 +433,7 @@ QStringList JournalSweep::trashedItemsOf(const JournalItem &item, const QDateTim
 {
     if (item.trashedAs.isEmpty())
         return m_trash.itemsTrashedFrom(item.destination, started);
-    if (m_trash.holdsItemOf(item.trashedAs, item.destination))
+    if (m_trash.holdsItemOf(item.trashedAs, item.destination, item.trashedOn))
         return {item.trashedAs};
     // Not looked for by date: the operation's own item has left that name
     // (put back by an earlier start, or taken out of the Trash), and an item

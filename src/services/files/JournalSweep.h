@@ -49,10 +49,13 @@ struct SweepReport {
 // an item being deleted as well as of one a transfer replaces. An item that
 // a transfer was to replace and that it had sent to the Trash goes back to
 // its name when neither it nor its replacement is there: found by the name
-// the journal noted for it in the Trash, or, in a journal that noted none
-// (an older one, or a kill between the trash and the note), as the one item
-// of its path in the Trash since the operation began; one that cannot be
-// put back is said in `notPutBack`. Logs each step; a journal is removed
+// and record date the journal noted for it in the Trash (a record there of
+// another date is a later trash of the user's, and stays), or, in a journal
+// that noted none (a kill between the trash and the note, or an older
+// journal), as the one item of its path in the Trash since the operation
+// began; one that cannot be put back is said in `notPutBack`. Nothing is
+// taken out of the Trash for an item the journal says the operation never
+// reached (no note that it was about to trash it). Logs each step; a journal is removed
 // once it has been gone through. One that opens only for reading is settled
 // all the same; when it then cannot be removed it is kept. One settled in
 // full is remembered in `settledFile` (a file of the program's cache) and
@@ -94,10 +97,11 @@ private:
     // A transfer that replaces: what its move of the item in the way to the
     // Trash left. That item goes back from the Trash when its name is empty.
     // A replaced item's name that is taken joins `inPlace`.
-    void settleReplaced(const JournalItem &item, const QDateTime &started, QStringList &inPlace,
-                        SweepReport &report);
+    void settleReplaced(const JournalItem &item, const OperationJournalRecord &record,
+                        QStringList &inPlace, SweepReport &report);
     // The items in the Trash that may be the one `item` replaced: the one its
-    // journal noted, else those of its path since `started`.
+    // journal noted, while its record is still the one noted, else those of
+    // its path since `started`.
     QStringList trashedItemsOf(const JournalItem &item, const QDateTime &started);
     // Removes the Trash records of the items still at `paths` made since
     // `started`: moves to the Trash cut off before their items moved.

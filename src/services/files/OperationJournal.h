@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/operations/OperationJournalRecord.h"
+#include "platform/files/TrashedItem.h"
 
 #include <memory>
 
@@ -16,11 +17,15 @@ public:
         virtual ~Entry() = default;
         // A batch rename's items have all left their old names.
         virtual void enterSecondPhase() = 0;
-        // Item `index`'s item in the way went to the Trash as `trashedPath`
-        // (a transfer that replaces), so the next start finds it by name.
-        // Never throws: a note that cannot be written is logged, and the
-        // next start looks for the item in the Trash.
-        virtual void noteTrashed(qsizetype index, const QString &trashedPath) = 0;
+        // Item `index`'s item in the way (a transfer that replaces) is about
+        // to go to the Trash: only an item so noted is ever taken out of the
+        // Trash by the next start. Never throws: a note that cannot be
+        // written is logged, and the record takes no note after it.
+        virtual void noteTrashing(qsizetype index) = 0;
+        // It went to the Trash as `trashed`, so the next start finds it by
+        // its name and record there. Never throws, as above; the next start
+        // then looks for it in the Trash by date.
+        virtual void noteTrashed(qsizetype index, const TrashedItem &trashed) = 0;
     };
 
     virtual ~OperationJournal() = default;
@@ -37,7 +42,8 @@ public:
     {
         struct Nothing final : Entry {
             void enterSecondPhase() override { }
-            void noteTrashed(qsizetype, const QString &) override { }
+            void noteTrashing(qsizetype) override { }
+            void noteTrashed(qsizetype, const TrashedItem &) override { }
         };
         return std::make_unique<Nothing>();
     }

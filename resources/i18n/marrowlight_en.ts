@@ -692,24 +692,24 @@
         <translation>Unpin Tab</translation>
     </message>
     <message id="startup.sweep.journalKept">
-        <source>%1: the record of the interrupted operation could not be removed; Marrowlight keeps it and goes through it again at the next start</source>
-        <translation>%1: the record of the interrupted operation could not be removed; Marrowlight keeps it and goes through it again at the next start</translation>
+        <source>%1: the record of the interrupted operation couldn’t be removed. Marrowlight will keep it and go through it again the next time it starts.</source>
+        <translation>%1: the record of the interrupted operation couldn’t be removed. Marrowlight will keep it and go through it again the next time it starts.</translation>
     </message>
     <message id="startup.sweep.journalKeptSettled">
-        <source>%1: the record of the interrupted operation could not be removed. Its work is done and will not be repeated; Marrowlight removes the record at a later start</source>
-        <translation>%1: the record of the interrupted operation could not be removed. Its work is done and will not be repeated; Marrowlight removes the record at a later start</translation>
+        <source>%1: the record of the interrupted operation couldn’t be removed. Its work is done and won’t be repeated; Marrowlight will remove the record on a later start.</source>
+        <translation>%1: the record of the interrupted operation couldn’t be removed. Its work is done and won’t be repeated; Marrowlight will remove the record on a later start.</translation>
     </message>
     <message id="startup.sweep.replacedAmong">
-        <source>%1: the original item is one of %2 in the Trash; Marrowlight could not tell which, so none was put back</source>
-        <translation>%1: the original item is one of %2 in the Trash; Marrowlight could not tell which, so none was put back</translation>
+        <source>%1: the original item is one of %2 in the Trash; Marrowlight couldn’t tell which, so none was put back.</source>
+        <translation>%1: the original item is one of %2 in the Trash; Marrowlight couldn’t tell which, so none was put back.</translation>
     </message>
     <message id="startup.sweep.replacedInTrash">
-        <source>%1: the original item could not be put back. Check %2 in the Trash</source>
-        <translation>%1: the original item could not be put back. Check %2 in the Trash</translation>
+        <source>%1: the original item couldn’t be put back. Check %2 in the Trash.</source>
+        <translation>%1: the original item couldn’t be put back. Check %2 in the Trash.</translation>
     </message>
     <message id="startup.sweep.replacedNotFound">
-        <source>%1: neither the original item nor its replacement is there, and the original item was not found in the Trash</source>
-        <translation>%1: neither the original item nor its replacement is there, and the original item was not found in the Trash</translation>
+        <source>%1: neither the original item nor its replacement is there, and the original item wasn’t found in the Trash.</source>
+        <translation>%1: neither the original item nor its replacement is there, and the original item wasn’t found in the Trash.</translation>
     </message>
     <message id="startup.sweep.settled.one">
         <source>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 item).</source>
@@ -1230,12 +1230,12 @@ Move them elsewhere or repair them, then start Marrowlight again.</translation>
         <translation>“%1”: %2</translation>
     </message>
     <message id="error.reason.notFound">
-        <source>No such file or folder</source>
-        <translation>No such file or folder</translation>
+        <source>The item doesn’t exist</source>
+        <translation>The item doesn’t exist</translation>
     </message>
     <message id="error.reason.permissionDenied">
-        <source>Permission denied</source>
-        <translation>Permission denied</translation>
+        <source>You don’t have permission</source>
+        <translation>You don’t have permission</translation>
     </message>
     <message id="error.reason.exists">
         <source>An item with that name already exists</source>

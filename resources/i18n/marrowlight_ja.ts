@@ -692,24 +692,24 @@
         <translation>タブの固定を解除</translation>
     </message>
     <message id="startup.sweep.journalKept">
-        <source>%1: the record of the interrupted operation could not be removed; Marrowlight keeps it and goes through it again at the next start</source>
-        <translation>%1：中断された操作の記録を削除できませんでした。記録は残し、次回の起動時にもう一度確認します</translation>
+        <source>%1: the record of the interrupted operation couldn’t be removed. Marrowlight will keep it and go through it again the next time it starts.</source>
+        <translation>%1：中断された操作の記録を削除できませんでした。記録はそのまま残し、次回の起動時にもう一度処理します。</translation>
     </message>
     <message id="startup.sweep.journalKeptSettled">
-        <source>%1: the record of the interrupted operation could not be removed. Its work is done and will not be repeated; Marrowlight removes the record at a later start</source>
-        <translation>%1：中断された操作の記録を削除できませんでした。処理は完了しているため、繰り返し実行することはありません。記録は次回以降の起動時に削除します</translation>
+        <source>%1: the record of the interrupted operation couldn’t be removed. Its work is done and won’t be repeated; Marrowlight will remove the record on a later start.</source>
+        <translation>%1：中断された操作の記録を削除できませんでした。処理は完了しているため、再び実行されることはありません。記録は次回以降の起動時に削除します。</translation>
     </message>
     <message id="startup.sweep.replacedAmong">
-        <source>%1: the original item is one of %2 in the Trash; Marrowlight could not tell which, so none was put back</source>
-        <translation>%1：元の項目はゴミ箱の %2 のいずれかですが、どれかを特定できないため元の場所に戻していません</translation>
+        <source>%1: the original item is one of %2 in the Trash; Marrowlight couldn’t tell which, so none was put back.</source>
+        <translation>%1：元の項目はゴミ箱の %2 のいずれかですが、どれが元の項目か特定できないため、元の場所には戻していません。</translation>
     </message>
     <message id="startup.sweep.replacedInTrash">
-        <source>%1: the original item could not be put back. Check %2 in the Trash</source>
-        <translation>%1：元の項目を元の場所に戻せませんでした。ゴミ箱の %2 を確認してください</translation>
+        <source>%1: the original item couldn’t be put back. Check %2 in the Trash.</source>
+        <translation>%1：元の項目を元の場所に戻せませんでした。ゴミ箱の %2 を確認してください。</translation>
     </message>
     <message id="startup.sweep.replacedNotFound">
-        <source>%1: neither the original item nor its replacement is there, and the original item was not found in the Trash</source>
-        <translation>%1：元の項目も置き換え後の項目もなく、元の項目はゴミ箱にも見つかりませんでした</translation>
+        <source>%1: neither the original item nor its replacement is there, and the original item wasn’t found in the Trash.</source>
+        <translation>%1：元の項目も置き換え後の項目もなく、元の項目はゴミ箱にも見つかりませんでした。</translation>
     </message>
     <message id="startup.sweep.settled.one">
         <source>A file operation was interrupted the last time Marrowlight ran. Its unfinished work has been completed or undone (%1 item).</source>
@@ -1230,11 +1230,11 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
         <translation>「%1」：%2</translation>
     </message>
     <message id="error.reason.notFound">
-        <source>No such file or folder</source>
+        <source>The item doesn’t exist</source>
         <translation>項目が見つかりません</translation>
     </message>
     <message id="error.reason.permissionDenied">
-        <source>Permission denied</source>
+        <source>You don’t have permission</source>
         <translation>アクセス権がありません</translation>
     </message>
     <message id="error.reason.exists">

@@ -477,9 +477,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplacedNoticeCase {"englishPutBack", "en", true, "completed or undone (2 items)."},
         ReplacedNoticeCase {"englishNotFound", "en", false,
                             ": neither the original item nor its replacement is there, and the "
-                            "original item was not found in the Trash"},
+                            "original item wasn’t found in the Trash."},
         ReplacedNoticeCase {"japaneseNotFound", "ja", false,
-                            "元の項目はゴミ箱にも見つかりませんでした"}),
+                            "元の項目はゴミ箱にも見つかりませんでした。"}),
     rowName);
 
 // A replacing copy cut off during its copy, met by a start whose state
@@ -518,9 +518,9 @@ TEST(AppServicesInAReadOnlyStateFolder, SettlesWhatTheDiskAllowsAndKeepsTheJourn
     EXPECT_FALSE(QFile::exists(home + "/work/inner/.report.tmp"));
     EXPECT_TRUE(QFile::exists(journal));
     EXPECT_TRUE(notice.contains(journal
-                                + ": the record of the interrupted operation could not be "
-                                  "removed. Its work is done and will not be repeated; "
-                                  "Marrowlight removes the record at a later start"))
+                                + ": the record of the interrupted operation couldn’t be "
+                                  "removed. Its work is done and won’t be repeated; "
+                                  "Marrowlight will remove the record on a later start."))
         << notice.toStdString();
 
     // Settled in full: the next start has nothing new to say of it.

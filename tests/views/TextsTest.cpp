@@ -325,9 +325,19 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedText {"error.itemFailed", "「%1」：%2"},
         PinnedText {
             "startup.sweep.replacedNotFound",
-            "%1：元の項目も置き換え後の項目もなく、元の項目はゴミ箱にも見つかりませんでした"},
+            "%1：元の項目も置き換え後の項目もなく、元の項目はゴミ箱にも見つかりませんでした。"},
         PinnedText {"startup.sweep.replacedInTrash",
-                    "%1：元の項目を元の場所に戻せませんでした。ゴミ箱の %2 を確認してください"},
+                    "%1：元の項目を元の場所に戻せませんでした。ゴミ箱の %2 を確認してください。"},
+        PinnedText {"startup.sweep.replacedAmong",
+                    "%1：元の項目はゴミ箱の %2 のいずれかですが、どれが元の項目か特定できないため、"
+                    "元の場所には戻していません。"},
+        PinnedText {"startup.sweep.journalKept",
+                    "%1：中断された操作の記録を削除できませんでした。"
+                    "記録はそのまま残し、次回の起動時にもう一度処理します。"},
+        PinnedText {"startup.sweep.journalKeptSettled",
+                    "%1：中断された操作の記録を削除できませんでした。"
+                    "処理は完了しているため、再び実行されることはありません。"
+                    "記録は次回以降の起動時に削除します。"},
         PinnedText {"startup.sweep.settled.one", ML_SWEPT_JA "（%1 項目）。"},
         PinnedText {"startup.sweep.settled.other", ML_SWEPT_JA "（%1 項目）。"},
         PinnedText {"startup.sweep.unsettled.one",
@@ -388,10 +398,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "A file operation was interrupted the last time Marrowlight ran. These were "
                     "left as they are:\n%1"},
         PinnedText {"startup.sweep.replacedInTrash",
-                    "%1: the original item could not be put back. Check %2 in the Trash"},
+                    "%1: the original item couldn’t be put back. Check %2 in the Trash."},
         PinnedText {"startup.sweep.replacedNotFound",
                     "%1: neither the original item nor its replacement is there, and the original "
-                    "item was not found in the Trash"},
+                    "item wasn’t found in the Trash."},
+        PinnedText {"startup.sweep.replacedAmong",
+                    "%1: the original item is one of %2 in the Trash; Marrowlight couldn’t tell "
+                    "which, so none was put back."},
+        PinnedText {"startup.sweep.journalKept",
+                    "%1: the record of the interrupted operation couldn’t be removed. Marrowlight "
+                    "will keep it and go through it again the next time it starts."},
+        PinnedText {"startup.sweep.journalKeptSettled",
+                    "%1: the record of the interrupted operation couldn’t be removed. Its work is "
+                    "done and won’t be repeated; Marrowlight will remove the record on a later "
+                    "start."},
+        PinnedText {"error.reason.notFound", "The item doesn’t exist"},
+        PinnedText {"error.reason.permissionDenied", "You don’t have permission"},
         PinnedText {"launch.failure.cannotStart", "“%1” couldn’t be started: %2."},
         PinnedText {"launch.reason.programNotFound", "The program doesn’t exist"}),
     pinnedName);

@@ -18,9 +18,12 @@
 // (sources on /dev/shm), so moves that copy are killed too. With --zones the
 // operations run in UTC and every other sweep in a zone 14 hours east or 11
 // hours west of it (a Trash record's date is local time without a zone).
+// With --by-hand the user, between the kill and the next start, sends a few
+// destinations the operation never reached to the Trash with trash-put: they
+// must stay there, and their names empty.
 //
 //   cmake --build build --parallel 3 --target ml_replace_kill_campaign
-//   build/tests/ml_replace_kill_campaign --runs 120 --items 300 --seed 1 [--zones]
+//   build/tests/ml_replace_kill_campaign --runs 120 --items 300 --seed 1 [--zones] [--by-hand]
 //
 // Prints one line per run and the figures at the end; exits with 1 when any
 // run failed a check (its folders are kept with --keep-failures).
@@ -240,6 +243,7 @@ struct Item {
     QString destination;
     QByteArray fresh;  // the fingerprint of the item transferred
     QByteArray old;  // of the item it replaces; empty when none stands there
+    bool trashedByHand = false;  // by the user, after the kill
 };
 
 struct Run {
@@ -413,7 +417,7 @@ Outcome check(const Run &run, const SweepReport &report, const QString &state, c
         const QByteArray at = fingerprint(item.destination);
         const QByteArray source = fingerprint(item.source);
         const bool arrived = at == item.fresh;
-        if (!arrived && at != item.old)
+        if (!arrived && at != item.old && !item.trashedByHand)
             failures.append(item.destination
                             + (at.isEmpty() ? " is empty" : " holds neither version"));
         if (run.copying && source != item.fresh)
@@ -424,6 +428,18 @@ Outcome check(const Run &run, const SweepReport &report, const QString &state, c
             failures.append(item.source + " is not whole and its move did not arrive");
         const QList<TrashEntry> own = trashed.values(item.destination);
         trashed.remove(item.destination);
+        if (item.trashedByHand) {
+            if (!at.isEmpty())
+                failures.append(item.destination + ", which the user trashed, is back");
+            if (own.size() != 1 || !own.first().itemThere
+                || fingerprint(own.first().item) != item.old)
+                failures.append(
+                    QStringLiteral("%1, which the user trashed, is not in the Trash once, whole "
+                                   "(%2 records)")
+                        .arg(item.destination)
+                        .arg(own.size()));
+            continue;
+        }
         if (arrived && !item.old.isEmpty()) {
             if (own.size() != 1 || !own.first().itemThere
                 || fingerprint(own.first().item) != item.old)
@@ -463,6 +479,34 @@ Outcome check(const Run &run, const SweepReport &report, const QString &state, c
                             .arg(listed->size())
                             .arg(inFolder.size()));
     return outcome;
+}
+
+// The user sends up to three destinations the killed operation never
+// reached to the Trash with the desktop's tool: replaced names still holding
+// their old item that come after the last item the operation touched, and
+// the one after it (which it may have been about to send to the Trash).
+// Returns how many; fails when trash-put does.
+int trashByHand(Run &run, Random &random)
+{
+    qsizetype touched = -1;
+    for (qsizetype i = 0; i < run.items.size(); ++i) {
+        if (fingerprint(run.items.at(i).destination) != run.items.at(i).old)
+            touched = i;
+    }
+    QList<qsizetype> untouched;
+    for (qsizetype i = touched + 2; i < run.items.size(); ++i) {
+        if (!run.items.at(i).old.isEmpty())
+            untouched.append(i);
+    }
+    int trashed = 0;
+    for (int n = 0; n < 3 && !untouched.isEmpty(); ++n) {
+        Item &item = run.items[untouched.takeAt(qsizetype(random() % quint64(untouched.size())))];
+        if (QProcess::execute("trash-put", {item.destination}) != 0)
+            fail("trash-put failed on " + item.destination);
+        item.trashedByHand = true;
+        ++trashed;
+    }
+    return trashed;
 }
 
 struct Child {
@@ -515,6 +559,7 @@ struct Figures {
     int recordsRemoved = 0;
     int sweptInAnotherZone = 0;
     int putBackInAnotherZone = 0;
+    int trashedByHand = 0;  // items, over the killed runs
     int failed = 0;
 };
 
@@ -524,6 +569,7 @@ struct Options {
     quint64 seed = 1;
     bool keepFailures = false;
     bool zones = false;
+    bool byHand = false;
 };
 
 Options parse(const QStringList &arguments)
@@ -542,9 +588,11 @@ Options parse(const QStringList &arguments)
             options.keepFailures = true;
         else if (flag == "--zones")
             options.zones = true;
+        else if (flag == "--by-hand")
+            options.byHand = true;
         else
             fail("usage: ml_replace_kill_campaign [--runs N] [--items N] [--seed N] "
-                 "[--keep-failures] [--zones]");
+                 "[--keep-failures] [--zones] [--by-hand]");
     }
     if (options.runs < 1 || options.items < 4)
         fail("--runs must be at least 1 and --items at least 4");
@@ -648,6 +696,7 @@ int campaign(const Options &options)
         }
 
         const Leftovers left = leftoversOf(run);
+        const int byHand = options.byHand && killed && !calibrating ? trashByHand(run, random) : 0;
         const char *zone = options.zones && !calibrating ? sweepZoneOf(n) : nullptr;
         if (zone)
             TimeZoneOverride::set(zone);
@@ -668,16 +717,17 @@ int campaign(const Options &options)
             figures.recordsRemoved += outcome.recordsRemoved;
             figures.sweptInAnotherZone += killed && elsewhere;
             figures.putBackInAnotherZone += elsewhere ? outcome.putBack : 0;
+            figures.trashedByHand += byHand;
         }
         figures.failed += !outcome.failures.isEmpty();
         std::printf("%s %3d %-11s %s after %5.1f ms: partial copies %d, set-aside sources %d, "
-                    "orphan records %d, emptied names %d; put back %d, records removed %d%s%s: "
-                    "%s\n",
+                    "orphan records %d, emptied names %d; trashed by hand %d; put back %d, "
+                    "records removed %d%s%s: %s\n",
                     calibrating ? "calibration" : "run", n,
                     copying ? "copy" : (across ? "move across" : "move"),
                     killed ? "killed" : "finished", killed ? delay / 1000.0 : elapsed * 1.0,
                     left.partialCopies, left.setAsideSources, left.orphanRecords, left.emptiedNames,
-                    outcome.putBack, outcome.recordsRemoved, elsewhere ? "; swept in " : "",
+                    byHand, outcome.putBack, outcome.recordsRemoved, elsewhere ? "; swept in " : "",
                     elsewhere ? zone : "", outcome.failures.isEmpty() ? "ok" : "FAILED");
         for (const QString &failure : outcome.failures.mid(0, 20))
             std::printf("    %s\n", qPrintable(failure));
@@ -712,6 +762,10 @@ int campaign(const Options &options)
         std::printf("operations in UTC; %d killed runs swept in another zone, which put back %d "
                     "replaced items\n",
                     figures.sweptInAnotherZone, figures.putBackInAnotherZone);
+    if (options.byHand)
+        std::printf("%d items the operations never reached trashed by hand between the kill and "
+                    "the sweep\n",
+                    figures.trashedByHand);
     if (figures.failed > 0 && options.keepFailures)
         std::printf("the failed runs are kept in %s\n", qPrintable(root));
     return figures.failed == 0 ? 0 : 1;

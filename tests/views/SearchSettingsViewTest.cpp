@@ -36,6 +36,18 @@ protected:
         store.setSettings(initial);
         lastIndexed = patterns;
     }
+    // Waits until the rows added to the shown list have taken their places
+    // below the others.
+    bool rowsLaidOut() const
+    {
+        const int last = view.rows().rowCount() - 1;
+        const auto frame
+            = [this](int position) { return view.rows().row(position)->parentWidget(); };
+        return QTest::qWaitFor([&] {
+            return frame(last)->isVisible()
+                && frame(last)->y() == frame(last - 1)->y() + frame(last - 1)->height();
+        });
+    }
     QLineEdit *pattern(int position) const
     {
         return view.rows().row(position)->findChild<QLineEdit *>();
@@ -53,6 +65,17 @@ protected:
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    // The patterns the rows show, top to bottom, "[in brackets]" where the
+    // row is highlighted as selected.
+    QStringList shown() const
+    {
+        QStringList rows;
+        for (int i = 0; i < view.rows().rowCount(); ++i) {
+            const bool selected = view.rows().row(i)->parentWidget()->autoFillBackground();
+            rows << (selected ? '[' + pattern(i)->text() + ']' : pattern(i)->text());
+        }
+        return rows;
     }
     QStringList saved()
     {
@@ -221,13 +244,8 @@ public:
     void SetUp() override
     {
         setPatterns(kPatterns);
-        // Drops land by where the rows stand: the rows added to the shown
-        // list take their places below the others.
-        const auto frame
-            = [this](int position) { return view.rows().row(position)->parentWidget(); };
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return frame(4)->isVisible() && frame(4)->y() == frame(3)->y() + frame(3)->height();
-        }));
+        // Drops land by where the rows stand.
+        ASSERT_TRUE(rowsLaidOut());
     }
 
     static inline const QStringList kPatterns {"node_modules", "~/Library", ".build", "DerivedData",
@@ -256,18 +274,6 @@ public:
     void setList(const QStringList &patterns) { store.setNoiseExclusions(patterns); }
     void addPattern() { QTest::mouseClick(view.findChild<QPushButton *>(), Qt::LeftButton); }
     void changeAnotherSetting() { store.setMarkGlyph(QStringLiteral("\u25c6")); }
-
-    // The patterns the rows show, top to bottom, "[in brackets]" where the
-    // row is highlighted as selected.
-    QStringList shown() const
-    {
-        QStringList rows;
-        for (int i = 0; i < view.rows().rowCount(); ++i) {
-            const bool selected = view.rows().row(i)->parentWidget()->autoFillBackground();
-            rows << (selected ? '[' + pattern(i)->text() + ']' : pattern(i)->text());
-        }
-        return rows;
-    }
 };
 
 TEST_P(SelectionThroughAChange, StaysOnThePickedPatternsAndDeleteRemovesOnlyThem)

@@ -218,6 +218,133 @@ TEST_F(RowSelections, DeleteInAFieldEditsItsTextAndLeavesTheRows)
     EXPECT_EQ(view.rows().rowCount(), 3);
 }
 
+// --- The arrows in a list longer than the tab --------------------------------------
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = {};
+};
+const Key kUp {Qt::Key_Up}, kDown {Qt::Key_Down};
+const Key kShiftUp {Qt::Key_Up, Qt::ShiftModifier}, kShiftDown {Qt::Key_Down, Qt::ShiftModifier};
+
+QList<Key> operator*(int times, Key key)
+{
+    return QList<Key>(times, key);
+}
+
+// The rows from `first` to `last`, counting up.
+QList<int> rowsFrom(int first, int last)
+{
+    QList<int> rows;
+    for (int row = first; row <= last; ++row)
+        rows << row;
+    return rows;
+}
+
+// Rows enough to fill the tab more than twice.
+constexpr int kRows = 20;
+
+// Keys pressed from the first row's field, and the row the keyboard is at
+// after each: that row's field has it, or the list has it with that row as
+// the selection's moved end.
+struct ArrowWalk {
+    const char *label;
+    QList<Key> keys;
+    QList<int> at;
+    QList<int> selected;  // the rows shown selected at the end
+};
+
+void PrintTo(const ArrowWalk &walk, std::ostream *out)
+{
+    *out << walk.label;
+}
+
+class ArrowWalks
+    : public SearchSettingsTest
+    , public testing::WithParamInterface<ArrowWalk> {
+protected:
+    void SetUp() override
+    {
+        QStringList many {"DerivedData", "Caches"};
+        for (int i = 2; i < kRows; ++i)
+            many << QStringLiteral("pattern%1").arg(i);
+        setPatterns(many);
+        ASSERT_TRUE(rowsLaidOut());
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            return view.rows().widget()->height() > 2 * view.rows().viewport()->height();
+        })) << "the list fits the tab: nothing can scroll out of view";
+    }
+
+    // The row whose field has the keyboard; -1 when none has it.
+    int rowWithTheKeyboard() const
+    {
+        for (int i = 0; i < view.rows().rowCount(); ++i) {
+            if (QApplication::focusWidget() == pattern(i))
+                return i;
+        }
+        return -1;
+    }
+    QList<int> shownSelected() const
+    {
+        QList<int> rows;
+        const QStringList rowsShown = shown();
+        for (int i = 0; i < rowsShown.size(); ++i) {
+            if (rowsShown.at(i).startsWith('['))
+                rows << i;
+        }
+        return rows;
+    }
+    // The patterns left when the rows shown selected now are removed.
+    QStringList withoutShownSelected() const
+    {
+        QStringList left = store.settings().noiseExclusions;
+        const QList<int> selected = shownSelected();
+        for (auto row = selected.crbegin(); row != selected.crend(); ++row)
+            left.removeAt(*row);
+        return left;
+    }
+};
+
+TEST_P(ArrowWalks, KeepTheKeyboardsRowInViewAndDeleteRemovesWhatIsShownSelected)
+{
+    const ArrowWalk &walk = GetParam();
+    ASSERT_EQ(walk.keys.size(), walk.at.size());
+    QTest::mouseClick(pattern(0), Qt::LeftButton);
+    for (qsizetype i = 0; i < walk.keys.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "after key " << i + 1);
+        press(walk.keys.at(i).key, walk.keys.at(i).modifiers);
+        const int at = walk.at.at(i);
+        if (QApplication::focusWidget() == &view.rows()) {
+            EXPECT_TRUE(shownSelected().contains(at));
+        } else {
+            const int field = rowWithTheKeyboard();
+            EXPECT_EQ(field, at);
+            ASSERT_TRUE(field < 0 || settlesInView(view.rows(), field))
+                << "the field with the keyboard is out of view";
+        }
+        ASSERT_TRUE(settlesInView(view.rows(), at));
+    }
+    EXPECT_EQ(shownSelected(), walk.selected);
+    const QStringList left = withoutShownSelected();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(store.settings().noiseExclusions, left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpDownAndShift, ArrowWalks,
+    testing::Values(ArrowWalk {"downDownShiftDown", {kDown, kDown, kShiftDown}, {1, 2, 3}, {2, 3}},
+                    ArrowWalk {"upAtTheFirstRow", {kUp, kUp}, {0, 0}, {}},
+                    ArrowWalk {"shiftUpAtTheFirstRow", {kShiftUp}, {0}, {0}},
+                    ArrowWalk {"shiftUpExtendsUpwards",
+                               5 * kDown + QList {kShiftUp, kShiftUp},
+                               rowsFrom(1, 5) + QList {4, 3},
+                               {3, 4, 5}},
+                    ArrowWalk {"downPastTheLastRowThenShiftDown",
+                               (kRows + 1) * kDown + QList {kShiftDown},
+                               rowsFrom(1, kRows - 1) + QList<int>(3, kRows - 1),
+                               {kRows - 1}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
 // --- The selection through changes of the list --------------------------------------
 
 // Rows selected, then the list changed under them: by a row's trash button,

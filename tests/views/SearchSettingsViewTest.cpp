@@ -345,6 +345,21 @@ INSTANTIATE_TEST_SUITE_P(
                                {kRows - 1}}),
     [](const auto &info) { return std::string(info.param.label); });
 
+// The list replaced from elsewhere while a field has the keyboard (which
+// drops the selection and where it stood): Shift+Down goes on from that
+// field's row.
+TEST_F(ArrowWalks, ShiftDownStartsAtTheFieldsRowAfterTheListWasReplaced)
+{
+    QTest::mouseClick(pattern(3), Qt::LeftButton);
+    store.setNoiseExclusions(store.settings().noiseExclusions.mid(1));
+    ASSERT_EQ(rowWithTheKeyboard(), 3);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(shownSelected(), (QList<int> {3, 4}));
+    const QStringList left = withoutShownSelected();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(store.settings().noiseExclusions, left);
+}
+
 // --- The selection through changes of the list --------------------------------------
 
 // Rows selected, then the list changed under them: by a row's trash button,

@@ -236,10 +236,14 @@ void ReorderableRowList::keyPressEvent(QKeyEvent *event)
     if (arrow && fieldRow >= 0) {
         // Scrolled by the arrow, the list would carry the field out of
         // sight with the keyboard still in it.
-        if (!extend)
+        if (!extend) {
             moveKeyboard(*focused, fieldRow, by);
-        else if (m_delete)
+        } else if (m_delete) {
+            // From the row the user sees the keyboard in, whatever became
+            // of the row the selection last stood at.
+            m_selection.startAt(fieldRow);
             stepSelection(by, extend);
+        }
         event->accept();
         return;
     }

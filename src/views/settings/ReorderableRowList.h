@@ -26,8 +26,9 @@ class QVBoxLayout;
 // A list that carries a delete action also lets the user select a set of
 // rows: a click on a row's handle selects it, Ctrl+click and Shift+click
 // add to the selection, and Shift+Up/Down extend it, from a row's field too
-// (the list then takes the keyboard); Delete, or the action in the list's
-// context menu, asks for the selected rows' removal. The selection is of the
+// (starting at the field's row; the list then takes the keyboard); Delete,
+// or the action in the list's context menu, asks for the selected rows'
+// removal. The selection is of the
 // owner's elements, not of places: when the owner's list changes, the owner
 // says where its elements went (followRows) or that it cannot tell
 // (clearSelection), so a selection never slides onto elements the user did

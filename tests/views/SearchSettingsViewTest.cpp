@@ -36,6 +36,18 @@ protected:
         store.setSettings(initial);
         lastIndexed = patterns;
     }
+    // Waits until the rows added to the shown list have taken their places
+    // below the others.
+    bool rowsLaidOut() const
+    {
+        const int last = view.rows().rowCount() - 1;
+        const auto frame
+            = [this](int position) { return view.rows().row(position)->parentWidget(); };
+        return QTest::qWaitFor([&] {
+            return frame(last)->isVisible()
+                && frame(last)->y() == frame(last - 1)->y() + frame(last - 1)->height();
+        });
+    }
     QLineEdit *pattern(int position) const
     {
         return view.rows().row(position)->findChild<QLineEdit *>();
@@ -53,6 +65,17 @@ protected:
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    // The patterns the rows show, top to bottom, "[in brackets]" where the
+    // row is highlighted as selected.
+    QStringList shown() const
+    {
+        QStringList rows;
+        for (int i = 0; i < view.rows().rowCount(); ++i) {
+            const bool selected = view.rows().row(i)->parentWidget()->autoFillBackground();
+            rows << (selected ? '[' + pattern(i)->text() + ']' : pattern(i)->text());
+        }
+        return rows;
     }
     QStringList saved()
     {
@@ -195,6 +218,148 @@ TEST_F(RowSelections, DeleteInAFieldEditsItsTextAndLeavesTheRows)
     EXPECT_EQ(view.rows().rowCount(), 3);
 }
 
+// --- The arrows in a list longer than the tab --------------------------------------
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = {};
+};
+const Key kUp {Qt::Key_Up}, kDown {Qt::Key_Down};
+const Key kShiftUp {Qt::Key_Up, Qt::ShiftModifier}, kShiftDown {Qt::Key_Down, Qt::ShiftModifier};
+
+QList<Key> operator*(int times, Key key)
+{
+    return QList<Key>(times, key);
+}
+
+// The rows from `first` to `last`, counting up.
+QList<int> rowsFrom(int first, int last)
+{
+    QList<int> rows;
+    for (int row = first; row <= last; ++row)
+        rows << row;
+    return rows;
+}
+
+// Rows enough to fill the tab more than twice.
+constexpr int kRows = 20;
+
+// Keys pressed from the first row's field, and the row the keyboard is at
+// after each: that row's field has it, or the list has it with that row as
+// the selection's moved end.
+struct ArrowWalk {
+    const char *label;
+    QList<Key> keys;
+    QList<int> at;
+    QList<int> selected;  // the rows shown selected at the end
+};
+
+void PrintTo(const ArrowWalk &walk, std::ostream *out)
+{
+    *out << walk.label;
+}
+
+class ArrowWalks
+    : public SearchSettingsTest
+    , public testing::WithParamInterface<ArrowWalk> {
+protected:
+    void SetUp() override
+    {
+        QStringList many {"DerivedData", "Caches"};
+        for (int i = 2; i < kRows; ++i)
+            many << QStringLiteral("pattern%1").arg(i);
+        setPatterns(many);
+        ASSERT_TRUE(rowsLaidOut());
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            return view.rows().widget()->height() > 2 * view.rows().viewport()->height();
+        })) << "the list fits the tab: nothing can scroll out of view";
+    }
+
+    // The row whose field has the keyboard; -1 when none has it.
+    int rowWithTheKeyboard() const
+    {
+        for (int i = 0; i < view.rows().rowCount(); ++i) {
+            if (QApplication::focusWidget() == pattern(i))
+                return i;
+        }
+        return -1;
+    }
+    QList<int> shownSelected() const
+    {
+        QList<int> rows;
+        const QStringList rowsShown = shown();
+        for (int i = 0; i < rowsShown.size(); ++i) {
+            if (rowsShown.at(i).startsWith('['))
+                rows << i;
+        }
+        return rows;
+    }
+    // The patterns left when the rows shown selected now are removed.
+    QStringList withoutShownSelected() const
+    {
+        QStringList left = store.settings().noiseExclusions;
+        const QList<int> selected = shownSelected();
+        for (auto row = selected.crbegin(); row != selected.crend(); ++row)
+            left.removeAt(*row);
+        return left;
+    }
+};
+
+TEST_P(ArrowWalks, KeepTheKeyboardsRowInViewAndDeleteRemovesWhatIsShownSelected)
+{
+    const ArrowWalk &walk = GetParam();
+    ASSERT_EQ(walk.keys.size(), walk.at.size());
+    QTest::mouseClick(pattern(0), Qt::LeftButton);
+    for (qsizetype i = 0; i < walk.keys.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "after key " << i + 1);
+        press(walk.keys.at(i).key, walk.keys.at(i).modifiers);
+        const int at = walk.at.at(i);
+        if (QApplication::focusWidget() == &view.rows()) {
+            EXPECT_TRUE(shownSelected().contains(at));
+        } else {
+            const int field = rowWithTheKeyboard();
+            EXPECT_EQ(field, at);
+            ASSERT_TRUE(field < 0 || settlesInView(view.rows(), field))
+                << "the field with the keyboard is out of view";
+        }
+        ASSERT_TRUE(settlesInView(view.rows(), at));
+    }
+    EXPECT_EQ(shownSelected(), walk.selected);
+    const QStringList left = withoutShownSelected();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(store.settings().noiseExclusions, left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpDownAndShift, ArrowWalks,
+    testing::Values(ArrowWalk {"downDownShiftDown", {kDown, kDown, kShiftDown}, {1, 2, 3}, {2, 3}},
+                    ArrowWalk {"upAtTheFirstRow", {kUp, kUp}, {0, 0}, {}},
+                    ArrowWalk {"shiftUpAtTheFirstRow", {kShiftUp}, {0}, {0}},
+                    ArrowWalk {"shiftUpExtendsUpwards",
+                               5 * kDown + QList {kShiftUp, kShiftUp},
+                               rowsFrom(1, 5) + QList {4, 3},
+                               {3, 4, 5}},
+                    ArrowWalk {"downPastTheLastRowThenShiftDown",
+                               (kRows + 1) * kDown + QList {kShiftDown},
+                               rowsFrom(1, kRows - 1) + QList<int>(3, kRows - 1),
+                               {kRows - 1}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+// The list replaced from elsewhere while a field has the keyboard (which
+// drops the selection and where it stood): Shift+Down goes on from that
+// field's row.
+TEST_F(ArrowWalks, ShiftDownStartsAtTheFieldsRowAfterTheListWasReplaced)
+{
+    QTest::mouseClick(pattern(3), Qt::LeftButton);
+    store.setNoiseExclusions(store.settings().noiseExclusions.mid(1));
+    ASSERT_EQ(rowWithTheKeyboard(), 3);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(shownSelected(), (QList<int> {3, 4}));
+    const QStringList left = withoutShownSelected();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(store.settings().noiseExclusions, left);
+}
+
 // --- The selection through changes of the list --------------------------------------
 
 // Rows selected, then the list changed under them: by a row's trash button,
@@ -221,13 +386,8 @@ public:
     void SetUp() override
     {
         setPatterns(kPatterns);
-        // Drops land by where the rows stand: the rows added to the shown
-        // list take their places below the others.
-        const auto frame
-            = [this](int position) { return view.rows().row(position)->parentWidget(); };
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return frame(4)->isVisible() && frame(4)->y() == frame(3)->y() + frame(3)->height();
-        }));
+        // Drops land by where the rows stand.
+        ASSERT_TRUE(rowsLaidOut());
     }
 
     static inline const QStringList kPatterns {"node_modules", "~/Library", ".build", "DerivedData",
@@ -256,18 +416,6 @@ public:
     void setList(const QStringList &patterns) { store.setNoiseExclusions(patterns); }
     void addPattern() { QTest::mouseClick(view.findChild<QPushButton *>(), Qt::LeftButton); }
     void changeAnotherSetting() { store.setMarkGlyph(QStringLiteral("\u25c6")); }
-
-    // The patterns the rows show, top to bottom, "[in brackets]" where the
-    // row is highlighted as selected.
-    QStringList shown() const
-    {
-        QStringList rows;
-        for (int i = 0; i < view.rows().rowCount(); ++i) {
-            const bool selected = view.rows().row(i)->parentWidget()->autoFillBackground();
-            rows << (selected ? '[' + pattern(i)->text() + ']' : pattern(i)->text());
-        }
-        return rows;
-    }
 };
 
 TEST_P(SelectionThroughAChange, StaysOnThePickedPatternsAndDeleteRemovesOnlyThem)

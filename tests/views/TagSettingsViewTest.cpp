@@ -198,6 +198,41 @@ TEST_F(TagSettingsTest, DraggingTheLastRowToTheTopMakesItFirst)
     EXPECT_EQ(ids(), (QStringList {"RED", "GREEN", "BLUE"}));
 }
 
+// The Tags list shares the exclusions' rows but selects none: the arrows
+// only carry the keyboard from a field to the same field of the row above
+// or below, in view, and stop at the ends; Shift does not scroll the field
+// away either.
+TEST_F(TagSettingsTest, UpAndDownCarryTheKeyboardToTheSameFieldOfTheNextRow)
+{
+    constexpr int kRows = 20;
+    QList<TagPaletteEntry> many;
+    for (int i = 0; i < kRows; ++i)
+        many.append({QString("T%1").arg(i), QString("Tag %1").arg(i), "#8E8E93"});
+    store.setTagPalette(many);
+    for (const char *name : {"name", "code"}) {
+        SCOPED_TRACE(name);
+        QTest::mouseClick(field(0, name), Qt::LeftButton);
+        const auto keyTakesItTo = [&](Qt::Key key, Qt::KeyboardModifiers modifiers,
+                                      int at) -> testing::AssertionResult {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            if (!field(at, name)->hasFocus())
+                return testing::AssertionFailure() << "the keyboard is not in row " << at;
+            if (!settlesInView(view.rows(), at))
+                return testing::AssertionFailure() << "row " << at << " is out of view";
+            return testing::AssertionSuccess();
+        };
+        ASSERT_TRUE(keyTakesItTo(Qt::Key_Up, {}, 0));
+        ASSERT_TRUE(keyTakesItTo(Qt::Key_Down, Qt::ShiftModifier, 0));
+        for (int at = 1; at <= kRows; ++at)
+            ASSERT_TRUE(keyTakesItTo(Qt::Key_Down, {}, std::min(at, kRows - 1)));
+        ASSERT_TRUE(keyTakesItTo(Qt::Key_Up, Qt::ShiftModifier, kRows - 1));
+        ASSERT_TRUE(keyTakesItTo(Qt::Key_Up, {}, kRows - 2));
+    }
+    for (int i = 0; i < kRows; ++i)
+        EXPECT_FALSE(row(i)->parentWidget()->autoFillBackground()) << "row " << i << " highlighted";
+    EXPECT_EQ(store.settings().tagPalette, many);
+}
+
 TEST_F(TagSettingsTest, EntriesSharingAnIdAreEditedAndDeletedTogether)
 {
     store.setTagPalette(

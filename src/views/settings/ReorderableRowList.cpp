@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kRowMime = QStringLiteral("application/x-marrowlight-row");
@@ -223,28 +225,61 @@ bool ReorderableRowList::pressRow(int position, const QWidget &pressed, const QM
 
 void ReorderableRowList::keyPressEvent(QKeyEvent *event)
 {
-    // Keys reach the list when it has the keyboard, and the ones a row's
-    // field leaves alone (Up and Down) come up from the field.
-    const bool inField = QApplication::focusWidget() != this;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int by = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
     const bool extend = modifiers == Qt::ShiftModifier;
-    if (m_delete && by != 0 && (extend || (modifiers == Qt::NoModifier && !inField))) {
-        m_selection.step(by, extend, rowCount());
-        showSelection();
-        setFocus(Qt::OtherFocusReason);
-        if (QLayoutItem *item = m_rows->itemAt(m_selection.current()))
-            ensureWidgetVisible(item->widget(), 0, 0);
+    const bool arrow = by != 0 && (extend || modifiers == Qt::NoModifier);
+    // Keys reach the list when it has the keyboard, and the ones a row's
+    // field leaves alone (Up and Down) come up from the field.
+    QWidget *focused = QApplication::focusWidget();
+    const int fieldRow = focused && focused != this ? rowOf(focused) : -1;
+    if (arrow && fieldRow >= 0) {
+        // Scrolled by the arrow, the list would carry the field out of
+        // sight with the keyboard still in it.
+        if (!extend) {
+            moveKeyboard(*focused, fieldRow, by);
+        } else if (m_delete) {
+            // From the row the user sees the keyboard in, whatever became
+            // of the row the selection last stood at.
+            m_selection.startAt(fieldRow);
+            stepSelection(by, extend);
+        }
         event->accept();
         return;
     }
-    if (m_delete && !inField && event->matches(QKeySequence::SelectAll)) {
+    if (arrow && m_delete) {
+        stepSelection(by, extend);
+        event->accept();
+        return;
+    }
+    if (m_delete && focused == this && event->matches(QKeySequence::SelectAll)) {
         m_selection.selectAll(rowCount());
         showSelection();
         event->accept();
         return;
     }
     QScrollArea::keyPressEvent(event);
+}
+
+void ReorderableRowList::stepSelection(int by, bool extend)
+{
+    m_selection.step(by, extend, rowCount());
+    showSelection();
+    setFocus(Qt::OtherFocusReason);
+    revealRow(m_selection.current());
+}
+
+void ReorderableRowList::moveKeyboard(QWidget &field, int position, int by)
+{
+    const int to = std::clamp(position + by, 0, rowCount() - 1);
+    // Every row is made by the owner's one function, so the widget of the
+    // field's name in another row is that row's same field.
+    QWidget *same = field.objectName().isEmpty()
+        ? nullptr
+        : m_rows->itemAt(to)->widget()->findChild<QWidget *>(field.objectName());
+    if (to != position && same)
+        same->setFocus(Qt::OtherFocusReason);
+    revealRow(rowOf(QApplication::focusWidget()));
 }
 
 int ReorderableRowList::gapAt(int y) const

@@ -18,11 +18,17 @@ class QVBoxLayout;
 // end, so a row the user is typing in is never rebuilt under the cursor.
 // With no rows the list shows its empty text.
 //
+// Up and Down in a row's field take the keyboard to the field of the same
+// object name in the row above or below, scrolled into view: the owner
+// names the fields of its rows. An arrow from a field never scrolls the
+// list by itself, which would leave the keyboard in a field out of sight.
+//
 // A list that carries a delete action also lets the user select a set of
 // rows: a click on a row's handle selects it, Ctrl+click and Shift+click
 // add to the selection, and Shift+Up/Down extend it, from a row's field too
-// (the list then takes the keyboard); Delete, or the action in the list's
-// context menu, asks for the selected rows' removal. The selection is of the
+// (starting at the field's row; the list then takes the keyboard); Delete,
+// or the action in the list's context menu, asks for the selected rows'
+// removal. The selection is of the
 // owner's elements, not of places: when the owner's list changes, the owner
 // says where its elements went (followRows) or that it cannot tell
 // (clearSelection), so a selection never slides onto elements the user did
@@ -77,6 +83,13 @@ private:
     bool pressRow(int position, const QWidget &pressed, const QMouseEvent &press);
     bool handleDrag(QLabel &handle, QEvent *event);
     void showSelection();
+    // An arrow that moves the selection's end (Shift: extends it); the list
+    // takes the keyboard and shows that end.
+    void stepSelection(int by, bool extend);
+    // Up or Down in `field` of the row at `position`: the keyboard goes to
+    // the field of the same name in the row `by` away, and stays at the
+    // first and last rows; the row that has it is scrolled into view.
+    void moveKeyboard(QWidget &field, int position, int by);
 
     QWidget *m_content;
     QVBoxLayout *m_rows;

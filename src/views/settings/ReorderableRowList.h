@@ -28,11 +28,10 @@ class QVBoxLayout;
 // add to the selection, and Shift+Up/Down extend it, from a row's field too
 // (starting at the field's row; the list then takes the keyboard); Delete,
 // or the action in the list's context menu, asks for the selected rows'
-// removal. The selection is of the
-// owner's elements, not of places: when the owner's list changes, the owner
-// says where its elements went (followRows) or that it cannot tell
-// (clearSelection), so a selection never slides onto elements the user did
-// not pick.
+// removal. The selection is of the owner's elements, not of places: when
+// the owner's list changes, the owner says where its elements went
+// (followRows) or that it cannot tell (clearSelection), so a selection never
+// slides onto elements the user did not pick.
 class ReorderableRowList final : public QScrollArea {
     Q_OBJECT
 public:

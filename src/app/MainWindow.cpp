@@ -136,7 +136,7 @@ void MainWindow::presentSheets()
                     FileSearchPopoverView::Services {
                         m_environment.clock, m_environment.fileOpener, m_environment.beeper,
                         m_environment.settingsTabs, [this] { openSettings(); },
-                        [this](const QString &path, FileOpenFailure reason) {
+                        [this](const QString &path, const FileOpenFailure &reason) {
                             if (ContentView *pane = m_shell->pane())
                                 pane->tellFileNotOpened(path, reason);
                         }},

@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OpenCase {"withAnApplication", "notes.txt", true, std::nullopt, true},
         OpenCase {"linkToAFile", "toNotes.txt", true, std::nullopt, true},
-        OpenCase {"noApplication", "data.xyz", true, FileOpenFailure::noApplication, false},
-        OpenCase {"openerCannotStart", "notes.txt", false, FileOpenFailure::noApplication, true},
-        OpenCase {"danglingLink", "gone.txt", true, FileOpenFailure::danglingLink, false}),
+        OpenCase {"noApplication", "data.xyz", true, FileOpenFailure::noApplication(), false},
+        OpenCase {"openerCannotStart", "notes.txt", false, FileOpenFailure::noApplication(), true},
+        OpenCase {"danglingLink", "gone.txt", true, FileOpenFailure::danglingLink(), false}),
     rowName);
 
 // A name that is not UTF-8 reaches this far only as its stand-in text, which
@@ -100,7 +100,7 @@ TEST(DefaultFileOpener, RefusesANameThatIsNotUtf8)
     DefaultFileOpener opener(desktop, applications);
 
     EXPECT_EQ(opener.open(NativeName::decode(tree.rawPath("bad\xff.txt"))),
-              FileOpenFailure::undecodableName);
+              FileOpenFailure::undecodableName());
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
@@ -127,8 +127,8 @@ TEST_P(RevealTest, FallsBackToTheFolderAndSaysWhenNothingShowsIt)
 
     const QString folder = tree.path(QString::fromUtf8(GetParam().folder));
     QStringList told;
-    finder.reveal(folder + "/a", [&told](const QString &shown, FileOpenFailure reason) {
-        told << shown + (reason == FileOpenFailure::noApplication ? " noApplication" : " other");
+    finder.reveal(folder + "/a", [&told](const QString &shown, const FileOpenFailure &reason) {
+        told << shown + (reason == FileOpenFailure::noApplication() ? " noApplication" : " other");
     });
     EXPECT_EQ(desktop.revealed, QStringList {folder + "/a"});
     QStringList opened;
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RevealCase {"fileManager", true, "docs", {}, std::nullopt},
                     RevealCase {
                         "folderApplication", false, "notes.txt", {"notes.txt"}, std::nullopt},
-                    RevealCase {"nothing", false, "docs", {}, FileOpenFailure::noApplication}),
+                    RevealCase {"nothing", false, "docs", {}, FileOpenFailure::noApplication()}),
     rowName);
 
 }  // namespace

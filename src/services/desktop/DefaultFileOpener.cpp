@@ -15,10 +15,10 @@ std::optional<FileOpenFailure> DefaultFileOpener::open(const QString &path)
     // Its stand-in characters name no file: an application would be handed
     // another name, or none.
     if (NativeName::isUndecodable(path))
-        return FileOpenFailure::undecodableName;
+        return FileOpenFailure::undecodableName();
     if (isDanglingLink(path))
-        return FileOpenFailure::danglingLink;
+        return FileOpenFailure::danglingLink();
     if (!m_applications.defaultApplication(path) || !m_desktop.open(path))
-        return FileOpenFailure::noApplication;
+        return FileOpenFailure::noApplication();
     return std::nullopt;
 }

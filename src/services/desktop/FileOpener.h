@@ -5,10 +5,20 @@
 #include <optional>
 
 // Why a file was not handed to an application.
-enum class FileOpenFailure {
-    danglingLink,  // a symbolic link to an item that no longer exists
-    noApplication,  // no installed application takes the file's type
-    undecodableName,  // its name is not valid UTF-8: no program could be given it
+struct FileOpenFailure {
+    enum class Case {
+        danglingLink,  // a symbolic link to an item that no longer exists
+        noApplication,  // no installed application takes the file's type
+        undecodableName,  // its name is not valid UTF-8: no program could be given it
+    };
+
+    Case kind = Case::noApplication;
+
+    static FileOpenFailure danglingLink() { return {Case::danglingLink}; }
+    static FileOpenFailure noApplication() { return {Case::noApplication}; }
+    static FileOpenFailure undecodableName() { return {Case::undecodableName}; }
+
+    friend bool operator==(const FileOpenFailure &, const FileOpenFailure &) = default;
 };
 
 // Opens a file with its default application.

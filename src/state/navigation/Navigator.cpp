@@ -398,7 +398,7 @@ bool Navigator::refusesUndecodableFolder(const QString &folder)
 {
     if (!NativeName::isUndecodable(folder))
         return false;
-    Q_EMIT fileNotOpened(folder, FileOpenFailure::undecodableName);
+    Q_EMIT fileNotOpened(folder, FileOpenFailure::undecodableName());
     return true;
 }
 

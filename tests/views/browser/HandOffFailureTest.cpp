@@ -85,13 +85,13 @@ TEST_P(KeyNotices, ReturnAndTheTerminalKeySayWhyNothingOpened)
         notice().dismiss();
     };
 
-    opener.failure = FileOpenFailure::noApplication;
+    opener.failure = FileOpenFailure::noApplication();
     putCursorOn(QStringLiteral("a.txt"));
     press(Qt::Key_Return);
     EXPECT_EQ(opener.opened, QStringList {path("a.txt")});
     expectNotice(GetParam().noApplication);
 
-    opener.failure = FileOpenFailure::danglingLink;
+    opener.failure = FileOpenFailure::danglingLink();
     putCursorOn(QStringLiteral("b.md"));
     press(Qt::Key_Return);
     expectNotice(GetParam().danglingLink);
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HandOffFailure, TheNoticeFollowsTheLanguage)
 {
     language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::en));
-    opener.failure = FileOpenFailure::noApplication;
+    opener.failure = FileOpenFailure::noApplication();
     putCursorOn(QStringLiteral("a.txt"));
     press(Qt::Key_Return);
     ASSERT_EQ(notice().text(), "No application can open “a.txt”.");

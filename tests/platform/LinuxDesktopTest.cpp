@@ -77,10 +77,13 @@ TEST(LinuxDesktop, OpensTheFileItselfAndSaysWhetherTheOpenerStarted)
 {
     Opened opened;
     LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
-    EXPECT_TRUE(desktop.open("/tmp/some folder/a b.txt"));
+    int notOpened = 0;
+    desktop.open("/tmp/some folder/a b.txt", [&notOpened] { ++notOpened; });
     EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/tmp/some folder/a b.txt")});
+    EXPECT_EQ(notOpened, 0);
     opened.started = false;
-    EXPECT_FALSE(desktop.open("/tmp/a.txt"));
+    desktop.open("/tmp/a.txt", [&notOpened] { ++notOpened; });
+    EXPECT_EQ(notOpened, 1);
 }
 
 // The caller's fallback runs where no file manager can be asked; the
@@ -102,7 +105,9 @@ TEST(LinuxDesktop, AnUndecodableNameIsNotOpenedAndItsRevealFallsBack)
     Opened opened;
     LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
     const QString undecodable = "/tmp/some folder/" + NativeName::decode("bad\xff");
-    EXPECT_FALSE(desktop.open(undecodable));
+    int notOpened = 0;
+    desktop.open(undecodable, [&notOpened] { ++notOpened; });
+    EXPECT_EQ(notOpened, 1);
     int fellBack = 0;
     desktop.reveal(undecodable, [&fellBack] { ++fellBack; });
     EXPECT_EQ(fellBack, 1);

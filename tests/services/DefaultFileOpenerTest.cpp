@@ -19,10 +19,11 @@ class RecordingDesktop final : public Desktop {
 public:
     QStringList opened;
     bool starts = true;
-    bool open(const QString &path) override
+    void open(const QString &path, std::function<void()> notOpened) override
     {
         opened << path;
-        return starts;
+        if (!starts)
+            notOpened();
     }
     // Whether a file manager answers a reveal.
     bool hasFileManager = false;
@@ -55,6 +56,14 @@ public:
     void open(const QString &, const DesktopApplication &) override { }
 };
 
+// What the opener told of `path`: nothing when it was handed over.
+std::optional<FileOpenFailure> failureOf(FileOpener &opener, const QString &path)
+{
+    std::optional<FileOpenFailure> told;
+    opener.open(path, [&told](const FileOpenFailure &reason) { told = reason; });
+    return told;
+}
+
 struct OpenCase : LabeledRow {
     const char *name;  // in the tree
     bool openerStarts;
@@ -75,7 +84,7 @@ TEST_P(DefaultFileOpenerTest, HandsOnOnlyWhatSomethingCanOpen)
     DefaultFileOpener opener(desktop, applications);
 
     const QString path = tree.path(QString::fromUtf8(GetParam().name));
-    EXPECT_EQ(opener.open(path), GetParam().expected);
+    EXPECT_EQ(failureOf(opener, path), GetParam().expected);
     EXPECT_EQ(desktop.opened, GetParam().handedToDesktop ? QStringList {path} : QStringList {});
 }
 
@@ -99,7 +108,7 @@ TEST(DefaultFileOpener, RefusesANameThatIsNotUtf8)
     TextOnlyRegistry applications;
     DefaultFileOpener opener(desktop, applications);
 
-    EXPECT_EQ(opener.open(NativeName::decode(tree.rawPath("bad\xff.txt"))),
+    EXPECT_EQ(failureOf(opener, NativeName::decode(tree.rawPath("bad\xff.txt"))),
               FileOpenFailure::undecodableName());
     EXPECT_TRUE(desktop.opened.isEmpty());
 }

@@ -30,15 +30,14 @@ LinuxDesktop::LinuxDesktop(QDBusConnection bus, UrlOpener openUrl, QObject *pare
     , m_openUrl(std::move(openUrl))
 { }
 
-bool LinuxDesktop::open(const QString &path)
+void LinuxDesktop::open(const QString &path, std::function<void()> notOpened)
 {
     // A name that is not valid UTF-8 cannot be put in a URL that names it
-    // (the window refuses it before it gets here).
-    if (NativeName::isUndecodable(path))
-        return false;
-    // True once the opener (xdg-open) has started: what the application it
-    // picks makes of the file is not reported back.
-    return m_openUrl(QUrl::fromLocalFile(path));
+    // (the window refuses it before it gets here). The opener (xdg-open)
+    // answers whether it started: what the application it picks makes of
+    // the file is not reported back.
+    if (NativeName::isUndecodable(path) || !m_openUrl(QUrl::fromLocalFile(path)))
+        notOpened();
 }
 
 void LinuxDesktop::reveal(const QString &path, std::function<void()> noFileManager)

@@ -23,7 +23,7 @@ public:
     // their own of both).
     LinuxDesktop(QDBusConnection bus, UrlOpener openUrl, QObject *parent = nullptr);
 
-    bool open(const QString &path) override;
+    void open(const QString &path, std::function<void()> notOpened) override;
     void reveal(const QString &path, std::function<void()> noFileManager) override;
 
 private:

@@ -10,7 +10,10 @@ DefaultFileOpener::DefaultFileOpener(Desktop &desktop, const ApplicationRegistry
     , m_applications(applications)
 { }
 
-std::optional<FileOpenFailure> DefaultFileOpener::open(const QString &path)
+namespace {
+
+// Why `path` is not handed on at all, if it is not.
+std::optional<FileOpenFailure> refusal(const QString &path, const ApplicationRegistry &applications)
 {
     // Its stand-in characters name no file: an application would be handed
     // another name, or none.
@@ -18,7 +21,19 @@ std::optional<FileOpenFailure> DefaultFileOpener::open(const QString &path)
         return FileOpenFailure::undecodableName();
     if (isDanglingLink(path))
         return FileOpenFailure::danglingLink();
-    if (!m_applications.defaultApplication(path) || !m_desktop.open(path))
+    if (!applications.defaultApplication(path))
         return FileOpenFailure::noApplication();
     return std::nullopt;
+}
+
+}  // namespace
+
+void DefaultFileOpener::open(const QString &path, NotOpened notOpened)
+{
+    if (const std::optional<FileOpenFailure> refused = refusal(path, m_applications)) {
+        notOpened(*refused);
+        return;
+    }
+    m_desktop.open(
+        path, [notOpened = std::move(notOpened)] { notOpened(FileOpenFailure::noApplication()); });
 }

@@ -12,7 +12,7 @@ class DefaultFileOpener final : public FileOpener {
 public:
     // Both must outlive the opener.
     DefaultFileOpener(Desktop &desktop, const ApplicationRegistry &applications);
-    std::optional<FileOpenFailure> open(const QString &path) override;
+    void open(const QString &path, NotOpened notOpened) override;
 
 private:
     Desktop &m_desktop;

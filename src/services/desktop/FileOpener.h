@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <optional>
+#include <functional>
 
 // Why a file was not handed to an application.
 struct FileOpenFailure {
@@ -24,9 +24,12 @@ struct FileOpenFailure {
 // Opens a file with its default application.
 class FileOpener {
 public:
+    using NotOpened = std::function<void(const FileOpenFailure &reason)>;
+
     virtual ~FileOpener() = default;
-    // Hands the file at `path` to its default application: none once it is
-    // handed over (what the application then makes of it is not known), else
-    // why it was not.
-    virtual std::optional<FileOpenFailure> open(const QString &path) = 0;
+    // Hands the file at `path` to its default application. Where it cannot
+    // be, `notOpened` runs with why, at once or later, on this thread; once
+    // it is handed over nothing more is heard (what the application then
+    // makes of it is not known).
+    virtual void open(const QString &path, NotOpened notOpened) = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/basics/LocalizedText.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,13 +12,20 @@ struct FileOpenFailure {
         danglingLink,  // a symbolic link to an item that no longer exists
         noApplication,  // no installed application takes the file's type
         undecodableName,  // its name is not valid UTF-8: no program could be given it
+        cannotStart,  // its default application did not start: `message` says why
     };
 
     Case kind = Case::noApplication;
+    // cannotStart's: the program that did not start and why, in one sentence.
+    LocalizedText message;
 
     static FileOpenFailure danglingLink() { return {Case::danglingLink}; }
     static FileOpenFailure noApplication() { return {Case::noApplication}; }
     static FileOpenFailure undecodableName() { return {Case::undecodableName}; }
+    static FileOpenFailure cannotStart(LocalizedText message)
+    {
+        return {Case::cannotStart, std::move(message)};
+    }
 
     friend bool operator==(const FileOpenFailure &, const FileOpenFailure &) = default;
 };

@@ -412,6 +412,10 @@ void ContentView::tellFileNotOpened(const QString &path, const FileOpenFailure &
 {
     const char *key = nullptr;
     switch (reason.kind) {
+    case FileOpenFailure::Case::cannotStart:
+        // The sentence names the program and why it did not start.
+        m_toasts->showNotice(reason.message);
+        return;
     case FileOpenFailure::Case::danglingLink:
         key = QT_TRID_NOOP("content.open.danglingLink");
         break;

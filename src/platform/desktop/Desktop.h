@@ -11,9 +11,10 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
     // Opens the file or folder at `path` with its default application. Where
-    // nothing could be asked to open it, `notOpened` runs instead (at once or
-    // later, on this thread); whether the application then manages is not
-    // known.
+    // nothing could be asked to open it, or the desktop's opener answers that
+    // it found nothing to open it with, `notOpened` runs instead (at once or
+    // later, on this thread, never after the desktop is gone); whether the
+    // application then manages is not known.
     virtual void open(const QString &path, std::function<void()> notOpened) = 0;
     // Shows the item selected in the desktop's file manager. Where none
     // answers, or the item cannot be named to one, `noFileManager` runs

@@ -18,6 +18,11 @@ packages=(
     # Qt's own texts (dialogs, text fields' menus) in Japanese.
     qt6-translations-l10n
     fonts-noto-cjk
+    # The desktop's opener: Return opens a file with the application the
+    # desktop chose for it. Without it, the program starts the default it
+    # finds in the desktop's application lists itself; "file" is what
+    # xdg-open looks up a file's type with where no desktop session runs.
+    xdg-utils file
     # The desktop's Trash tools: the tests check our Trash against them.
     trash-cli
     # The end-to-end test runs the program on a virtual display.

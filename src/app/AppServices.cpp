@@ -15,7 +15,7 @@
 #include "model/settings/AppSettings.h"
 #include "platform/desktop/ApplicationFinder.h"
 #include "platform/desktop/ApplicationRegistry.h"
-#include "platform/desktop/LinuxDesktop.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/desktop/ProcessLauncher.h"
 #include "platform/desktop/Updater.h"
 #include "platform/files/DataFileCalls.h"
@@ -58,8 +58,6 @@
 #include "views/settings/SharedColorPanel.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -98,9 +96,7 @@ AppServices::AppServices()
     , m_fileOps(std::make_unique<LinuxFileOps>(*m_trash))
     , m_journal(std::make_unique<FileOperationJournal>(m_persistence->folders().state, *m_uuids))
     , m_fileSystem(std::make_unique<DefaultFileSystemService>(*m_fileOps, *m_uuids, *m_journal))
-    , m_desktop(std::make_unique<LinuxDesktop>(
-          QDBusConnection::sessionBus(),
-          [](const QUrl &url) { return QDesktopServices::openUrl(url); }))
+    , m_desktop(makeSystemDesktop())
     , m_clipboard(makeDefaultClipboard())
     , m_launcher(makeProcessLauncher())
     , m_applications(makeSystemApplicationRegistry(*m_launcher))

@@ -30,6 +30,7 @@
 #include <QDialog>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QPointer>
 
 MainWindow::MainWindow(const AppEnvironment &environment, const StartedState &started,
                        QWidget *parent)
@@ -136,8 +137,10 @@ void MainWindow::presentSheets()
                     FileSearchPopoverView::Services {
                         m_environment.clock, m_environment.fileOpener, m_environment.beeper,
                         m_environment.settingsTabs, [this] { openSettings(); },
-                        [this](const QString &path, FileOpenFailure reason) {
-                            if (ContentView *pane = m_shell->pane())
+                        // The opener may answer after the window has gone.
+                        [self = QPointer<MainWindow>(this)](const QString &path,
+                                                            const FileOpenFailure &reason) {
+                            if (ContentView *pane = self ? self->m_shell->pane() : nullptr)
                                 pane->tellFileNotOpened(path, reason);
                         }},
                     sheet);

@@ -60,7 +60,7 @@ protected:
     // The notice of a file that no application opens.
     void openTheLongNamedFile()
     {
-        opener.failure = FileOpenFailure::noApplication;
+        opener.failure = FileOpenFailure::noApplication();
         putCursorOn(name());
         press(Qt::Key_Return);
         ASSERT_TRUE(notice().isVisible());

@@ -651,7 +651,7 @@ TEST_F(FileSearchWindowKeys, CtrlBLeavesOneSheetTheBookmarksInFront)
 // why in the pane, in the words Return on that file in the table has.
 TEST_F(FileSearchWindowKeys, CtrlReturnOnAFileNothingOpensSaysWhyInThePane)
 {
-    opener.failure = FileOpenFailure::noApplication;
+    opener.failure = FileOpenFailure::noApplication();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("b.md"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -1,15 +1,25 @@
 #include "platform/desktop/LinuxDesktop.h"
 
 #include "platform/files/NativeName.h"
+#include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,54 +69,166 @@ private:
     QStringList m_names;
 };
 
-struct Opened {
-    QList<QUrl> urls;
-    bool started = true;  // what the opener answers
-    LinuxDesktop::UrlOpener opener()
+// A stand-in for xdg-open: writes each argument it gets on a line of its
+// own to "arguments" beside itself, then ends with `status`; one that
+// starts `whenLetGo` first waits for letGo, as xdg-open waits for the
+// application it started where there is no desktop session.
+class FakeOpener {
+public:
+    enum class Start { atOnce, whenLetGo };
+
+    explicit FakeOpener(int status = 0,
+                        std::chrono::milliseconds answerTime = std::chrono::hours(1),
+                        Start start = Start::atOnce)
+        : m_answerTime(answerTime)
     {
-        return [this](const QUrl &url) {
-            urls << url;
-            return started;
-        };
+        QByteArray script = "#!/bin/sh\n";
+        if (start == Start::whenLetGo) {
+            EXPECT_EQ(
+                mkfifo(QFile::encodeName(m_tree.path(QStringLiteral("go"))).constData(), 0600), 0);
+            script += "read line < \"$(dirname \"$0\")/go\"\n";
+        }
+        m_tree.addFile(QStringLiteral("xdg-open"),
+                       script
+                           + "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\"\n"
+                             "mv \"$0.part\" \"$(dirname \"$0\")/arguments\"\nexit "
+                           + QByteArray::number(status) + "\n");
+        QFile::setPermissions(program(), QFile::ReadOwner | QFile::ExeOwner);
     }
+    QString program() const { return m_tree.path(QStringLiteral("xdg-open")); }
+    LinuxDesktop::Opener opener() const { return {program(), m_answerTime}; }
+    // One a line, as it got them; empty while it has not run.
+    QString arguments() const
+    {
+        return QString::fromUtf8(m_tree.read(QStringLiteral("arguments")));
+    }
+
+    // Lets an opener that waits go on; false when none is waiting.
+    bool letGo() const
+    {
+        const QByteArray go = QFile::encodeName(m_tree.path(QStringLiteral("go")));
+        int fd = -1;
+        // Opening a pipe to write fails at once while nobody reads it.
+        if (!QTest::qWaitFor(
+                [&] {
+                    fd = ::open(go.constData(), O_WRONLY | O_NONBLOCK);
+                    return fd >= 0;
+                },
+                20'000))
+            return false;
+        const bool written = ::write(fd, "\n", 1) == 1;
+        ::close(fd);
+        return written;
+    }
+
+private:
+    TempTree m_tree;
+    std::chrono::milliseconds m_answerTime;
 };
 
-// The file itself goes to the opener, whose answer (whether it could start)
-// is the desktop's.
-TEST(LinuxDesktop, OpensTheFileItselfAndSaysWhetherTheOpenerStarted)
+// Once the desktop has heard every opener it started end, `notOpened` has
+// run where it is to run.
+bool openersEnded(const LinuxDesktop &desktop)
 {
-    Opened opened;
-    LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
-    EXPECT_TRUE(desktop.open("/tmp/some folder/a b.txt"));
-    EXPECT_EQ(opened.urls, QList<QUrl> {QUrl::fromLocalFile("/tmp/some folder/a b.txt")});
-    opened.started = false;
-    EXPECT_FALSE(desktop.open("/tmp/a.txt"));
+    return QTest::qWaitFor([&] { return desktop.findChildren<QProcess *>().isEmpty(); }, 20'000);
+}
+
+const QDBusConnection noBus(QStringLiteral("no such bus"));
+
+// The file itself goes to the opener as its one argument; only the opener's
+// answer that it found nothing to open it with counts as not opened: a
+// failure status it ends with after its answer time is the application's
+// (without a desktop, xdg-open waits for the application it started).
+struct OpenerCase : LabeledRow {
+    int status;
+    std::chrono::milliseconds answerTime;
+    int notOpened;
+};
+
+class LinuxDesktopOpen : public testing::TestWithParam<OpenerCase> { };
+
+TEST_P(LinuxDesktopOpen, CountsOnlyTheOpenersOwnFailureAsNotOpened)
+{
+    const FakeOpener fake(GetParam().status, GetParam().answerTime);
+    LinuxDesktop desktop(noBus, fake.opener());
+    int notOpened = 0;
+    desktop.open("/tmp/some folder/a b'$(x).txt", [&notOpened] { ++notOpened; });
+    ASSERT_TRUE(openersEnded(desktop));
+    EXPECT_EQ(fake.arguments(), "/tmp/some folder/a b'$(x).txt\n");
+    EXPECT_EQ(notOpened, GetParam().notOpened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LinuxDesktopOpen,
+                         testing::Values(OpenerCase {"opened", 0, std::chrono::hours(1), 0},
+                                         OpenerCase {"foundNothing", 3, std::chrono::hours(1), 1},
+                                         OpenerCase {"applicationFailedLater", 4,
+                                                     std::chrono::milliseconds(0), 0}),
+                         rowName);
+
+// Where there is no opener to ask, or it cannot run, the file was not opened.
+TEST(LinuxDesktop, AnOpenerThatIsMissingOrCannotRunDoesNotOpen)
+{
+    TempTree tree {{"not-a-program", "#!/bin/sh\n"}};
+    for (const QString &program : {tree.path("missing"), tree.path("not-a-program"),
+                                   QStringLiteral("no-such-opener-here")}) {
+        SCOPED_TRACE(program.toStdString());
+        LinuxDesktop desktop(noBus, {program, std::chrono::hours(1)});
+        int notOpened = 0;
+        desktop.open("/tmp/a.txt", [&notOpened] { ++notOpened; });
+        ASSERT_TRUE(openersEnded(desktop));
+        EXPECT_EQ(notOpened, 1);
+    }
+}
+
+// Quitting must not end an application the user still has open: without a
+// desktop session it is the child of xdg-open, which waits for it. The
+// opener left running goes once it ends, and the desktop that is gone hears
+// nothing of it.
+TEST(LinuxDesktop, AnOpenerStillRunningOutlivesTheDesktop)
+{
+    const FakeOpener fake(/*status=*/3, std::chrono::hours(1), FakeOpener::Start::whenLetGo);
+    auto desktop = std::make_unique<LinuxDesktop>(noBus, fake.opener());
+    int notOpened = 0;
+    desktop->open("/tmp/a.txt", [&notOpened] { ++notOpened; });
+    const QList<QProcess *> openers = desktop->findChildren<QProcess *>();
+    ASSERT_EQ(openers.size(), 1);
+    const QPointer<QProcess> opener = openers.first();
+    desktop.reset();
+
+    ASSERT_TRUE(fake.letGo());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.arguments() == "/tmp/a.txt\n"; }, 20'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opener.isNull(); }, 20'000));
+    EXPECT_EQ(notOpened, 0);
 }
 
 // The caller's fallback runs where no file manager can be asked; the
 // desktop opens nothing itself.
 TEST(LinuxDesktop, WithoutABusRevealFallsBack)
 {
-    Opened opened;
-    LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
+    const FakeOpener fake;
+    LinuxDesktop desktop(noBus, fake.opener());
     int fellBack = 0;
     desktop.reveal("/tmp/some folder/a b.txt", [&fellBack] { ++fellBack; });
     EXPECT_EQ(fellBack, 1);
-    EXPECT_TRUE(opened.urls.isEmpty());
+    ASSERT_TRUE(openersEnded(desktop));
+    EXPECT_EQ(fake.arguments(), "");
 }
 
 // A name that is not valid UTF-8 has no URL that names it: it is not
 // opened, and no file manager is asked to show it.
 TEST(LinuxDesktop, AnUndecodableNameIsNotOpenedAndItsRevealFallsBack)
 {
-    Opened opened;
-    LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), opened.opener());
+    const FakeOpener fake;
+    LinuxDesktop desktop(noBus, fake.opener());
     const QString undecodable = "/tmp/some folder/" + NativeName::decode("bad\xff");
-    EXPECT_FALSE(desktop.open(undecodable));
+    int notOpened = 0;
+    desktop.open(undecodable, [&notOpened] { ++notOpened; });
+    EXPECT_EQ(notOpened, 1);
     int fellBack = 0;
     desktop.reveal(undecodable, [&fellBack] { ++fellBack; });
     EXPECT_EQ(fellBack, 1);
-    EXPECT_TRUE(opened.urls.isEmpty());
+    ASSERT_TRUE(openersEnded(desktop));
+    EXPECT_EQ(fake.arguments(), "");
 }
 
 TEST(LinuxDesktop, RevealAsksTheFileManagerOnTheBus)
@@ -121,15 +243,15 @@ TEST(LinuxDesktop, RevealAsksTheFileManagerOnTheBus)
                                       QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(server.registerService("org.freedesktop.FileManager1"));
 
-    Opened opened;
-    LinuxDesktop desktop(bus.connect("client"), opened.opener());
+    const FakeOpener fake;
+    LinuxDesktop desktop(bus.connect("client"), fake.opener());
     bool fellBack = false;
     desktop.reveal("/tmp/a b/c#d.txt", [&fellBack] { fellBack = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !fileManager.shown.isEmpty(); }, 5000));
     EXPECT_EQ(fileManager.shown, QStringList {"file:///tmp/a%20b/c%23d.txt"});
     QCoreApplication::processEvents();
     EXPECT_FALSE(fellBack);
-    EXPECT_TRUE(opened.urls.isEmpty());
+    EXPECT_EQ(fake.arguments(), "");
 }
 
 TEST(LinuxDesktop, RevealFallsBackWhenNoFileManagerAnswers)
@@ -138,12 +260,12 @@ TEST(LinuxDesktop, RevealFallsBackWhenNoFileManagerAnswers)
         GTEST_SKIP() << "dbus-daemon is not installed";
     PrivateBus bus;
     ASSERT_TRUE(bus.isValid());
-    Opened opened;
-    LinuxDesktop desktop(bus.connect("client"), opened.opener());
+    const FakeOpener fake;
+    LinuxDesktop desktop(bus.connect("client"), fake.opener());
     bool fellBack = false;
     desktop.reveal("/tmp/a/b.txt", [&fellBack] { fellBack = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return fellBack; }, 5000));
-    EXPECT_TRUE(opened.urls.isEmpty());
+    EXPECT_EQ(fake.arguments(), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/files/NativeName.h"
 #include "services/desktop/DefaultFinderHandoff.h"
+#include "services/desktop/LaunchFailureText.h"
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
@@ -13,16 +14,25 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Found by argument-dependent lookup, so in the failure's own namespace.
+static void PrintTo(const FileOpenFailure &failure, std::ostream *out)
+{
+    *out << "case " << int(failure.kind) << ' ' << failure.message.describe().toStdString();
+}
+
 namespace {
 
 class RecordingDesktop final : public Desktop {
 public:
     QStringList opened;
     bool starts = true;
-    bool open(const QString &path) override
+    void open(const QString &path, std::function<void()> notOpened) override
     {
         opened << path;
-        return starts;
+        if (!starts)
+            notOpened();
     }
     // Whether a file manager answers a reveal.
     bool hasFileManager = false;
@@ -35,7 +45,8 @@ public:
     }
 };
 
-// Knows an application for the files whose names end in ".txt".
+// Knows an application for the files whose names end in ".txt", and
+// records what it was asked to start.
 class TextOnlyRegistry final : public ApplicationRegistry {
 public:
     std::optional<DesktopApplication> defaultApplication(const QString &path) const override
@@ -52,14 +63,39 @@ public:
         const auto application = defaultApplication(path);
         return application ? QList {*application} : QList<DesktopApplication> {};
     }
-    void open(const QString &, const DesktopApplication &) override { }
+    // "id path" of every start.
+    QStringList started;
+    // What every start throws, if anything.
+    std::optional<ProcessLaunchError> launchError;
+    void open(const QString &path, const DesktopApplication &application) override
+    {
+        started << application.id + ' ' + path;
+        if (launchError)
+            throw *launchError;
+    }
 };
 
+const ProcessLaunchError editorMissing(QStringLiteral("editor"),
+                                       ProcessLaunchError::Case::programNotFound);
+
+// What the opener told of `path`: nothing when it was handed over.
+std::optional<FileOpenFailure> failureOf(FileOpener &opener, const QString &path)
+{
+    std::optional<FileOpenFailure> told;
+    opener.open(path, [&told](const FileOpenFailure &reason) { told = reason; });
+    return told;
+}
+
+// The desktop's opener comes first; where it cannot open the file, the
+// registry's default application is started on it, and only what stops that
+// is told.
 struct OpenCase : LabeledRow {
     const char *name;  // in the tree
     bool openerStarts;
+    bool editorStarts;  // whether the registry's start of the default application succeeds
     std::optional<FileOpenFailure> expected;
     bool handedToDesktop;
+    bool startedByRegistry;  // the default application was started on it without the desktop
 };
 
 class DefaultFileOpenerTest : public testing::TestWithParam<OpenCase> { };
@@ -72,21 +108,33 @@ TEST_P(DefaultFileOpenerTest, HandsOnOnlyWhatSomethingCanOpen)
     RecordingDesktop desktop;
     desktop.starts = GetParam().openerStarts;
     TextOnlyRegistry applications;
+    if (!GetParam().editorStarts)
+        applications.launchError = editorMissing;
     DefaultFileOpener opener(desktop, applications);
 
     const QString path = tree.path(QString::fromUtf8(GetParam().name));
-    EXPECT_EQ(opener.open(path), GetParam().expected);
+    EXPECT_EQ(failureOf(opener, path), GetParam().expected);
     EXPECT_EQ(desktop.opened, GetParam().handedToDesktop ? QStringList {path} : QStringList {});
+    EXPECT_EQ(applications.started,
+              GetParam().startedByRegistry ? QStringList {"editor.desktop " + path}
+                                           : QStringList {});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DefaultFileOpenerTest,
     testing::Values(
-        OpenCase {"withAnApplication", "notes.txt", true, std::nullopt, true},
-        OpenCase {"linkToAFile", "toNotes.txt", true, std::nullopt, true},
-        OpenCase {"noApplication", "data.xyz", true, FileOpenFailure::noApplication, false},
-        OpenCase {"openerCannotStart", "notes.txt", false, FileOpenFailure::noApplication, true},
-        OpenCase {"danglingLink", "gone.txt", true, FileOpenFailure::danglingLink, false}),
+        OpenCase {"withAnApplication", "notes.txt", true, true, std::nullopt, true, false},
+        OpenCase {"linkToAFile", "toNotes.txt", true, true, std::nullopt, true, false},
+        OpenCase {"noApplication", "data.xyz", true, true, FileOpenFailure::noApplication(), false,
+                  false},
+        OpenCase {"noApplicationWithoutAnOpener", "data.xyz", false, true,
+                  FileOpenFailure::noApplication(), false, false},
+        OpenCase {"openerFailsSoTheDefaultApplicationOpensIt", "notes.txt", false, true,
+                  std::nullopt, true, true},
+        OpenCase {"defaultApplicationCannotStartEither", "notes.txt", false, false,
+                  FileOpenFailure::cannotStart(launchFailureText(editorMissing)), true, true},
+        OpenCase {"danglingLink", "gone.txt", true, true, FileOpenFailure::danglingLink(), false,
+                  false}),
     rowName);
 
 // A name that is not UTF-8 reaches this far only as its stand-in text, which
@@ -99,8 +147,8 @@ TEST(DefaultFileOpener, RefusesANameThatIsNotUtf8)
     TextOnlyRegistry applications;
     DefaultFileOpener opener(desktop, applications);
 
-    EXPECT_EQ(opener.open(NativeName::decode(tree.rawPath("bad\xff.txt"))),
-              FileOpenFailure::undecodableName);
+    EXPECT_EQ(failureOf(opener, NativeName::decode(tree.rawPath("bad\xff.txt"))),
+              FileOpenFailure::undecodableName());
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
@@ -127,8 +175,8 @@ TEST_P(RevealTest, FallsBackToTheFolderAndSaysWhenNothingShowsIt)
 
     const QString folder = tree.path(QString::fromUtf8(GetParam().folder));
     QStringList told;
-    finder.reveal(folder + "/a", [&told](const QString &shown, FileOpenFailure reason) {
-        told << shown + (reason == FileOpenFailure::noApplication ? " noApplication" : " other");
+    finder.reveal(folder + "/a", [&told](const QString &shown, const FileOpenFailure &reason) {
+        told << shown + (reason == FileOpenFailure::noApplication() ? " noApplication" : " other");
     });
     EXPECT_EQ(desktop.revealed, QStringList {folder + "/a"});
     QStringList opened;
@@ -144,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RevealCase {"fileManager", true, "docs", {}, std::nullopt},
                     RevealCase {
                         "folderApplication", false, "notes.txt", {"notes.txt"}, std::nullopt},
-                    RevealCase {"nothing", false, "docs", {}, FileOpenFailure::noApplication}),
+                    RevealCase {"nothing", false, "docs", {}, FileOpenFailure::noApplication()}),
     rowName);
 
 }  // namespace

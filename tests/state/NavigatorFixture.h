@@ -25,10 +25,11 @@ public:
     QStringList opened;
     // What every open answers; a failure still records the path.
     std::optional<FileOpenFailure> failure;
-    std::optional<FileOpenFailure> open(const QString &path) override
+    void open(const QString &path, NotOpened notOpened) override
     {
         opened << path;
-        return failure;
+        if (failure)
+            notOpened(*failure);
     }
 };
 

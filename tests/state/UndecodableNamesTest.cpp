@@ -166,8 +166,8 @@ TEST_F(TwinNamesInATab, EnteringAnUndecodableFolderIsRefusedWhereTheUserStands)
     active().reload();
     QStringList refused;
     QObject::connect(&active(), &Navigator::fileNotOpened, &active(),
-                     [&refused](const QString &path, FileOpenFailure reason) {
-                         if (reason == FileOpenFailure::undecodableName)
+                     [&refused](const QString &path, const FileOpenFailure &reason) {
+                         if (reason == FileOpenFailure::undecodableName())
                              refused << path;
                      });
     const qsizetype visited = visits.entries().size();

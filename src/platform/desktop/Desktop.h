@@ -10,10 +10,12 @@
 class Desktop {
 public:
     virtual ~Desktop() = default;
-    // Opens the file or folder at `path` with its default application. False
-    // when nothing could be asked to open it; whether the application then
-    // manages is not known.
-    virtual bool open(const QString &path) = 0;
+    // Opens the file or folder at `path` with its default application. Where
+    // nothing could be asked to open it, or the desktop's opener answers that
+    // it found nothing to open it with, `notOpened` runs instead (at once or
+    // later, on this thread, never after the desktop is gone); whether the
+    // application then manages is not known.
+    virtual void open(const QString &path, std::function<void()> notOpened) = 0;
     // Shows the item selected in the desktop's file manager. Where none
     // answers, or the item cannot be named to one, `noFileManager` runs
     // instead (at once or later, on this thread); what to do then is the

@@ -5,8 +5,13 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <unistd.h>
 
 namespace {
 
@@ -15,30 +20,95 @@ Q_LOGGING_CATEGORY(lcDesktop, "marrowlight.desktop")
 const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
 const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
 
+// xdg-open fails within a second or two where no application takes the
+// file; ten leave room for a loaded machine.
+constexpr std::chrono::seconds kOpenerAnswerTime {10};
+
+// xdg-open set to open `path`, not started yet. It deletes itself when it
+// ends or cannot start, whoever its parent is then.
+QProcess *startableOpener(const QString &program, const QString &path, QObject *parent)
+{
+    auto *process = new QProcess(parent);
+    process->setProgram(program);
+    process->setArguments({path});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // A session of its own, as a detached start gives: a terminal
+    // application that xdg-open starts must not take over the terminal the
+    // program was started from.
+    process->setChildProcessModifier([] { ::setsid(); });
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             process->deleteLater();
+                     });
+    return process;
+}
+
 }  // namespace
 
 std::unique_ptr<Desktop> makeSystemDesktop()
 {
-    return std::make_unique<LinuxDesktop>(QDBusConnection::sessionBus(), [](const QUrl &url) {
-        return QDesktopServices::openUrl(url);
-    });
+    return std::make_unique<LinuxDesktop>(
+        QDBusConnection::sessionBus(),
+        LinuxDesktop::Opener {QStringLiteral("xdg-open"), kOpenerAnswerTime});
 }
 
-LinuxDesktop::LinuxDesktop(QDBusConnection bus, UrlOpener openUrl, QObject *parent)
+LinuxDesktop::LinuxDesktop(QDBusConnection bus, Opener opener, QObject *parent)
     : QObject(parent)
     , m_bus(std::move(bus))
-    , m_openUrl(std::move(openUrl))
+    , m_opener(std::move(opener))
 { }
 
-bool LinuxDesktop::open(const QString &path)
+LinuxDesktop::~LinuxDesktop()
 {
-    // A name that is not valid UTF-8 cannot be put in a URL that names it
+    // A process destroyed while it runs is killed. Without a desktop session
+    // xdg-open waits for the application it started, which the user may
+    // still be using when the program quits: such an opener is let go
+    // (its own connections delete it when it ends).
+    for (QProcess *opener : findChildren<QProcess *>(Qt::FindDirectChildrenOnly))
+        opener->setParent(nullptr);
+}
+
+void LinuxDesktop::open(const QString &path, std::function<void()> notOpened)
+{
+    // A name that is not valid UTF-8 would reach the opener as another name
     // (the window refuses it before it gets here).
-    if (NativeName::isUndecodable(path))
-        return false;
-    // True once the opener (xdg-open) has started: what the application it
-    // picks makes of the file is not reported back.
-    return m_openUrl(QUrl::fromLocalFile(path));
+    if (NativeName::isUndecodable(path)) {
+        notOpened();
+        return;
+    }
+    const QString program = m_opener.program.contains(QLatin1Char('/'))
+        ? m_opener.program
+        : QStandardPaths::findExecutable(m_opener.program);
+    if (program.isEmpty()) {
+        if (!m_noOpenerLogged) {
+            m_noOpenerLogged = true;
+            qCInfo(lcDesktop) << m_opener.program << "is not installed; opening falls back";
+        }
+        notOpened();
+        return;
+    }
+    QProcess *process = startableOpener(program, path, this);
+    connect(process, &QProcess::errorOccurred, this,
+            [this, notOpened](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                qCInfo(lcDesktop) << m_opener.program << "did not start";
+                notOpened();
+            });
+    QElapsedTimer started;
+    started.start();
+    connect(process, &QProcess::finished, this,
+            [this, started, notOpened](int code, QProcess::ExitStatus status) {
+                if (status != QProcess::NormalExit || code == 0
+                    || std::chrono::milliseconds(started.elapsed()) >= m_opener.answerTime)
+                    return;
+                qCInfo(lcDesktop) << m_opener.program << "could not open a file, status" << code;
+                notOpened();
+            });
+    process->start();
 }
 
 void LinuxDesktop::reveal(const QString &path, std::function<void()> noFileManager)

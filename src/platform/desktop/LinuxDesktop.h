@@ -4,32 +4,47 @@
 
 #include <QDBusConnection>
 #include <QObject>
-#include <QUrl>
 
+#include <chrono>
 #include <functional>
 
-// Opens through QDesktopServices::openUrl (xdg-open, started with an argument
-// list, never a shell string). Reveals through the file manager's
-// org.freedesktop.FileManager1.ShowItems on the session bus; where no bus or
-// no file manager answers, the caller's fallback runs instead.
+// Opens through the desktop's opener, xdg-open, started with the path as
+// its one argument (never a shell string). Reveals through the file
+// manager's org.freedesktop.FileManager1.ShowItems on the session bus; where
+// no bus or no file manager answers, the caller's fallback runs instead.
 class LinuxDesktop final
     : public QObject
     , public Desktop {
     Q_OBJECT
 public:
-    using UrlOpener = std::function<bool(const QUrl &)>;
+    // How a file is handed to the desktop's opener.
+    struct Opener {
+        // Looked up on the search path at every open, when a bare name.
+        QString program;
+        // An exit with a failure status within this time of the start is the
+        // opener's own answer that it found nothing to open the file with.
+        // Later, it is the application's: without a desktop, xdg-open runs
+        // the application it picks and waits for it, and ends with its
+        // status, long after the file was opened.
+        std::chrono::milliseconds answerTime;
+    };
 
-    // `bus` carries the ShowItems call; `openUrl` opens a URL (tests hand in
-    // their own of both).
-    LinuxDesktop(QDBusConnection bus, UrlOpener openUrl, QObject *parent = nullptr);
+    // `bus` carries the ShowItems call (tests hand in their own bus and
+    // opener).
+    LinuxDesktop(QDBusConnection bus, Opener opener, QObject *parent = nullptr);
+    ~LinuxDesktop() override;
 
-    bool open(const QString &path) override;
+    // Returns at once; the opener runs as a child process of the desktop
+    // object, watched from the event loop. One still running when the desktop
+    // is destroyed is left to run, and its `notOpened` never runs.
+    void open(const QString &path, std::function<void()> notOpened) override;
     void reveal(const QString &path, std::function<void()> noFileManager) override;
 
 private:
     void fallBack(const std::function<void()> &noFileManager);
 
     QDBusConnection m_bus;
-    UrlOpener m_openUrl;
+    Opener m_opener;
     bool m_fallbackLogged = false;
+    bool m_noOpenerLogged = false;
 };

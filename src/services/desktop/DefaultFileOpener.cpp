@@ -2,23 +2,61 @@
 
 #include "platform/desktop/ApplicationRegistry.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/ProcessLauncher.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/NativeName.h"
+#include "services/desktop/LaunchFailureText.h"
+#include "services/logging/Log.h"
 
-DefaultFileOpener::DefaultFileOpener(Desktop &desktop, const ApplicationRegistry &applications)
+namespace {
+
+// Starts `application` on `path` as Open With does; what stops it is told.
+void startOn(ApplicationRegistry &applications, const QString &path,
+             const DesktopApplication &application, const FileOpener::NotOpened &notOpened)
+{
+    ML_LOG(LogCategory::ui,
+           QStringLiteral("The desktop did not open \"%1\"; starting %2 (%3)")
+               .arg(path, application.name, application.id),
+           LogLevel::info);
+    try {
+        applications.open(path, application);
+    } catch (const ProcessLaunchError &error) {
+        ML_LOG(LogCategory::ui, QStringLiteral("Open failed: ") + QString::fromUtf8(error.what()),
+               LogLevel::warn);
+        notOpened(FileOpenFailure::cannotStart(launchFailureText(error)));
+    }
+}
+
+}  // namespace
+
+DefaultFileOpener::DefaultFileOpener(Desktop &desktop, ApplicationRegistry &applications)
     : m_desktop(desktop)
     , m_applications(applications)
 { }
 
-std::optional<FileOpenFailure> DefaultFileOpener::open(const QString &path)
+void DefaultFileOpener::open(const QString &path, NotOpened notOpened)
 {
     // Its stand-in characters name no file: an application would be handed
     // another name, or none.
-    if (NativeName::isUndecodable(path))
-        return FileOpenFailure::undecodableName;
-    if (isDanglingLink(path))
-        return FileOpenFailure::danglingLink;
-    if (!m_applications.defaultApplication(path) || !m_desktop.open(path))
-        return FileOpenFailure::noApplication;
-    return std::nullopt;
+    if (NativeName::isUndecodable(path)) {
+        notOpened(FileOpenFailure::undecodableName());
+        return;
+    }
+    if (isDanglingLink(path)) {
+        notOpened(FileOpenFailure::danglingLink());
+        return;
+    }
+    const std::optional<DesktopApplication> application = m_applications.defaultApplication(path);
+    if (!application) {
+        notOpened(FileOpenFailure::noApplication());
+        return;
+    }
+    // The desktop's opener (xdg-open) may be missing, or find nothing where
+    // the registry has a default: the application Open With marks as the
+    // default then opens the file.
+    m_desktop.open(path,
+                   [applications = &m_applications, path, application = *application,
+                    notOpened = std::move(notOpened)] {
+                       startOn(*applications, path, application, notOpened);
+                   });
 }

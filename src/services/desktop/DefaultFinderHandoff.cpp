@@ -13,8 +13,9 @@ void DefaultFinderHandoff::reveal(const QString &path, NotRevealed notRevealed)
     FileOpener *opener = &m_opener;
     m_desktop.reveal(path, [opener, path, notRevealed = std::move(notRevealed)] {
         const QString folder = parentPath(path).value_or(path);
-        if (const std::optional<FileOpenFailure> failure = opener->open(folder);
-            failure && notRevealed)
-            notRevealed(folder, *failure);
+        opener->open(folder, [folder, notRevealed](const FileOpenFailure &reason) {
+            if (notRevealed)
+                notRevealed(folder, reason);
+        });
     });
 }

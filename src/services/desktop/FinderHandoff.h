@@ -10,7 +10,7 @@
 class FinderHandoff {
 public:
     // The folder that was to be shown, and why it was not.
-    using NotRevealed = std::function<void(const QString &folder, FileOpenFailure reason)>;
+    using NotRevealed = std::function<void(const QString &folder, const FileOpenFailure &reason)>;
 
     virtual ~FinderHandoff() = default;
     // Shows the item at `path` selected in the file manager; where no file

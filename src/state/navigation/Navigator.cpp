@@ -9,6 +9,8 @@
 #include "services/stores/FolderSettingsStore.h"
 #include "state/app/ViewOptionsStore.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <utility>
 
@@ -358,8 +360,13 @@ void Navigator::openSelection()
     }
     if (refusesUndecodable({item->url}))
         return;
-    if (const std::optional<FileOpenFailure> failure = m_fileOpener.open(item->url))
-        Q_EMIT fileNotOpened(item->url, *failure);
+    // The opener may answer after this tab has closed.
+    m_fileOpener.open(
+        item->url,
+        [self = QPointer<Navigator>(this), path = item->url](const FileOpenFailure &reason) {
+            if (self)
+                Q_EMIT self->fileNotOpened(path, reason);
+        });
 }
 
 bool Navigator::copyPath()
@@ -398,7 +405,7 @@ bool Navigator::refusesUndecodableFolder(const QString &folder)
 {
     if (!NativeName::isUndecodable(folder))
         return false;
-    Q_EMIT fileNotOpened(folder, FileOpenFailure::undecodableName);
+    Q_EMIT fileNotOpened(folder, FileOpenFailure::undecodableName());
     return true;
 }
 

@@ -198,7 +198,7 @@ Q_SIGNALS:
     // `path` was not opened or copied: its name is not valid UTF-8.
     void undecodableItemRefused(const QString &path);
     // The file at `path` was not handed to an application, for `reason`.
-    void fileNotOpened(const QString &path, FileOpenFailure reason);
+    void fileNotOpened(const QString &path, const FileOpenFailure &reason);
     void currentPathChanged(const QString &path);
     void itemsChanged(const QList<FileItem> &items);
     void loadErrorChanged(const std::optional<NavigatorLoadError> &error);

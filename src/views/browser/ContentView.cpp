@@ -408,13 +408,24 @@ void ContentView::openInTerminal()
     }
 }
 
-void ContentView::tellFileNotOpened(const QString &path, FileOpenFailure reason)
+void ContentView::tellFileNotOpened(const QString &path, const FileOpenFailure &reason)
 {
-    const char *key = QT_TRID_NOOP("content.open.noApplication");
-    if (reason == FileOpenFailure::danglingLink)
+    const char *key = nullptr;
+    switch (reason.kind) {
+    case FileOpenFailure::Case::cannotStart:
+        // The sentence names the program and why it did not start.
+        m_toasts->showNotice(reason.message);
+        return;
+    case FileOpenFailure::Case::danglingLink:
         key = QT_TRID_NOOP("content.open.danglingLink");
-    else if (reason == FileOpenFailure::undecodableName)
+        break;
+    case FileOpenFailure::Case::noApplication:
+        key = QT_TRID_NOOP("content.open.noApplication");
+        break;
+    case FileOpenFailure::Case::undecodableName:
         key = QT_TRID_NOOP("content.open.undecodableName");
+        break;
+    }
     m_toasts->showNotice(LocalizedText::fromKey(
         QString::fromLatin1(key),
         {LocalizedText::verbatimText(NativeName::shown(lastPathComponent(path)))}));

@@ -138,7 +138,7 @@ public:
     void previewSelection();
     // Says in the pane's notice why the item at `path` was not opened (also
     // when another view asked for it: a search hit, a folder to reveal).
-    void tellFileNotOpened(const QString &path, FileOpenFailure reason);
+    void tellFileNotOpened(const QString &path, const FileOpenFailure &reason);
 
 Q_SIGNALS:
     void renameTargetChanged();

@@ -53,7 +53,7 @@ PaneSheets::PaneSheets(ContentView &pane, AppState &appState, TransferFlow &tran
         [this] {
             // Said in the pane: the sheet is gone by then.
             const auto notRevealed = [pane = QPointer<ContentView>(&m_pane)](
-                                         const QString &folder, FileOpenFailure reason) {
+                                         const QString &folder, const FileOpenFailure &reason) {
                 if (pane)
                     pane->tellFileNotOpened(folder, reason);
             };

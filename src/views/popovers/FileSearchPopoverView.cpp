@@ -252,13 +252,15 @@ void FileSearchPopoverView::openSelected(bool inDefaultApplication)
         return;
     if (inDefaultApplication) {
         // The search has done its part either way; a file no application
-        // takes is said where the user goes back to.
-        // Taken before the closing, after which this view may be gone.
+        // takes is said where the user goes back to, so the search closes
+        // first. Taken before the closing, after which this view may be gone.
+        FileOpener &opener = m_services.opener;
         const auto notOpened = m_services.notOpened;
-        const std::optional<FileOpenFailure> failure = m_services.opener.open(hit->url);
         m_store.setShowPopover(false);
-        if (failure && notOpened)
-            notOpened(hit->url, *failure);
+        opener.open(hit->url, [path = hit->url, notOpened](const FileOpenFailure &reason) {
+            if (notOpened)
+                notOpened(path, reason);
+        });
         return;
     }
     // The store closes the view once the tab is open, or beeps and drops

@@ -50,7 +50,7 @@ public:
         SettingsTabStore &settingsTabs;
         std::function<void()> openSettings;  // shows the settings window
         // Ctrl+Return on a hit nothing opens: says why where the user is.
-        std::function<void(const QString &path, FileOpenFailure reason)> notOpened;
+        std::function<void(const QString &path, const FileOpenFailure &reason)> notOpened;
     };
 
     // Everything handed in must outlive the view.

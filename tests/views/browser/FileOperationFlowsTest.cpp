@@ -421,7 +421,7 @@ TEST_F(FileOperationFlowsTest, CreateRenameAndDeleteFromTheirKeys)
 // says why, as Return on a file nothing opens does.
 TEST_F(FileOperationFlowsTest, ShowInFileManagerWithNothingToShowItSaysWhyInThePane)
 {
-    finder.failure = FileOpenFailure::noApplication;
+    finder.failure = FileOpenFailure::noApplication();
     mark({"c.txt"});
     fs.ops.failStep(fs.ops.steps() + 1, EACCES);
     type('d');

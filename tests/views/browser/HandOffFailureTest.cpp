@@ -1,6 +1,7 @@
 #include "PaneFixture.h"
 
 #include "model/settings/AppLanguage.h"
+#include "services/desktop/LaunchFailureText.h"
 #include "services/logging/Log.h"
 #include "support/LabeledRow.h"
 #include "support/RecordingSystemLog.h"
@@ -67,6 +68,7 @@ TEST_F(HandOffFailure, TheTerminalIsLoggedAndNoticedTheHandOffAlsoShown)
 struct NoticeCase : LabeledRow {
     AppLanguage language;
     const char *noApplication;
+    const char *cannotStart;  // the file's application did not start
     const char *danglingLink;
     const char *weztermMissing;
     const char *systemTerminalMissing;
@@ -85,13 +87,21 @@ TEST_P(KeyNotices, ReturnAndTheTerminalKeySayWhyNothingOpened)
         notice().dismiss();
     };
 
-    opener.failure = FileOpenFailure::noApplication;
+    opener.failure = FileOpenFailure::noApplication();
     putCursorOn(QStringLiteral("a.txt"));
     press(Qt::Key_Return);
     EXPECT_EQ(opener.opened, QStringList {path("a.txt")});
     expectNotice(GetParam().noApplication);
 
-    opener.failure = FileOpenFailure::danglingLink;
+    // Not "no application": the one there is did not start, and the
+    // notice says why.
+    opener.failure = FileOpenFailure::cannotStart(launchFailureText(ProcessLaunchError(
+        QStringLiteral("display-im6.q16"), ProcessLaunchError::Case::programNotFound)));
+    putCursorOn(QStringLiteral("c.txt"));
+    press(Qt::Key_Return);
+    expectNotice(GetParam().cannotStart);
+
+    opener.failure = FileOpenFailure::danglingLink();
     putCursorOn(QStringLiteral("b.md"));
     press(Qt::Key_Return);
     expectNotice(GetParam().danglingLink);
@@ -116,11 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, KeyNotices,
     testing::Values(
         NoticeCase {"english", AppLanguage::en, "No application can open “a.txt”.",
+                    "“display-im6.q16” couldn’t be started: The program doesn’t exist.",
                     "“b.md” points to an item that no longer exists.",
                     "WezTerm isn’t installed. Choose a terminal in Settings → Terminal.",
                     "Terminal isn’t installed. Choose a terminal in Settings → Terminal."},
         NoticeCase {
             "japanese", AppLanguage::ja, "「a.txt」を開けるアプリケーションがありません。",
+            "「display-im6.q16」を起動できませんでした：プログラムが見つかりません。",
             "「b.md」のリンク先の項目はもう存在しません。",
             "「WezTerm」はインストールされていません。設定の「ターミナル」で使うターミナルを"
             "選んでください。",
@@ -174,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HandOffFailure, TheNoticeFollowsTheLanguage)
 {
     language.setBundle(LanguageEnvironment::bundleForLanguage(AppLanguage::en));
-    opener.failure = FileOpenFailure::noApplication;
+    opener.failure = FileOpenFailure::noApplication();
     putCursorOn(QStringLiteral("a.txt"));
     press(Qt::Key_Return);
     ASSERT_EQ(notice().text(), "No application can open “a.txt”.");

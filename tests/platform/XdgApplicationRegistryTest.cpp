@@ -1,5 +1,6 @@
 #include "platform/desktop/XdgApplicationRegistry.h"
 #include "platform/desktop/ProcessLauncher.h"
+#include "support/EnvironmentOverride.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -152,6 +153,37 @@ TEST_F(XdgRegistryTest, OpensWithTheEntrysCommandAndFolder)
 
     EXPECT_THROW(registry.open(text(), DesktopApplication {"y.desktop", "Y", "\"broken", {}}),
                  ProcessLaunchError);
+    EXPECT_EQ(launcher.starts.size(), 1);
+}
+
+// A terminal program (Terminal=true) is started in the desktop's terminal;
+// without one it is not started at all, and the user is told what is
+// missing, instead of a program that ends at once with nothing shown.
+TEST_F(XdgRegistryTest, ATerminalProgramRunsInTheDesktopsTerminal)
+{
+    add("system/applications/vim.desktop", desktopFile("vim", "text/plain;", "Terminal=true\n"));
+    add("bin/x-terminal-emulator", "#!/bin/sh\n");
+    QFile::setPermissions(tree.path("bin/x-terminal-emulator"), QFile::ReadOwner | QFile::ExeOwner);
+    XdgApplicationRegistry registry(launcher, folders());
+    const std::optional<DesktopApplication> vim = registry.defaultApplication(text());
+    ASSERT_TRUE(vim);
+    EXPECT_TRUE(vim->terminal);
+    {
+        EnvironmentOverride path {{"PATH", tree.path("bin").toUtf8()}};
+        registry.open(text(), *vim);
+    }
+    ASSERT_EQ(launcher.starts.size(), 1);
+    EXPECT_EQ(launcher.starts[0].program, tree.path("bin/x-terminal-emulator"));
+    EXPECT_EQ(launcher.starts[0].arguments, QStringList({"-e", "vim", text()}));
+
+    EnvironmentOverride noTerminal {{"PATH", tree.path("system").toUtf8()}};
+    try {
+        registry.open(text(), *vim);
+        ADD_FAILURE() << "started without a terminal";
+    } catch (const ProcessLaunchError &error) {
+        EXPECT_EQ(error.program(), "vim");
+        EXPECT_EQ(error.kind(), ProcessLaunchError::Case::interpreterNotFound);
+    }
     EXPECT_EQ(launcher.starts.size(), 1);
 }
 

@@ -14,6 +14,7 @@ struct DesktopApplication {
     QString name;  // what menus show (the entry's Name=)
     QString exec;  // the entry's command line, field codes unexpanded
     QString workingDirectory;  // the entry's Path=; empty for none
+    bool terminal = false;  // the entry's Terminal=true: it runs in a terminal
 
     friend bool operator==(const DesktopApplication &, const DesktopApplication &) = default;
 };
@@ -31,8 +32,10 @@ public:
     // order of preference (the default may be among them).
     virtual QList<DesktopApplication> applications(const QString &path) const = 0;
     // Starts `application` on `path`, which reaches it as one argument of its
-    // own whatever its name holds. Returns at once. Throws ProcessLaunchError
-    // when the application cannot be started or its command line is unusable.
+    // own whatever its name holds; one that runs in a terminal, in the
+    // desktop's terminal (x-terminal-emulator). Returns at once. Throws
+    // ProcessLaunchError when the application cannot be started, its command
+    // line is unusable, or it needs a terminal and there is none.
     virtual void open(const QString &path, const DesktopApplication &application) = 0;
 };
 

@@ -40,6 +40,7 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray &content, const Q
             = splitKeyFileList(group.value(QStringLiteral("MimeType")).value_or(QString()));
         entry.hidden = isTrue(group.value(QStringLiteral("Hidden")));
         entry.noDisplay = isTrue(group.value(QStringLiteral("NoDisplay")));
+        entry.terminal = isTrue(group.value(QStringLiteral("Terminal")));
         return entry;
     }
     return std::nullopt;

@@ -17,6 +17,7 @@ struct DesktopEntry {
     QStringList mimeTypes;  // MimeType=
     bool hidden = false;  // Hidden=true: the entry counts as deleted
     bool noDisplay = false;  // NoDisplay=true
+    bool terminal = false;  // Terminal=true: the program runs in a terminal
 
     friend bool operator==(const DesktopEntry &, const DesktopEntry &) = default;
 };

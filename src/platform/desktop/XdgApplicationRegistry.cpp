@@ -13,6 +13,9 @@
 #include <QMap>
 #include <QMimeDatabase>
 #include <QSet>
+#include <QStandardPaths>
+
+#include <cerrno>
 
 namespace {
 
@@ -66,7 +69,7 @@ QByteArray readFile(const QString &path)
 
 DesktopApplication applicationOf(const QString &id, const DesktopEntry &entry)
 {
-    return DesktopApplication {id, entry.name, entry.exec, entry.workingDirectory};
+    return DesktopApplication {id, entry.name, entry.exec, entry.workingDirectory, entry.terminal};
 }
 
 bool isUsable(const DesktopEntry &entry)
@@ -257,9 +260,23 @@ QList<DesktopApplication> XdgApplicationRegistry::applications(const QString &pa
 
 void XdgApplicationRegistry::open(const QString &path, const DesktopApplication &application)
 {
-    const std::optional<QStringList> arguments = execArguments(application.exec, path);
+    std::optional<QStringList> arguments = execArguments(application.exec, path);
     if (!arguments)
         throw ProcessLaunchError(application.name, ProcessLaunchError::Case::unusableCommandLine, 0,
                                  application.exec);
+    if (application.terminal) {
+        // Started without one, a terminal program (vim) ends at once and
+        // shows nothing. Every Debian terminal emulator provides
+        // x-terminal-emulator, which runs the command after -e.
+        const QString terminal
+            = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+        if (terminal.isEmpty())
+            throw ProcessLaunchError(application.name,
+                                     ProcessLaunchError::Case::interpreterNotFound, ENOENT,
+                                     QStringLiteral("it runs in a terminal, and no "
+                                                    "x-terminal-emulator is installed"));
+        arguments->prepend(QStringLiteral("-e"));
+        arguments->prepend(terminal);
+    }
     m_launcher.startDetached(arguments->first(), arguments->mid(1), application.workingDirectory);
 }

@@ -192,6 +192,20 @@ QString cutOffReplacingCopy(TempTree &tree)
     return journal;
 }
 
+// The journal of a replacing copy of s/big over d/big, cut off during its
+// copy, met by the starts of each test.
+class KeptJournal : public testing::Test {
+protected:
+    // The starts cannot remember the journal as settled: the file of marks
+    // would be under a file.
+    void markCannotBeWritten() { sweep.settledFile = tree.path("s/big/settled-journals"); }
+
+    TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}, {"state/", ""}};
+    DataHomeOverride dataHome {tree.path("data")};
+    const QString journal = cutOffReplacingCopy(tree);
+    RealSweep sweep;
+};
+
 // A state folder mounted read-only, or a journal of mode 0400, lets the
 // journal open only for reading. What it tells is settled all the same, as
 // far as the disk allows: the partial copy goes and the replaced item comes
@@ -200,13 +214,8 @@ QString cutOffReplacingCopy(TempTree &tree)
 // it again nor says it again (nor, when it cannot be remembered, harms
 // anything by going through it again), and
 // once the folder is writable the journal goes.
-TEST(JournalSweep, AJournalThatOpensOnlyForReadingIsSettledAndKept)
+TEST_F(KeptJournal, AJournalThatOpensOnlyForReadingIsSettledAndKept)
 {
-    TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}, {"state/", ""}};
-    DataHomeOverride dataHome(tree.path("data"));
-    const QString journal = cutOffReplacingCopy(tree);
-
-    RealSweep sweep;
     for (const int start : {1, 2}) {
         SCOPED_TRACE(start);
         const SweepReport report = sweep.runReadOnly(tree.path("state"));
@@ -233,13 +242,9 @@ TEST(JournalSweep, AJournalThatOpensOnlyForReadingIsSettledAndKept)
     EXPECT_EQ(tree.read("d/big"), "the old version");
 }
 
-TEST(JournalSweep, AKeptJournalThatCannotBeRememberedIsGoneThroughAgain)
+TEST_F(KeptJournal, AKeptJournalThatCannotBeRememberedIsGoneThroughAgain)
 {
-    TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}, {"state/", ""}};
-    DataHomeOverride dataHome(tree.path("data"));
-    const QString journal = cutOffReplacingCopy(tree);
-    RealSweep sweep;
-    sweep.settledFile = tree.path("s/big/settled-journals");  // under a file: never written
+    markCannotBeWritten();
     for (const int start : {1, 2}) {
         SCOPED_TRACE(start);
         const SweepReport report = sweep.runReadOnly(tree.path("state"));
@@ -254,13 +259,9 @@ TEST(JournalSweep, AKeptJournalThatCannotBeRememberedIsGoneThroughAgain)
 // put-back item, trashed by the user in between, takes the same name in the
 // Trash as the operation's trash did, but not its record's date: it stays
 // in the Trash, and no start says it was lost.
-TEST(JournalSweep, AJournalGoneThroughAgainLeavesTheUsersOwnTrash)
+TEST_F(KeptJournal, AJournalGoneThroughAgainLeavesTheUsersOwnTrash)
 {
-    TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}, {"state/", ""}};
-    DataHomeOverride dataHome(tree.path("data"));
-    const QString journal = cutOffReplacingCopy(tree);
-    RealSweep sweep;
-    sweep.settledFile = tree.path("s/big/settled-journals");  // under a file: never written
+    markCannotBeWritten();
     ASSERT_EQ(sweep.runReadOnly(tree.path("state")).keptJournals, QStringList {journal});
     ASSERT_EQ(tree.read("d/big"), "the old version");
 
@@ -287,12 +288,8 @@ TEST(JournalSweep, AJournalGoneThroughAgainLeavesTheUsersOwnTrash)
 // same name as before: the next start must not take it out again, nor say
 // it lost it. Nor does it remove a source the user made again after a move
 // was finished.
-TEST(JournalSweep, AKeptJournalSettledInFullIsNotActedOnAgain)
+TEST_F(KeptJournal, AKeptJournalSettledInFullIsNotActedOnAgain)
 {
-    TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}, {"state/", ""}};
-    DataHomeOverride dataHome(tree.path("data"));
-    const QString journal = cutOffReplacingCopy(tree);
-    RealSweep sweep;
     const SweepReport first = sweep.runReadOnly(tree.path("state"));
     ASSERT_EQ(tree.read("d/big"), "the old version");
     ASSERT_TRUE(first.unsettled.isEmpty() && first.notPutBack.isEmpty());

@@ -3,6 +3,7 @@
 #include "platform/files/DataFileCalls.h"
 #include "platform/files/Descriptor.h"
 #include "platform/files/NoReplaceRename.h"
+#include "platform/files/ReadBytes.h"
 #include "platform/files/SysError.h"
 #include "platform/files/TrashInfo.h"
 
@@ -187,21 +188,14 @@ std::optional<Record> readRecord(int info, const QByteArray &name)
     struct stat status { };
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    // A record holds a path and a date: more than this is not one.
-    QByteArray text(64 * 1024, Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < text.size()) {
-        const ssize_t got = ::read(file.get(), text.data() + done, size_t(text.size() - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break;
-        done += got;
+    try {
+        // A record holds a path and a date: more than this is not one.
+        const QByteArray text
+            = readBytes(file.get(), QString::fromUtf8(name), ReadFrom::position, 64 * 1024);
+        return Record {text, QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec).toLocalTime()};
+    } catch (const SysError &) {
+        return std::nullopt;
     }
-    text.truncate(done);
-    return Record {text, QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec).toLocalTime()};
 }
 
 // An item's path as a trash records it, and where it lies.

@@ -61,7 +61,6 @@ std::optional<TrashInfo> TrashInfo::parse(const QByteArray &text)
     }
     if (!hasPath || !info.writtenDate.isValid())
         return std::nullopt;
-    info.deletionDate = QDateTime(info.writtenDate.date(), info.writtenDate.time());
     return info;
 }
 

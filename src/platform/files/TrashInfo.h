@@ -12,12 +12,12 @@ struct TrashInfo {
     // absolute in the home trash, relative to the volume's top folder in a
     // volume's trash, so the volume can be mounted elsewhere.
     QByteArray path;
-    // When the item went to the Trash. Written as local time without a zone,
-    // as the desktop's Trash tools read it.
+    // Of a record to write: when the item went to the Trash. Written as
+    // local time without a zone, as the desktop's Trash tools read it.
     QDateTime deletionDate;
-    // Of a record read: its date's digits as written, read as UTC. Unlike
-    // `deletionDate` never moved by the reader's zone (an hour a clock
-    // skipped holds no local time), so dates written in any zone compare.
+    // Of a record read: its date's digits as written, read as UTC, never
+    // moved by the reader's zone (an hour a clock skipped holds no local
+    // time), so dates written in any zone compare.
     QDateTime writtenDate;
 
     // `deletionDate` as the record writes it: local time to the second,

@@ -1,5 +1,7 @@
 #include "TempTree.h"
 
+#include "ReadFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,8 +92,5 @@ bool TempTree::exists(const QString &relative) const
 
 QByteArray TempTree::read(const QString &relative) const
 {
-    QFile file(path(relative));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return readFile(path(relative));
 }

@@ -112,13 +112,16 @@ TEST_P(BottomBarOverlap, ThePanesToastsStandAboveTheBar)
 TEST_P(BottomBarOverlap, TheBusyBoxOfALongCopyStandsAboveTheBar)
 {
     ASSERT_NE(flows, nullptr);
-    // Nothing reaches the GUI thread's event loop in between, so the copy
-    // counts as running however fast the worker is.
+    // Held at its start, the copy runs however fast the worker is: a step the
+    // worker has finished before the window asks for its result hands that
+    // result over at once, without the event loop.
+    fs.ops.holdCopies();
     flows->transfers().startTransfer(TransferMode::copy, path("alpha"));
     scheduler.advance(PaneBusyIndicator::kDelay);
     const PaneBusyIndicator &busy = flows->busyIndicator();
-    ASSERT_TRUE(busy.isVisible());
+    EXPECT_TRUE(busy.isVisible());
     expectClearOfTheBar(busy, "the busy box");
+    fs.ops.releaseCopies();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !state->fileOperations().isFileWorkRunning(); }));
 }
 

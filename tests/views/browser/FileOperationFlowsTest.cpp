@@ -350,14 +350,17 @@ TEST_F(FileOperationFlowsTest, TheBusyIndicatorShowsOnlyAfterHalfASecond)
 {
     mark({"a.txt"});
     PaneBusyIndicator &busy = flows->busyIndicator();
-    // Nothing reaches the GUI thread's event loop in between, so the copy
-    // counts as running however fast the worker is.
+    // Held at its start, the copy runs however fast the worker is: a step the
+    // worker has finished before the window asks for its result hands that
+    // result over at once, without the event loop.
+    fs.ops.holdCopies();
     flows->transfers().startTransfer(TransferMode::copy, path("beta"));
-    ASSERT_TRUE(state->fileOperations().isFileWorkRunning());
+    EXPECT_TRUE(state->fileOperations().isFileWorkRunning());
     scheduler.advance(PaneBusyIndicator::kDelay - std::chrono::milliseconds(1));
     EXPECT_FALSE(busy.isVisible());
     scheduler.advance(std::chrono::milliseconds(1));
     EXPECT_TRUE(busy.isVisible());
+    fs.ops.releaseCopies();
     waitForFileWork();
     EXPECT_FALSE(busy.isVisible());
 

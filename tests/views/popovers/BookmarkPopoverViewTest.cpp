@@ -82,7 +82,9 @@ TEST_P(BookmarkPopoverHeight, FollowsTheStoredCountNotTheFilter)
         names << QStringLiteral("folder%1").arg(i, 2, 10, QLatin1Char('0'));
     open(names);
     EXPECT_EQ(view->height(), GetParam().height);
-    type("zzz");
+    // The filter matches the full path too, whose temporary part is random
+    // ASCII: no letter is sure to miss it, a "#" is.
+    type("###");
     // The "no match" placeholder shows whole: a sheet sized for a row or two
     // grows while it shows, a taller one has the room.
     ASSERT_TRUE(view->noMatchState()->isVisible());

@@ -111,9 +111,8 @@ TEST_F(LinuxTrashTest, RecordHoldsTheAbsolutePathAndTheLocalTimeOfDeletion)
     // What tells this trash of the item from a later one under its name.
     EXPECT_EQ(item.recordDate, date);
     const QString path = tree.path("a folder/100% sure.txt");
-    EXPECT_TRUE(trash.holdsItemOf(trashed, path, item.recordDate));
-    EXPECT_TRUE(trash.holdsItemOf(trashed, path));
-    EXPECT_FALSE(trash.holdsItemOf(trashed, path, deleted.addSecs(1).toString(Qt::ISODate)));
+    EXPECT_EQ(trash.recordDateOf(trashed, path), item.recordDate);
+    EXPECT_NE(trash.recordDateOf(trashed, path), deleted.addSecs(1).toString(Qt::ISODate));
 }
 
 // A record's date is read as its digits were written, whatever the zone
@@ -138,7 +137,7 @@ TEST_F(LinuxTrashTest, ARecordDatedInASkippedHourIsReadAsWritten)
     EXPECT_TRUE(trash.itemsTrashedFrom(tree.path("d/big"), written.addSecs(margin + 1)).isEmpty());
     EXPECT_TRUE(
         trash.itemsTrashedFrom(tree.path("d/big"), written.addSecs(margin + 1800)).isEmpty());
-    EXPECT_TRUE(trash.holdsItemOf(trashed, tree.path("d/big"), "2026-03-08T02:30:00"));
+    EXPECT_EQ(trash.recordDateOf(trashed, tree.path("d/big")), "2026-03-08T02:30:00");
 }
 
 TEST_F(LinuxTrashTest, ATakenNameInTheTrashGivesTheItemAnotherOne)

@@ -600,23 +600,23 @@ QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &s
     return items;
 }
 
-bool LinuxTrash::holdsItemOf(const QString &trashedPath, const QString &path,
-                             const QString &recordDate)
+std::optional<QString> LinuxTrash::recordDateOf(const QString &trashedPath, const QString &path)
 {
     const std::optional<PlaceOf> place = placeOf(path);
     const QByteArray trashed = trashedPath.toUtf8();
     const QByteArray files = place ? place->trash.path + "/files/" : QByteArray();
     if (!place || !trashed.startsWith(files))
-        return false;
+        return std::nullopt;
     const QByteArray entry = trashed.mid(files.size());
     struct stat taken { };
     if (entry.isEmpty() || entry == "." || entry == ".." || entry.contains('/')
         || ::fstatat(place->trash.files.get(), entry.constData(), &taken, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
+        return std::nullopt;
     const std::optional<Record> record = readRecord(place->trash.info.get(), entry + kInfoSuffix);
     const std::optional<TrashInfo> info = record ? TrashInfo::parse(record->text) : std::nullopt;
-    return info && info->path == place->item.path
-        && (recordDate.isEmpty() || info->dateText() == recordDate.toLatin1());
+    if (!info || info->path != place->item.path)
+        return std::nullopt;
+    return QString::fromLatin1(info->dateText());
 }
 
 QString LinuxTrash::trashInfoPath(const QString &trashedPath)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // The desktop's Trash (freedesktop.org: the home trash, or a trash at the top
 // of the item's own volume).
@@ -37,11 +38,10 @@ public:
     // `path` as trashed since `since`, under a name made from the item's
     // own, the newest first. Never throws.
     virtual QStringList itemsTrashedFrom(const QString &path, const QDateTime &since) = 0;
-    // Whether `trashedPath` is an item in the Trash that would take the item
-    // at `path`, with a record that names `path` and, unless `recordDate` is
-    // empty, carries that DeletionDate as written. Never throws.
-    virtual bool holdsItemOf(const QString &trashedPath, const QString &path,
-                             const QString &recordDate = {})
+    // The DeletionDate, as written, of the record of `trashedPath` when that
+    // is an item in the Trash that would take the item at `path` and its
+    // record names `path`; none otherwise. Never throws.
+    virtual std::optional<QString> recordDateOf(const QString &trashedPath, const QString &path)
         = 0;
 };
 

@@ -373,9 +373,10 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
         inPlace.append(item.destination);
         return;
     }
-    const QStringList trashed = trashedItemsOf(item, started);
-    if (trashed.isEmpty() && !item.trashedOn.isEmpty()
-        && m_trash.holdsItemOf(item.trashedAs, item.destination)) {
+    const std::optional<QString> notedRecordDate = item.trashedAs.isEmpty()
+        ? std::nullopt
+        : m_trash.recordDateOf(item.trashedAs, item.destination);
+    if (notedRecordDate && !item.trashedOn.isEmpty() && *notedRecordDate != item.trashedOn) {
         // The operation's own item left that name (put back by an earlier
         // start, or by the user); the item there now was trashed since, by
         // the user, and is theirs to keep there.
@@ -384,6 +385,14 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
                     .arg(item.trashedAs, item.destination, item.trashedOn));
         return;
     }
+    // Without a noted entry, the items of its path trashed since the start.
+    // With one, that entry only while its record is the one noted: once the
+    // operation's own item has left that name, an item of the path trashed
+    // since is someone else's, and is not looked for by date.
+    const QStringList trashed = item.trashedAs.isEmpty()
+        ? m_trash.itemsTrashedFrom(item.destination, started)
+        : notedRecordDate ? QStringList {item.trashedAs}
+                          : QStringList {};
     if (trashed.isEmpty()) {
         // One line, naming where it was looked for.
         const QString where = item.trashedAs.isEmpty()
@@ -427,18 +436,6 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
     report.notPutBack.append(LocalizedText::fromKey(
         QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedInTrash")),
         {LocalizedText::verbatimText(item.destination), LocalizedText::listOf(trashed)}));
-}
-
-QStringList JournalSweep::trashedItemsOf(const JournalItem &item, const QDateTime &started)
-{
-    if (item.trashedAs.isEmpty())
-        return m_trash.itemsTrashedFrom(item.destination, started);
-    if (m_trash.holdsItemOf(item.trashedAs, item.destination, item.trashedOn))
-        return {item.trashedAs};
-    // Not looked for by date: the operation's own item has left that name
-    // (put back by an earlier start, or taken out of the Trash), and an item
-    // of the path trashed since is someone else's.
-    return {};
 }
 
 void JournalSweep::removeRecordsOfItemsInPlace(const QStringList &paths, const QDateTime &started,

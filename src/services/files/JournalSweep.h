@@ -99,10 +99,6 @@ private:
     // A replaced item's name that is taken joins `inPlace`.
     void settleReplaced(const JournalItem &item, const OperationJournalRecord &record,
                         QStringList &inPlace, SweepReport &report);
-    // The items in the Trash that may be the one `item` replaced: the one its
-    // journal noted, while its record is still the one noted, else those of
-    // its path since `started`.
-    QStringList trashedItemsOf(const JournalItem &item, const QDateTime &started);
     // Removes the Trash records of the items still at `paths` made since
     // `started`: moves to the Trash cut off before their items moved.
     void removeRecordsOfItemsInPlace(const QStringList &paths, const QDateTime &started,

@@ -1,6 +1,7 @@
 #include "views/settings/SearchSettingsView.h"
 
 #include "SettingsFixture.h"
+#include "support/LabeledRow.h"
 #include "views/settings/ReorderableRowList.h"
 
 #include <QJsonArray>
@@ -136,16 +137,10 @@ TEST_F(SearchSettingsTest, TrashRemovesItsRowAndTheLastOneBringsTheEmptyText)
 // The rows a user selects with the mouse and the keyboard, and the patterns
 // left once Delete has removed them.
 class RowSelections;
-struct RowSelection {
-    const char *label;
+struct RowSelection : LabeledRow {
     std::function<void(RowSelections &)> select;
     QStringList left;
 };
-
-void PrintTo(const RowSelection &selection, std::ostream *out)
-{
-    *out << selection.label;
-}
 
 class RowSelections
     : public SearchSettingsTest
@@ -170,26 +165,26 @@ TEST_P(RowSelections, DeleteRemovesThemInOneChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseAndKeys, RowSelections,
-                         testing::Values(RowSelection {"clickThenCtrlClick",
+                         testing::Values(RowSelection {{"clickThenCtrlClick"},
                                                        [](RowSelections &t) {
                                                            t.click(0);
                                                            t.click(2, Qt::ControlModifier);
                                                        },
                                                        {"~/Library"}},
-                                         RowSelection {"clickThenShiftClick",
+                                         RowSelection {{"clickThenShiftClick"},
                                                        [](RowSelections &t) {
                                                            t.click(2);
                                                            t.click(1, Qt::ShiftModifier);
                                                        },
                                                        {"node_modules"}},
-                                         RowSelection {"shiftDownFromAField",
+                                         RowSelection {{"shiftDownFromAField"},
                                                        [](RowSelections &t) {
                                                            QTest::mouseClick(t.pattern(0),
                                                                              Qt::LeftButton);
                                                            t.press(Qt::Key_Down, Qt::ShiftModifier);
                                                        },
                                                        {".git"}},
-                                         RowSelection {"shiftUpToTheTop",
+                                         RowSelection {{"shiftUpToTheTop"},
                                                        [](RowSelections &t) {
                                                            t.click(2);
                                                            t.press(Qt::Key_Up, Qt::ShiftModifier);
@@ -197,14 +192,14 @@ INSTANTIATE_TEST_SUITE_P(MouseAndKeys, RowSelections,
                                                            t.press(Qt::Key_Up, Qt::ShiftModifier);
                                                        },
                                                        {}},
-                                         RowSelection {"downThenShiftDown",
+                                         RowSelection {{"downThenShiftDown"},
                                                        [](RowSelections &t) {
                                                            t.click(0);
                                                            t.press(Qt::Key_Down);
                                                            t.press(Qt::Key_Down, Qt::ShiftModifier);
                                                        },
                                                        {"node_modules"}}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         rowName);
 
 TEST_F(RowSelections, DeleteInAFieldEditsItsTextAndLeavesTheRows)
 {
@@ -247,17 +242,11 @@ constexpr int kRows = 20;
 // Keys pressed from the first row's field, and the row the keyboard is at
 // after each: that row's field has it, or the list has it with that row as
 // the selection's moved end.
-struct ArrowWalk {
-    const char *label;
+struct ArrowWalk : LabeledRow {
     QList<Key> keys;
     QList<int> at;
     QList<int> selected;  // the rows shown selected at the end
 };
-
-void PrintTo(const ArrowWalk &walk, std::ostream *out)
-{
-    *out << walk.label;
-}
 
 class ArrowWalks
     : public SearchSettingsTest
@@ -332,18 +321,19 @@ TEST_P(ArrowWalks, KeepTheKeyboardsRowInViewAndDeleteRemovesWhatIsShownSelected)
 
 INSTANTIATE_TEST_SUITE_P(
     UpDownAndShift, ArrowWalks,
-    testing::Values(ArrowWalk {"downDownShiftDown", {kDown, kDown, kShiftDown}, {1, 2, 3}, {2, 3}},
-                    ArrowWalk {"upAtTheFirstRow", {kUp, kUp}, {0, 0}, {}},
-                    ArrowWalk {"shiftUpAtTheFirstRow", {kShiftUp}, {0}, {0}},
-                    ArrowWalk {"shiftUpExtendsUpwards",
-                               5 * kDown + QList {kShiftUp, kShiftUp},
-                               rowsFrom(1, 5) + QList {4, 3},
-                               {3, 4, 5}},
-                    ArrowWalk {"downPastTheLastRowThenShiftDown",
-                               (kRows + 1) * kDown + QList {kShiftDown},
-                               rowsFrom(1, kRows - 1) + QList<int>(3, kRows - 1),
-                               {kRows - 1}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    testing::Values(
+        ArrowWalk {{"downDownShiftDown"}, {kDown, kDown, kShiftDown}, {1, 2, 3}, {2, 3}},
+        ArrowWalk {{"upAtTheFirstRow"}, {kUp, kUp}, {0, 0}, {}},
+        ArrowWalk {{"shiftUpAtTheFirstRow"}, {kShiftUp}, {0}, {0}},
+        ArrowWalk {{"shiftUpExtendsUpwards"},
+                   5 * kDown + QList {kShiftUp, kShiftUp},
+                   rowsFrom(1, 5) + QList {4, 3},
+                   {3, 4, 5}},
+        ArrowWalk {{"downPastTheLastRowThenShiftDown"},
+                   (kRows + 1) * kDown + QList {kShiftDown},
+                   rowsFrom(1, kRows - 1) + QList<int>(3, kRows - 1),
+                   {kRows - 1}}),
+    rowName);
 
 // The list replaced from elsewhere while a field has the keyboard (which
 // drops the selection and where it stood): Shift+Down goes on from that
@@ -367,17 +357,11 @@ TEST_F(ArrowWalks, ShiftDownStartsAtTheFieldsRowAfterTheListWasReplaced)
 // the patterns the user picked (or goes), and Delete removes those and no
 // other.
 class SelectionThroughAChange;
-struct ListChange {
-    const char *label;
+struct ListChange : LabeledRow {
     std::function<void(SelectionThroughAChange &)> act;
     QStringList shown;  // the rows after the change, "[selected]"
     QStringList left;  // after Delete
 };
-
-void PrintTo(const ListChange &change, std::ostream *out)
-{
-    *out << change.label;
-}
 
 class SelectionThroughAChange
     : public SearchSettingsTest
@@ -431,14 +415,14 @@ TEST_P(SelectionThroughAChange, StaysOnThePickedPatternsAndDeleteRemovesOnlyThem
 INSTANTIATE_TEST_SUITE_P(
     TrashDragAddAndStore, SelectionThroughAChange,
     testing::Values(
-        ListChange {"trashAbove",
+        ListChange {{"trashAbove"},
                     [](SelectionThroughAChange &t) {
                         t.pickBuildAndDerivedData();
                         t.trash(0);
                     },
                     {"~/Library", "[.build]", "[DerivedData]", "Caches"},
                     {"~/Library", "Caches"}},
-        ListChange {"trashBetween",
+        ListChange {{"trashBetween"},
                     [](SelectionThroughAChange &t) {
                         t.click(1);
                         t.click(3, Qt::ControlModifier);
@@ -446,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"node_modules", "[~/Library]", "[DerivedData]", "Caches"},
                     {"node_modules", "Caches"}},
-        ListChange {"trashOneOfThem",
+        ListChange {{"trashOneOfThem"},
                     [](SelectionThroughAChange &t) {
                         t.pickBuildAndDerivedData();
                         t.trash(2);
@@ -454,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"node_modules", "~/Library", "[DerivedData]", "Caches"},
                     {"node_modules", "~/Library", "Caches"}},
         // Equal texts are told apart by where they stand.
-        ListChange {"trashAboveOneOfEqualTexts",
+        ListChange {{"trashAboveOneOfEqualTexts"},
                     [](SelectionThroughAChange &t) {
                         t.setList({"dist", "build", "dist", "out"});
                         t.click(2);
@@ -462,18 +446,18 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"build", "[dist]", "out"},
                     {"build", "out"}},
-        ListChange {"dragARowDown",
+        ListChange {{"dragARowDown"},
                     [](SelectionThroughAChange &t) { t.drag(0, 5); },
                     {"~/Library", ".build", "DerivedData", "Caches", "[node_modules]"},
                     {"~/Library", ".build", "DerivedData", "Caches"}},
-        ListChange {"ctrlDragAnAddedRowIntoTheSelection",
+        ListChange {{"ctrlDragAnAddedRowIntoTheSelection"},
                     [](SelectionThroughAChange &t) {
                         t.pickBuildAndDerivedData();
                         t.drag(0, 4, Qt::ControlModifier);
                     },
                     {"~/Library", "[.build]", "[DerivedData]", "[node_modules]", "Caches"},
                     {"~/Library", "Caches"}},
-        ListChange {"ctrlDragARowFromBelowToTheTop",
+        ListChange {{"ctrlDragARowFromBelowToTheTop"},
                     [](SelectionThroughAChange &t) {
                         t.pickBuildAndDerivedData();
                         t.drag(4, 0, Qt::ControlModifier);
@@ -481,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"[Caches]", "node_modules", "~/Library", "[.build]", "[DerivedData]"},
                     {"node_modules", "~/Library"}},
         // The new row's field takes the keyboard, which starts over from it.
-        ListChange {"add",
+        ListChange {{"add"},
                     [](SelectionThroughAChange &t) {
                         t.pickBuildAndDerivedData();
                         t.addPattern();
@@ -489,21 +473,21 @@ INSTANTIATE_TEST_SUITE_P(
                     SelectionThroughAChange::kPatterns + QStringList {""},
                     SelectionThroughAChange::kPatterns + QStringList {""}},
         // A list from elsewhere cannot be mapped onto the rows.
-        ListChange {"listReplacedFromTheStore",
+        ListChange {{"listReplacedFromTheStore"},
                     [](SelectionThroughAChange &t) {
                         t.pickBuildAndDerivedData();
                         t.setList({"Caches", "DerivedData", ".build"});
                     },
                     {"Caches", "DerivedData", ".build"},
                     {"Caches", "DerivedData", ".build"}},
-        ListChange {"anotherSettingChanged",
+        ListChange {{"anotherSettingChanged"},
                     [](SelectionThroughAChange &t) {
                         t.pickBuildAndDerivedData();
                         t.changeAnotherSetting();
                     },
                     {"node_modules", "~/Library", "[.build]", "[DerivedData]", "Caches"},
                     {"node_modules", "~/Library", "Caches"}}),
-    [](const auto &info) { return std::string(info.param.label); });
+    rowName);
 
 TEST_F(SearchSettingsTest, DraggingMovesARowBeforeTheOneDroppedOn)
 {

@@ -9,6 +9,7 @@
 #include "services/datafiles/DefaultPersistenceService.h"
 #include "services/files/FileOperationJournal.h"
 
+#include "support/EnvironmentOverride.h"
 #include "support/ManualClock.h"
 
 #include <QDir>
@@ -26,30 +27,15 @@ namespace {
 // falls back to its place under the home; restored afterwards.
 class FreshHome {
 public:
-    FreshHome()
-    {
-        for (const char *name : kNames)
-            m_saved.append(qgetenv(name));
-        qputenv("HOME", m_home.path().toUtf8());
-        for (const char *name : kNames)
-            if (qstrcmp(name, "HOME") != 0)
-                qunsetenv(name);
-    }
-    ~FreshHome()
-    {
-        for (qsizetype i = 0; i < m_saved.size(); ++i)
-            qputenv(kNames[i], m_saved[i]);
-    }
-    FreshHome(const FreshHome &) = delete;
-    FreshHome &operator=(const FreshHome &) = delete;
-
     QString path(const QString &relative) const { return m_home.path() + "/" + relative; }
 
 private:
-    static constexpr const char *kNames[]
-        = {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"};
     QTemporaryDir m_home;
-    QList<QByteArray> m_saved;
+    EnvironmentOverride m_environment {{"HOME", m_home.path().toUtf8()},
+                                       {"XDG_CONFIG_HOME", std::nullopt},
+                                       {"XDG_STATE_HOME", std::nullopt},
+                                       {"XDG_CACHE_HOME", std::nullopt},
+                                       {"XDG_DATA_HOME", std::nullopt}};
 };
 
 class UmaskOverride {

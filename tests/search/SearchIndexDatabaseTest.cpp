@@ -1,5 +1,6 @@
 #include "search/database/SearchIndexDatabase.h"
 
+#include "support/EnvironmentOverride.h"
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
@@ -88,13 +89,14 @@ TEST(SearchIndexDatabaseOpening, ThrowsWhenTheFolderCannotBeMade)
 // managers would pick it up.
 TEST(SearchIndexDatabaseOpening, DefaultPathFollowsXdgCacheHome)
 {
-    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
-    qputenv("XDG_CACHE_HOME", "/custom/cache");
-    EXPECT_EQ(SearchIndexDatabase::defaultPath(), "/custom/cache/marrowlight/search-index.sqlite");
-    qputenv("XDG_CACHE_HOME", "");
+    {
+        const EnvironmentOverride cache {{"XDG_CACHE_HOME", QByteArray("/custom/cache")}};
+        EXPECT_EQ(SearchIndexDatabase::defaultPath(),
+                  "/custom/cache/marrowlight/search-index.sqlite");
+    }
+    const EnvironmentOverride empty {{"XDG_CACHE_HOME", QByteArray("")}};
     EXPECT_EQ(SearchIndexDatabase::defaultPath(),
               QDir::homePath() + "/.cache/marrowlight/search-index.sqlite");
-    qputenv("XDG_CACHE_HOME", saved);
 }
 
 TEST_F(SearchIndexDatabaseTest, UpsertReplacesTheRowOfAnExistingPath)

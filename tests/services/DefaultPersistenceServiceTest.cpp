@@ -4,6 +4,7 @@
 #include "platform/files/NativeName.h"
 #include "services/datafiles/PersistenceError.h"
 #include "services/logging/Log.h"
+#include "support/EnvironmentOverride.h"
 #include "support/LabeledRow.h"
 #include "support/LinkText.h"
 #include "support/ManualClock.h"
@@ -72,13 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DataDirectoryEnvironment, ReadsTheProcessEnvironment)
 {
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", "/srv/x");
-    EXPECT_EQ(DefaultPersistenceService::defaultBaseURL(), QString("/srv/x/marrowlight"));
-    qunsetenv("XDG_CONFIG_HOME");
+    {
+        const EnvironmentOverride config {{"XDG_CONFIG_HOME", QByteArray("/srv/x")}};
+        EXPECT_EQ(DefaultPersistenceService::defaultBaseURL(), QString("/srv/x/marrowlight"));
+    }
+    const EnvironmentOverride unset {{"XDG_CONFIG_HOME", std::nullopt}};
     EXPECT_EQ(DefaultPersistenceService::defaultBaseURL(),
               QDir::homePath() + "/.config/marrowlight");
-    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 // ---- Saving ----

@@ -1,6 +1,7 @@
 #include "services/terminals/DefaultTerminalService.h"
 
 #include "services/language/LanguageEnvironment.h"
+#include "support/EnvironmentOverride.h"
 #include "support/LabeledRow.h"
 #include "support/ManualScheduler.h"
 #include "support/TempTree.h"
@@ -318,39 +319,18 @@ TEST_F(TerminalTest, AvailableAppsListsTheInstalledInDeclarationOrder)
                                    TerminalApp::warp, TerminalApp::ghostty}));
 }
 
-// Sets SHELL for one test and puts the old value back.
-class ShellVariable {
-public:
-    explicit ShellVariable(const std::optional<QByteArray> &value)
-        : m_old(qEnvironmentVariableIsSet("SHELL") ? std::optional(qgetenv("SHELL")) : std::nullopt)
-    {
-        set(value);
-    }
-    ~ShellVariable() { set(m_old); }
-
-private:
-    static void set(const std::optional<QByteArray> &value)
-    {
-        if (value)
-            qputenv("SHELL", *value);
-        else
-            qunsetenv("SHELL");
-    }
-    std::optional<QByteArray> m_old;
-};
-
 TEST(LoginShell, IsTheShellVariableOrZsh)
 {
     {
-        const ShellVariable shell(QByteArray("/usr/bin/fish"));
+        const EnvironmentOverride shell {{"SHELL", QByteArray("/usr/bin/fish")}};
         EXPECT_EQ(DefaultTerminalService::loginShellPath(), "/usr/bin/fish");
     }
     {
-        const ShellVariable shell(QByteArray(""));
+        const EnvironmentOverride shell {{"SHELL", QByteArray("")}};
         EXPECT_EQ(DefaultTerminalService::loginShellPath(), "/bin/zsh");
     }
     {
-        const ShellVariable shell(std::nullopt);
+        const EnvironmentOverride shell {{"SHELL", std::nullopt}};
         EXPECT_EQ(DefaultTerminalService::loginShellPath(), "/bin/zsh");
     }
 }
@@ -358,7 +338,7 @@ TEST(LoginShell, IsTheShellVariableOrZsh)
 TEST_F(TerminalTest, ClaudeCodeRunsThroughTheLoginShellInANewWezTermWindow)
 {
     const QString wezterm = install("bin/wezterm");
-    const ShellVariable shell(QByteArray("/bin/bash"));
+    const EnvironmentOverride shell {{"SHELL", QByteArray("/bin/bash")}};
 
     service.openClaudeCode(folder);
     finder.wezTermRunning = true;

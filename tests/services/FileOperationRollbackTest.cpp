@@ -1,7 +1,8 @@
 #include "services/files/DefaultFileSystemService.h"
 
 #include "model/operations/ErrorReason.h"
-#include "support//AttributeSnapshot.h"
+#include "support/AttributeSnapshot.h"
+#include "support/DataHomeOverride.h"
 #include "support/InjectedFileSystem.h"
 #include "support/LabeledRow.h"
 #include "support/OtherFileSystem.h"
@@ -29,17 +30,8 @@ QString trashFolder()
 
 // A Trash of its own, on the same file system as the tree, for one World.
 class PrivateTrash {
-public:
-    PrivateTrash()
-        : m_saved(qgetenv("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
-    }
-    ~PrivateTrash() { qputenv("XDG_DATA_HOME", m_saved); }
-
-private:
     QTemporaryDir m_home;
-    QByteArray m_saved;
+    DataHomeOverride m_dataHome {m_home.path()};
 };
 
 // Everything a file operation can touch: the tree, the other file system and

@@ -50,7 +50,8 @@ bool ContextMenuBuilder::addOpenAs(const QString &title, ApplicationRegistry *re
             try {
                 registry->open(path, application);
             } catch (const ProcessLaunchError &error) {
-                // As with any desktop open, a failure is not put to the user.
+                // A chosen application reports nothing of how its start
+                // went, unlike Return; a failure goes to the log only.
                 ML_LOG(LogCategory::ui,
                        QStringLiteral("Open as failed: ") + QString::fromUtf8(error.what()),
                        LogLevel::warn);

@@ -7,7 +7,7 @@
 // application and leaves the user's clipboard alone.
 class NullFileOpener final : public FileOpener {
 public:
-    std::optional<FileOpenFailure> open(const QString &) override { return std::nullopt; }
+    void open(const QString &, NotOpened) override { }
 };
 
 class NullClipboard final : public Clipboard {

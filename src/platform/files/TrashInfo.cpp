@@ -1,5 +1,7 @@
 #include "platform/files/TrashInfo.h"
 
+#include "platform/files/LocalDateStamp.h"
+
 namespace {
 
 // An extension longer than this is part of the name: it is not kept whole
@@ -33,10 +35,8 @@ QByteArray leftOnCharacterBoundary(const QByteArray &text, qsizetype length)
 
 QByteArray TrashInfo::dateText() const
 {
-    const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
-    if (writtenDate.isValid())
-        return writtenDate.toString(format).toLatin1();
-    return deletionDate.toLocalTime().toString(format).toLatin1();
+    return (writtenDate.isValid() ? writtenStamp(writtenDate) : localDateStamp(deletionDate))
+        .toLatin1();
 }
 
 QByteArray TrashInfo::text() const
@@ -55,8 +55,7 @@ std::optional<TrashInfo> TrashInfo::parse(const QByteArray &text)
             info.path = QByteArray::fromPercentEncoding(line.mid(5));
             hasPath = true;
         } else if (line.startsWith("DeletionDate=")) {
-            info.writtenDate = QDateTime::fromString(QString::fromLatin1(line.mid(13)) + u'Z',
-                                                     QStringLiteral("yyyy-MM-ddTHH:mm:sst"));
+            info.writtenDate = ::writtenDate(QString::fromLatin1(line.mid(13)));
         }
     }
     if (!hasPath || !info.writtenDate.isValid())

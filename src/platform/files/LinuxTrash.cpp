@@ -2,6 +2,7 @@
 
 #include "platform/files/DataFileCalls.h"
 #include "platform/files/Descriptor.h"
+#include "platform/files/LocalDateStamp.h"
 #include "platform/files/NoReplaceRename.h"
 #include "platform/files/ReadBytes.h"
 #include "platform/files/SysError.h"
@@ -574,12 +575,22 @@ QStringList LinuxTrash::removeOrphanRecords(const QStringList &paths, const QDat
 
 QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &since)
 {
+    const Bounds bounds(since);
+    QStringList items;
+    for (const TrashedItem &item : trashedItemsOf(path)) {
+        if (writtenDate(item.recordDate) >= bounds.earliestDate)
+            items.append(item.path);
+    }
+    return items;
+}
+
+QList<TrashedItem> LinuxTrash::trashedItemsOf(const QString &path)
+{
     const std::optional<PlaceOf> place = placeOf(path);
     if (!place)
         return {};
-    const Bounds bounds(since);
     const qsizetype limit = nameLimit(place->trash.files.get(), place->trash.info.get());
-    QList<std::pair<QDateTime, QString>> found;
+    QList<std::pair<QDateTime, TrashedItem>> found;
     for (const TrashEntry &entry : entriesOf(place->trash)) {
         // An item takes a name made from its own in the trash: only those
         // records are read.
@@ -588,13 +599,14 @@ QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &s
         const std::optional<Record> record = readRecord(place->trash.info.get(), entry.record);
         const std::optional<TrashInfo> info
             = record ? TrashInfo::parse(record->text) : std::nullopt;
-        if (info && info->path == place->item.path && info->writtenDate >= bounds.earliestDate)
-            found.append(
-                {info->writtenDate, QString::fromUtf8(place->trash.path + "/files/" + entry.item)});
+        if (info && info->path == place->item.path)
+            found.append({info->writtenDate,
+                          {QString::fromUtf8(place->trash.path + "/files/" + entry.item),
+                           QString::fromLatin1(info->dateText())}});
     }
     std::sort(found.begin(), found.end(),
               [](const auto &one, const auto &other) { return one.first > other.first; });
-    QStringList items;
+    QList<TrashedItem> items;
     for (const auto &[date, item] : found)
         items.append(item);
     return items;

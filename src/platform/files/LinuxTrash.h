@@ -49,6 +49,7 @@ public:
     void restore(const QString &trashedPath, const QString &originalPath) override;
     QStringList removeOrphanRecords(const QStringList &paths, const QDateTime &since) override;
     QStringList itemsTrashedFrom(const QString &path, const QDateTime &since) override;
+    QList<TrashedItem> trashedItemsOf(const QString &path) override;
     std::optional<QString> recordDateOf(const QString &trashedPath, const QString &path) override;
 
     // The `.trashinfo` record that belongs to a trashed item.

@@ -13,6 +13,10 @@ namespace {
 
 constexpr qsizetype kSector = 512;
 
+// When the tests' notes of trashing are written, and how the notes date it.
+const QDateTime kNoted(QDate(2026, 1, 2), QTime(3, 4, 5));
+const QString kNotedStamp = QStringLiteral("2026-01-02T03:04:05");
+
 OperationJournalRecord renaming(int items)
 {
     OperationJournalRecord record;
@@ -99,7 +103,7 @@ const auto record
 const auto secondPhase = [](JournalSlotFile &slot) { slot.enterSecondPhase(); };
 const auto ended = [](JournalSlotFile &slot) { slot.markEnded(); };
 const auto trashing
-    = [](int item) { return [item](JournalSlotFile &slot) { slot.noteTrashing(item); }; };
+    = [](int item) { return [item](JournalSlotFile &slot) { slot.noteTrashing(item, kNoted); }; };
 const auto noted = [](int item) {
     return [item](JournalSlotFile &slot) {
         slot.noteTrashed(
@@ -159,8 +163,9 @@ TEST(JournalSlotFile, ACrashAfterSeveralNotesStillReadsTheRecord)
         const TrashedItem trashed {
             QStringLiteral("/home/u/.local/share/Trash/files/m-%1").arg(item),
             QStringLiteral("2026-01-02T03:04:%1").arg(item, 2, 10, QLatin1Char('0'))};
-        slot.noteTrashing(item);
+        slot.noteTrashing(item, kNoted);
         record.items[item].trashing = true;
+        record.items[item].trashingAt = kNotedStamp;
         readable.push_back(record);
         slot.noteTrashed(item, trashed);
         record.items[item].trashedAs = trashed.path;
@@ -200,11 +205,14 @@ TEST(JournalSlotFile, ReadsBackTheNotedTrashedItems)
     record.kind = JournalKind::copy;
     record.notesTrashing = true;
     slot.record(record);
-    slot.noteTrashing(2);
+    slot.noteTrashing(2, kNoted);
     slot.noteTrashed(2, {"/t/files/c", "2026-12-14T13:45:02"});
-    slot.noteTrashing(0);
+    slot.noteTrashing(0, kNoted.addSecs(1));
     slot.noteTrashed(0, {"/t/files/a \"quoted\"\nline", "2026-12-14T13:45:03"});
-    slot.noteTrashing(3);  // cut off before it went
+    slot.noteTrashing(3, kNoted.addSecs(2));  // cut off before it went
+    record.items[2].trashingAt = "2026-01-02T03:04:05";
+    record.items[0].trashingAt = "2026-01-02T03:04:06";
+    record.items[3].trashingAt = "2026-01-02T03:04:07";
     record.items[2].trashing = true;
     record.items[2].trashedAs = "/t/files/c";
     record.items[2].trashedOn = "2026-12-14T13:45:02";

@@ -3,6 +3,7 @@
 #include "model/operations/JournalSlot.h"
 #include "platform/files/LinuxFileOps.h"
 #include "platform/files/LinuxTrash.h"
+#include "platform/files/LocalDateStamp.h"
 #include "platform/files/TrashInfo.h"
 #include "services/files/JournalSlotFile.h"
 
@@ -185,7 +186,7 @@ QString cutOffReplacingCopy(TempTree &tree)
     {
         JournalSlotFile slot = JournalSlotFile::create(journal);
         slot.record(record);
-        slot.noteTrashing(0);
+        slot.noteTrashing(0, anHourAgo.now());
         slot.noteTrashed(0, LinuxTrash(anHourAgo).moveToTrash(tree.path("d/big")));
     }  // closed, not removed, as a killed process leaves it
     tree.addFile("d/.big.T.tmp", "the new");
@@ -623,6 +624,9 @@ enum class InTrash {
     // Its name there holds another item of the path, trashed an hour later
     // (put back, then trashed again by the user)
     trashedAgain,
+    // There, but dated a minute after the operation noted it was about to
+    // trash it: the user's own trash of the path since the kill
+    aMinuteAfterTheNote,
 };
 // What the journal noted of the item in the way.
 enum class Note {
@@ -632,6 +636,9 @@ enum class Note {
     // record date there
     whole,
     trashing,  // today's, cut off between the trash and the note of where
+    // the last version's, whose note that the item was about to go carried
+    // no time, cut off as above
+    trashingUndated,
     unreached,  // today's, cut off before the operation reached the item
 };
 enum class ReplacedOutcome { putBack, leftNotFound, leftInTrash, keptInTrash, leftAmong };
@@ -699,11 +706,15 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
         backdate(another, 3600);
         tree.addFile("d/big", oldVersion());
     }
+    const QString noted = localDateStamp(QDateTime::currentDateTime());
     const TrashedItem taken = realTrash.moveToTrash(tree.path("d/big"));
     const QString &trashed = taken.path;
     const QString info = LinuxTrash::trashInfoPath(trashed);
     record.notesTrashing = row.note >= Note::whole;
-    record.items[0].trashing = row.note == Note::whole || row.note == Note::trashing;
+    record.items[0].trashing = row.note == Note::whole || row.note == Note::trashing
+        || row.note == Note::trashingUndated;
+    if (row.note == Note::whole || row.note == Note::trashing)
+        record.items[0].trashingAt = noted;
     if (row.note == Note::name || row.note == Note::whole)
         record.items[0].trashedAs = trashed;
     if (row.note == Note::whole)
@@ -715,6 +726,8 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
         backdate(trashed, 2 * 24 * 3600);
     } else if (row.trashed == InTrash::trashedAgain) {
         backdate(trashed, -3600);
+    } else if (row.trashed == InTrash::aMinuteAfterTheNote) {
+        backdate(trashed, -60);
     }
     if (row.partialCopy)
         tree.addFile("d/.big.T.tmp", "the new");
@@ -778,6 +791,7 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
                                    .describe()});
         break;
     case ReplacedOutcome::keptInTrash:
+        EXPECT_EQ(tree.exists("d/big"), row.newItemInPlace);
         EXPECT_TRUE(readFile(trashed) == oldVersion());
         EXPECT_TRUE(QFile::exists(info));
         EXPECT_TRUE(report.notPutBack.isEmpty());
@@ -837,6 +851,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReplacedItemCase {"moveCutBetweenTheTrashAndItsNote", JournalKind::move, false, false,
                           false, InTrash::there, ReplacedOutcome::putBack, Note::trashing,
                           "Pacific/Kiritimati"},
+        // Found by the time of its note of trashing: an item of the path
+        // the user trashed before the operation, or since the kill, is not
+        // the operation's.
+        ReplacedItemCase {"copyCutBetweenTheTrashAndItsNoteBesideAnOlderTrash", JournalKind::copy,
+                          true, false, false, InTrash::besideAnother, ReplacedOutcome::putBack,
+                          Note::trashing},
+        ReplacedItemCase {"copyCutBeforeItsTrashWhosePathTheUserTrashedSince", JournalKind::copy,
+                          false, false, false, InTrash::aMinuteAfterTheNote,
+                          ReplacedOutcome::keptInTrash, Note::trashing},
+        ReplacedItemCase {"moveOfTheLastVersionCutBetweenTheTrashAndItsNote", JournalKind::move,
+                          false, false, false, InTrash::there, ReplacedOutcome::putBack,
+                          Note::trashingUndated, "Etc/GMT+12"},
         // The item's name in the Trash holds the user's own later trash of it.
         ReplacedItemCase {"copyWhoseNotedNameHoldsALaterTrash", JournalKind::copy, true, false,
                           false, InTrash::trashedAgain, ReplacedOutcome::keptInTrash, Note::whole},

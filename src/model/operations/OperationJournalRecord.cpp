@@ -57,7 +57,7 @@ QByteArray encodeJournalRecord(const OperationJournalRecord &record)
     for (qsizetype i = 0; i < record.items.size(); ++i) {
         const JournalItem &item = record.items.at(i);
         if (item.trashing)
-            bytes.append(trashingLine(i));
+            bytes.append(trashingLine(i, item.trashingAt));
         if (!item.trashedAs.isEmpty())
             bytes.append(trashedLine(i, item.trashedAs, item.trashedOn));
     }
@@ -69,9 +69,11 @@ QByteArray secondPhaseLine()
     return QByteArrayLiteral("second-phase\n");
 }
 
-QByteArray trashingLine(qsizetype index)
+QByteArray trashingLine(qsizetype index, const QString &at)
 {
-    const QJsonObject object {{QStringLiteral("trashing"), index}};
+    QJsonObject object {{QStringLiteral("trashing"), index}};
+    if (!at.isEmpty())
+        object.insert(QStringLiteral("at"), at);
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -134,8 +136,10 @@ std::optional<OperationJournalRecord> decodeJournalRecord(const QByteArray &byte
                 return nullptr;
             return &record.items[qsizetype(index.toInteger())];
         };
-        if (JournalItem *item = itemOf(QStringLiteral("trashing")))
+        if (JournalItem *item = itemOf(QStringLiteral("trashing"))) {
             item->trashing = true;
+            item->trashingAt = noted.value(QStringLiteral("at")).toString();
+        }
         const QString trashedAs = noted.value(QStringLiteral("as")).toString();
         JournalItem *item = itemOf(QStringLiteral("trashed"));
         if (item && trashedAs.startsWith(QLatin1Char('/'))) {

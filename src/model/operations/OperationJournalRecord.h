@@ -29,6 +29,11 @@ struct JournalItem {
     // way goes to the Trash. In a record that notes it (notesTrashing), an
     // item without it never went there.
     bool trashing = false;
+    // When that note was written, as the Trash dates its record
+    // (localDateStamp): the operation's own record of the item is dated a
+    // moment after it, and one dated later is someone else's. Empty in
+    // records of earlier versions.
+    QString trashingAt;
     // Where that item went in the Trash, noted once it is there: found by
     // this name, never by a date the Trash writes in local time.
     QString trashedAs;
@@ -66,8 +71,8 @@ struct OperationJournalRecord {
 QByteArray encodeJournalRecord(const OperationJournalRecord &record);
 QByteArray secondPhaseLine();
 // The item in the way of item `index` of the record is about to go to the
-// Trash.
-QByteArray trashingLine(qsizetype index);
+// Trash; noted at `at` (a localDateStamp; none when empty).
+QByteArray trashingLine(qsizetype index, const QString &at = {});
 // It went to the Trash as `trashedPath`, with a record dated `recordDate`
 // (as written; none when empty).
 QByteArray trashedLine(qsizetype index, const QString &trashedPath, const QString &recordDate = {});

@@ -60,7 +60,7 @@ public:
 
     void noteTrashing(qsizetype index) override
     {
-        note([&] { m_slot.file.noteTrashing(index); },
+        note([&] { m_slot.file.noteTrashing(index, QDateTime::currentDateTime()); },
              QStringLiteral("Cannot note that an item is going to the Trash: %1"));
     }
 

@@ -1,5 +1,7 @@
 #include "services/files/JournalSlotFile.h"
 
+#include "platform/files/LocalDateStamp.h"
+
 JournalSlotFile::JournalSlotFile(JournalFile file)
     : m_file(std::move(file))
 {
@@ -32,9 +34,9 @@ void JournalSlotFile::enterSecondPhase()
     m_file.flushData();
 }
 
-void JournalSlotFile::noteTrashing(qsizetype index)
+void JournalSlotFile::noteTrashing(qsizetype index, const QDateTime &moment)
 {
-    appendNote(trashingLine(index));
+    appendNote(trashingLine(index, localDateStamp(moment)));
 }
 
 void JournalSlotFile::noteTrashed(qsizetype index, const TrashedItem &trashed)

@@ -5,6 +5,7 @@
 #include "platform/files/TrashedItem.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -26,9 +27,10 @@ public:
     // Throws SysError.
     void enterSecondPhase();
     // Notes that the item in the way of item `index` of the record is about
-    // to go to the Trash, flushed before it goes: a record without this note
-    // tells the sweep that the item was never sent there. Throws SysError.
-    void noteTrashing(qsizetype index);
+    // to go to the Trash, at `moment`, flushed before it goes: a record
+    // without this note tells the sweep that the item was never sent there.
+    // Throws SysError.
+    void noteTrashing(qsizetype index, const QDateTime &moment);
     // Notes where that item went in the Trash, flushed. Throws SysError.
     void noteTrashed(qsizetype index, const TrashedItem &trashed);
     // Marks the record as ended. Not flushed: were that lost in a crash, the

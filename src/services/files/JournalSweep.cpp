@@ -6,6 +6,7 @@
 #include "platform/files/DataFileCalls.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/JournalFile.h"
+#include "platform/files/LocalDateStamp.h"
 #include "platform/files/SameContent.h"
 #include "platform/files/SysError.h"
 #include "platform/files/Trash.h"
@@ -385,21 +386,47 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
                     .arg(item.trashedAs, item.destination, item.trashedOn));
         return;
     }
-    // Without a noted entry, the items of its path trashed since the start.
-    // With one, that entry only while its record is the one noted: once the
-    // operation's own item has left that name, an item of the path trashed
-    // since is someone else's, and is not looked for by date.
-    const QStringList trashed = item.trashedAs.isEmpty()
-        ? m_trash.itemsTrashedFrom(item.destination, started)
-        : notedRecordDate ? QStringList {item.trashedAs}
-                          : QStringList {};
+    const QDateTime notedTrashing = writtenDate(item.trashingAt);
+    QStringList trashed;
+    QString where;  // where it was looked for, for the log
+    if (!item.trashedAs.isEmpty()) {
+        // That entry only while its record is the one noted: once the
+        // operation's own item has left that name, an item of the path
+        // trashed since is someone else's, and is not looked for by date.
+        if (notedRecordDate)
+            trashed.append(item.trashedAs);
+        where = QStringLiteral("\"%1\", where the Trash took it, holds it no more")
+                    .arg(item.trashedAs);
+    } else if (notedTrashing.isValid()) {
+        // Cut off between the trash and the note of where: the Trash dated
+        // its record a moment after the note of trashing, in the same zone.
+        // An item of the path trashed before is not the operation's, and one
+        // trashed later is the user's, made after the kill.
+        const QDateTime latest = notedTrashing.addSecs(kOwnTrashDelay.count());
+        bool trashedLater = false;
+        for (const TrashedItem &candidate : m_trash.trashedItemsOf(item.destination)) {
+            const QDateTime date = writtenDate(candidate.recordDate);
+            if (date >= notedTrashing && date <= latest)
+                trashed.append(candidate.path);
+            trashedLater = trashedLater || date > latest;
+        }
+        if (trashed.isEmpty() && trashedLater) {
+            logStep(QStringLiteral("\"%1\" was to be replaced by an operation cut off at %2; the "
+                                   "Trash holds it only as trashed since, which stays there")
+                        .arg(item.destination, item.trashingAt));
+            return;
+        }
+        where = QStringLiteral("the Trash holds no item of it trashed within %1 s of %2")
+                    .arg(kOwnTrashDelay.count())
+                    .arg(item.trashingAt);
+    } else {
+        // A journal of an earlier version: the items of its path trashed
+        // since the start, in whatever zone.
+        trashed = m_trash.itemsTrashedFrom(item.destination, started);
+        where = QStringLiteral("the Trash holds no item of it since %1")
+                    .arg(started.toString(Qt::ISODate));
+    }
     if (trashed.isEmpty()) {
-        // One line, naming where it was looked for.
-        const QString where = item.trashedAs.isEmpty()
-            ? QStringLiteral("the Trash holds no item of it since %1")
-                  .arg(started.toString(Qt::ISODate))
-            : QStringLiteral("\"%1\", where the Trash took it, holds it no more")
-                  .arg(item.trashedAs);
         logStep(QStringLiteral("\"%1\" was to be replaced, and neither it nor its replacement is "
                                "there; %2")
                     .arg(item.destination, where),
@@ -410,10 +437,9 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
         return;
     }
     if (trashed.size() > 1) {
-        logStep(QStringLiteral("\"%1\" was to be replaced; the Trash holds several items of it "
-                               "since %2 (%3), so none is put back")
-                    .arg(item.destination, started.toString(Qt::ISODate),
-                         trashed.join(QStringLiteral(", "))),
+        logStep(QStringLiteral("\"%1\" was to be replaced; the Trash holds several items that "
+                               "may be it (%2), so none is put back")
+                    .arg(item.destination, trashed.join(QStringLiteral(", "))),
                 LogLevel::error);
         report.notPutBack.append(LocalizedText::fromKey(
             QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedAmong")),

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 class Clock;
 class FileOps;
 class SettledJournals;
@@ -50,21 +52,23 @@ struct SweepReport {
 // a transfer was to replace and that it had sent to the Trash goes back to
 // its name when neither it nor its replacement is there: found by the name
 // and record date the journal noted for it in the Trash (a record there of
-// another date is a later trash of the user's, and stays), or, in a journal
-// that noted none (a kill between the trash and the note, or an older
-// journal), as the one item of its path in the Trash since the operation
-// began; one that cannot be put back is said in `notPutBack`. Nothing is
-// taken out of the Trash for an item the journal says the operation never
-// reached (no note that it was about to trash it). Logs each step; a journal is removed
-// once it has been gone through. One that opens only for reading is settled
-// all the same; when it then cannot be removed it is kept. One settled in
-// full is remembered in `settledFile` (a file of the program's cache) and
-// reported in `keptSettled`: later starts only try to remove it, and log
-// it, for what it tells may no longer be the operation's (an item put back
-// and trashed again by the user takes the same name in the Trash). One that
-// left something, or that cannot be remembered, is reported in
-// `keptJournals` and gone through again at the next start, whose sweep
-// finds done what this one did.
+// another date is a later trash of the user's, and stays); in a journal cut
+// off between the trash and that note, as the one item of its path whose
+// record is dated within kOwnTrashDelay of the note that it was about to go
+// (one dated later is the user's, and stays, unsaid); in an older journal
+// that noted neither, as the one item of its path in the Trash since the
+// operation began. One that cannot be put back is said in `notPutBack`.
+// Nothing is taken out of the Trash for an item the journal says the
+// operation never reached (no note that it was about to trash it). Logs each
+// step; a journal is removed once it has been gone through. One that opens
+// only for reading is settled all the same; when it then cannot be removed
+// it is kept. One settled in full is remembered in `settledFile` (a file of
+// the program's cache) and reported in `keptSettled`: later starts only try
+// to remove it, and log it, for what it tells may no longer be the
+// operation's (an item put back and trashed again by the user takes the same
+// name in the Trash). One that left something, or that cannot be
+// remembered, is reported in `keptJournals` and gone through again at the
+// next start, whose sweep finds done what this one did.
 //
 // Only regular files are read, never waited on: anything else named like a
 // journal is logged and left. A journal that cannot be read is logged, set
@@ -78,6 +82,12 @@ struct SweepReport {
 // unsettled.
 class JournalSweep {
 public:
+    // How long after its note of trashing the Trash may date the record of
+    // an item the operation sent there: the note's flush and the move, on a
+    // loaded disk. Both are local time to the second, written by the same
+    // process.
+    static constexpr std::chrono::seconds kOwnTrashDelay {10};
+
     JournalSweep(FileOps &ops, Trash &trash, QString folder, QString settledFile,
                  const Clock &clock, qint64 largestJournal = kLargestDataFile,
                  JournalFileCalls calls = JournalFileCalls::real());

@@ -1,11 +1,16 @@
 #include "services/files/DefaultFileSystemService.h"
 
+#include "model/basics/UuidSource.h"
 #include "model/operations/ErrorReason.h"
+#include "platform/files/LinuxFileOps.h"
+#include "platform/files/LinuxTrash.h"
+#include "services/files/FileOperationJournal.h"
 #include "support/AttributeSnapshot.h"
 #include "support/DataHomeOverride.h"
 #include "support/InjectedFileSystem.h"
 #include "support/LabeledRow.h"
 #include "support/OtherFileSystem.h"
+#include "support/RecordingSystemLog.h"
 #include "support/TempTree.h"
 #include "support/TreeSnapshot.h"
 
@@ -19,6 +24,7 @@
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -485,6 +491,75 @@ TEST_F(FileOperations, BatchRenameStrandedItemsAreNamedInUndoOrder)
     });
     EXPECT_EQ(error, BatchRenameError::rollbackFailed({"A1.txt", "b.txt", "a.txt"}));
 }
+
+// Nothing goes to the Trash before the journal holds its note that it goes:
+// were it sent there unnoted, a kill would leave it there unsaid, the next
+// start reading it as never reached. When the state disk fails a note, the
+// next item in the way stays, the transfer fails as at any failing step, and
+// what it did is undone, the first replaced item back in its place.
+struct UnnotedTrashCase : LabeledRow {
+    bool copying;
+    // The journal's writes that reach the disk: the record, then the notes.
+    int writesThatLast;
+};
+
+class UnnotedTrash : public testing::TestWithParam<UnnotedTrashCase> { };
+
+TEST_P(UnnotedTrash, StopsTheTransferBeforeTheItemGoes)
+{
+    World world;
+    world.tree.addFile("dest/b.txt", "old b");
+    RecordingSystemLog log;
+    LogDestinationOverride route {log};
+    bool started = false;
+    int writes = 0;
+    JournalFileCalls failing = JournalFileCalls::real();
+    failing.flushData = [&](int fd) {
+        if (started && ++writes > GetParam().writesThatLast) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fdatasync(fd);
+    };
+    RandomUuidSource uuids;
+    FileOperationJournal journal(world.path("state"), uuids, failing);
+    journal.prepare();
+    started = true;
+    LinuxTrash trash;
+    LinuxFileOps ops(trash);
+    DefaultFileSystemService service(ops, uuids, journal);
+    const QList<TransferOperation> both {{world.path("a.txt"), world.path("dest/a.txt"), true},
+                                         {world.path("b.txt"), world.path("dest/b.txt"), true}};
+
+    try {
+        if (GetParam().copying)
+            service.copy(both);
+        else
+            service.move(both);
+        ADD_FAILURE() << "the transfer went on without its notes";
+    } catch (const TransferError &error) {
+        EXPECT_EQ(error, TransferError::failed("b.txt", ErrorReason::of(EIO)));
+    }
+    EXPECT_EQ(world.tree.read("dest/a.txt"), "old a");
+    EXPECT_EQ(world.tree.read("dest/b.txt"), "old b");
+    EXPECT_EQ(world.tree.read("a.txt"), "alpha");
+    EXPECT_EQ(world.tree.read("b.txt"), "beta");
+    EXPECT_TRUE(snapshotTree(trashFolder() + "/files").empty());
+    EXPECT_TRUE(snapshotTree(trashFolder() + "/info").empty());
+    EXPECT_TRUE(QDir(world.path("state")).isEmpty()) << "a failed journal is kept";
+    EXPECT_EQ(log.messages("FileSystem").filter("Cannot note").size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, UnnotedTrash,
+                         testing::Values(
+                             // The note that the second item is about to go fails.
+                             UnnotedTrashCase {"copyWhoseSecondNoteOfTrashingFails", true, 3},
+                             UnnotedTrashCase {"moveWhoseSecondNoteOfTrashingFails", false, 3},
+                             // The note of where the first item went fails: the file is not
+                             // trusted for the second's.
+                             UnnotedTrashCase {"copyWhoseFirstNoteOfWhereFails", true, 2},
+                             UnnotedTrashCase {"moveWhoseFirstNoteOfWhereFails", false, 2}),
+                         rowName);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "services/logging/Log.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -29,17 +30,17 @@ public:
 
     ~SlotEntry() override
     {
-        if (!m_failed) {
+        if (!m_failure) {
             try {
                 m_slot.file.markEnded();
             } catch (const SysError &error) {
                 logJournal(QStringLiteral("Cannot mark an operation's record as ended, so its "
                                           "file goes: %1"),
                            error);
-                m_failed = true;
+                m_failure = error;
             }
         }
-        m_journal.release(m_slot, m_failed);
+        m_journal.release(m_slot, m_failure.has_value());
     }
     SlotEntry(const SlotEntry &) = delete;
     SlotEntry &operator=(const SlotEntry &) = delete;
@@ -54,14 +55,20 @@ public:
             // is not trusted for another operation.
             logJournal(QStringLiteral("Cannot record the second phase of a batch rename: %1"),
                        error);
-            m_failed = true;
+            m_failure = error;
         }
     }
 
     void noteTrashing(qsizetype index) override
     {
+        // Without its note, the next start would read the item as never
+        // sent to the Trash and leave it there: it does not go.
+        if (m_failure)
+            throw *m_failure;
         note([&] { m_slot.file.noteTrashing(index, QDateTime::currentDateTime()); },
-             QStringLiteral("Cannot note that an item is going to the Trash: %1"));
+             QStringLiteral("Cannot note that an item is going to the Trash, so it stays: %1"));
+        if (m_failure)
+            throw *m_failure;
     }
 
     void noteTrashed(qsizetype index, const TrashedItem &trashed) override
@@ -75,25 +82,28 @@ private:
     template<typename Write>
     void note(Write write, const QString &failure)
     {
-        if (m_failed)
+        if (m_failure)
             return;
         try {
             write();
         } catch (const SysError &error) {
             // The record before the note is still whole.
             logJournal(failure, error);
-            m_failed = true;
+            m_failure = error;
         }
     }
 
     FileOperationJournal &m_journal;
     Slot &m_slot;
-    bool m_failed = false;
+    // The first write that failed; the file is not trusted after it.
+    std::optional<SysError> m_failure;
 };
 
-FileOperationJournal::FileOperationJournal(QString folder, UuidSource &uuids)
+FileOperationJournal::FileOperationJournal(QString folder, UuidSource &uuids,
+                                           JournalFileCalls calls)
     : m_folder(std::move(folder))
     , m_uuids(uuids)
+    , m_calls(std::move(calls))
 { }
 
 FileOperationJournal::~FileOperationJournal()
@@ -153,7 +163,7 @@ FileOperationJournal::Slot *FileOperationJournal::takeFreeSlot()
 FileOperationJournal::Slot &FileOperationJournal::addSlot(const QString &path)
 {
     DataFileCalls::makeFolders(m_folder);
-    m_slots.push_back(std::make_unique<Slot>(Slot {JournalSlotFile::create(path), true}));
+    m_slots.push_back(std::make_unique<Slot>(Slot {JournalSlotFile::create(path, m_calls), true}));
     return *m_slots.back();
 }
 

@@ -27,7 +27,9 @@ class UuidSource;
 // begin and the entries may be used from any thread.
 class FileOperationJournal final : public OperationJournal {
 public:
-    FileOperationJournal(QString folder, UuidSource &uuids);
+    // `calls` reach the files (tests make their writes fail).
+    FileOperationJournal(QString folder, UuidSource &uuids,
+                         JournalFileCalls calls = JournalFileCalls::real());
     // Waits for a preparation still running; removes the files.
     ~FileOperationJournal() override;
 
@@ -61,6 +63,7 @@ private:
 
     QString m_folder;
     UuidSource &m_uuids;
+    JournalFileCalls m_calls;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Slot>> m_slots;
     std::jthread m_preparing;

@@ -19,12 +19,15 @@ public:
         virtual void enterSecondPhase() = 0;
         // Item `index`'s item in the way (a transfer that replaces) is about
         // to go to the Trash: only an item so noted is ever taken out of the
-        // Trash by the next start. Never throws: a note that cannot be
-        // written is logged, and the record takes no note after it.
+        // Trash by the next start, so nothing may go there before this
+        // returns. Throws SysError when the note cannot be written, or an
+        // earlier note could not be: the operation then fails before the
+        // item goes, and undoes its steps.
         virtual void noteTrashing(qsizetype index) = 0;
         // It went to the Trash as `trashed`, so the next start finds it by
-        // its name and record there. Never throws, as above; the next start
-        // then looks for it in the Trash by date.
+        // its name and record there. Never throws: a note that cannot be
+        // written is logged, the next start looks for the item by the time
+        // of its note of trashing, and the record takes no note after it.
         virtual void noteTrashed(qsizetype index, const TrashedItem &trashed) = 0;
     };
 

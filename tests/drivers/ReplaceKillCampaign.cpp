@@ -19,8 +19,11 @@
 // operations run in UTC and every other sweep in a zone 14 hours east or 11
 // hours west of it (a Trash record's date is local time without a zone).
 // With --by-hand the user, between the kill and the next start, sends a few
-// destinations the operation never reached to the Trash with trash-put: they
-// must stay there, and their names empty.
+// destinations the operation never reached to the Trash with trash-put,
+// among them the one it noted it was about to send there when it was killed
+// (trashed by hand once the moment of that note is past the time the Trash
+// may take to date its own record): they must stay there, and their names
+// empty.
 //
 //   cmake --build build --parallel 3 --target ml_replace_kill_campaign
 //   build/tests/ml_replace_kill_campaign --runs 120 --items 300 --seed 1 [--zones] [--by-hand]
@@ -30,6 +33,7 @@
 
 #include "model/basics/Clock.h"
 #include "model/basics/UuidSource.h"
+#include "model/operations/JournalSlot.h"
 #include "model/operations/TransferOperation.h"
 #include "platform/desktop/SystemLog.h"
 #include "platform/files/LinuxFileOps.h"
@@ -481,12 +485,41 @@ Outcome check(const Run &run, const SweepReport &report, const QString &state, c
     return outcome;
 }
 
+// The item whose destination the killed operation noted it was about to send
+// to the Trash and had not noted as there: -1 when none. Read from the
+// journal in `state`, as the sweep will read it.
+qsizetype itemNotedAsGoing(const QString &state)
+{
+    const QDir folder(state);
+    for (const QString &name : folder.entryList({"operation-*.journal"}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            fail("cannot read the journal " + file.fileName());
+        const std::optional<OperationJournalRecord> record = decodeJournalFile(file.readAll());
+        for (qsizetype i = 0; record && i < record->items.size(); ++i) {
+            if (record->items.at(i).trashing && record->items.at(i).trashedAs.isEmpty())
+                return i;
+        }
+    }
+    return -1;
+}
+
+struct ByHand {
+    int trashed = 0;
+    // Of them, the item the operation noted it was about to trash when killed.
+    int notedAsGoing = 0;
+};
+
 // The user sends up to three destinations the killed operation never
 // reached to the Trash with the desktop's tool: replaced names still holding
 // their old item that come after the last item the operation touched, and
-// the one after it (which it may have been about to send to the Trash).
-// Returns how many; fails when trash-put does.
-int trashByHand(Run &run, Random &random)
+// the one after it. When the operation had noted that one as about to go to
+// the Trash (killed before it went), the user always takes it, once
+// JournalSweep::kOwnTrashDelay has passed since `killed`: a trash of the
+// path dated within that delay of the note reads as the operation's own.
+// Fails when trash-put does.
+ByHand trashByHand(Run &run, Random &random, const QString &state,
+                   std::chrono::steady_clock::time_point killed)
 {
     qsizetype touched = -1;
     for (qsizetype i = 0; i < run.items.size(); ++i) {
@@ -494,19 +527,26 @@ int trashByHand(Run &run, Random &random)
             touched = i;
     }
     QList<qsizetype> untouched;
-    for (qsizetype i = touched + 2; i < run.items.size(); ++i) {
+    for (qsizetype i = touched + 1; i < run.items.size(); ++i) {
         if (!run.items.at(i).old.isEmpty())
             untouched.append(i);
     }
-    int trashed = 0;
-    for (int n = 0; n < 3 && !untouched.isEmpty(); ++n) {
-        Item &item = run.items[untouched.takeAt(qsizetype(random() % quint64(untouched.size())))];
+    QList<qsizetype> chosen;
+    const qsizetype going = itemNotedAsGoing(state);
+    if (going >= 0 && untouched.removeOne(going)) {
+        chosen.append(going);
+        std::this_thread::sleep_until(killed + JournalSweep::kOwnTrashDelay
+                                      + std::chrono::seconds(1));
+    }
+    while (chosen.size() < 3 && !untouched.isEmpty())
+        chosen.append(untouched.takeAt(qsizetype(random() % quint64(untouched.size()))));
+    for (const qsizetype i : std::as_const(chosen)) {
+        Item &item = run.items[i];
         if (QProcess::execute("trash-put", {item.destination}) != 0)
             fail("trash-put failed on " + item.destination);
         item.trashedByHand = true;
-        ++trashed;
     }
-    return trashed;
+    return {int(chosen.size()), chosen.value(0, -1) == going && going >= 0 ? 1 : 0};
 }
 
 struct Child {
@@ -560,6 +600,7 @@ struct Figures {
     int sweptInAnotherZone = 0;
     int putBackInAnotherZone = 0;
     int trashedByHand = 0;  // items, over the killed runs
+    int trashedByHandNotedAsGoing = 0;  // of them, noted as about to go when killed
     int failed = 0;
 };
 
@@ -682,6 +723,7 @@ int campaign(const Options &options)
         }
         int status = 0;
         ::waitpid(child.pid, &status, 0);
+        const auto ended = std::chrono::steady_clock::now();
         const qint64 elapsed = timer.elapsed();
         ::close(child.output);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -696,7 +738,9 @@ int campaign(const Options &options)
         }
 
         const Leftovers left = leftoversOf(run);
-        const int byHand = options.byHand && killed && !calibrating ? trashByHand(run, random) : 0;
+        const ByHand byHand = options.byHand && killed && !calibrating
+            ? trashByHand(run, random, state, ended)
+            : ByHand {};
         const char *zone = options.zones && !calibrating ? sweepZoneOf(n) : nullptr;
         if (zone)
             TimeZoneOverride::set(zone);
@@ -717,7 +761,8 @@ int campaign(const Options &options)
             figures.recordsRemoved += outcome.recordsRemoved;
             figures.sweptInAnotherZone += killed && elsewhere;
             figures.putBackInAnotherZone += elsewhere ? outcome.putBack : 0;
-            figures.trashedByHand += byHand;
+            figures.trashedByHand += byHand.trashed;
+            figures.trashedByHandNotedAsGoing += byHand.notedAsGoing;
         }
         figures.failed += !outcome.failures.isEmpty();
         std::printf("%s %3d %-11s %s after %5.1f ms: partial copies %d, set-aside sources %d, "
@@ -727,8 +772,9 @@ int campaign(const Options &options)
                     copying ? "copy" : (across ? "move across" : "move"),
                     killed ? "killed" : "finished", killed ? delay / 1000.0 : elapsed * 1.0,
                     left.partialCopies, left.setAsideSources, left.orphanRecords, left.emptiedNames,
-                    byHand, outcome.putBack, outcome.recordsRemoved, elsewhere ? "; swept in " : "",
-                    elsewhere ? zone : "", outcome.failures.isEmpty() ? "ok" : "FAILED");
+                    byHand.trashed, outcome.putBack, outcome.recordsRemoved,
+                    elsewhere ? "; swept in " : "", elsewhere ? zone : "",
+                    outcome.failures.isEmpty() ? "ok" : "FAILED");
         for (const QString &failure : outcome.failures.mid(0, 20))
             std::printf("    %s\n", qPrintable(failure));
         std::fflush(stdout);
@@ -764,8 +810,8 @@ int campaign(const Options &options)
                     figures.sweptInAnotherZone, figures.putBackInAnotherZone);
     if (options.byHand)
         std::printf("%d items the operations never reached trashed by hand between the kill and "
-                    "the sweep\n",
-                    figures.trashedByHand);
+                    "the sweep, %d of them noted as about to go to the Trash at the kill\n",
+                    figures.trashedByHand, figures.trashedByHandNotedAsGoing);
     if (figures.failed > 0 && options.keepFailures)
         std::printf("the failed runs are kept in %s\n", qPrintable(root));
     return figures.failed == 0 ? 0 : 1;

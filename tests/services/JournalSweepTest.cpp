@@ -608,6 +608,41 @@ INSTANTIATE_TEST_SUITE_P(
                       false}),
     rowName);
 
+// Killed between its note that the item in the way was about to go to the
+// Trash and the move itself, a replacing copy leaves that item in place and,
+// at most, a record of it without the item. The user then trashes the item
+// with another tool, which names it its own way: it stays in the Trash,
+// unsaid, and the operation's record without an item goes.
+TEST(JournalSweep, AnItemTheUserTrashedSinceAKillBeforeItsTrashStaysThere)
+{
+    TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}};
+    DataHomeOverride dataHome(tree.path("data"));
+    OperationJournalRecord record;
+    record.started = QDateTime::currentDateTimeUtc().addSecs(-60);
+    record.notesTrashing = true;
+    JournalItem item {tree.path("s/big"), tree.path("d/big"), tree.path("d/.big.T.tmp")};
+    item.replaces = true;
+    item.trashing = true;
+    item.trashingAt = localDateStamp(QDateTime::currentDateTime().addSecs(-60));
+    record.items = {item};
+    const QString trashed = LinuxTrash().moveToTrash(tree.path("d/big")).path;
+    ASSERT_TRUE(QFile::rename(trashed, tree.path("data/Trash/files/big_1")));
+    ASSERT_TRUE(QFile::rename(LinuxTrash::trashInfoPath(trashed),
+                              tree.path("data/Trash/info/big_1.trashinfo")));
+    tree.addFile("data/Trash/info/big.trashinfo", "");  // the operation's, cut short
+    RealSweep sweep;
+
+    const SweepReport report = sweep.settle(record);
+
+    EXPECT_FALSE(tree.exists("d/big"));
+    EXPECT_EQ(tree.read("data/Trash/files/big_1"), "the old version");
+    EXPECT_TRUE(tree.exists("data/Trash/info/big_1.trashinfo"));
+    EXPECT_FALSE(tree.exists("data/Trash/info/big.trashinfo"));
+    EXPECT_TRUE(report.notPutBack.isEmpty())
+        << described(report.notPutBack).join(", ").toStdString();
+    EXPECT_TRUE(report.unsettled.isEmpty()) << report.unsettled.join(", ").toStdString();
+}
+
 // A replacing transfer sends the destination's item to the Trash before its
 // copy or rename. Cut off before the new item took the name, it leaves the
 // name empty: the item goes back from the Trash, byte for byte, and its

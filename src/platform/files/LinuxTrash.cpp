@@ -577,7 +577,7 @@ QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &s
 {
     const Bounds bounds(since);
     QStringList items;
-    for (const TrashedItem &item : trashedItemsOf(path)) {
+    for (const TrashedItem &item : itemsRecordedAs(path, EntryNames::ownOnly)) {
         if (writtenDate(item.recordDate) >= bounds.earliestDate)
             items.append(item.path);
     }
@@ -586,15 +586,22 @@ QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &s
 
 QList<TrashedItem> LinuxTrash::trashedItemsOf(const QString &path)
 {
+    return itemsRecordedAs(path, EntryNames::any);
+}
+
+QList<TrashedItem> LinuxTrash::itemsRecordedAs(const QString &path, EntryNames names) const
+{
     const std::optional<PlaceOf> place = placeOf(path);
     if (!place)
         return {};
     const qsizetype limit = nameLimit(place->trash.files.get(), place->trash.info.get());
     QList<std::pair<QDateTime, TrashedItem>> found;
     for (const TrashEntry &entry : entriesOf(place->trash)) {
-        // An item takes a name made from its own in the trash: only those
-        // records are read.
-        if (!entry.itemThere || !isTrashEntryNameOf(entry.item, place->item.name, limit))
+        // This Trash gives an item a name made from its own: with
+        // EntryNames::ownOnly only those records are read.
+        if (!entry.itemThere
+            || (names == EntryNames::ownOnly
+                && !isTrashEntryNameOf(entry.item, place->item.name, limit)))
             continue;
         const std::optional<Record> record = readRecord(place->trash.info.get(), entry.record);
         const std::optional<TrashInfo> info

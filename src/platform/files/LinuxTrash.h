@@ -67,6 +67,13 @@ private:
     std::optional<Folder> trashOf(dev_t device, const QByteArray &realFolder,
                                   const QString &item) const;
     static QList<TrashEntry> entriesOf(const Folder &trash);
+    // Which entries of a trash are read for the records of an item: those
+    // named as this Trash names the item, or those of any name (another
+    // tool names what it trashes its own way).
+    enum class EntryNames { ownOnly, any };
+    // The items in the trash that would take `path` whose records name it,
+    // with their records' dates as written, the newest first.
+    QList<TrashedItem> itemsRecordedAs(const QString &path, EntryNames names) const;
 
     Folder trashFolderFor(dev_t device, const QByteArray &realFolder, const QString &item) const;
     Folder homeTrash(const QString &item) const;

@@ -39,8 +39,10 @@ public:
     // `path` as trashed since `since`, under a name made from the item's
     // own, the newest first. Never throws.
     virtual QStringList itemsTrashedFrom(const QString &path, const QDateTime &since) = 0;
-    // The same items trashed at any time, each with its record's
-    // DeletionDate as written, the newest first. Never throws.
+    // The items in the Trash whose records name the item at `path`, trashed
+    // at any time, by any tool, under any name, each with its record's
+    // DeletionDate as written, the newest first. Reads every record of that
+    // trash. Never throws.
     virtual QList<TrashedItem> trashedItemsOf(const QString &path) = 0;
     // The DeletionDate, as written, of the record of `trashedPath` when that
     // is an item in the Trash that would take the item at `path` and its

@@ -414,6 +414,9 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
             logStep(QStringLiteral("\"%1\" was to be replaced by an operation cut off at %2; the "
                                    "Trash holds it only as trashed since, which stays there")
                         .arg(item.destination, item.trashingAt));
+            // Cut off before its item went, the operation may have left a
+            // record of it without the item.
+            inPlace.append(item.destination);
             return;
         }
         where = QStringLiteral("the Trash holds no item of it trashed within %1 s of %2")

@@ -106,7 +106,9 @@ private:
     void settleRename(const JournalItem &item, bool secondPhase, SweepReport &report);
     // A transfer that replaces: what its move of the item in the way to the
     // Trash left. That item goes back from the Trash when its name is empty.
-    // A replaced item's name that is taken joins `inPlace`.
+    // A replaced item's name that is taken joins `inPlace`, as does one the
+    // user trashed since a kill that may have cut its own trash short: the
+    // Trash records of both that lack their item are the operation's.
     void settleReplaced(const JournalItem &item, const OperationJournalRecord &record,
                         QStringList &inPlace, SweepReport &report);
     // Removes the Trash records of the items still at `paths` made since

@@ -1433,6 +1433,10 @@ Move them elsewhere or repair them, then start Marrowlight again.</translation>
         <source>A program it needs to run is missing</source>
         <translation>A program it needs to run is missing</translation>
     </message>
+    <message id="launch.reason.terminalNotFound">
+        <source>There’s no terminal to run it in</source>
+        <translation>There’s no terminal to run it in</translation>
+    </message>
     <message id="launch.reason.folderNotFound">
         <source>The folder to start it in doesn’t exist</source>
         <translation>The folder to start it in doesn’t exist</translation>

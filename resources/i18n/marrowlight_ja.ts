@@ -1433,6 +1433,10 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
         <source>A program it needs to run is missing</source>
         <translation>実行に必要なプログラムが見つかりません</translation>
     </message>
+    <message id="launch.reason.terminalNotFound">
+        <source>There’s no terminal to run it in</source>
+        <translation>実行に使うターミナルがインストールされていません</translation>
+    </message>
     <message id="launch.reason.folderNotFound">
         <source>The folder to start it in doesn’t exist</source>
         <translation>作業フォルダが見つかりません</translation>

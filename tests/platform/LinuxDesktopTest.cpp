@@ -1,12 +1,12 @@
 #include "platform/desktop/LinuxDesktop.h"
 
 #include "platform/files/NativeName.h"
+#include "support/FakeXdgOpen.h"
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,10 +16,6 @@
 
 #include <chrono>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -69,76 +65,15 @@ private:
     QStringList m_names;
 };
 
-// A stand-in for xdg-open: writes each argument it gets on a line of its
-// own to "arguments" beside itself, then ends with `status`; one that
-// starts `whenLetGo` first waits for letGo, as xdg-open waits for the
-// application it started where there is no desktop session.
-class FakeOpener {
-public:
-    enum class Start { atOnce, whenLetGo };
-
-    explicit FakeOpener(int status = 0,
-                        std::chrono::milliseconds answerTime = std::chrono::hours(1),
-                        Start start = Start::atOnce)
-        : m_answerTime(answerTime)
-    {
-        QByteArray script = "#!/bin/sh\n";
-        if (start == Start::whenLetGo) {
-            EXPECT_EQ(
-                mkfifo(QFile::encodeName(m_tree.path(QStringLiteral("go"))).constData(), 0600), 0);
-            script += "read line < \"$(dirname \"$0\")/go\"\n";
-        }
-        m_tree.addFile(QStringLiteral("xdg-open"),
-                       script
-                           + "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\"\n"
-                             "mv \"$0.part\" \"$(dirname \"$0\")/arguments\"\nexit "
-                           + QByteArray::number(status) + "\n");
-        QFile::setPermissions(program(), QFile::ReadOwner | QFile::ExeOwner);
-    }
-    QString program() const { return m_tree.path(QStringLiteral("xdg-open")); }
-    LinuxDesktop::Opener opener() const { return {program(), m_answerTime}; }
-    // One a line, as it got them; empty while it has not run.
-    QString arguments() const
-    {
-        return QString::fromUtf8(m_tree.read(QStringLiteral("arguments")));
-    }
-
-    // Lets an opener that waits go on; false when none is waiting.
-    bool letGo() const
-    {
-        const QByteArray go = QFile::encodeName(m_tree.path(QStringLiteral("go")));
-        int fd = -1;
-        // Opening a pipe to write fails at once while nobody reads it.
-        if (!QTest::qWaitFor(
-                [&] {
-                    fd = ::open(go.constData(), O_WRONLY | O_NONBLOCK);
-                    return fd >= 0;
-                },
-                20'000))
-            return false;
-        const bool written = ::write(fd, "\n", 1) == 1;
-        ::close(fd);
-        return written;
-    }
-
-private:
-    TempTree m_tree;
-    std::chrono::milliseconds m_answerTime;
-};
-
-// Once the desktop has heard every opener it started end, `notOpened` has
-// run where it is to run.
-bool openersEnded(const LinuxDesktop &desktop)
-{
-    return QTest::qWaitFor([&] { return desktop.findChildren<QProcess *>().isEmpty(); }, 20'000);
-}
-
 const QDBusConnection noBus(QStringLiteral("no such bus"));
 
 // The file itself goes to the opener as its one argument; only the opener's
-// answer that it found nothing to open it with counts as not opened: a
-// failure status it ends with after its answer time is the application's
-// (without a desktop, xdg-open waits for the application it started).
+// answer that it found no application for the file (xdg-open's status 3)
+// counts as not opened. Its other failures come after it picked an
+// application, or say the file cannot be opened by any: another application
+// would open the file twice, or fail the same way. A "found nothing" after
+// its answer time follows applications it tried (without a desktop, xdg-open
+// goes on to the next viewer or browser when one ends with a failure).
 struct OpenerCase : LabeledRow {
     int status;
     std::chrono::milliseconds answerTime;
@@ -147,9 +82,9 @@ struct OpenerCase : LabeledRow {
 
 class LinuxDesktopOpen : public testing::TestWithParam<OpenerCase> { };
 
-TEST_P(LinuxDesktopOpen, CountsOnlyTheOpenersOwnFailureAsNotOpened)
+TEST_P(LinuxDesktopOpen, CountsOnlyFoundNothingAsNotOpened)
 {
-    const FakeOpener fake(GetParam().status, GetParam().answerTime);
+    const FakeXdgOpen fake(GetParam().status, GetParam().answerTime);
     LinuxDesktop desktop(noBus, fake.opener());
     int notOpened = 0;
     desktop.open("/tmp/some folder/a b'$(x).txt", [&notOpened] { ++notOpened; });
@@ -158,12 +93,32 @@ TEST_P(LinuxDesktopOpen, CountsOnlyTheOpenersOwnFailureAsNotOpened)
     EXPECT_EQ(notOpened, GetParam().notOpened);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, LinuxDesktopOpen,
-                         testing::Values(OpenerCase {"opened", 0, std::chrono::hours(1), 0},
-                                         OpenerCase {"foundNothing", 3, std::chrono::hours(1), 1},
-                                         OpenerCase {"applicationFailedLater", 4,
-                                                     std::chrono::milliseconds(0), 0}),
-                         rowName);
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LinuxDesktopOpen,
+    testing::Values(OpenerCase {"opened", 0, std::chrono::hours(1), 0},
+                    OpenerCase {"foundNothing", 3, std::chrono::hours(1), 1},
+                    OpenerCase {"applicationFailed", 4, std::chrono::hours(1), 0},
+                    OpenerCase {"applicationFailedLater", 4, std::chrono::milliseconds(0), 0},
+                    OpenerCase {"foundNothingAfterApplicationsHadIt", 3,
+                                std::chrono::milliseconds(0), 0},
+                    OpenerCase {"badArguments", 1, std::chrono::hours(1), 0},
+                    OpenerCase {"fileGone", 2, std::chrono::hours(1), 0},
+                    OpenerCase {"fileUnreadable", 5, std::chrono::hours(1), 0}),
+    rowName);
+
+// Without a desktop session, xdg-open runs the application it picks and
+// ends with 4 when that fails: a viewer that refuses the file has shown its
+// error already, so nothing else may be started, however soon it ends.
+TEST(LinuxDesktop, AnApplicationTheOpenerRanThatFailsAtOnceIsNotFollowed)
+{
+    const FakeXdgOpen fake(FakeXdgOpen::ApplicationEnding {1});
+    LinuxDesktop desktop(noBus, fake.opener());
+    int notOpened = 0;
+    desktop.open("/tmp/a b.txt", [&notOpened] { ++notOpened; });
+    ASSERT_TRUE(openersEnded(desktop));
+    EXPECT_EQ(fake.applicationRuns(), "/tmp/a b.txt\n");
+    EXPECT_EQ(notOpened, 0);
+}
 
 // Where there is no opener to ask, or it cannot run, the file was not opened.
 TEST(LinuxDesktop, AnOpenerThatIsMissingOrCannotRunDoesNotOpen)
@@ -186,7 +141,7 @@ TEST(LinuxDesktop, AnOpenerThatIsMissingOrCannotRunDoesNotOpen)
 // nothing of it.
 TEST(LinuxDesktop, AnOpenerStillRunningOutlivesTheDesktop)
 {
-    const FakeOpener fake(/*status=*/3, std::chrono::hours(1), FakeOpener::Start::whenLetGo);
+    const FakeXdgOpen fake(/*status=*/3, std::chrono::hours(1), FakeXdgOpen::Start::whenLetGo);
     auto desktop = std::make_unique<LinuxDesktop>(noBus, fake.opener());
     int notOpened = 0;
     desktop->open("/tmp/a.txt", [&notOpened] { ++notOpened; });
@@ -205,7 +160,7 @@ TEST(LinuxDesktop, AnOpenerStillRunningOutlivesTheDesktop)
 // desktop opens nothing itself.
 TEST(LinuxDesktop, WithoutABusRevealFallsBack)
 {
-    const FakeOpener fake;
+    const FakeXdgOpen fake;
     LinuxDesktop desktop(noBus, fake.opener());
     int fellBack = 0;
     desktop.reveal("/tmp/some folder/a b.txt", [&fellBack] { ++fellBack; });
@@ -218,7 +173,7 @@ TEST(LinuxDesktop, WithoutABusRevealFallsBack)
 // opened, and no file manager is asked to show it.
 TEST(LinuxDesktop, AnUndecodableNameIsNotOpenedAndItsRevealFallsBack)
 {
-    const FakeOpener fake;
+    const FakeXdgOpen fake;
     LinuxDesktop desktop(noBus, fake.opener());
     const QString undecodable = "/tmp/some folder/" + NativeName::decode("bad\xff");
     int notOpened = 0;
@@ -243,7 +198,7 @@ TEST(LinuxDesktop, RevealAsksTheFileManagerOnTheBus)
                                       QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(server.registerService("org.freedesktop.FileManager1"));
 
-    const FakeOpener fake;
+    const FakeXdgOpen fake;
     LinuxDesktop desktop(bus.connect("client"), fake.opener());
     bool fellBack = false;
     desktop.reveal("/tmp/a b/c#d.txt", [&fellBack] { fellBack = true; });
@@ -260,7 +215,7 @@ TEST(LinuxDesktop, RevealFallsBackWhenNoFileManagerAnswers)
         GTEST_SKIP() << "dbus-daemon is not installed";
     PrivateBus bus;
     ASSERT_TRUE(bus.isValid());
-    const FakeOpener fake;
+    const FakeXdgOpen fake;
     LinuxDesktop desktop(bus.connect("client"), fake.opener());
     bool fellBack = false;
     desktop.reveal("/tmp/a/b.txt", [&fellBack] { fellBack = true; });

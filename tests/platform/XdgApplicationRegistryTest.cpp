@@ -157,8 +157,9 @@ TEST_F(XdgRegistryTest, OpensWithTheEntrysCommandAndFolder)
 }
 
 // A terminal program (Terminal=true) is started in the desktop's terminal;
-// without one it is not started at all, and the user is told what is
-// missing, instead of a program that ends at once with nothing shown.
+// without one it is not started at all, and the user is told the terminal
+// is missing (not the program, which is there), instead of a program that
+// ends at once with nothing shown.
 TEST_F(XdgRegistryTest, ATerminalProgramRunsInTheDesktopsTerminal)
 {
     add("system/applications/vim.desktop", desktopFile("vim", "text/plain;", "Terminal=true\n"));
@@ -182,7 +183,7 @@ TEST_F(XdgRegistryTest, ATerminalProgramRunsInTheDesktopsTerminal)
         ADD_FAILURE() << "started without a terminal";
     } catch (const ProcessLaunchError &error) {
         EXPECT_EQ(error.program(), "vim");
-        EXPECT_EQ(error.kind(), ProcessLaunchError::Case::interpreterNotFound);
+        EXPECT_EQ(error.kind(), ProcessLaunchError::Case::terminalNotFound);
     }
     EXPECT_EQ(launcher.starts.size(), 1);
 }

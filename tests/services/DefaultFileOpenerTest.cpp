@@ -7,13 +7,16 @@
 #include "platform/files/NativeName.h"
 #include "services/desktop/DefaultFinderHandoff.h"
 #include "services/desktop/LaunchFailureText.h"
+#include "support/FakeXdgOpen.h"
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
 
+#include <QDBusConnection>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 // Found by argument-dependent lookup, so in the failure's own namespace.
@@ -136,6 +139,47 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase {"danglingLink", "gone.txt", true, true, FileOpenFailure::danglingLink(), false,
                   false}),
     rowName);
+
+// Through the desktop's real opener handling: the registry's default
+// application is started only where xdg-open found no application. One it
+// ran that failed (a viewer refusing the file, or closed by the user) has
+// had the file: a second start would show the file, or its error, again.
+struct XdgOpenCase : LabeledRow {
+    std::optional<int> applicationStatus;  // xdg-open ran an application that ended so
+    int openerStatus;  // otherwise, what xdg-open ends with by itself
+    int registryStarts;
+};
+
+class DefaultFileOpenerWithXdgOpen : public testing::TestWithParam<XdgOpenCase> { };
+
+TEST_P(DefaultFileOpenerWithXdgOpen, StartsTheDefaultOnlyWhereXdgOpenFoundNothing)
+{
+    TempTree tree {{"notes.txt", "x"}};
+    const std::unique_ptr<FakeXdgOpen> fake = GetParam().applicationStatus
+        ? std::make_unique<FakeXdgOpen>(
+            FakeXdgOpen::ApplicationEnding {*GetParam().applicationStatus})
+        : std::make_unique<FakeXdgOpen>(GetParam().openerStatus);
+    LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), fake->opener());
+    TextOnlyRegistry applications;
+    DefaultFileOpener opener(desktop, applications);
+
+    const QString path = tree.path("notes.txt");
+    std::optional<FileOpenFailure> told;
+    opener.open(path, [&told](const FileOpenFailure &reason) { told = reason; });
+    ASSERT_TRUE(openersEnded(desktop));
+    EXPECT_EQ(told, std::nullopt);
+    EXPECT_EQ(fake->arguments(), path + "\n");
+    EXPECT_EQ(fake->applicationRuns(), GetParam().applicationStatus ? path + "\n" : QString());
+    EXPECT_EQ(applications.started,
+              QStringList(GetParam().registryStarts, "editor.desktop " + path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, DefaultFileOpenerWithXdgOpen,
+                         testing::Values(XdgOpenCase {"applicationOpensIt", 0, 0, 0},
+                                         XdgOpenCase {"applicationRefusesTheFile", 1, 0, 0},
+                                         XdgOpenCase {"foundNothing", std::nullopt, 3, 1},
+                                         XdgOpenCase {"fileUnreadable", std::nullopt, 5, 0}),
+                         rowName);
 
 // A name that is not UTF-8 reaches this far only as its stand-in text, which
 // names no file: the desktop is never handed it, and the reason is the name.

@@ -26,6 +26,7 @@ TEST(LaunchFailureText, EveryCauseIsOneSentenceInEachLanguage)
         {program, Case::notPermitted, EACCES},
         {program, Case::notAProgram, EISDIR},
         {program, Case::interpreterNotFound, ENOENT},
+        {program, Case::terminalNotFound, ENOENT},
         {program, Case::folderNotFound, ENOENT},
         {program, Case::undecodableName},
         {program, Case::unusableCommandLine, 0, QStringLiteral("\"broken")},

@@ -364,6 +364,8 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedText {"launch.reason.programNotFound", "プログラムが見つかりません"},
         PinnedText {"launch.reason.unusableCommandLine",
                     "アプリケーションの起動コマンドを解釈できません"},
+        PinnedText {"launch.reason.terminalNotFound",
+                    "実行に使うターミナルがインストールされていません"},
         PinnedText {"chooser.label.folder", "フォルダ:"},
         PinnedText {"chooser.label.kind", "種類:"}, PinnedText {"kind.folder", "フォルダ"},
         PinnedText {"fileList.column.kind", "種類"},
@@ -415,7 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedText {"error.reason.notFound", "The item doesn’t exist"},
         PinnedText {"error.reason.permissionDenied", "You don’t have permission"},
         PinnedText {"launch.failure.cannotStart", "“%1” couldn’t be started: %2."},
-        PinnedText {"launch.reason.programNotFound", "The program doesn’t exist"}),
+        PinnedText {"launch.reason.programNotFound", "The program doesn’t exist"},
+        PinnedText {"launch.reason.terminalNotFound", "There’s no terminal to run it in"}),
     pinnedName);
 
 #undef ML_SWEPT_JA

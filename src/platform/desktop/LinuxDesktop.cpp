@@ -20,8 +20,19 @@ Q_LOGGING_CATEGORY(lcDesktop, "marrowlight.desktop")
 const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
 const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
 
-// xdg-open fails within a second or two where no application takes the
-// file; ten leave room for a loaded machine.
+// xdg-open's status for "no method available": it found no application
+// for the file, or a tool it needs is missing. Another application helps
+// with none of its other failures. 2 and 5 say the file is gone or cannot be
+// read, which any application would meet too. 4 says the application it
+// picked failed, the default a caller's fallback would start too (both
+// read the same lists): without a desktop session xdg-open runs it and waits
+// for it, so 4 comes once it has shown its own error or the user has closed
+// it; a desktop's own opener (gio, kde-open) answers 4 when it cannot start
+// it.
+constexpr int kFoundNothing = 3;
+
+// xdg-open finds nothing within a second or two; ten leave room for a
+// loaded machine.
 constexpr std::chrono::seconds kOpenerAnswerTime {10};
 
 // xdg-open set to open `path`, not started yet. It deletes itself when it
@@ -102,10 +113,18 @@ void LinuxDesktop::open(const QString &path, std::function<void()> notOpened)
     started.start();
     connect(process, &QProcess::finished, this,
             [this, started, notOpened](int code, QProcess::ExitStatus status) {
-                if (status != QProcess::NormalExit || code == 0
-                    || std::chrono::milliseconds(started.elapsed()) >= m_opener.answerTime)
+                if (status != QProcess::NormalExit || code == 0)
                     return;
-                qCInfo(lcDesktop) << m_opener.program << "could not open a file, status" << code;
+                if (code != kFoundNothing
+                    || std::chrono::milliseconds(started.elapsed()) >= m_opener.answerTime) {
+                    // An application had the file and has spoken for
+                    // itself, or none could open it: another one would open
+                    // it a second time, or fail the same way.
+                    qCInfo(lcDesktop).nospace() << m_opener.program << " ended with status " << code
+                                                << "; no other application is started";
+                    return;
+                }
+                qCInfo(lcDesktop) << m_opener.program << "found nothing to open a file with";
                 notOpened();
             });
     process->start();

@@ -9,9 +9,12 @@
 #include <functional>
 
 // Opens through the desktop's opener, xdg-open, started with the path as
-// its one argument (never a shell string). Reveals through the file
-// manager's org.freedesktop.FileManager1.ShowItems on the session bus; where
-// no bus or no file manager answers, the caller's fallback runs instead.
+// its one argument (never a shell string). Only its answer that it found no
+// application for the file (status 3) counts as not opened: its other
+// failures (the application it picked failed, the file is gone) are not
+// mended by starting another. Reveals through the file manager's
+// org.freedesktop.FileManager1.ShowItems on the session bus; where no bus or
+// no file manager answers, the caller's fallback runs instead.
 class LinuxDesktop final
     : public QObject
     , public Desktop {
@@ -21,11 +24,13 @@ public:
     struct Opener {
         // Looked up on the search path at every open, when a bare name.
         QString program;
-        // An exit with a failure status within this time of the start is the
-        // opener's own answer that it found nothing to open the file with.
-        // Later, it is the application's: without a desktop, xdg-open runs
-        // the application it picks and waits for it, and ends with its
-        // status, long after the file was opened.
+        // Its "found nothing" (status 3) within this time of the start is
+        // its answer before any application saw the file. Later, it follows
+        // applications that had it: without a desktop, xdg-open hands the
+        // file to the viewers run-mailcap and mimeopen pick, then to each
+        // browser it knows, goes on when one ends with a failure, and says
+        // it found nothing only after the last, maybe once the user has
+        // closed the file in one.
         std::chrono::milliseconds answerTime;
     };
 

@@ -16,6 +16,8 @@ const char *caseName(ProcessLaunchError::Case kind)
         return "not a program";
     case ProcessLaunchError::Case::interpreterNotFound:
         return "interpreter not found";
+    case ProcessLaunchError::Case::terminalNotFound:
+        return "terminal not found";
     case ProcessLaunchError::Case::folderNotFound:
         return "folder not found";
     case ProcessLaunchError::Case::undecodableName:

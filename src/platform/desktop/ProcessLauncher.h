@@ -19,6 +19,7 @@ public:
         notPermitted,  // the program may not be run (no execute permission)
         notAProgram,  // a folder, or a file the system does not run
         interpreterNotFound,  // the file is there, but what runs it ("#!" line, loader) is not
+        terminalNotFound,  // it runs in a terminal (Terminal=true), and there is none to use
         folderNotFound,  // the folder to start it in is not a folder (any more)
         undecodableName,  // a name is not valid UTF-8: the program would get another name
         unusableCommandLine,  // an application's command line does not split into arguments

@@ -271,8 +271,8 @@ void XdgApplicationRegistry::open(const QString &path, const DesktopApplication 
         const QString terminal
             = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
         if (terminal.isEmpty())
-            throw ProcessLaunchError(application.name,
-                                     ProcessLaunchError::Case::interpreterNotFound, ENOENT,
+            throw ProcessLaunchError(application.name, ProcessLaunchError::Case::terminalNotFound,
+                                     ENOENT,
                                      QStringLiteral("it runs in a terminal, and no "
                                                     "x-terminal-emulator is installed"));
         arguments->prepend(QStringLiteral("-e"));

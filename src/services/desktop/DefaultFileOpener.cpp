@@ -51,9 +51,9 @@ void DefaultFileOpener::open(const QString &path, NotOpened notOpened)
         notOpened(FileOpenFailure::noApplication());
         return;
     }
-    // The desktop's opener (xdg-open) may be missing, or find nothing where
-    // the registry has a default: the application Open With marks as the
-    // default then opens the file.
+    // The desktop's opener (xdg-open) may be missing, or find no
+    // application where the registry has a default: the application Open
+    // With marks as the default then opens the file.
     m_desktop.open(path,
                    [applications = &m_applications, path, application = *application,
                     notOpened = std::move(notOpened)] {

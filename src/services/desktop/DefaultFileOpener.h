@@ -7,9 +7,13 @@ class Desktop;
 
 // Opens through the desktop. A link that leads nowhere, or a file whose type
 // no application of `applications` takes, is not handed on: the desktop's
-// opener would fail where nobody sees it. Where the desktop cannot open the
-// file, the default application of `applications` is started on it; only
-// when that fails too is the user told, with the reason it did not start.
+// opener would fail where nobody sees it. Where the desktop has no opener, or
+// its opener finds no application for the file, the default application of
+// `applications` is started on it; only when that fails too is the user
+// told, with the reason it did not start. An application the desktop's
+// opener started and that then failed is not followed by another: it has
+// spoken for itself, and a second start would show the file, or its error,
+// twice.
 class DefaultFileOpener final : public FileOpener {
 public:
     // Both must outlive the opener and every open it started.

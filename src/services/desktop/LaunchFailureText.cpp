@@ -18,6 +18,8 @@ const char *reasonKey(ProcessLaunchError::Case kind)
         return QT_TRID_NOOP("launch.reason.notAProgram");
     case Case::interpreterNotFound:
         return QT_TRID_NOOP("launch.reason.interpreterNotFound");
+    case Case::terminalNotFound:
+        return QT_TRID_NOOP("launch.reason.terminalNotFound");
     case Case::folderNotFound:
         return QT_TRID_NOOP("launch.reason.folderNotFound");
     case Case::unusableCommandLine:

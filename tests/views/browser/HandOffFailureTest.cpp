@@ -69,6 +69,7 @@ struct NoticeCase : LabeledRow {
     AppLanguage language;
     const char *noApplication;
     const char *cannotStart;  // the file's application did not start
+    const char *noTerminal;  // its application runs in a terminal, and there is none
     const char *danglingLink;
     const char *weztermMissing;
     const char *systemTerminalMissing;
@@ -94,12 +95,19 @@ TEST_P(KeyNotices, ReturnAndTheTerminalKeySayWhyNothingOpened)
     expectNotice(GetParam().noApplication);
 
     // Not "no application": the one there is did not start, and the
-    // notice says why.
-    opener.failure = FileOpenFailure::cannotStart(launchFailureText(ProcessLaunchError(
-        QStringLiteral("display-im6.q16"), ProcessLaunchError::Case::programNotFound)));
+    // notice says why. A terminal application (vim) is there; what is
+    // missing is the terminal.
+    const auto cannotStart = [](const char *program, ProcessLaunchError::Case kind) {
+        return FileOpenFailure::cannotStart(
+            launchFailureText(ProcessLaunchError(QString::fromUtf8(program), kind)));
+    };
+    opener.failure = cannotStart("display-im6.q16", ProcessLaunchError::Case::programNotFound);
     putCursorOn(QStringLiteral("c.txt"));
     press(Qt::Key_Return);
     expectNotice(GetParam().cannotStart);
+    opener.failure = cannotStart("Vim", ProcessLaunchError::Case::terminalNotFound);
+    press(Qt::Key_Return);
+    expectNotice(GetParam().noTerminal);
 
     opener.failure = FileOpenFailure::danglingLink();
     putCursorOn(QStringLiteral("b.md"));
@@ -127,12 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NoticeCase {"english", AppLanguage::en, "No application can open “a.txt”.",
                     "“display-im6.q16” couldn’t be started: The program doesn’t exist.",
+                    "“Vim” couldn’t be started: There’s no terminal to run it in.",
                     "“b.md” points to an item that no longer exists.",
                     "WezTerm isn’t installed. Choose a terminal in Settings → Terminal.",
                     "Terminal isn’t installed. Choose a terminal in Settings → Terminal."},
         NoticeCase {
             "japanese", AppLanguage::ja, "「a.txt」を開けるアプリケーションがありません。",
             "「display-im6.q16」を起動できませんでした：プログラムが見つかりません。",
+            "「Vim」を起動できませんでした：実行に使うターミナルがインストールされていません。",
             "「b.md」のリンク先の項目はもう存在しません。",
             "「WezTerm」はインストールされていません。設定の「ターミナル」で使うターミナルを"
             "選んでください。",

@@ -144,3 +144,23 @@ inline bool showsText(const QWidget &root, const QString &text)
     }
     return false;
 }
+
+// The arrows that move the keyboard through a list's rows.
+struct ArrowKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = {};
+};
+inline const ArrowKey kUp {Qt::Key_Up}, kDown {Qt::Key_Down};
+inline const ArrowKey kShiftUp {Qt::Key_Up, Qt::ShiftModifier};
+inline const ArrowKey kShiftDown {Qt::Key_Down, Qt::ShiftModifier};
+
+// The rows the list shows selected (highlighted), top to bottom.
+inline QList<int> highlightedRows(const ReorderableRowList &list)
+{
+    QList<int> rows;
+    for (int i = 0; i < list.rowCount(); ++i) {
+        if (list.row(i)->parentWidget()->autoFillBackground())
+            rows << i;
+    }
+    return rows;
+}

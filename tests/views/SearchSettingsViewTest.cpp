@@ -337,6 +337,40 @@ TEST_F(ArrowWalks, ShiftDownStartsAtTheFieldsRowAfterTheListWasReplaced)
     EXPECT_EQ(store.settings().noiseExclusions, left);
 }
 
+// Up and Down from a row's trash button go to the trash button of the row
+// above or below, as they go from its field; Shift+Up/Down extend the
+// selection from the button's row, as from its field. A button left alone
+// takes the arrows as Tab and Shift+Tab, along its own row.
+class RowButtonArrows
+    : public LongExclusionList
+    , public testing::WithParamInterface<RowArrow> { };
+
+TEST_P(RowButtonArrows, GoToTheSameButtonOfTheNextRowOrSelectFromItsRow)
+{
+    const RowArrow &arrow = GetParam();
+    // The user's way to the button: into the row's field, then Tab.
+    QTest::mouseClick(pattern(arrow.from), Qt::LeftButton);
+    press(Qt::Key_Tab);
+    expectRowArrow(view.rows(), "trash", arrow);
+    const QStringList left = withoutShownSelected();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(store.settings().noiseExclusions, left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TrashButton, RowButtonArrows,
+    testing::Values(RowArrow {{"upFromTheThirdRow"}, kUp, 2, 1},
+                    RowArrow {{"downFromTheThirdRow"}, kDown, 2, 3},
+                    RowArrow {{"downFromTheMiddle"}, kDown, 12, 13},
+                    RowArrow {{"upAtTheFirstRow"}, kUp, 0, 0},
+                    RowArrow {{"downAtTheLastRow"}, kDown, kRows - 1, kRows - 1},
+                    RowArrow {{"shiftUpFromTheFourthRow"}, kShiftUp, 3, 2, {2, 3}},
+                    RowArrow {{"shiftDownFromTheFourthRow"}, kShiftDown, 3, 4, {3, 4}},
+                    RowArrow {{"shiftUpAtTheFirstRow"}, kShiftUp, 0, 0, {0}},
+                    RowArrow {
+                        {"shiftDownAtTheLastRow"}, kShiftDown, kRows - 1, kRows - 1, {kRows - 1}}),
+    rowName);
+
 // --- The selection through changes of the list --------------------------------------
 
 // Rows selected, then the list changed under them: by a row's trash button,

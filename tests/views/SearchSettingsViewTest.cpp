@@ -215,16 +215,9 @@ TEST_F(RowSelections, DeleteInAFieldEditsItsTextAndLeavesTheRows)
 
 // --- The arrows in a list longer than the tab --------------------------------------
 
-struct Key {
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers = {};
-};
-const Key kUp {Qt::Key_Up}, kDown {Qt::Key_Down};
-const Key kShiftUp {Qt::Key_Up, Qt::ShiftModifier}, kShiftDown {Qt::Key_Down, Qt::ShiftModifier};
-
-QList<Key> operator*(int times, Key key)
+QList<ArrowKey> operator*(int times, ArrowKey key)
 {
-    return QList<Key>(times, key);
+    return QList<ArrowKey>(times, key);
 }
 
 // The rows from `first` to `last`, counting up.
@@ -243,14 +236,13 @@ constexpr int kRows = 20;
 // after each: that row's field has it, or the list has it with that row as
 // the selection's moved end.
 struct ArrowWalk : LabeledRow {
-    QList<Key> keys;
+    QList<ArrowKey> keys;
     QList<int> at;
     QList<int> selected;  // the rows shown selected at the end
 };
 
-class ArrowWalks
-    : public SearchSettingsTest
-    , public testing::WithParamInterface<ArrowWalk> {
+// A list of exclusions longer than the tab.
+class LongExclusionList : public SearchSettingsTest {
 protected:
     void SetUp() override
     {
@@ -273,16 +265,7 @@ protected:
         }
         return -1;
     }
-    QList<int> shownSelected() const
-    {
-        QList<int> rows;
-        const QStringList rowsShown = shown();
-        for (int i = 0; i < rowsShown.size(); ++i) {
-            if (rowsShown.at(i).startsWith('['))
-                rows << i;
-        }
-        return rows;
-    }
+    QList<int> shownSelected() const { return highlightedRows(view.rows()); }
     // The patterns left when the rows shown selected now are removed.
     QStringList withoutShownSelected() const
     {
@@ -293,6 +276,10 @@ protected:
         return left;
     }
 };
+
+class ArrowWalks
+    : public LongExclusionList
+    , public testing::WithParamInterface<ArrowWalk> { };
 
 TEST_P(ArrowWalks, KeepTheKeyboardsRowInViewAndDeleteRemovesWhatIsShownSelected)
 {
@@ -349,6 +336,40 @@ TEST_F(ArrowWalks, ShiftDownStartsAtTheFieldsRowAfterTheListWasReplaced)
     press(Qt::Key_Delete);
     EXPECT_EQ(store.settings().noiseExclusions, left);
 }
+
+// Up and Down from a row's trash button go to the trash button of the row
+// above or below, as they go from its field; Shift+Up/Down extend the
+// selection from the button's row, as from its field. A button left alone
+// takes the arrows as Tab and Shift+Tab, along its own row.
+class RowButtonArrows
+    : public LongExclusionList
+    , public testing::WithParamInterface<RowArrow> { };
+
+TEST_P(RowButtonArrows, GoToTheSameButtonOfTheNextRowOrSelectFromItsRow)
+{
+    const RowArrow &arrow = GetParam();
+    // The user's way to the button: into the row's field, then Tab.
+    QTest::mouseClick(pattern(arrow.from), Qt::LeftButton);
+    press(Qt::Key_Tab);
+    expectRowArrow(view.rows(), "trash", arrow);
+    const QStringList left = withoutShownSelected();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(store.settings().noiseExclusions, left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TrashButton, RowButtonArrows,
+    testing::Values(RowArrow {{"upFromTheThirdRow"}, kUp, 2, 1},
+                    RowArrow {{"downFromTheThirdRow"}, kDown, 2, 3},
+                    RowArrow {{"downFromTheMiddle"}, kDown, 12, 13},
+                    RowArrow {{"upAtTheFirstRow"}, kUp, 0, 0},
+                    RowArrow {{"downAtTheLastRow"}, kDown, kRows - 1, kRows - 1},
+                    RowArrow {{"shiftUpFromTheFourthRow"}, kShiftUp, 3, 2, {2, 3}},
+                    RowArrow {{"shiftDownFromTheFourthRow"}, kShiftDown, 3, 4, {3, 4}},
+                    RowArrow {{"shiftUpAtTheFirstRow"}, kShiftUp, 0, 0, {0}},
+                    RowArrow {
+                        {"shiftDownAtTheLastRow"}, kShiftDown, kRows - 1, kRows - 1, {kRows - 1}}),
+    rowName);
 
 // --- The selection through changes of the list --------------------------------------
 

@@ -9,6 +9,7 @@
 #include "services/stores/TagStore.h"
 #include "services/terminals/TerminalService.h"
 #include "state/app/SettingsTabStore.h"
+#include "support/LabeledRow.h"
 #include "support/ManualClock.h"
 #include "support/ManualScheduler.h"
 #include "support/TempTree.h"
@@ -19,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 
@@ -143,4 +145,56 @@ inline bool showsText(const QWidget &root, const QString &text)
             return true;
     }
     return false;
+}
+
+// The arrows that move the keyboard through a list's rows.
+struct ArrowKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = {};
+};
+inline const ArrowKey kUp {Qt::Key_Up}, kDown {Qt::Key_Down};
+inline const ArrowKey kShiftUp {Qt::Key_Up, Qt::ShiftModifier};
+inline const ArrowKey kShiftDown {Qt::Key_Down, Qt::ShiftModifier};
+
+// The rows the list shows selected (highlighted), top to bottom.
+inline QList<int> highlightedRows(const ReorderableRowList &list)
+{
+    QList<int> rows;
+    for (int i = 0; i < list.rowCount(); ++i) {
+        if (list.row(i)->parentWidget()->autoFillBackground())
+            rows << i;
+    }
+    return rows;
+}
+
+// An arrow pressed in a control of the row `from`. After it the same
+// control of the row `to` has the keyboard; or, when the arrow selects
+// rows (`selected`, shown highlighted), the list has it with `to` as the
+// selection's moved end.
+struct RowArrow : LabeledRow {
+    ArrowKey key;
+    int from;
+    int to;
+    QList<int> selected {};
+};
+
+// Presses `arrow` in the control named `control` of its `from` row, which
+// has the keyboard, with that row scrolled to the edge of the view the
+// arrow points at (a step past it has to scroll the list), and checks
+// where the keyboard went and that its row is in view.
+inline void expectRowArrow(ReorderableRowList &list, const char *control, const RowArrow &arrow)
+{
+    ASSERT_EQ(QApplication::focusWidget(), list.row(arrow.from)->findChild<QWidget *>(control));
+    ASSERT_TRUE(settlesInView(list, arrow.from));
+    const QRect from = list.row(arrow.from)->parentWidget()->geometry();
+    list.verticalScrollBar()->setValue(
+        arrow.key.key == Qt::Key_Down ? from.bottom() + 1 - list.viewport()->height() : from.top());
+    ASSERT_TRUE(settlesInView(list, arrow.from));
+
+    QTest::keyClick(QApplication::focusWidget(), arrow.key.key, arrow.key.modifiers);
+    QWidget *expected
+        = arrow.selected.isEmpty() ? list.row(arrow.to)->findChild<QWidget *>(control) : &list;
+    EXPECT_EQ(QApplication::focusWidget(), expected);
+    EXPECT_EQ(highlightedRows(list), arrow.selected);
+    EXPECT_TRUE(settlesInView(list, arrow.to)) << "row " << arrow.to << " is out of view";
 }

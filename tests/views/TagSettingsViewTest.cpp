@@ -233,6 +233,63 @@ TEST_F(TagSettingsTest, UpAndDownCarryTheKeyboardToTheSameFieldOfTheNextRow)
     EXPECT_EQ(store.settings().tagPalette, many);
 }
 
+// Rows enough to fill the tab more than twice.
+constexpr int kManyTags = 40, kLast = kManyTags - 1;
+
+// Up and Down from a row's colour well or trash button go to the same
+// button of the row above or below, as they go from its fields, and stop
+// at the ends; Shift+Up/Down leave the keyboard where it is, as in a field.
+// A button left alone takes the arrows as Tab and Shift+Tab, along its own
+// row.
+class TagRowButtonArrows
+    : public TagSettingsTest
+    , public testing::WithParamInterface<std::tuple<const char *, RowArrow>> {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < kManyTags; ++i)
+            many.append({QString("T%1").arg(i), QString("Tag %1").arg(i), "#8E8E93"});
+        store.setTagPalette(many);
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            return view.rows().widget()->height() > 2 * view.rows().viewport()->height();
+        })) << "the list fits the tab: nothing can scroll out of view";
+    }
+
+    // Puts the keyboard in the button `control` of the row at `position` as
+    // a user does: into the field beside it, then Tab or Shift+Tab.
+    void reach(int position, const QString &control) const
+    {
+        const bool well = control == "colorWell";
+        QTest::mouseClick(field(position, well ? "name" : "code"), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), well ? Qt::Key_Backtab : Qt::Key_Tab);
+    }
+
+    QList<TagPaletteEntry> many;
+};
+
+TEST_P(TagRowButtonArrows, GoToTheSameButtonOfTheNextRow)
+{
+    const auto &[control, arrow] = GetParam();
+    reach(arrow.from, control);
+    expectRowArrow(view.rows(), control, arrow);
+    EXPECT_FALSE(colorPanel.exists());
+    EXPECT_EQ(store.settings().tagPalette, many);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WellAndTrash, TagRowButtonArrows,
+    testing::Combine(testing::Values("colorWell", "trash"),
+                     testing::Values(RowArrow {{"upFromTheThirdRow"}, kUp, 2, 1},
+                                     RowArrow {{"downFromTheThirdRow"}, kDown, 2, 3},
+                                     RowArrow {{"downFromTheMiddle"}, kDown, 20, 21},
+                                     RowArrow {{"upAtTheFirstRow"}, kUp, 0, 0},
+                                     RowArrow {{"downAtTheLastRow"}, kDown, kLast, kLast},
+                                     RowArrow {{"shiftUpFromTheThirdRow"}, kShiftUp, 2, 2},
+                                     RowArrow {{"shiftDownFromTheThirdRow"}, kShiftDown, 2, 2})),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param)) + '_' + std::get<1>(info.param).label;
+    });
+
 TEST_F(TagSettingsTest, EntriesSharingAnIdAreEditedAndDeletedTogether)
 {
     store.setTagPalette(

@@ -19,6 +19,22 @@ namespace {
 const QString kRowMime = QStringLiteral("application/x-marrowlight-row");
 const QString kHandle = QStringLiteral("handle");
 
+// Up or Down, alone or with Shift (from the keypad too): the rows it steps
+// by, and whether it extends the selection. Any other key steps by 0.
+struct Arrow {
+    int by = 0;
+    bool extend = false;
+};
+
+Arrow arrowOf(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const int by = event.key() == Qt::Key_Up ? -1 : event.key() == Qt::Key_Down ? 1 : 0;
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)
+        return {};
+    return {by, modifiers == Qt::ShiftModifier};
+}
+
 // The row position a drag carries; -1 for any other drag.
 int draggedRow(const QMimeData *data)
 {
@@ -225,29 +241,26 @@ bool ReorderableRowList::pressRow(int position, const QWidget &pressed, const QM
 
 void ReorderableRowList::keyPressEvent(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const int by = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
-    const bool extend = modifiers == Qt::ShiftModifier;
-    const bool arrow = by != 0 && (extend || modifiers == Qt::NoModifier);
-    // Keys reach the list when it has the keyboard, and the ones a row's
-    // field leaves alone (Up and Down) come up from the field.
+    const auto [by, extend] = arrowOf(*event);
+    // Keys reach the list when it has the keyboard, and Up and Down come
+    // here from every control of a row (see eventFilter).
     QWidget *focused = QApplication::focusWidget();
-    const int fieldRow = focused && focused != this ? rowOf(focused) : -1;
-    if (arrow && fieldRow >= 0) {
-        // Scrolled by the arrow, the list would carry the field out of
+    const int controlRow = focused && focused != this ? rowOf(focused) : -1;
+    if (by != 0 && controlRow >= 0) {
+        // Scrolled by the arrow, the list would carry the control out of
         // sight with the keyboard still in it.
         if (!extend) {
-            moveKeyboard(*focused, fieldRow, by);
+            moveKeyboard(*focused, controlRow, by);
         } else if (m_delete) {
             // From the row the user sees the keyboard in, whatever became
             // of the row the selection last stood at.
-            m_selection.startAt(fieldRow);
+            m_selection.startAt(controlRow);
             stepSelection(by, extend);
         }
         event->accept();
         return;
     }
-    if (arrow && m_delete) {
+    if (by != 0 && m_delete) {
         stepSelection(by, extend);
         event->accept();
         return;
@@ -269,14 +282,14 @@ void ReorderableRowList::stepSelection(int by, bool extend)
     revealRow(m_selection.current());
 }
 
-void ReorderableRowList::moveKeyboard(QWidget &field, int position, int by)
+void ReorderableRowList::moveKeyboard(QWidget &control, int position, int by)
 {
     const int to = std::clamp(position + by, 0, rowCount() - 1);
     // Every row is made by the owner's one function, so the widget of the
-    // field's name in another row is that row's same field.
-    QWidget *same = field.objectName().isEmpty()
+    // control's name in another row is that row's same control.
+    QWidget *same = control.objectName().isEmpty()
         ? nullptr
-        : m_rows->itemAt(to)->widget()->findChild<QWidget *>(field.objectName());
+        : m_rows->itemAt(to)->widget()->findChild<QWidget *>(control.objectName());
     if (to != position && same)
         same->setFocus(Qt::OtherFocusReason);
     revealRow(rowOf(QApplication::focusWidget()));
@@ -328,6 +341,14 @@ bool ReorderableRowList::eventFilter(QObject *watched, QEvent *event)
         }
     }
     auto *widget = qobject_cast<QWidget *>(watched);
+    // A button takes Up and Down as Shift+Tab and Tab, along its own row:
+    // every control of a row hands them to the list before it sees them, so
+    // they go to the row above or below from a button as from a field.
+    if (event->type() == QEvent::KeyPress && widget && widget == QApplication::focusWidget()
+        && rowOf(widget) >= 0 && arrowOf(*static_cast<QKeyEvent *>(event)).by != 0) {
+        keyPressEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    }
     auto *handle = qobject_cast<QLabel *>(watched);
     if (handle && handle->objectName() != kHandle)
         handle = nullptr;

@@ -18,20 +18,22 @@ class QVBoxLayout;
 // end, so a row the user is typing in is never rebuilt under the cursor.
 // With no rows the list shows its empty text.
 //
-// Up and Down in a row's field take the keyboard to the field of the same
-// object name in the row above or below, scrolled into view: the owner
-// names the fields of its rows. An arrow from a field never scrolls the
-// list by itself, which would leave the keyboard in a field out of sight.
+// Up and Down in a row's control (a field, a button) take the keyboard to
+// the control of the same object name in the row above or below, scrolled
+// into view: the owner names the controls of its rows. An arrow from a
+// control never scrolls the list by itself, which would leave the keyboard
+// in a control out of sight.
 //
 // A list that carries a delete action also lets the user select a set of
 // rows: a click on a row's handle selects it, Ctrl+click and Shift+click
-// add to the selection, and Shift+Up/Down extend it, from a row's field too
-// (starting at the field's row; the list then takes the keyboard); Delete,
-// or the action in the list's context menu, asks for the selected rows'
-// removal. The selection is of the owner's elements, not of places: when
-// the owner's list changes, the owner says where its elements went
-// (followRows) or that it cannot tell (clearSelection), so a selection never
-// slides onto elements the user did not pick.
+// add to the selection, and Shift+Up/Down extend it, from a row's control
+// too (starting at the control's row; the list then takes the keyboard);
+// Delete, or the action in the list's context menu, asks for the selected
+// rows' removal. Without that action, Shift+Up/Down in a control leave the
+// keyboard where it is. The selection is of the owner's elements, not of
+// places: when the owner's list changes, the owner says where its elements
+// went (followRows) or that it cannot tell (clearSelection), so a selection
+// never slides onto elements the user did not pick.
 class ReorderableRowList final : public QScrollArea {
     Q_OBJECT
 public:
@@ -85,10 +87,10 @@ private:
     // An arrow that moves the selection's end (Shift: extends it); the list
     // takes the keyboard and shows that end.
     void stepSelection(int by, bool extend);
-    // Up or Down in `field` of the row at `position`: the keyboard goes to
-    // the field of the same name in the row `by` away, and stays at the
-    // first and last rows; the row that has it is scrolled into view.
-    void moveKeyboard(QWidget &field, int position, int by);
+    // Up or Down in `control` of the row at `position`: the keyboard goes
+    // to the control of the same name in the row `by` away, and stays at
+    // the first and last rows; the row that has it is scrolled into view.
+    void moveKeyboard(QWidget &control, int position, int by);
 
     QWidget *m_content;
     QVBoxLayout *m_rows;

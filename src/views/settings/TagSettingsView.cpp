@@ -88,6 +88,7 @@ QWidget *TagSettingsView::makeRow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     auto *well = new ColorWell(m_colorPanel);
+    well->setObjectName(QStringLiteral("colorWell"));
     auto *name = new QLineEdit;
     name->setObjectName(QStringLiteral("name"));
     auto *code = new QLineEdit;

@@ -1,0 +1,104 @@
+# shellcheck shell=bash disable=SC2154 # program, out and name are the walk script's
+# Shared by the scripts that walk the built program by keys on a virtual
+# display (key-walk, fault-walk); sourced, never run. A walk script sets
+# `program`, `out` and `name`, defines `walk CODE` (what is done on one
+# language's display, with HOME a fresh temporary folder), then calls
+# `walkLanguages "$@"` from its outer run.
+
+# The processes whose environment holds the line $1, but the process $2,
+# oldest first. A mark in the environment is passed on to everything started
+# below, whatever it is called, in a session of its own or not; no other
+# process holds it, so the user's own are never among them.
+marked() {
+    local pids
+    pids=$(grep -lzxF "$1" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | grep -vxF "${2:-}" | paste -sd, || true)
+    [ -z "$pids" ] || ps -o pid= --sort=start_time -p "$pids" | tr -d ' ' || true
+}
+# Ends them and waits until they are gone, asking again for what was started
+# meanwhile. Parents go first: an opener that saw its application end would
+# report the open as failed. What outlives a few seconds is killed.
+stopMarked() {
+    local pids signal=TERM tries=0
+    while mapfile -t pids < <(marked "$@") && [ ${#pids[@]} -gt 0 ]; do
+        tries=$((tries + 1))
+        [ $tries -le 25 ] || signal=KILL
+        kill -s $signal "${pids[@]}" 2>/dev/null || true
+        sleep 0.2
+    done
+}
+
+# In a language's run: HOME (a fresh folder), a private runtime folder, the
+# interface language $1 in the environment and in the program's settings,
+# whose other fields $2 may add (JSON members, each followed by a comma).
+walkHome() {
+    export HOME=$WALK_HOME XDG_RUNTIME_DIR=$WALK_RUN/runtime
+    [ -d "$XDG_RUNTIME_DIR" ] || mkdir -m 700 "$XDG_RUNTIME_DIR"
+    unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_STATE_HOME XDG_CACHE_HOME
+    if [ "$1" = ja ]; then export LANG=ja_JP.UTF-8 LANGUAGE=ja; else export LANG=en_US.UTF-8 LANGUAGE=en; fi
+    mkdir -p "$HOME/.config/marrowlight"
+    cat >"$HOME/.config/marrowlight/app-settings.json" <<JSON
+{"schemaVersion":1,"settings":{${2:-}"language":"$1","hasShownFullDiskAccessPrompt":true}}
+JSON
+}
+
+# Starts the program, with the assignments "$@" added to its environment and
+# the mark every walk ends, and waits for its window; its process in `app`.
+startProgram() {
+    env "$mark" "$@" "$program" >>"$shots/program.log" 2>&1 &
+    app=$!
+    sleep 5
+}
+# With no window manager, the keyboard goes back to the browser window as a
+# click would give it.
+focusProgram() {
+    xdotool windowfocus --sync "$(xdotool search --onlyvisible --pid "$app" | head -1)"
+}
+keys() { xdotool key --delay 150 "$@"; }
+
+# The outer run: each language in "$@" (both by default) on a virtual display
+# of its own, under a mark of its own (see marked): the display, the walk and
+# all they start are ended when it ends or fails or is interrupted, and the
+# folders made for it are removed. xvfb-run's key file is kept among them: an
+# interrupted xvfb-run leaves its own behind. Inside, `walk CODE` runs with
+# `shots` (OUTDIR/CODE) and `mark`, which everything the program opens
+# inherits.
+walkLanguages() {
+    local languages=(en ja)
+    [ $# -eq 0 ] || languages=("$@")
+    run=""
+    made=()
+    trap walkCleanUp EXIT
+    trap 'exit 143' TERM
+    trap 'exit 130' INT
+    trap 'exit 129' HUP
+    for code in "${languages[@]}"; do
+        run=$(mktemp -d)
+        made+=("$run")
+        home=$(mktemp -d)
+        made+=("$home")
+        WALK_RUN=$run WALK_HOME=$home xvfb-run -a -f "$run/Xauthority" -s "-screen 0 1600x1000x24" \
+            "$0" "$out" "$code" &
+        # Waited for in the background, so that a signal is acted on at once.
+        wait $!
+        walkCleanUp
+        echo "$name: $out/$code"
+    done
+}
+walkCleanUp() {
+    [ -z "$run" ] || stopMarked "WALK_RUN=$run"
+    rm -rf "${made[@]}"
+    run=""
+    made=()
+}
+
+# On a language's display: runs `walk CODE` and ends what it started.
+walkOnDisplay() {
+    code=$1
+    shots=$out/$code
+    mkdir -p "$shots"
+    : >"$shots/program.log"
+    mark=WALK_OPENED=$WALK_HOME
+    trap 'stopMarked "$mark"' EXIT
+    trap 'exit 143' TERM
+    walk "$code"
+}

@@ -62,9 +62,8 @@ public:
     void noteTrashing(qsizetype index) override
     {
         // Without its note, the next start would read the item as never
-        // sent to the Trash and leave it there: it does not go.
-        if (m_failure)
-            throw *m_failure;
+        // sent to the Trash and leave it there: it does not go (nor after an
+        // earlier failure, when note writes nothing).
         note([&] { m_slot.file.noteTrashing(index, QDateTime::currentDateTime()); },
              QStringLiteral("Cannot note that an item is going to the Trash, so it stays: %1"));
         if (m_failure)

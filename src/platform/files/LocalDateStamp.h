@@ -10,7 +10,8 @@ QString localDateStamp(const QDateTime &moment);
 
 // Such a stamp's digits as written, read as UTC and never moved by the
 // reader's zone (an hour a clock skipped holds no local time): stamps written
-// in one zone compare as their moments do. Invalid when `stamp` is not one.
+// under one UTC offset compare as their moments do; a daylight-saving change
+// between two moves the later by its hour. Invalid when `stamp` is not one.
 QDateTime writtenDate(const QString &stamp);
 
 // The stamp whose digits `written` holds (as writtenDate reads them).

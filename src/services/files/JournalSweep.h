@@ -85,7 +85,8 @@ public:
     // How long after its note of trashing the Trash may date the record of
     // an item the operation sent there: the note's flush and the move, on a
     // loaded disk. Both are local time to the second, written by the same
-    // process.
+    // process; a kill within those seconds of a daylight-saving change
+    // leaves the item in the Trash (read as trashed later, or not found).
     static constexpr std::chrono::seconds kOwnTrashDelay {10};
 
     JournalSweep(FileOps &ops, Trash &trash, QString folder, QString settledFile,

@@ -150,8 +150,9 @@ public:
 
     // Enters the cursor folder (unless locked) or opens the cursor file with
     // its default application; a folder that cannot be entered (see
-    // refusesUndecodableFolder) or a file that is not handed to an
-    // application emits fileNotOpened.
+    // refusesUndecodableFolder) emits fileNotOpened, and so does a file that
+    // is not handed to an application, at once or once the desktop answers
+    // (never after the navigator is gone).
     void openSelection();
     // Puts on the clipboard the marked paths in display order, one per line,
     // when two or more are marked; else the cursor item's path; else the

@@ -533,7 +533,8 @@ ByHand trashByHand(Run &run, Random &random, const QString &state,
     }
     QList<qsizetype> chosen;
     const qsizetype going = itemNotedAsGoing(state);
-    if (going >= 0 && untouched.removeOne(going)) {
+    const bool takesGoing = going >= 0 && untouched.removeOne(going);
+    if (takesGoing) {
         chosen.append(going);
         std::this_thread::sleep_until(killed + JournalSweep::kOwnTrashDelay
                                       + std::chrono::seconds(1));
@@ -546,7 +547,7 @@ ByHand trashByHand(Run &run, Random &random, const QString &state,
             fail("trash-put failed on " + item.destination);
         item.trashedByHand = true;
     }
-    return {int(chosen.size()), chosen.value(0, -1) == going && going >= 0 ? 1 : 0};
+    return {int(chosen.size()), int(takesGoing)};
 }
 
 struct Child {

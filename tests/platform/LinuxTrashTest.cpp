@@ -140,6 +140,30 @@ TEST_F(LinuxTrashTest, ARecordDatedInASkippedHourIsReadAsWritten)
     EXPECT_EQ(trash.recordDateOf(trashed, tree.path("d/big")), "2026-03-08T02:30:00");
 }
 
+// Every item a record names the path of counts, under whatever name another
+// tool gave it, at any date, the newest first; a record whose item has left
+// the Trash, or that names another path, does not.
+TEST_F(LinuxTrashTest, ListsTheItemsTrashedFromAPathWhateverTheirNames)
+{
+    const QString path = tree.path("d/big");
+    const auto recordIn = [&](const QString &entry, const QString &of, const QString &date) {
+        tree.addFile("share/Trash/info/" + entry + ".trashinfo",
+                     "[Trash Info]\nPath=" + of.toUtf8().toPercentEncoding("/")
+                         + "\nDeletionDate=" + date.toLatin1() + "\n");
+    };
+    tree.addFile("share/Trash/files/big_1", "by another tool");
+    recordIn("big_1", path, "2026-01-02T03:04:05");
+    tree.addFile("share/Trash/files/renamed", "by another tool, renamed");
+    recordIn("renamed", path, "2026-06-02T03:04:05");
+    recordIn("gone", path, "2026-12-02T03:04:05");  // its item left the Trash
+    tree.addFile("share/Trash/files/big", "another path's");
+    recordIn("big", tree.path("e/big"), "2026-12-02T03:04:05");
+
+    EXPECT_EQ(trash.trashedItemsOf(path),
+              (QList<TrashedItem> {{homeFiles() + "renamed", "2026-06-02T03:04:05"},
+                                   {homeFiles() + "big_1", "2026-01-02T03:04:05"}}));
+}
+
 TEST_F(LinuxTrashTest, ATakenNameInTheTrashGivesTheItemAnotherOne)
 {
     tree.add({{"a/doc.txt", "first"}, {"b/doc.txt", "second"}});

@@ -351,7 +351,7 @@ TEST_P(RowButtonArrows, GoToTheSameButtonOfTheNextRowOrSelectFromItsRow)
     // The user's way to the button: into the row's field, then Tab.
     QTest::mouseClick(pattern(arrow.from), Qt::LeftButton);
     press(Qt::Key_Tab);
-    expectRowArrow(view.rows(), "trash", arrow);
+    ASSERT_NO_FATAL_FAILURE(expectRowArrow(view.rows(), "trash", arrow));
     const QStringList left = withoutShownSelected();
     press(Qt::Key_Delete);
     EXPECT_EQ(store.settings().noiseExclusions, left);

@@ -271,7 +271,7 @@ TEST_P(TagRowButtonArrows, GoToTheSameButtonOfTheNextRow)
 {
     const auto &[control, arrow] = GetParam();
     reach(arrow.from, control);
-    expectRowArrow(view.rows(), control, arrow);
+    ASSERT_NO_FATAL_FAILURE(expectRowArrow(view.rows(), control, arrow));
     EXPECT_FALSE(colorPanel.exists());
     EXPECT_EQ(store.settings().tagPalette, many);
 }

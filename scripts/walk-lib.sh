@@ -16,11 +16,16 @@ marked() {
 }
 # Ends them and waits until they are gone, asking again for what was started
 # meanwhile. Parents go first: an opener that saw its application end would
-# report the open as failed. What outlives a few seconds is killed.
+# report the open as failed. What outlives a few seconds is killed; what
+# outlives that too (stuck in the kernel) is named and left.
 stopMarked() {
     local pids signal=TERM tries=0
     while mapfile -t pids < <(marked "$@") && [ ${#pids[@]} -gt 0 ]; do
         tries=$((tries + 1))
+        if [ $tries -gt 75 ]; then
+            echo "walk: cannot end ${pids[*]}" >&2
+            return 0
+        fi
         [ $tries -le 25 ] || signal=KILL
         kill -s $signal "${pids[@]}" 2>/dev/null || true
         sleep 0.2

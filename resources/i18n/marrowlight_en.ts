@@ -1289,6 +1289,10 @@ Move them elsewhere or repair them, then start Marrowlight again.</translation>
         <source>The name isn’t valid UTF-8 text</source>
         <translation>The name isn’t valid UTF-8 text</translation>
     </message>
+    <message id="error.reason.journalUnwritable">
+        <source>Marrowlight couldn’t write its record of the operation in the folder “%1” (%2)</source>
+        <translation>Marrowlight couldn’t write its record of the operation in the folder “%1” (%2)</translation>
+    </message>
     <message id="error.reason.other">
         <source>An unexpected error occurred</source>
         <translation>An unexpected error occurred</translation>

@@ -1289,6 +1289,10 @@ Move them elsewhere or repair them, then start Marrowlight again.</source>
         <source>The name isn’t valid UTF-8 text</source>
         <translation>名前が UTF-8 のテキストではありません</translation>
     </message>
+    <message id="error.reason.journalUnwritable">
+        <source>Marrowlight couldn’t write its record of the operation in the folder “%1” (%2)</source>
+        <translation>操作の記録をフォルダ「%1」に書き込めませんでした（%2）</translation>
+    </message>
     <message id="error.reason.other">
         <source>An unexpected error occurred</source>
         <translation>予期しないエラーが発生しました</translation>

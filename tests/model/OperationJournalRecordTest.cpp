@@ -12,6 +12,7 @@ OperationJournalRecord sample()
     record.items
         = {{"/a/x \"q\"\n.txt", "/b/x.txt", "/b/.x.txt.U.tmp", "/a/.x.U.tmp", "/a/.x.V.tmp", true},
            {QStringLiteral("/a/\u65E5"), "/b/\u65E5", "/b/.t", {}, {}, false}};
+    record.items[0].undoReturning = "/b/.x.txt.W.tmp";
     return record;
 }
 
@@ -43,6 +44,15 @@ TEST(OperationJournalRecord, AFirstLineCutShortIsNoRecord)
         EXPECT_FALSE(decodeJournalRecord(bytes.left(size))) << size;
     EXPECT_FALSE(decodeJournalRecord("{\"kind\":\"fold\",\"started\":\"2026-01-02T03:04:05Z\","
                                      "\"items\":[]}\n"));
+}
+
+// A record spoilt part-way still shows every hidden name written whole
+// before the damage, the undo's too: what a kill may have left, to report.
+TEST(OperationJournalRecord, ASpoiltRecordStillShowsEveryHiddenNameBeforeTheDamage)
+{
+    const QByteArray bytes = encodeJournalRecord(sample());
+    EXPECT_EQ(hiddenNamesInRecordText(bytes.left(bytes.indexOf("/b/.t"))),
+              (QStringList {"/a/.x.U.tmp", "/a/.x.V.tmp", "/b/.x.txt.U.tmp", "/b/.x.txt.W.tmp"}));
 }
 
 }  // namespace

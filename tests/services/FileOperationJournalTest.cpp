@@ -1,5 +1,7 @@
 #include "services/files/FileOperationJournal.h"
 
+#include "services/files/JournalFailure.h"
+
 #include "model/datafiles/LargestDataFile.h"
 #include "model/operations/JournalSlot.h"
 #include "platform/files/JournalFile.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -160,9 +163,9 @@ TEST_F(AJournal, OperationsOnSeveralThreadsEndWithNothingToSettle)
     EXPECT_EQ(records.count(QString()), records.size());
 }
 
-// A journal that cannot be written leaves the operation as it was before
-// journals: it goes on, and the log says a kill would not be settled.
-TEST(FileOperationJournal, AnUnwritableJournalIsLoggedAndNoObstacle)
+// A journal that cannot be written says so, naming its folder: the caller
+// decides whether its operation may go on without a record.
+TEST(FileOperationJournal, AnUnwritableJournalFailsNamingItsFolder)
 {
     RecordingSystemLog log;
     LogDestinationOverride route {log};
@@ -170,13 +173,16 @@ TEST(FileOperationJournal, AnUnwritableJournalIsLoggedAndNoObstacle)
     SequentialUuidSource uuids;
     FileOperationJournal journal(tree.path("state"), uuids);
     journal.prepare();
-    std::unique_ptr<OperationJournal::Entry> entry = journal.begin(copying("/a"));
-    ASSERT_TRUE(entry);
-    entry->enterSecondPhase();
-    entry.reset();
+    try {
+        journal.begin(copying("/a"));
+        ADD_FAILURE() << "a record that was never written was begun";
+    } catch (const JournalFailure &failure) {
+        EXPECT_EQ(failure.folder(), tree.path("state"));
+        EXPECT_EQ(failure.error().code, ENOTDIR);
+    }
     const QStringList messages = log.messages(QStringLiteral("FileSystem"));
     ASSERT_EQ(messages.size(), 2) << messages.join("\n").toStdString();
-    EXPECT_TRUE(messages.at(1).contains("a kill would leave its temporary items behind"));
+    EXPECT_TRUE(messages.at(1).contains("Cannot make a file to record the operation in"));
     EXPECT_EQ(tree.read("state"), "a file where the folder should be");
 }
 

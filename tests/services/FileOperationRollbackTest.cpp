@@ -492,6 +492,13 @@ TEST_F(FileOperations, BatchRenameStrandedItemsAreNamedInUndoOrder)
     EXPECT_EQ(error, BatchRenameError::rollbackFailed({"A1.txt", "b.txt", "a.txt"}));
 }
 
+// The reason a transfer gives when the journal in `folder` failed with `code`.
+LocalizedText journalReason(const QString &folder, int code)
+{
+    return LocalizedText::fromKey("error.reason.journalUnwritable",
+                                  {LocalizedText::verbatimText(folder), ErrorReason::of(code)});
+}
+
 // Nothing goes to the Trash before the journal holds its note that it goes:
 // were it sent there unnoted, a kill would leave it there unsaid, the next
 // start reading it as never reached. When the state disk fails a note, the
@@ -538,7 +545,8 @@ TEST_P(UnnotedTrash, StopsTheTransferBeforeTheItemGoes)
             service.move(both);
         ADD_FAILURE() << "the transfer went on without its notes";
     } catch (const TransferError &error) {
-        EXPECT_EQ(error, TransferError::failed("b.txt", ErrorReason::of(EIO)));
+        // The state folder's disk failed, not the items': the user is sent there.
+        EXPECT_EQ(error, TransferError::failed("b.txt", journalReason(world.path("state"), EIO)));
     }
     EXPECT_EQ(world.tree.read("dest/a.txt"), "old a");
     EXPECT_EQ(world.tree.read("dest/b.txt"), "old b");
@@ -560,6 +568,97 @@ INSTANTIATE_TEST_SUITE_P(Transfers, UnnotedTrash,
                              UnnotedTrashCase {"copyWhoseFirstNoteOfWhereFails", true, 2},
                              UnnotedTrashCase {"moveWhoseFirstNoteOfWhereFails", false, 2}),
                          rowName);
+
+// A transfer that would send an item to the Trash does not start without
+// its record: killed, it would leave the item's name empty and nothing for
+// the next start to settle. Refused before its first step, it changes
+// nothing and names the state folder; a transfer with nothing to send there
+// goes on without a record, as before journals existed.
+struct UnrecordedTransferCase : LabeledRow {
+    bool copying;
+    bool replacing;
+    // The journal's file cannot be made (a file stands where its folder
+    // should be), else its record cannot be written (its flush fails).
+    bool fileCannotBeMade;
+};
+
+class UnrecordedTransfer : public testing::TestWithParam<UnrecordedTransferCase> { };
+
+TEST_P(UnrecordedTransfer, StartsOnlyWithoutATrashStep)
+{
+    const UnrecordedTransferCase &row = GetParam();
+    World world;
+    RecordingSystemLog log;
+    LogDestinationOverride route {log};
+    // Out of the tree, which must come out of a refused transfer unchanged.
+    const TempTree stateHome;
+    const QString state = stateHome.path("state");
+    if (row.fileCannotBeMade)
+        stateHome.addFile("state", "not a folder");
+    bool started = false;
+    JournalFileCalls failing = JournalFileCalls::real();
+    failing.flushData = [&](int fd) {
+        if (started) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fdatasync(fd);
+    };
+    RandomUuidSource uuids;
+    FileOperationJournal journal(state, uuids, failing);
+    if (!row.fileCannotBeMade)
+        journal.prepare();  // the file is made; only its record fails
+    started = true;
+    LinuxTrash trash;
+    LinuxFileOps ops(trash);
+    DefaultFileSystemService service(ops, uuids, journal);
+    const QString destination = world.path(row.replacing ? "dest/a.txt" : "dest/new.txt");
+    const QList<TransferOperation> transfer {{world.path("a.txt"), destination, row.replacing},
+                                             {world.path("b.txt"), world.path("dest/b.txt")}};
+    const TreeSnapshot before = world.snapshot();
+
+    const auto run = [&] {
+        if (row.copying)
+            service.copy(transfer);
+        else
+            service.move(transfer);
+    };
+    if (!row.replacing) {
+        run();
+        EXPECT_EQ(world.tree.read("dest/new.txt"), "alpha");
+        EXPECT_EQ(world.tree.read("dest/b.txt"), "beta");
+        EXPECT_EQ(world.tree.exists("a.txt"), row.copying);
+        EXPECT_EQ(log.messages("FileSystem").filter("goes on without its record").size(), 1);
+        return;
+    }
+    try {
+        run();
+        ADD_FAILURE() << "the transfer ran without its record";
+    } catch (const TransferError &error) {
+        EXPECT_EQ(error,
+                  TransferError::refused(
+                      "a.txt", journalReason(state, row.fileCannotBeMade ? ENOTDIR : EIO)));
+    }
+    EXPECT_EQ(world.snapshot(), before);
+    EXPECT_TRUE(snapshotTree(trashFolder() + "/files").empty());
+    if (row.fileCannotBeMade)
+        EXPECT_EQ(stateHome.read("state"), "not a folder");
+    else
+        EXPECT_TRUE(QDir(state).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << "a journal that failed is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, UnrecordedTransfer,
+    testing::Values(
+        UnrecordedTransferCase {"replacingCopyWhoseFileCannotBeMade", true, true, true},
+        UnrecordedTransferCase {"replacingMoveWhoseFileCannotBeMade", false, true, true},
+        UnrecordedTransferCase {"replacingCopyWhoseRecordCannotBeWritten", true, true, false},
+        UnrecordedTransferCase {"replacingMoveWhoseRecordCannotBeWritten", false, true, false},
+        UnrecordedTransferCase {"copyWithoutATrashStepWhoseFileCannotBeMade", true, false, true},
+        UnrecordedTransferCase {"moveWithoutATrashStepWhoseRecordCannotBeWritten", false, false,
+                                false}),
+    rowName);
 
 }  // namespace
 

@@ -308,6 +308,18 @@ void trashByHand(const QString &path)
     ASSERT_EQ(put.exitCode(), 0) << put.readAllStandardError().toStdString();
 }
 
+// Moves b.bin to the other file system, then fails on c.txt, whose folder
+// there is missing: the move of b.bin is undone, across file systems.
+void moveAwayAndUndo(FileSystemService &service, const World &world)
+{
+    try {
+        service.move({{world.tree.path("b.bin"), world.away() + "/b.bin", false},
+                      {world.tree.path("c.txt"), world.away() + "/missing/c.txt", false}});
+    } catch (const TransferError &) {
+        // Undone: the kill point lay in the undo, so this is never reached.
+    }
+}
+
 void moveOverKeep(FileSystemService &service, const World &world)
 {
     service.move({{world.tree.path("c.txt"), world.tree.path("dest/keep.txt"), true}});
@@ -351,6 +363,28 @@ INSTANTIATE_TEST_SUITE_P(
                              {"other/dir/inner.txt", "in"},
                              {"other/dir/deep/x", "x"}},
                             {"tree/a.txt", "tree/b.bin", "tree/dir/inner.txt", "tree/dir/deep/x"})},
+        // The undo of a move across file systems goes back the same way: a
+        // copy beside the source, the destination's item set aside and
+        // removed. Cut off at any of those steps, nothing hidden stays and
+        // the item is whole at one place.
+        Scenario {"moveUndoneAfterItsCopyBack",
+                  true,
+                  {"copy", "/b.bin", 2},
+                  {},
+                  moveAwayAndUndo,
+                  untouched({{"other/b.bin", kBig}}, {"tree/b.bin"})},
+        Scenario {"moveUndoneBeforeTheDestinationIsSetAside",
+                  true,
+                  {"rename", "/b.bin", 4},
+                  {},
+                  moveAwayAndUndo,
+                  untouched({{"other/b.bin", kBig}}, {"tree/b.bin"})},
+        Scenario {"moveUndoneWhileRemovingTheDestination",
+                  true,
+                  {"remove", "/.b.bin.", 2},
+                  {},
+                  moveAwayAndUndo,
+                  untouched()},
         Scenario {"trashAfterTheRecord",
                   false,
                   {},

@@ -17,12 +17,13 @@ constexpr std::array<std::pair<JournalKind, const char *>, 4> kKinds {{
     {JournalKind::trash, "trash"},
 }};
 
-const char *const kItemFields[] = {"source", "destination", "temporary", "aside", "returning"};
+const char *const kItemFields[]
+    = {"source", "destination", "temporary", "aside", "returning", "undoReturning"};
 
-std::array<QString JournalItem::*, 5> itemFields()
+std::array<QString JournalItem::*, 6> itemFields()
 {
     return {&JournalItem::source, &JournalItem::destination, &JournalItem::temporary,
-            &JournalItem::aside, &JournalItem::returning};
+            &JournalItem::aside,  &JournalItem::returning,   &JournalItem::undoReturning};
 }
 
 }  // namespace
@@ -154,7 +155,7 @@ QStringList hiddenNamesInRecordText(const QByteArray &text)
 {
     // As encodeJournalRecord writes them: compact, each a JSON string.
     static const QRegularExpression field(
-        QStringLiteral(R"re("(?:temporary|aside|returning)":("(?:[^"\\]|\\.)*"))re"));
+        QStringLiteral(R"re("(?:temporary|aside|returning|undoReturning)":("(?:[^"\\]|\\.)*"))re"));
     QStringList names;
     QRegularExpressionMatchIterator matches = field.globalMatch(QString::fromUtf8(text));
     while (matches.hasNext()) {

@@ -41,6 +41,12 @@ struct JournalItem {
     // user trashes later may take the same name there, never this record.
     // Empty in records of earlier versions.
     QString trashedOn;
+    // Move across file systems, undone: the item goes back the same way,
+    // its copy built under `returning` and the destination's item set aside
+    // under `temporary`; when that cannot be removed, a copy is brought back
+    // to the destination under this hidden name beside it. Empty in records
+    // of earlier versions.
+    QString undoReturning;
 
     friend bool operator==(const JournalItem &, const JournalItem &) = default;
 };
@@ -78,7 +84,8 @@ QByteArray trashingLine(qsizetype index, const QString &at = {});
 QByteArray trashedLine(qsizetype index, const QString &trashedPath, const QString &recordDate = {});
 // None when the first line is not a whole record (a write cut short).
 std::optional<OperationJournalRecord> decodeJournalRecord(const QByteArray &bytes);
-// The items' hidden names (temporary, aside, returning) written in `text`,
+// The items' hidden names (temporary, aside, returning, undoReturning)
+// written in `text`,
 // a record's bytes that may be cut or spoilt anywhere: every absolute path
 // that can still be read whole, once each, in order.
 QStringList hiddenNamesInRecordText(const QByteArray &text);

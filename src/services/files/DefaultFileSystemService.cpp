@@ -10,7 +10,9 @@
 #include "platform/files/TemporaryName.h"
 #include "services/files/FileErrorMapping.h"
 #include "services/files/OperationJournal.h"
+#include "services/logging/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <variant>
@@ -21,6 +23,10 @@ namespace {
 // Compensation records: one per completed step, undone last to first.
 struct Moved {
     QString source, destination;
+    // Across file systems, the way back goes under hidden names the
+    // journal holds, so that a kill during the undo leaves none that the
+    // next start cannot find.
+    ItemMover::HiddenNames back;
 };
 struct Copied {
     QString destination;
@@ -73,7 +79,7 @@ public:
 private:
     bool revert(const Moved &step)
     {
-        m_mover.move(step.destination, step.source);
+        m_mover.move(step.destination, step.source, step.back);
         return true;
     }
     bool revert(const Copied &step)
@@ -140,6 +146,72 @@ Trashed trashInTheWay(FileOps &ops, const QString &destination, qsizetype index,
     if (!trashed.path.isEmpty())
         entry.noteTrashed(index, trashed);
     return {destination, trashed.path};
+}
+
+// The hidden names of a move's way back from its destination, all held by
+// its record: the copy beside the source is built where a copy brought back
+// there would be, and the destination's item is set aside where its copy
+// was built.
+ItemMover::HiddenNames wayBack(const JournalItem &names)
+{
+    return {names.returning, names.temporary, names.undoReturning};
+}
+
+// Records the operation before its first step. A transfer that sends items
+// to the Trash does not start without its record: killed, it would leave
+// their names empty and nothing for the next start to settle. Any other
+// operation goes on without one, as before journals existed. Throws
+// JournalFailure.
+std::unique_ptr<OperationJournal::Entry> beginRecord(OperationJournal &journal,
+                                                     const OperationJournalRecord &record)
+{
+    try {
+        return journal.begin(record);
+    } catch (const JournalFailure &) {
+        if (std::ranges::any_of(record.items, &JournalItem::replaces))
+            throw;
+        ML_LOG(LogCategory::fileSystem,
+               QStringLiteral("The operation goes on without its record, so a kill would leave "
+                              "its temporary items behind"),
+               LogLevel::warn);
+        return NoOperationJournal().begin(record);
+    }
+}
+
+// A transfer's record, begun before its first step: one that cannot be
+// recorded and must be is refused, nothing changed, the state folder named.
+std::unique_ptr<OperationJournal::Entry> beginTransfer(OperationJournal &journal,
+                                                       const OperationJournalRecord &record)
+{
+    try {
+        return beginRecord(journal, record);
+    } catch (const JournalFailure &failure) {
+        throw TransferError::refused(lastPathComponent(record.items.first().source),
+                                     reasonOf(failure));
+    }
+}
+
+// Runs the steps of one transfer item. At the first that fails, undoes
+// `records` and throws: the names not put back, else why the item failed,
+// its journal's folder named when the journal failed rather than the disk.
+template<typename Record, typename Steps>
+void runTransferStep(Undo undo, const std::vector<Record> &records,
+                     const TransferOperation &operation, Steps steps)
+{
+    const auto fail = [&](const TransferError &error) {
+        const QStringList stranded = undo(records);
+        if (!stranded.isEmpty())
+            throw TransferError::rollbackFailed(stranded);
+        throw error;
+    };
+    const QString name = lastPathComponent(operation.source);
+    try {
+        steps();
+    } catch (const SysError &error) {
+        fail(transferErrorFrom(error, name));
+    } catch (const JournalFailure &failure) {
+        fail(TransferError::failed(name, reasonOf(failure)));
+    }
 }
 
 OperationJournalRecord journalRecord(JournalKind kind)
@@ -361,6 +433,7 @@ DefaultFileSystemService::transferRecord(JournalKind kind,
         if (kind == JournalKind::move) {
             item.aside = m_mover.asideName(operation.source);
             item.returning = m_mover.asideName(operation.source);
+            item.undoReturning = m_mover.asideName(operation.destination);
         }
         item.replaces = operation.overwriteExisting;
         record.items.append(item);
@@ -390,7 +463,7 @@ void DefaultFileSystemService::moveToTrash(const QStringList &paths)
     for (const QString &path : paths)
         journaled.items.append({path});
     // Ends, done or undone, when the operation does.
-    const std::unique_ptr<OperationJournal::Entry> entry = m_journal.begin(journaled);
+    const std::unique_ptr<OperationJournal::Entry> entry = beginRecord(m_journal, journaled);
     std::vector<TrashCompensation> records;
     for (const QString &path : paths) {
         try {
@@ -410,25 +483,21 @@ QList<PathMapping> DefaultFileSystemService::move(const QList<TransferOperation>
     if (operations.isEmpty())
         return {};
     const OperationJournalRecord journaled = transferRecord(JournalKind::move, operations);
-    const std::unique_ptr<OperationJournal::Entry> entry = m_journal.begin(journaled);
+    const std::unique_ptr<OperationJournal::Entry> entry = beginTransfer(m_journal, journaled);
     std::vector<TransferCompensation> records;
     QList<PathMapping> mappings;
     for (qsizetype i = 0; i < operations.size(); ++i) {
         const TransferOperation &operation = operations.at(i);
         const JournalItem &names = journaled.items.at(i);
-        try {
+        runTransferStep(Undo(m_ops, m_mover), records, operation, [&] {
             if (operation.overwriteExisting)
                 records.push_back(trashInTheWay(m_ops, operation.destination, i, *entry));
             m_mover.move(operation.source, operation.destination,
                          {names.temporary, names.aside, names.returning}, [&] {
-                             records.push_back(Moved {operation.source, operation.destination});
+                             records.push_back(
+                                 Moved {operation.source, operation.destination, wayBack(names)});
                          });
-        } catch (const SysError &error) {
-            const QStringList stranded = Undo(m_ops, m_mover)(records);
-            if (!stranded.isEmpty())
-                throw TransferError::rollbackFailed(stranded);
-            throw transferErrorFrom(error, lastPathComponent(operation.source));
-        }
+        });
         mappings.append(
             {standardizedPath(operation.source), standardizedPath(operation.destination)});
     }
@@ -441,22 +510,17 @@ void DefaultFileSystemService::copy(const QList<TransferOperation> &operations)
     if (operations.isEmpty())
         return;
     const OperationJournalRecord journaled = transferRecord(JournalKind::copy, operations);
-    const std::unique_ptr<OperationJournal::Entry> entry = m_journal.begin(journaled);
+    const std::unique_ptr<OperationJournal::Entry> entry = beginTransfer(m_journal, journaled);
     std::vector<CopyCompensation> records;
     for (qsizetype i = 0; i < operations.size(); ++i) {
         const TransferOperation &operation = operations.at(i);
-        try {
+        runTransferStep(Undo(m_ops, m_mover), records, operation, [&] {
             if (operation.overwriteExisting)
                 records.push_back(trashInTheWay(m_ops, operation.destination, i, *entry));
             m_ops.copyTree(operation.source, operation.destination,
                            journaled.items.at(i).temporary);
             records.push_back(Copied {operation.destination});
-        } catch (const SysError &error) {
-            const QStringList stranded = Undo(m_ops, m_mover)(records);
-            if (!stranded.isEmpty())
-                throw TransferError::rollbackFailed(stranded);
-            throw transferErrorFrom(error, lastPathComponent(operation.source));
-        }
+        });
     }
 }
 
@@ -545,7 +609,7 @@ void DefaultFileSystemService::batchRename(const QList<PathMapping> &plan)
         temporaries.append(temporaryName(parentOf(mapping.from), lastPathComponent(mapping.from)));
         journaled.items.append({mapping.from, mapping.to, temporaries.last()});
     }
-    const std::unique_ptr<OperationJournal::Entry> entry = m_journal.begin(journaled);
+    const std::unique_ptr<OperationJournal::Entry> entry = beginRecord(m_journal, journaled);
     for (qsizetype i = 0; i < plan.size(); ++i) {
         try {
             m_ops.renameNoReplace(plan.at(i).from, temporaries.at(i));

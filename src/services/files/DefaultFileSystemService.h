@@ -14,7 +14,9 @@ struct DirectoryEntry;
 // FileSystemService over the FileOps primitives. It keeps no state between
 // calls; `uuids` names the temporary items of renames. Move, copy, batch
 // rename and moves to the Trash record in `journal` every name they may make
-// before they make one (see JournalSweep).
+// before they make one, their undo's too (see JournalSweep). A move or copy
+// that would send an item to the Trash is refused, nothing changed, when its
+// record cannot be written; the others then go on without one.
 class DefaultFileSystemService final : public FileSystemService {
 public:
     DefaultFileSystemService(FileOps &ops, UuidSource &uuids, OperationJournal &journal);

@@ -35,6 +35,13 @@ LocalizedText reasonOf(const SysError &error)
     return ErrorReason::of(error.code);
 }
 
+LocalizedText reasonOf(const JournalFailure &failure)
+{
+    return LocalizedText::fromKey(
+        QStringLiteral(QT_TRID_NOOP("error.reason.journalUnwritable")),
+        {LocalizedText::verbatimText(failure.folder()), reasonOf(failure.error())});
+}
+
 RenameError renameErrorFrom(const SysError &error)
 {
     if (error.code == EEXIST || error.code == ENOTEMPTY)

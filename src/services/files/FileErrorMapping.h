@@ -5,6 +5,7 @@
 #include "model/operations/RenameError.h"
 #include "model/operations/TransferError.h"
 #include "platform/files/SysError.h"
+#include "services/files/JournalFailure.h"
 
 // The only places where a system error becomes an error case the user sees.
 // No permission (EACCES, EPERM) is `permissionDenied`; for a rename an item
@@ -14,6 +15,9 @@
 // The reason shown for `error`; a code without a text of its own gives the
 // generic reason and is logged with the system's words.
 LocalizedText reasonOf(const SysError &error);
+// Why an operation stopped when its journal failed: the journal's folder
+// (the program's state folder) and the reason for the system's error.
+LocalizedText reasonOf(const JournalFailure &failure);
 
 RenameError renameErrorFrom(const SysError &error);
 

@@ -67,7 +67,7 @@ public:
         note([&] { m_slot.file.noteTrashing(index, QDateTime::currentDateTime()); },
              QStringLiteral("Cannot note that an item is going to the Trash, so it stays: %1"));
         if (m_failure)
-            throw *m_failure;
+            throw JournalFailure(m_journal.m_folder, *m_failure);
     }
 
     void noteTrashed(qsizetype index, const TrashedItem &trashed) override
@@ -176,20 +176,16 @@ FileOperationJournal::begin(const OperationJournalRecord &record)
         if (!slot)
             slot = &addSlot(newPath());
     } catch (const SysError &error) {
-        logJournal(QStringLiteral("Cannot make a file to record the operation in, so a kill "
-                                  "would leave its temporary items behind: %1"),
-                   error);
-        return NoOperationJournal().begin(record);
+        logJournal(QStringLiteral("Cannot make a file to record the operation in: %1"), error);
+        throw JournalFailure(m_folder, error);
     }
     // The slot is this operation's alone until released.
     try {
         slot->file.record(record);
     } catch (const SysError &error) {
-        logJournal(QStringLiteral("Cannot record the operation, so a kill would leave its "
-                                  "temporary items behind: %1"),
-                   error);
+        logJournal(QStringLiteral("Cannot record the operation: %1"), error);
         release(*slot, /*failed=*/true);
-        return NoOperationJournal().begin(record);
+        throw JournalFailure(m_folder, error);
     }
     return std::make_unique<SlotEntry>(*this, *slot);
 }

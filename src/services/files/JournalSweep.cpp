@@ -278,6 +278,7 @@ void JournalSweep::settleMove(const JournalItem &item, SweepReport &report)
 {
     removeOwn(item.temporary, QStringLiteral("a copy that did not finish"), report);
     removeOwn(item.returning, QStringLiteral("a copy back that did not finish"), report);
+    removeOwn(item.undoReturning, QStringLiteral("a copy back that did not finish"), report);
     if (exists(item.aside)) {
         // The source is set aside only once its copy is whole at the
         // destination, and may be partly removed since. It goes only when

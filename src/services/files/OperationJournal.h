@@ -2,6 +2,7 @@
 
 #include "model/operations/OperationJournalRecord.h"
 #include "platform/files/TrashedItem.h"
+#include "services/files/JournalFailure.h"
 
 #include <memory>
 
@@ -20,8 +21,8 @@ public:
         // Item `index`'s item in the way (a transfer that replaces) is about
         // to go to the Trash: only an item so noted is ever taken out of the
         // Trash by the next start, so nothing may go there before this
-        // returns. Throws SysError when the note cannot be written, or an
-        // earlier note could not be: the operation then fails before the
+        // returns. Throws JournalFailure when the note cannot be written, or
+        // an earlier note could not be: the operation then fails before the
         // item goes, and undoes its steps.
         virtual void noteTrashing(qsizetype index) = 0;
         // It went to the Trash as `trashed`, so the next start finds it by
@@ -32,9 +33,10 @@ public:
     };
 
     virtual ~OperationJournal() = default;
-    // Records the operation before its first step. Never throws: when the
-    // record cannot be written, that is logged and the operation goes on
-    // without one, as it did before journals existed.
+    // Records the operation before its first step. Throws JournalFailure
+    // (logged) when the record cannot be made or written: the caller decides
+    // whether its operation may go on without one (see
+    // DefaultFileSystemService).
     virtual std::unique_ptr<Entry> begin(const OperationJournalRecord &record) = 0;
 };
 

@@ -16,6 +16,14 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
+
+// Found by argument-dependent lookup, so in the failure's own namespace.
+static void PrintTo(const DesktopOpenFailure &failure, std::ostream *out)
+{
+    *out << (failure.kind == DesktopOpenFailure::Case::notOpened ? "notOpened" : "openerFailed")
+         << ' ' << failure.status;
+}
 
 namespace {
 
@@ -67,57 +75,67 @@ private:
 
 const QDBusConnection noBus(QStringLiteral("no such bus"));
 
+// What the desktop told of one open, in order.
+using Told = QList<DesktopOpenFailure>;
+
 // The file itself goes to the opener as its one argument; only the opener's
 // answer that it found no application for the file (xdg-open's status 3)
 // counts as not opened. Its other failures come after it picked an
-// application, or say the file cannot be opened by any: another application
-// would open the file twice, or fail the same way. A "found nothing" after
-// its answer time follows applications it tried (without a desktop, xdg-open
-// goes on to the next viewer or browser when one ends with a failure).
+// application, or say the file cannot be opened by any: they are told as
+// its own, with its status, for the caller to explain where it can, but
+// never as not opened (another application would open the file twice, or
+// fail the same way). A "found nothing" after its answer time follows
+// applications it tried (without a desktop, xdg-open goes on to the next
+// viewer or browser when one ends with a failure), which have had their say.
 struct OpenerCase : LabeledRow {
     int status;
     std::chrono::milliseconds answerTime;
-    int notOpened;
+    Told told;
 };
 
 class LinuxDesktopOpen : public testing::TestWithParam<OpenerCase> { };
 
-TEST_P(LinuxDesktopOpen, CountsOnlyFoundNothingAsNotOpened)
+TEST_P(LinuxDesktopOpen, TellsFoundNothingApartFromTheOpenersFailure)
 {
     const FakeXdgOpen fake(GetParam().status, GetParam().answerTime);
     LinuxDesktop desktop(noBus, fake.opener());
-    int notOpened = 0;
-    desktop.open("/tmp/some folder/a b'$(x).txt", [&notOpened] { ++notOpened; });
+    Told told;
+    desktop.open("/tmp/some folder/a b'$(x).txt",
+                 [&told](const DesktopOpenFailure &failure) { told << failure; });
     ASSERT_TRUE(openersEnded(desktop));
     EXPECT_EQ(fake.arguments(), "/tmp/some folder/a b'$(x).txt\n");
-    EXPECT_EQ(notOpened, GetParam().notOpened);
+    EXPECT_EQ(told, GetParam().told);
 }
+
+using Failure = DesktopOpenFailure;
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, LinuxDesktopOpen,
-    testing::Values(OpenerCase {"opened", 0, std::chrono::hours(1), 0},
-                    OpenerCase {"foundNothing", 3, std::chrono::hours(1), 1},
-                    OpenerCase {"applicationFailed", 4, std::chrono::hours(1), 0},
-                    OpenerCase {"applicationFailedLater", 4, std::chrono::milliseconds(0), 0},
-                    OpenerCase {"foundNothingAfterApplicationsHadIt", 3,
-                                std::chrono::milliseconds(0), 0},
-                    OpenerCase {"badArguments", 1, std::chrono::hours(1), 0},
-                    OpenerCase {"fileGone", 2, std::chrono::hours(1), 0},
-                    OpenerCase {"fileUnreadable", 5, std::chrono::hours(1), 0}),
+    testing::Values(
+        OpenerCase {"opened", 0, std::chrono::hours(1), {}},
+        OpenerCase {"foundNothing", 3, std::chrono::hours(1), {Failure::notOpened()}},
+        OpenerCase {"applicationFailed", 4, std::chrono::hours(1), {Failure::openerFailed(4)}},
+        OpenerCase {
+            "applicationFailedLater", 4, std::chrono::milliseconds(0), {Failure::openerFailed(4)}},
+        OpenerCase {"foundNothingAfterApplicationsHadIt", 3, std::chrono::milliseconds(0), {}},
+        OpenerCase {"badArguments", 1, std::chrono::hours(1), {Failure::openerFailed(1)}},
+        OpenerCase {"fileGone", 2, std::chrono::hours(1), {Failure::openerFailed(2)}},
+        OpenerCase {"fileUnreadable", 5, std::chrono::hours(1), {Failure::openerFailed(5)}}),
     rowName);
 
 // Without a desktop session, xdg-open runs the application it picks and
 // ends with 4 when that fails: a viewer that refuses the file has shown its
-// error already, so nothing else may be started, however soon it ends.
+// error already, so the failure is the opener's own, never "not opened",
+// however soon it ends.
 TEST(LinuxDesktop, AnApplicationTheOpenerRanThatFailsAtOnceIsNotFollowed)
 {
     const FakeXdgOpen fake(FakeXdgOpen::ApplicationEnding {1});
     LinuxDesktop desktop(noBus, fake.opener());
-    int notOpened = 0;
-    desktop.open("/tmp/a b.txt", [&notOpened] { ++notOpened; });
+    Told told;
+    desktop.open("/tmp/a b.txt", [&told](const DesktopOpenFailure &failure) { told << failure; });
     ASSERT_TRUE(openersEnded(desktop));
     EXPECT_EQ(fake.applicationRuns(), "/tmp/a b.txt\n");
-    EXPECT_EQ(notOpened, 0);
+    EXPECT_EQ(told, Told {DesktopOpenFailure::openerFailed(4)});
 }
 
 // Where there is no opener to ask, or it cannot run, the file was not opened.
@@ -128,10 +146,10 @@ TEST(LinuxDesktop, AnOpenerThatIsMissingOrCannotRunDoesNotOpen)
                                    QStringLiteral("no-such-opener-here")}) {
         SCOPED_TRACE(program.toStdString());
         LinuxDesktop desktop(noBus, {program, std::chrono::hours(1)});
-        int notOpened = 0;
-        desktop.open("/tmp/a.txt", [&notOpened] { ++notOpened; });
+        Told told;
+        desktop.open("/tmp/a.txt", [&told](const DesktopOpenFailure &failure) { told << failure; });
         ASSERT_TRUE(openersEnded(desktop));
-        EXPECT_EQ(notOpened, 1);
+        EXPECT_EQ(told, Told {DesktopOpenFailure::notOpened()});
     }
 }
 
@@ -143,8 +161,8 @@ TEST(LinuxDesktop, AnOpenerStillRunningOutlivesTheDesktop)
 {
     const FakeXdgOpen fake(/*status=*/3, std::chrono::hours(1), FakeXdgOpen::Start::whenLetGo);
     auto desktop = std::make_unique<LinuxDesktop>(noBus, fake.opener());
-    int notOpened = 0;
-    desktop->open("/tmp/a.txt", [&notOpened] { ++notOpened; });
+    Told told;
+    desktop->open("/tmp/a.txt", [&told](const DesktopOpenFailure &failure) { told << failure; });
     const QList<QProcess *> openers = desktop->findChildren<QProcess *>();
     ASSERT_EQ(openers.size(), 1);
     const QPointer<QProcess> opener = openers.first();
@@ -153,7 +171,7 @@ TEST(LinuxDesktop, AnOpenerStillRunningOutlivesTheDesktop)
     ASSERT_TRUE(fake.letGo());
     EXPECT_TRUE(QTest::qWaitFor([&] { return fake.arguments() == "/tmp/a.txt\n"; }, 20'000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return opener.isNull(); }, 20'000));
-    EXPECT_EQ(notOpened, 0);
+    EXPECT_EQ(told, Told {});
 }
 
 // The caller's fallback runs where no file manager can be asked; the
@@ -176,9 +194,9 @@ TEST(LinuxDesktop, AnUndecodableNameIsNotOpenedAndItsRevealFallsBack)
     const FakeXdgOpen fake;
     LinuxDesktop desktop(noBus, fake.opener());
     const QString undecodable = "/tmp/some folder/" + NativeName::decode("bad\xff");
-    int notOpened = 0;
-    desktop.open(undecodable, [&notOpened] { ++notOpened; });
-    EXPECT_EQ(notOpened, 1);
+    Told told;
+    desktop.open(undecodable, [&told](const DesktopOpenFailure &failure) { told << failure; });
+    EXPECT_EQ(told, Told {DesktopOpenFailure::notOpened()});
     int fellBack = 0;
     desktop.reveal(undecodable, [&fellBack] { ++fellBack; });
     EXPECT_EQ(fellBack, 1);

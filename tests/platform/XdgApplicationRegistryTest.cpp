@@ -159,7 +159,9 @@ TEST_F(XdgRegistryTest, OpensWithTheEntrysCommandAndFolder)
 // A terminal program (Terminal=true) is started in the desktop's terminal;
 // without one it is not started at all, and the user is told the terminal
 // is missing (not the program, which is there), instead of a program that
-// ends at once with nothing shown.
+// ends at once with nothing shown. Asked beforehand, the registry names the
+// same want without starting anything; a program that needs no terminal
+// wants none.
 TEST_F(XdgRegistryTest, ATerminalProgramRunsInTheDesktopsTerminal)
 {
     add("system/applications/vim.desktop", desktopFile("vim", "text/plain;", "Terminal=true\n"));
@@ -169,8 +171,10 @@ TEST_F(XdgRegistryTest, ATerminalProgramRunsInTheDesktopsTerminal)
     const std::optional<DesktopApplication> vim = registry.defaultApplication(text());
     ASSERT_TRUE(vim);
     EXPECT_TRUE(vim->terminal);
+    const DesktopApplication plain {"plain.desktop", "Plain", "plain %f", {}};
     {
         EnvironmentOverride path {{"PATH", tree.path("bin").toUtf8()}};
+        EXPECT_FALSE(registry.missingTerminal(*vim));
         registry.open(text(), *vim);
     }
     ASSERT_EQ(launcher.starts.size(), 1);
@@ -178,6 +182,12 @@ TEST_F(XdgRegistryTest, ATerminalProgramRunsInTheDesktopsTerminal)
     EXPECT_EQ(launcher.starts[0].arguments, QStringList({"-e", "vim", text()}));
 
     EnvironmentOverride noTerminal {{"PATH", tree.path("system").toUtf8()}};
+    const std::optional<ProcessLaunchError> missing = registry.missingTerminal(*vim);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->program(), "vim");
+    EXPECT_EQ(missing->kind(), ProcessLaunchError::Case::terminalNotFound);
+    EXPECT_FALSE(registry.missingTerminal(plain));
+    EXPECT_EQ(launcher.starts.size(), 1);
     try {
         registry.open(text(), *vim);
         ADD_FAILURE() << "started without a terminal";

@@ -2,11 +2,13 @@
 // and what is refused with a reason the window can show.
 
 #include "services/desktop/DefaultFileOpener.h"
+#include "model/settings/AppLanguage.h"
 #include "platform/desktop/ApplicationRegistry.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/files/NativeName.h"
 #include "services/desktop/DefaultFinderHandoff.h"
 #include "services/desktop/LaunchFailureText.h"
+#include "services/language/LanguageEnvironment.h"
 #include "support/FakeXdgOpen.h"
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <ostream>
 
@@ -31,11 +34,11 @@ class RecordingDesktop final : public Desktop {
 public:
     QStringList opened;
     bool starts = true;
-    void open(const QString &path, std::function<void()> notOpened) override
+    void open(const QString &path, OpenFailed failed) override
     {
         opened << path;
         if (!starts)
-            notOpened();
+            failed(DesktopOpenFailure::notOpened());
     }
     // Whether a file manager answers a reveal.
     bool hasFileManager = false;
@@ -52,6 +55,11 @@ public:
 // records what it was asked to start.
 class TextOnlyRegistry final : public ApplicationRegistry {
 public:
+    // Whether the editor runs in a terminal (Terminal=true), and whether
+    // there is one to run it in.
+    bool editorInTerminal = false;
+    bool terminalInstalled = true;
+
     std::optional<DesktopApplication> defaultApplication(const QString &path) const override
     {
         if (!path.endsWith(QLatin1String(".txt")))
@@ -59,7 +67,8 @@ public:
         return DesktopApplication {QStringLiteral("editor.desktop"),
                                    QStringLiteral("Editor"),
                                    QStringLiteral("editor %f"),
-                                   {}};
+                                   {},
+                                   editorInTerminal};
     }
     QList<DesktopApplication> applications(const QString &path) const override
     {
@@ -75,6 +84,14 @@ public:
         started << application.id + ' ' + path;
         if (launchError)
             throw *launchError;
+    }
+    std::optional<ProcessLaunchError>
+    missingTerminal(const DesktopApplication &application) const override
+    {
+        if (!application.terminal || terminalInstalled)
+            return std::nullopt;
+        return ProcessLaunchError(application.name, ProcessLaunchError::Case::terminalNotFound,
+                                  ENOENT);
     }
 };
 
@@ -144,42 +161,76 @@ INSTANTIATE_TEST_SUITE_P(
 // application is started only where xdg-open found no application. One it
 // ran that failed (a viewer refusing the file, or closed by the user) has
 // had the file: a second start would show the file, or its error, again.
+// Where xdg-open fails because the default runs in a terminal and there is
+// none, which it says only on its standard error, the user hears that
+// reason instead, and still nothing is started.
 struct XdgOpenCase : LabeledRow {
     std::optional<int> applicationStatus;  // xdg-open ran an application that ended so
     int openerStatus;  // otherwise, what xdg-open ends with by itself
+    const char *complaint;  // what it says on its standard error then, if anything
+    bool editorInTerminal;  // the registry's default runs in a terminal
+    bool terminalInstalled;
     int registryStarts;
+    const char *told;  // the sentence told, in English; none when nothing is
 };
 
 class DefaultFileOpenerWithXdgOpen : public testing::TestWithParam<XdgOpenCase> { };
 
+std::unique_ptr<FakeXdgOpen> fakeXdgOpen(const XdgOpenCase &row)
+{
+    if (row.applicationStatus)
+        return std::make_unique<FakeXdgOpen>(
+            FakeXdgOpen::ApplicationEnding {*row.applicationStatus});
+    if (row.complaint)
+        return std::make_unique<FakeXdgOpen>(
+            FakeXdgOpen::Complaint {row.complaint, row.openerStatus});
+    return std::make_unique<FakeXdgOpen>(row.openerStatus);
+}
+
 TEST_P(DefaultFileOpenerWithXdgOpen, StartsTheDefaultOnlyWhereXdgOpenFoundNothing)
 {
     TempTree tree {{"notes.txt", "x"}};
-    const std::unique_ptr<FakeXdgOpen> fake = GetParam().applicationStatus
-        ? std::make_unique<FakeXdgOpen>(
-            FakeXdgOpen::ApplicationEnding {*GetParam().applicationStatus})
-        : std::make_unique<FakeXdgOpen>(GetParam().openerStatus);
+    const std::unique_ptr<FakeXdgOpen> fake = fakeXdgOpen(GetParam());
     LinuxDesktop desktop(QDBusConnection(QStringLiteral("no such bus")), fake->opener());
     TextOnlyRegistry applications;
+    applications.editorInTerminal = GetParam().editorInTerminal;
+    applications.terminalInstalled = GetParam().terminalInstalled;
     DefaultFileOpener opener(desktop, applications);
 
     const QString path = tree.path("notes.txt");
-    std::optional<FileOpenFailure> told;
-    opener.open(path, [&told](const FileOpenFailure &reason) { told = reason; });
+    QList<FileOpenFailure> told;
+    opener.open(path, [&told](const FileOpenFailure &reason) { told << reason; });
     ASSERT_TRUE(openersEnded(desktop));
-    EXPECT_EQ(told, std::nullopt);
     EXPECT_EQ(fake->arguments(), path + "\n");
     EXPECT_EQ(fake->applicationRuns(), GetParam().applicationStatus ? path + "\n" : QString());
     EXPECT_EQ(applications.started,
               QStringList(GetParam().registryStarts, "editor.desktop " + path));
+    if (!GetParam().told) {
+        EXPECT_EQ(told, QList<FileOpenFailure> {});
+        return;
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].kind, FileOpenFailure::Case::cannotStart);
+    const LanguageEnvironment english(LanguageEnvironment::bundleForLanguage(AppLanguage::en));
+    EXPECT_EQ(english.text(told[0].message), QString::fromUtf8(GetParam().told));
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, DefaultFileOpenerWithXdgOpen,
-                         testing::Values(XdgOpenCase {"applicationOpensIt", 0, 0, 0},
-                                         XdgOpenCase {"applicationRefusesTheFile", 1, 0, 0},
-                                         XdgOpenCase {"foundNothing", std::nullopt, 3, 1},
-                                         XdgOpenCase {"fileUnreadable", std::nullopt, 5, 0}),
-                         rowName);
+const char *const kNoTerminal = "x-terminal-emulator: not found";
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, DefaultFileOpenerWithXdgOpen,
+    testing::Values(
+        XdgOpenCase {"applicationOpensIt", 0, 0, nullptr, false, true, 0, nullptr},
+        XdgOpenCase {"applicationRefusesTheFile", 1, 0, nullptr, false, true, 0, nullptr},
+        XdgOpenCase {"foundNothing", std::nullopt, 3, nullptr, false, true, 1, nullptr},
+        XdgOpenCase {"fileUnreadable", std::nullopt, 5, nullptr, false, true, 0, nullptr},
+        XdgOpenCase {"terminalApplicationWithoutATerminal", std::nullopt, 4, kNoTerminal, true,
+                     false, 0, "“Editor” couldn’t be started: There’s no terminal to run it in."},
+        XdgOpenCase {"terminalApplicationWithATerminal", std::nullopt, 4, kNoTerminal, true, true,
+                     0, nullptr},
+        XdgOpenCase {"applicationWithoutATerminalNeedsNone", std::nullopt, 4, kNoTerminal, false,
+                     false, 0, nullptr}),
+    rowName);
 
 // A name that is not UTF-8 reaches this far only as its stand-in text, which
 // names no file: the desktop is never handed it, and the reason is the name.

@@ -33,6 +33,15 @@ FakeXdgOpen::FakeXdgOpen(ApplicationEnding application, std::chrono::millisecond
     write({}, "\"$(dirname \"$0\")/application\" \"$@\" && exit 0\nexit 4\n");
 }
 
+FakeXdgOpen::FakeXdgOpen(Complaint complaint, std::chrono::milliseconds answerTime)
+    : m_answerTime(answerTime)
+{
+    m_tree.addFile(QStringLiteral("complaint"), complaint.line + "\n");
+    write({},
+          "cat \"$(dirname \"$0\")/complaint\" >&2\nexit " + QByteArray::number(complaint.status)
+              + "\n");
+}
+
 void FakeXdgOpen::write(const QByteArray &beforeExit, const QByteArray &exit) const
 {
     m_tree.addFile(QStringLiteral("xdg-open"),

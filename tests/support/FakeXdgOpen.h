@@ -18,6 +18,11 @@ public:
     struct ApplicationEnding {
         int status;
     };
+    // What it says on its standard error before it ends with `status`.
+    struct Complaint {
+        QByteArray line;
+        int status;
+    };
 
     explicit FakeXdgOpen(int status = 0,
                          std::chrono::milliseconds answerTime = std::chrono::hours(1),
@@ -27,6 +32,13 @@ public:
     // xdg-open does, with 0 when the application succeeded and 4 when it
     // failed.
     explicit FakeXdgOpen(ApplicationEnding application,
+                         std::chrono::milliseconds answerTime = std::chrono::hours(1));
+    // xdg-open without a desktop session that could not start the
+    // application it picked ("x-terminal-emulator: not found" for a
+    // terminal application without a terminal): it says so only on its
+    // standard error, and ends at once with the complaint's status (4 for
+    // xdg-open).
+    explicit FakeXdgOpen(Complaint complaint,
                          std::chrono::milliseconds answerTime = std::chrono::hours(1));
 
     QString program() const { return m_tree.path(QStringLiteral("xdg-open")); }

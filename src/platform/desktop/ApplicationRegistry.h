@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/desktop/ProcessLauncher.h"
+
 #include <QList>
 #include <QString>
 
 #include <memory>
 #include <optional>
-
-class ProcessLauncher;
 
 // An installed application that can open files, as the desktop lists it.
 struct DesktopApplication {
@@ -37,6 +37,11 @@ public:
     // ProcessLaunchError when the application cannot be started, its command
     // line is unusable, or it needs a terminal and there is none.
     virtual void open(const QString &path, const DesktopApplication &application) = 0;
+    // What `open` would throw because `application` runs in a terminal and
+    // there is none to run it in; none where it needs none or one is
+    // installed. Starts nothing.
+    virtual std::optional<ProcessLaunchError>
+    missingTerminal(const DesktopApplication &application) const = 0;
 };
 
 // The freedesktop.org registry of this session (XdgApplicationRegistry over

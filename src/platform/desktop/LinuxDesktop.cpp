@@ -27,8 +27,9 @@ const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1")
 // picked failed, the default a caller's fallback would start too (both
 // read the same lists): without a desktop session xdg-open runs it and waits
 // for it, so 4 comes once it has shown its own error or the user has closed
-// it; a desktop's own opener (gio, kde-open) answers 4 when it cannot start
-// it.
+// it, or at once when it could not start it (a terminal application
+// without a terminal, said only on its standard error); a desktop's own
+// opener (gio, kde-open) answers 4 when it cannot start it.
 constexpr int kFoundNothing = 3;
 
 // xdg-open finds nothing within a second or two; ten leave room for a
@@ -82,12 +83,12 @@ LinuxDesktop::~LinuxDesktop()
         opener->setParent(nullptr);
 }
 
-void LinuxDesktop::open(const QString &path, std::function<void()> notOpened)
+void LinuxDesktop::open(const QString &path, OpenFailed failed)
 {
     // A name that is not valid UTF-8 would reach the opener as another name
     // (the window refuses it before it gets here).
     if (NativeName::isUndecodable(path)) {
-        notOpened();
+        failed(DesktopOpenFailure::notOpened());
         return;
     }
     const QString program = m_opener.program.contains(QLatin1Char('/'))
@@ -98,34 +99,38 @@ void LinuxDesktop::open(const QString &path, std::function<void()> notOpened)
             m_noOpenerLogged = true;
             qCInfo(lcDesktop) << m_opener.program << "is not installed; opening falls back";
         }
-        notOpened();
+        failed(DesktopOpenFailure::notOpened());
         return;
     }
     QProcess *process = startableOpener(program, path, this);
-    connect(process, &QProcess::errorOccurred, this,
-            [this, notOpened](QProcess::ProcessError error) {
-                if (error != QProcess::FailedToStart)
-                    return;
-                qCInfo(lcDesktop) << m_opener.program << "did not start";
-                notOpened();
-            });
+    connect(process, &QProcess::errorOccurred, this, [this, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        qCInfo(lcDesktop) << m_opener.program << "did not start";
+        failed(DesktopOpenFailure::notOpened());
+    });
     QElapsedTimer started;
     started.start();
     connect(process, &QProcess::finished, this,
-            [this, started, notOpened](int code, QProcess::ExitStatus status) {
+            [this, started, failed](int code, QProcess::ExitStatus status) {
                 if (status != QProcess::NormalExit || code == 0)
                     return;
-                if (code != kFoundNothing
-                    || std::chrono::milliseconds(started.elapsed()) >= m_opener.answerTime) {
-                    // An application had the file and has spoken for
-                    // itself, or none could open it: another one would open
-                    // it a second time, or fail the same way.
-                    qCInfo(lcDesktop).nospace() << m_opener.program << " ended with status " << code
-                                                << "; no other application is started";
+                const bool answered
+                    = std::chrono::milliseconds(started.elapsed()) < m_opener.answerTime;
+                if (code == kFoundNothing && answered) {
+                    qCInfo(lcDesktop) << m_opener.program << "found nothing to open a file with";
+                    failed(DesktopOpenFailure::notOpened());
                     return;
                 }
-                qCInfo(lcDesktop) << m_opener.program << "found nothing to open a file with";
-                notOpened();
+                // An application had the file and has spoken for itself, or
+                // none could open it: another one would open it a second
+                // time, or fail the same way.
+                qCInfo(lcDesktop).nospace() << m_opener.program << " ended with status " << code
+                                            << "; no other application is started";
+                // Its late "found nothing" follows applications it ran, each
+                // of which has had its say.
+                if (code != kFoundNothing)
+                    failed(DesktopOpenFailure::openerFailed(code));
             });
     process->start();
 }

@@ -11,10 +11,11 @@
 // Opens through the desktop's opener, xdg-open, started with the path as
 // its one argument (never a shell string). Only its answer that it found no
 // application for the file (status 3) counts as not opened: its other
-// failures (the application it picked failed, the file is gone) are not
-// mended by starting another. Reveals through the file manager's
-// org.freedesktop.FileManager1.ShowItems on the session bus; where no bus or
-// no file manager answers, the caller's fallback runs instead.
+// failures (the application it picked failed or could not start, the file
+// is gone) are the opener's own, not to be mended by starting another.
+// Reveals through the file manager's org.freedesktop.FileManager1.ShowItems
+// on the session bus; where no bus or no file manager answers, the caller's
+// fallback runs instead.
 class LinuxDesktop final
     : public QObject
     , public Desktop {
@@ -41,8 +42,8 @@ public:
 
     // Returns at once; the opener runs as a child process of the desktop
     // object, watched from the event loop. One still running when the desktop
-    // is destroyed is left to run, and its `notOpened` never runs.
-    void open(const QString &path, std::function<void()> notOpened) override;
+    // is destroyed is left to run, and its `failed` never runs.
+    void open(const QString &path, OpenFailed failed) override;
     void reveal(const QString &path, std::function<void()> noFileManager) override;
 
 private:

@@ -201,6 +201,21 @@ QStringList candidateIds(Installation &installation, const QStringList &types)
     return ids;
 }
 
+// The desktop's terminal, empty when none is installed. Every Debian
+// terminal emulator provides x-terminal-emulator, which runs the command
+// after -e.
+QString installedTerminal()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+}
+
+ProcessLaunchError noTerminalFor(const DesktopApplication &application)
+{
+    return ProcessLaunchError(application.name, ProcessLaunchError::Case::terminalNotFound, ENOENT,
+                              QStringLiteral("it runs in a terminal, and no "
+                                             "x-terminal-emulator is installed"));
+}
+
 }  // namespace
 
 XdgFolders XdgFolders::fromEnvironment()
@@ -266,17 +281,20 @@ void XdgApplicationRegistry::open(const QString &path, const DesktopApplication 
                                  application.exec);
     if (application.terminal) {
         // Started without one, a terminal program (vim) ends at once and
-        // shows nothing. Every Debian terminal emulator provides
-        // x-terminal-emulator, which runs the command after -e.
-        const QString terminal
-            = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+        // shows nothing.
+        const QString terminal = installedTerminal();
         if (terminal.isEmpty())
-            throw ProcessLaunchError(application.name, ProcessLaunchError::Case::terminalNotFound,
-                                     ENOENT,
-                                     QStringLiteral("it runs in a terminal, and no "
-                                                    "x-terminal-emulator is installed"));
+            throw noTerminalFor(application);
         arguments->prepend(QStringLiteral("-e"));
         arguments->prepend(terminal);
     }
     m_launcher.startDetached(arguments->first(), arguments->mid(1), application.workingDirectory);
+}
+
+std::optional<ProcessLaunchError>
+XdgApplicationRegistry::missingTerminal(const DesktopApplication &application) const
+{
+    if (application.terminal && installedTerminal().isEmpty())
+        return noTerminalFor(application);
+    return std::nullopt;
 }

@@ -44,6 +44,8 @@ public:
     std::optional<DesktopApplication> defaultApplication(const QString &path) const override;
     QList<DesktopApplication> applications(const QString &path) const override;
     void open(const QString &path, const DesktopApplication &application) override;
+    std::optional<ProcessLaunchError>
+    missingTerminal(const DesktopApplication &application) const override;
 
 private:
     ProcessLauncher &m_launcher;

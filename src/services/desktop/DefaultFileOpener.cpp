@@ -10,6 +10,13 @@
 
 namespace {
 
+void tellNotStarted(const ProcessLaunchError &error, const FileOpener::NotOpened &notOpened)
+{
+    ML_LOG(LogCategory::ui, QStringLiteral("Open failed: ") + QString::fromUtf8(error.what()),
+           LogLevel::warn);
+    notOpened(FileOpenFailure::cannotStart(launchFailureText(error)));
+}
+
 // Starts `application` on `path` as Open With does; what stops it is told.
 void startOn(ApplicationRegistry &applications, const QString &path,
              const DesktopApplication &application, const FileOpener::NotOpened &notOpened)
@@ -21,10 +28,27 @@ void startOn(ApplicationRegistry &applications, const QString &path,
     try {
         applications.open(path, application);
     } catch (const ProcessLaunchError &error) {
-        ML_LOG(LogCategory::ui, QStringLiteral("Open failed: ") + QString::fromUtf8(error.what()),
-               LogLevel::warn);
-        notOpened(FileOpenFailure::cannotStart(launchFailureText(error)));
+        tellNotStarted(error, notOpened);
     }
+}
+
+// The desktop's opener failed on `path`. An application that had the file
+// has spoken for itself, so only a cause the opener told nobody is told:
+// the default application runs in a terminal and there is none, which
+// xdg-open says on its standard error alone. Nothing is started: the
+// registry's own start would meet the same want.
+void explainOpenerFailure(const ApplicationRegistry &applications, const QString &path,
+                          const DesktopApplication &application, int status,
+                          const FileOpener::NotOpened &notOpened)
+{
+    const std::optional<ProcessLaunchError> missing = applications.missingTerminal(application);
+    if (!missing)
+        return;
+    ML_LOG(LogCategory::ui,
+           QStringLiteral("The desktop's opener ended with status %1 on \"%2\"")
+               .arg(QString::number(status), path),
+           LogLevel::info);
+    tellNotStarted(*missing, notOpened);
 }
 
 }  // namespace
@@ -56,7 +80,15 @@ void DefaultFileOpener::open(const QString &path, NotOpened notOpened)
     // With marks as the default then opens the file.
     m_desktop.open(path,
                    [applications = &m_applications, path, application = *application,
-                    notOpened = std::move(notOpened)] {
-                       startOn(*applications, path, application, notOpened);
+                    notOpened = std::move(notOpened)](const DesktopOpenFailure &failure) {
+                       switch (failure.kind) {
+                       case DesktopOpenFailure::Case::notOpened:
+                           startOn(*applications, path, application, notOpened);
+                           return;
+                       case DesktopOpenFailure::Case::openerFailed:
+                           explainOpenerFailure(*applications, path, application, failure.status,
+                                                notOpened);
+                           return;
+                       }
                    });
 }

@@ -13,7 +13,9 @@ class Desktop;
 // told, with the reason it did not start. An application the desktop's
 // opener started and that then failed is not followed by another: it has
 // spoken for itself, and a second start would show the file, or its error,
-// twice.
+// twice. Where the opener fails because the default application runs in a
+// terminal and there is none, which it tells nobody the window can see, the
+// user is told that reason, and nothing is started.
 class DefaultFileOpener final : public FileOpener {
 public:
     // Both must outlive the opener and every open it started.

@@ -38,7 +38,7 @@ public:
     virtual ~FileOpener() = default;
     // Hands the file at `path` to its default application. Where it cannot
     // be, `notOpened` runs with why, at once or later, on this thread; once
-    // it is handed over nothing more is heard (what the application then
-    // makes of it is not known).
+    // an application has it nothing more is heard (what the application
+    // then makes of it is not known).
     virtual void open(const QString &path, NotOpened notOpened) = 0;
 };

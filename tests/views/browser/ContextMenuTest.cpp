@@ -31,6 +31,10 @@ public:
     {
         opened << application.id + QLatin1Char(' ') + path;
     }
+    std::optional<ProcessLaunchError> missingTerminal(const DesktopApplication &) const override
+    {
+        return std::nullopt;
+    }
 };
 
 DesktopApplication app(const QString &id, const QString &name)

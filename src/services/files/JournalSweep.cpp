@@ -425,7 +425,7 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
     } else {
         // A journal of an earlier version: the items of its path trashed
         // since the start, in whatever zone.
-        trashed = m_trash.itemsTrashedFrom(item.destination, started);
+        trashed = m_trash.itemsTrashedFrom(item.destination, started, Trash::EntryNames::own);
         where = QStringLiteral("the Trash holds no item of it since %1")
                     .arg(started.toString(Qt::ISODate));
     }

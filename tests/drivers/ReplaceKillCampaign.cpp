@@ -23,7 +23,7 @@
 // among them the one it noted it was about to send there when it was killed
 // (trashed by hand once the moment of that note is past the time the Trash
 // may take to date its own record): they must stay there, and their names
-// empty.
+// empty, and the sweep's notice must say that one is in the Trash.
 //
 //   cmake --build build --parallel 3 --target ml_replace_kill_campaign
 //   build/tests/ml_replace_kill_campaign --runs 120 --items 300 --seed 1 [--zones] [--by-hand]
@@ -248,6 +248,8 @@ struct Item {
     QByteArray fresh;  // the fingerprint of the item transferred
     QByteArray old;  // of the item it replaces; empty when none stands there
     bool trashedByHand = false;  // by the user, after the kill
+    // The operation noted it was about to send it to the Trash when killed.
+    bool notedAsGoing = false;
 };
 
 struct Run {
@@ -411,8 +413,11 @@ Outcome check(const Run &run, const SweepReport &report, const QString &state, c
     }
     for (const QString &left : report.unsettled)
         failures.append("the sweep left " + left);
+    // Only an item the user trashed after the operation noted it as going
+    // there is said, as in the Trash; nothing else is left out of its place.
+    QStringList notices;
     for (const LocalizedText &left : report.notPutBack)
-        failures.append("the sweep could not put back: " + left.describe());
+        notices.append(left.describe());
 
     QMultiMap<QString, TrashEntry> trashed;
     for (const TrashEntry &entry : trashEntries())
@@ -436,12 +441,21 @@ Outcome check(const Run &run, const SweepReport &report, const QString &state, c
             if (!at.isEmpty())
                 failures.append(item.destination + ", which the user trashed, is back");
             if (own.size() != 1 || !own.first().itemThere
-                || fingerprint(own.first().item) != item.old)
+                || fingerprint(own.first().item) != item.old) {
                 failures.append(
                     QStringLiteral("%1, which the user trashed, is not in the Trash once, whole "
                                    "(%2 records)")
                         .arg(item.destination)
                         .arg(own.size()));
+            } else if (item.notedAsGoing
+                       && !notices.removeOne(
+                           LocalizedText::fromKey(QStringLiteral("startup.sweep.replacedInTrash"),
+                                                  {LocalizedText::verbatimText(item.destination),
+                                                   LocalizedText::listOf({own.first().item})})
+                               .describe())) {
+                failures.append(item.destination
+                                + ", which the user trashed, is not said to be in the Trash");
+            }
             continue;
         }
         if (arrived && !item.old.isEmpty()) {
@@ -458,6 +472,8 @@ Outcome check(const Run &run, const SweepReport &report, const QString &state, c
                     .arg(item.destination));
         }
     }
+    for (const QString &notice : std::as_const(notices))
+        failures.append("the sweep could not put back: " + notice);
     for (const TrashEntry &entry : std::as_const(trashed))
         failures.append("the Trash holds " + entry.original + ", which no item of the run names");
     for (const QString &lonely : trashFilesWithoutRecord())
@@ -536,6 +552,7 @@ ByHand trashByHand(Run &run, Random &random, const QString &state,
     const bool takesGoing = going >= 0 && untouched.removeOne(going);
     if (takesGoing) {
         chosen.append(going);
+        run.items[going].notedAsGoing = true;
         std::this_thread::sleep_until(killed + JournalSweep::kOwnTrashDelay
                                       + std::chrono::seconds(1));
     }

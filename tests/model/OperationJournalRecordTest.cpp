@@ -1,5 +1,7 @@
 #include "model/operations/OperationJournalRecord.h"
 
+#include "support/LabeledRow.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +38,41 @@ TEST(OperationJournalRecord, TheSecondPhaseIsALineAppended)
     // Half an appended line was not yet written: still the first phase.
     EXPECT_FALSE(decodeJournalRecord(first + secondPhaseLine().left(4))->secondPhase);
 }
+
+struct TrashingNoteCase : LabeledRow {
+    QByteArray line;  // appended to the record
+    QString at;  // the time it is read with
+};
+
+class NoteOfTrashing : public testing::TestWithParam<TrashingNoteCase> { };
+
+// A note that an item is about to go to the Trash reads back with its time
+// as written: the sweep tells today's UTC from the previous version's local
+// time, which it still settles.
+TEST_P(NoteOfTrashing, ReadsBackWithItsTimeAsWritten)
+{
+    OperationJournalRecord record = sample();
+    record.kind = JournalKind::copy;
+    record.notesTrashing = true;
+    const std::optional<OperationJournalRecord> read
+        = decodeJournalRecord(encodeJournalRecord(record) + GetParam().line);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->items[1].trashing);
+    EXPECT_EQ(read->items[1].trashingAt, GetParam().at);
+    record.items[1].trashing = true;
+    record.items[1].trashingAt = GetParam().at;
+    EXPECT_EQ(decodeJournalRecord(encodeJournalRecord(record)), read) << "not written as read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, NoteOfTrashing,
+    testing::Values(TrashingNoteCase {"today", "{\"trashing\":1,\"at\":\"2026-12-14T12:45:02Z\"}\n",
+                                      "2026-12-14T12:45:02Z"},
+                    TrashingNoteCase {"previousVersionsLocalTime",
+                                      "{\"trashing\":1,\"at\":\"2026-12-14T13:45:02\"}\n",
+                                      "2026-12-14T13:45:02"},
+                    TrashingNoteCase {"undated", "{\"trashing\":1}\n", ""}),
+    rowName);
 
 TEST(OperationJournalRecord, AFirstLineCutShortIsNoRecord)
 {

@@ -2,6 +2,7 @@
 
 #include "support/LabeledRow.h"
 #include "support/TempTree.h"
+#include "support/TimeZoneOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ namespace {
 constexpr qsizetype kSector = 512;
 
 // When the tests' notes of trashing are written, and how the notes date it.
-const QDateTime kNoted(QDate(2026, 1, 2), QTime(3, 4, 5));
-const QString kNotedStamp = QStringLiteral("2026-01-02T03:04:05");
+const QDateTime kNoted(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
+const QString kNotedStamp = QStringLiteral("2026-01-02T03:04:05Z");
 
 OperationJournalRecord renaming(int items)
 {
@@ -196,9 +197,11 @@ TEST(JournalSlotFile, ReadsBackEachStep)
 }
 
 // That a transfer's items in the way are going to the Trash, and where they
-// went there, is noted as they go, on the record of that operation only.
+// went there, is noted as they go, on the record of that operation only. The
+// note of trashing carries UTC, whatever the zone the program runs in.
 TEST(JournalSlotFile, ReadsBackTheNotedTrashedItems)
 {
+    TimeZoneOverride zone("Europe/Berlin");
     TempTree tree;
     JournalSlotFile slot = JournalSlotFile::create(tree.path("operation-X.journal"));
     OperationJournalRecord record = renaming(4);
@@ -210,9 +213,9 @@ TEST(JournalSlotFile, ReadsBackTheNotedTrashedItems)
     slot.noteTrashing(0, kNoted.addSecs(1));
     slot.noteTrashed(0, {"/t/files/a \"quoted\"\nline", "2026-12-14T13:45:03"});
     slot.noteTrashing(3, kNoted.addSecs(2));  // cut off before it went
-    record.items[2].trashingAt = "2026-01-02T03:04:05";
-    record.items[0].trashingAt = "2026-01-02T03:04:06";
-    record.items[3].trashingAt = "2026-01-02T03:04:07";
+    record.items[2].trashingAt = "2026-01-02T03:04:05Z";
+    record.items[0].trashingAt = "2026-01-02T03:04:06Z";
+    record.items[3].trashingAt = "2026-01-02T03:04:07Z";
     record.items[2].trashing = true;
     record.items[2].trashedAs = "/t/files/c";
     record.items[2].trashedOn = "2026-12-14T13:45:02";

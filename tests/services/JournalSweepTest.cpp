@@ -81,6 +81,16 @@ QStringList described(const QList<LocalizedText> &texts)
     return described;
 }
 
+// The notice that the item a transfer replaced at `destination` is not back,
+// and is to be looked for among `trashed` in the Trash, as described.
+QStringList inTrashNotice(const QString &destination, const QStringList &trashed)
+{
+    return {LocalizedText::fromKey(
+                "startup.sweep.replacedInTrash",
+                {LocalizedText::verbatimText(destination), LocalizedText::listOf(trashed)})
+                .describe()};
+}
+
 OperationJournalRecord copying(const TempTree &tree, const QString &name)
 {
     OperationJournalRecord record;
@@ -137,6 +147,18 @@ std::future<SweepReport> sweepAside(const QString &folder)
 QStringList lines(const RecordingSystemLog &log, const QString &containing)
 {
     return log.messages("FileSystem").filter(containing);
+}
+
+// Writes the Trash record `record` of the item that was at `original` as the
+// Trash writes it when it takes the item at `trashed`: dated in local time,
+// its file written then.
+void writeTrashRecord(const QString &record, const QString &original, const QDateTime &trashed)
+{
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_GT(file.write(TrashInfo {original.toUtf8(), trashed}.text()), 0);
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(trashed, QFileDevice::FileModificationTime));
 }
 
 // Only a regular file is read: a pipe named like a journal would block the
@@ -259,7 +281,7 @@ TEST_F(KeptJournal, AKeptJournalThatCannotBeRememberedIsGoneThroughAgain)
 // cleared since) nor removed, a journal is gone through at every start. Its
 // put-back item, trashed by the user in between, takes the same name in the
 // Trash as the operation's trash did, but not its record's date: it stays
-// in the Trash, and no start says it was lost.
+// in the Trash, and each start says where it is, never that it was lost.
 TEST_F(KeptJournal, AJournalGoneThroughAgainLeavesTheUsersOwnTrash)
 {
     markCannotBeWritten();
@@ -268,6 +290,7 @@ TEST_F(KeptJournal, AJournalGoneThroughAgainLeavesTheUsersOwnTrash)
 
     const QString trashed = sweep.trash.moveToTrash(tree.path("d/big")).path;
     ASSERT_EQ(trashed, tree.path("data/Trash/files/big")) << "not the name the operation's took";
+    const QStringList inTheTrash = inTrashNotice(tree.path("d/big"), {trashed});
     for (const int start : {2, 3}) {
         SCOPED_TRACE(start);
         const SweepReport report = sweep.runReadOnly(tree.path("state"));
@@ -275,11 +298,10 @@ TEST_F(KeptJournal, AJournalGoneThroughAgainLeavesTheUsersOwnTrash)
         EXPECT_EQ(readFile(trashed), "the old version");
         EXPECT_TRUE(QFile::exists(LinuxTrash::trashInfoPath(trashed)));
         EXPECT_TRUE(report.settled.isEmpty()) << report.settled.join(", ").toStdString();
-        EXPECT_TRUE(report.notPutBack.isEmpty())
-            << described(report.notPutBack).join(", ").toStdString();
+        EXPECT_EQ(described(report.notPutBack), inTheTrash);
         EXPECT_EQ(report.keptJournals, QStringList {journal});
     }
-    EXPECT_TRUE(sweep.run(tree.path("state")).isEmpty());
+    EXPECT_EQ(described(sweep.run(tree.path("state")).notPutBack), inTheTrash);
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_FALSE(tree.exists("d/big"));
 }
@@ -611,9 +633,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Killed between its note that the item in the way was about to go to the
 // Trash and the move itself, a replacing copy leaves that item in place and,
 // at most, a record of it without the item. The user then trashes the item
-// with another tool, which names it its own way: it stays in the Trash,
-// unsaid, and the operation's record without an item goes.
-TEST(JournalSweep, AnItemTheUserTrashedSinceAKillBeforeItsTrashStaysThere)
+// with another tool, which names it its own way: it stays in the Trash, the
+// notice says where, and the operation's record without an item goes.
+TEST(JournalSweep, AnItemTheUserTrashedSinceAKillBeforeItsTrashStaysThereAndIsSaid)
 {
     TempTree tree {{"s/big", "the new version"}, {"d/big", "the old version"}};
     DataHomeOverride dataHome(tree.path("data"));
@@ -623,7 +645,7 @@ TEST(JournalSweep, AnItemTheUserTrashedSinceAKillBeforeItsTrashStaysThere)
     JournalItem item {tree.path("s/big"), tree.path("d/big"), tree.path("d/.big.T.tmp")};
     item.replaces = true;
     item.trashing = true;
-    item.trashingAt = localDateStamp(QDateTime::currentDateTime().addSecs(-60));
+    item.trashingAt = QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODate);
     record.items = {item};
     const QString trashed = LinuxTrash().moveToTrash(tree.path("d/big")).path;
     ASSERT_TRUE(QFile::rename(trashed, tree.path("data/Trash/files/big_1")));
@@ -638,8 +660,8 @@ TEST(JournalSweep, AnItemTheUserTrashedSinceAKillBeforeItsTrashStaysThere)
     EXPECT_EQ(tree.read("data/Trash/files/big_1"), "the old version");
     EXPECT_TRUE(tree.exists("data/Trash/info/big_1.trashinfo"));
     EXPECT_FALSE(tree.exists("data/Trash/info/big.trashinfo"));
-    EXPECT_TRUE(report.notPutBack.isEmpty())
-        << described(report.notPutBack).join(", ").toStdString();
+    EXPECT_EQ(described(report.notPutBack),
+              inTrashNotice(tree.path("d/big"), {tree.path("data/Trash/files/big_1")}));
     EXPECT_TRUE(report.unsettled.isEmpty()) << report.unsettled.join(", ").toStdString();
 }
 
@@ -674,6 +696,9 @@ enum class Note {
     // the last version's, whose note that the item was about to go carried
     // no time, cut off as above
     trashingUndated,
+    // the previous version's, whose note carried local time without a zone,
+    // cut off as above
+    trashingLocal,
     unreached,  // today's, cut off before the operation reached the item
 };
 enum class ReplacedOutcome { putBack, leftNotFound, leftInTrash, keptInTrash, leftAmong };
@@ -728,11 +753,9 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
     zone.emplace("UTC");
     LinuxTrash realTrash;
     const auto backdate = [&](const QString &trashed, qint64 seconds) {
-        QFile rewritten(LinuxTrash::trashInfoPath(trashed));
-        ASSERT_TRUE(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        rewritten.write(
-            TrashInfo {tree.path("d/big").toUtf8(), QDateTime::currentDateTime().addSecs(-seconds)}
-                .text());
+        ASSERT_NO_FATAL_FAILURE(writeTrashRecord(LinuxTrash::trashInfoPath(trashed),
+                                                 tree.path("d/big"),
+                                                 QDateTime::currentDateTime().addSecs(-seconds)));
     };
     QString another;
     if (row.trashed == InTrash::besideAnother) {
@@ -741,15 +764,17 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
         backdate(another, 3600);
         tree.addFile("d/big", oldVersion());
     }
-    const QString noted = localDateStamp(QDateTime::currentDateTime());
+    const QDateTime noted = QDateTime::currentDateTimeUtc();
     const TrashedItem taken = realTrash.moveToTrash(tree.path("d/big"));
     const QString &trashed = taken.path;
     const QString info = LinuxTrash::trashInfoPath(trashed);
     record.notesTrashing = row.note >= Note::whole;
     record.items[0].trashing = row.note == Note::whole || row.note == Note::trashing
-        || row.note == Note::trashingUndated;
+        || row.note == Note::trashingUndated || row.note == Note::trashingLocal;
     if (row.note == Note::whole || row.note == Note::trashing)
-        record.items[0].trashingAt = noted;
+        record.items[0].trashingAt = noted.toString(Qt::ISODate);
+    if (row.note == Note::trashingLocal)
+        record.items[0].trashingAt = localDateStamp(noted);
     if (row.note == Note::name || row.note == Note::whole)
         record.items[0].trashedAs = trashed;
     if (row.note == Note::whole)
@@ -810,11 +835,7 @@ TEST_P(ReplacedItem, GoesBackFromTheTrashWhenTheNameIsEmpty)
         EXPECT_TRUE(readFile(trashed) == oldVersion());
         EXPECT_TRUE(QFile::exists(info));
         EXPECT_FALSE(report.settled.contains(destination));
-        EXPECT_EQ(described(report.notPutBack),
-                  QStringList {LocalizedText::fromKey("startup.sweep.replacedInTrash",
-                                                      {LocalizedText::verbatimText(destination),
-                                                       LocalizedText::listOf({trashed})})
-                                   .describe()});
+        EXPECT_EQ(described(report.notPutBack), inTrashNotice(destination, {trashed}));
         break;
     case ReplacedOutcome::leftAmong:
         EXPECT_FALSE(tree.exists("d/big"));
@@ -892,21 +913,109 @@ INSTANTIATE_TEST_SUITE_P(
         ReplacedItemCase {"copyCutBetweenTheTrashAndItsNoteBesideAnOlderTrash", JournalKind::copy,
                           true, false, false, InTrash::besideAnother, ReplacedOutcome::putBack,
                           Note::trashing},
+        // That one stays there, and the notice says so.
         ReplacedItemCase {"copyCutBeforeItsTrashWhosePathTheUserTrashedSince", JournalKind::copy,
                           false, false, false, InTrash::aMinuteAfterTheNote,
-                          ReplacedOutcome::keptInTrash, Note::trashing},
+                          ReplacedOutcome::leftInTrash, Note::trashing},
         ReplacedItemCase {"moveOfTheLastVersionCutBetweenTheTrashAndItsNote", JournalKind::move,
                           false, false, false, InTrash::there, ReplacedOutcome::putBack,
                           Note::trashingUndated, "Etc/GMT+12"},
-        // The item's name in the Trash holds the user's own later trash of it.
+        ReplacedItemCase {"moveOfThePreviousVersionCutBetweenTheTrashAndItsNote", JournalKind::move,
+                          false, false, false, InTrash::there, ReplacedOutcome::putBack,
+                          Note::trashingLocal},
+        // The item's name in the Trash holds the user's own later trash of
+        // it: it stays there, and the notice says so.
         ReplacedItemCase {"copyWhoseNotedNameHoldsALaterTrash", JournalKind::copy, true, false,
-                          false, InTrash::trashedAgain, ReplacedOutcome::keptInTrash, Note::whole},
+                          false, InTrash::trashedAgain, ReplacedOutcome::leftInTrash, Note::whole},
         // Cut off before the operation reached the item: the user trashed
         // it since, and it stays in the Trash.
         ReplacedItemCase {"copyThatNeverReachedTheItem", JournalKind::copy, false, false, false,
                           InTrash::there, ReplacedOutcome::keptInTrash, Note::unreached},
         ReplacedItemCase {"moveThatNeverReachedTheItem", JournalKind::move, false, false, false,
                           InTrash::there, ReplacedOutcome::keptInTrash, Note::unreached}),
+    rowName);
+
+// A replacing copy killed between its note that the item in the way was about
+// to go to the Trash and its note of where it went, the program running in
+// one zone throughout. The Trash dates its record in local time, which a
+// daylight-saving change between the note and the trash moves by an hour:
+// the operation's own trash, a moment after the note, still goes back, and
+// the user's, an hour later, still stays, said in the notice as one taken
+// too late. Berlin's clocks went from 02:00 to 03:00 at 01:00 UTC on
+// 2026-03-29 and from 03:00 back to 02:00 at 01:00 UTC on 2026-10-25.
+struct CutOffTrashCase : LabeledRow {
+    const char *zone;
+    const char *noted;  // UTC
+    int trashedAfter;  // seconds after the note the Trash took the item
+    bool putBack;  // else it stays in the Trash, and the notice says where
+};
+
+class ReplacedItemOfATrashCutOffBeforeItsNote : public testing::TestWithParam<CutOffTrashCase> { };
+
+TEST_P(ReplacedItemOfATrashCutOffBeforeItsNote, GoesBackOnlyWhenTrashedWithinTheDelay)
+{
+    const CutOffTrashCase &row = GetParam();
+    TimeZoneOverride zone(row.zone);
+    TempTree tree {{"s/big", "the new version"},
+                   {"d/", ""},
+                   {"data/Trash/files/big", "the old version"},
+                   {"data/Trash/info/", ""},
+                   {"state/", ""}};
+    DataHomeOverride dataHome(tree.path("data"));
+    const QDateTime noted = QDateTime::fromString(row.noted, Qt::ISODate);
+    const QString destination = tree.path("d/big");
+    OperationJournalRecord record;
+    record.started = noted.addSecs(-1);
+    record.notesTrashing = true;
+    JournalItem item {tree.path("s/big"), destination, tree.path("d/.big.T.tmp")};
+    item.replaces = true;
+    record.items = {item};
+    {
+        JournalSlotFile journal = JournalSlotFile::create(tree.path("state/operation-1.journal"));
+        journal.record(record);
+        journal.noteTrashing(0, noted);
+    }  // closed, not removed, as a killed process leaves it
+    ASSERT_NO_FATAL_FAILURE(writeTrashRecord(tree.path("data/Trash/info/big.trashinfo"),
+                                             destination, noted.addSecs(row.trashedAfter)));
+
+    const SweepReport report = RealSweep().run(tree.path("state"));
+
+    EXPECT_TRUE(report.unsettled.isEmpty()) << report.unsettled.join(", ").toStdString();
+    if (row.putBack) {
+        EXPECT_EQ(tree.read("d/big"), "the old version");
+        EXPECT_FALSE(tree.exists("data/Trash/files/big"));
+        EXPECT_FALSE(tree.exists("data/Trash/info/big.trashinfo"));
+        EXPECT_TRUE(report.settled.contains(destination));
+        EXPECT_TRUE(report.notPutBack.isEmpty())
+            << described(report.notPutBack).join(", ").toStdString();
+    } else {
+        EXPECT_FALSE(tree.exists("d/big"));
+        EXPECT_EQ(tree.read("data/Trash/files/big"), "the old version");
+        EXPECT_TRUE(tree.exists("data/Trash/info/big.trashinfo"));
+        EXPECT_EQ(described(report.notPutBack),
+                  inTrashNotice(destination, {tree.path("data/Trash/files/big")}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ReplacedItemOfATrashCutOffBeforeItsNote,
+    testing::Values(CutOffTrashCase {"trashWithinTheDelay", "UTC", "2026-06-01T10:00:00Z", 4, true},
+                    // A journal flush that took that long, then a kill.
+                    CutOffTrashCase {"trashElevenSecondsAfterTheNote", "UTC",
+                                     "2026-06-01T10:00:00Z", 11, false},
+                    CutOffTrashCase {"ownTrashAcrossSpringForward", "Europe/Berlin",
+                                     "2026-03-29T00:59:58Z", 4, true},
+                    CutOffTrashCase {"userTrashAnHourLaterAcrossSpringForward", "Europe/Berlin",
+                                     "2026-03-29T00:59:58Z", 3605, false},
+                    CutOffTrashCase {"ownTrashAcrossFallBack", "Europe/Berlin",
+                                     "2026-10-25T00:59:58Z", 4, true},
+                    CutOffTrashCase {"userTrashAnHourLaterAcrossFallBack", "Europe/Berlin",
+                                     "2026-10-25T00:59:58Z", 3605, false},
+                    // The hour the clock repeated: both trashes show the same digits.
+                    CutOffTrashCase {"ownTrashInTheRepeatedHour", "Europe/Berlin",
+                                     "2026-10-25T00:30:00Z", 4, true},
+                    CutOffTrashCase {"userTrashInTheRepeatedHourShownAgain", "Europe/Berlin",
+                                     "2026-10-25T00:30:00Z", 3605, false}),
     rowName);
 
 }  // namespace

@@ -29,10 +29,12 @@ struct JournalItem {
     // way goes to the Trash. In a record that notes it (notesTrashing), an
     // item without it never went there.
     bool trashing = false;
-    // When that note was written, as the Trash dates its record
-    // (localDateStamp): the operation's own record of the item is dated a
-    // moment after it, and one dated later is someone else's. Empty in
-    // records of earlier versions.
+    // When that note was written, in UTC ("2026-12-14T12:45:02Z"): the
+    // operation's own Trash record of the item names a moment just after
+    // it, and one naming a later moment is someone else's. The previous
+    // version wrote local time without a zone, as the Trash dates its
+    // records ("2026-12-14T13:45:02"), kept as written. Empty in records of
+    // earlier versions.
     QString trashingAt;
     // Where that item went in the Trash, noted once it is there: found by
     // this name, never by a date the Trash writes in local time.
@@ -77,7 +79,7 @@ struct OperationJournalRecord {
 QByteArray encodeJournalRecord(const OperationJournalRecord &record);
 QByteArray secondPhaseLine();
 // The item in the way of item `index` of the record is about to go to the
-// Trash; noted at `at` (a localDateStamp; none when empty).
+// Trash; noted at `at` (a UTC stamp; none when empty).
 QByteArray trashingLine(qsizetype index, const QString &at = {});
 // It went to the Trash as `trashedPath`, with a record dated `recordDate`
 // (as written; none when empty).

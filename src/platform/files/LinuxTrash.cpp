@@ -573,11 +573,12 @@ QStringList LinuxTrash::removeOrphanRecords(const QStringList &paths, const QDat
     return removed;
 }
 
-QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &since)
+QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &since,
+                                         EntryNames names)
 {
     const Bounds bounds(since);
     QStringList items;
-    for (const TrashedItem &item : itemsRecordedAs(path, EntryNames::ownOnly)) {
+    for (const TrashedItem &item : itemsRecordedAs(path, names)) {
         if (writtenDate(item.recordDate) >= bounds.earliestDate)
             items.append(item.path);
     }
@@ -598,9 +599,9 @@ QList<TrashedItem> LinuxTrash::itemsRecordedAs(const QString &path, EntryNames n
     QList<std::pair<QDateTime, TrashedItem>> found;
     for (const TrashEntry &entry : entriesOf(place->trash)) {
         // This Trash gives an item a name made from its own: with
-        // EntryNames::ownOnly only those records are read.
+        // EntryNames::own only those records are read.
         if (!entry.itemThere
-            || (names == EntryNames::ownOnly
+            || (names == EntryNames::own
                 && !isTrashEntryNameOf(entry.item, place->item.name, limit)))
             continue;
         const std::optional<Record> record = readRecord(place->trash.info.get(), entry.record);
@@ -609,7 +610,7 @@ QList<TrashedItem> LinuxTrash::itemsRecordedAs(const QString &path, EntryNames n
         if (info && info->path == place->item.path)
             found.append({info->writtenDate,
                           {QString::fromUtf8(place->trash.path + "/files/" + entry.item),
-                           QString::fromLatin1(info->dateText())}});
+                           QString::fromLatin1(info->dateText()), record->modified}});
     }
     std::sort(found.begin(), found.end(),
               [](const auto &one, const auto &other) { return one.first > other.first; });

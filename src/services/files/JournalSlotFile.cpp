@@ -1,7 +1,5 @@
 #include "services/files/JournalSlotFile.h"
 
-#include "platform/files/LocalDateStamp.h"
-
 JournalSlotFile::JournalSlotFile(JournalFile file)
     : m_file(std::move(file))
 {
@@ -36,7 +34,9 @@ void JournalSlotFile::enterSecondPhase()
 
 void JournalSlotFile::noteTrashing(qsizetype index, const QDateTime &moment)
 {
-    appendNote(trashingLine(index, localDateStamp(moment)));
+    // In UTC: the sweep compares it with the moment the Trash's local date
+    // names, and a daylight-saving change between the two moves neither.
+    appendNote(trashingLine(index, moment.toUTC().toString(Qt::ISODate)));
 }
 
 void JournalSlotFile::noteTrashed(qsizetype index, const TrashedItem &trashed)

@@ -28,6 +28,15 @@ QString reasonOf(const SysError &error)
     return QString::fromUtf8(error.what());
 }
 
+// The replaced item at `destination` was not put back, and is to be looked
+// for among `trashed` in the Trash.
+LocalizedText leftInTrash(const QString &destination, const QStringList &trashed)
+{
+    return LocalizedText::fromKey(
+        QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedInTrash")),
+        {LocalizedText::verbatimText(destination), LocalizedText::listOf(trashed)});
+}
+
 }  // namespace
 
 JournalSweep::JournalSweep(FileOps &ops, Trash &trash, QString folder, QString settledFile,
@@ -385,9 +394,10 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
         logStep(QStringLiteral("\"%1\" in the Trash no longer holds the item an operation cut "
                                "off took from \"%2\" at %3, but one trashed since; it stays there")
                     .arg(item.trashedAs, item.destination, item.trashedOn));
+        reportNotPutBack(item.destination, started, report);
         return;
     }
-    const QDateTime notedTrashing = writtenDate(item.trashingAt);
+    const QDateTime notedTrashing = momentOfStamp(item.trashingAt);
     QStringList trashed;
     QString where;  // where it was looked for, for the log
     if (!item.trashedAs.isEmpty()) {
@@ -400,13 +410,17 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
                     .arg(item.trashedAs);
     } else if (notedTrashing.isValid()) {
         // Cut off between the trash and the note of where: the Trash dated
-        // its record a moment after the note of trashing, in the same zone.
-        // An item of the path trashed before is not the operation's, and one
-        // trashed later is the user's, made after the kill.
+        // its record a moment after the note of trashing. Compared as
+        // moments, so a daylight-saving change between the two moves
+        // neither. An item of the path trashed before is not the
+        // operation's, and one trashed later is the user's, made after the
+        // kill.
         const QDateTime latest = notedTrashing.addSecs(kOwnTrashDelay.count());
         bool trashedLater = false;
         for (const TrashedItem &candidate : m_trash.trashedItemsOf(item.destination)) {
-            const QDateTime date = writtenDate(candidate.recordDate);
+            const QDateTime date = momentOfStamp(candidate.recordDate, candidate.recordWritten);
+            if (!date.isValid())
+                continue;
             if (date >= notedTrashing && date <= latest)
                 trashed.append(candidate.path);
             trashedLater = trashedLater || date > latest;
@@ -418,6 +432,7 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
             // Cut off before its item went, the operation may have left a
             // record of it without the item.
             inPlace.append(item.destination);
+            reportNotPutBack(item.destination, started, report);
             return;
         }
         where = QStringLiteral("the Trash holds no item of it trashed within %1 s of %2")
@@ -426,7 +441,7 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
     } else {
         // A journal of an earlier version: the items of its path trashed
         // since the start, in whatever zone.
-        trashed = m_trash.itemsTrashedFrom(item.destination, started);
+        trashed = m_trash.itemsTrashedFrom(item.destination, started, Trash::EntryNames::own);
         where = QStringLiteral("the Trash holds no item of it since %1")
                     .arg(started.toString(Qt::ISODate));
     }
@@ -435,9 +450,7 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
                                "there; %2")
                     .arg(item.destination, where),
                 LogLevel::error);
-        report.notPutBack.append(
-            LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedNotFound")),
-                                   {LocalizedText::verbatimText(item.destination)}));
+        reportNotPutBack(item.destination, started, report);
         return;
     }
     if (trashed.size() > 1) {
@@ -463,9 +476,22 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
                     .arg(trashed.first(), item.destination, reasonOf(error)),
                 LogLevel::error);
     }
-    report.notPutBack.append(LocalizedText::fromKey(
-        QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedInTrash")),
-        {LocalizedText::verbatimText(item.destination), LocalizedText::listOf(trashed)}));
+    report.notPutBack.append(leftInTrash(item.destination, trashed));
+}
+
+void JournalSweep::reportNotPutBack(const QString &destination, const QDateTime &started,
+                                    SweepReport &report)
+{
+    // Whatever tool trashed them, and in whatever zone it dated them.
+    const QStringList since
+        = m_trash.itemsTrashedFrom(destination, started, Trash::EntryNames::any);
+    if (since.isEmpty()) {
+        report.notPutBack.append(
+            LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedNotFound")),
+                                   {LocalizedText::verbatimText(destination)}));
+        return;
+    }
+    report.notPutBack.append(leftInTrash(destination, since));
 }
 
 void JournalSweep::removeRecordsOfItemsInPlace(const QStringList &paths, const QDateTime &started,

@@ -54,12 +54,15 @@ struct SweepReport {
 // and record date the journal noted for it in the Trash (a record there of
 // another date is a later trash of the user's, and stays); in a journal cut
 // off between the trash and that note, as the one item of its path whose
-// record is dated within kOwnTrashDelay of the note that it was about to go
-// (one dated later is the user's, and stays, unsaid); in an older journal
-// that noted neither, as the one item of its path in the Trash since the
-// operation began. One that cannot be put back is said in `notPutBack`.
-// Nothing is taken out of the Trash for an item the journal says the
-// operation never reached (no note that it was about to trash it). Logs each
+// record's date names a moment between the note that it was about to go and
+// kOwnTrashDelay after it (one trashed later is the user's, and stays); in
+// an older journal that noted neither, as the one item of its path in the
+// Trash since the operation began. One whose name is left empty is said in
+// `notPutBack`, with the items of its path the Trash took since the
+// operation began (under any name, dated in any zone), or as not found when
+// there are none. Nothing is taken out of the Trash for an item the journal
+// says the operation never reached (no note that it was about to trash it),
+// and nothing is said of it. Logs each
 // step; a journal is removed once it has been gone through. One that opens
 // only for reading is settled all the same; when it then cannot be removed
 // it is kept. One settled in full is remembered in `settledFile` (a file of
@@ -84,9 +87,11 @@ class JournalSweep {
 public:
     // How long after its note of trashing the Trash may date the record of
     // an item the operation sent there: the note's flush and the move, on a
-    // loaded disk. Both are local time to the second, written by the same
-    // process; a kill within those seconds of a daylight-saving change
-    // leaves the item in the Trash (read as trashed later, or not found).
+    // loaded disk. The note carries UTC; the record's local date is read as
+    // the moment it names (momentOfStamp, its file's time settling an hour
+    // a daylight-saving change repeated), so such a change between the two
+    // moves neither edge. A trash that took longer leaves the item in the
+    // Trash, and says so.
     static constexpr std::chrono::seconds kOwnTrashDelay {10};
 
     JournalSweep(FileOps &ops, Trash &trash, QString folder, QString settledFile,
@@ -112,6 +117,11 @@ private:
     // Trash records of both that lack their item are the operation's.
     void settleReplaced(const JournalItem &item, const OperationJournalRecord &record,
                         QStringList &inPlace, SweepReport &report);
+    // Says that the item a transfer replaced at `destination` is not back
+    // in its place: to be looked for among the items of its path the Trash
+    // took since `started`, or not found when it took none.
+    void reportNotPutBack(const QString &destination, const QDateTime &started,
+                          SweepReport &report);
     // Removes the Trash records of the items still at `paths` made since
     // `started`: moves to the Trash cut off before their items moved.
     void removeRecordsOfItemsInPlace(const QStringList &paths, const QDateTime &started,

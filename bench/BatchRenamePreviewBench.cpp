@@ -1,10 +1,10 @@
 // The batch-rename sheet recomputes its preview on every keystroke, so one
 // preview of a large folder must stay well inside a frame.
 
-#include "model/operations/BatchRenameRule.h"
-#include "model/files/Paths.h"
+#include "BenchmarkMain.h"
 
-#include <benchmark/benchmark.h>
+#include "model/files/Paths.h"
+#include "model/operations/BatchRenameRule.h"
 
 namespace {
 
@@ -59,4 +59,8 @@ void BM_PreviewSequential(benchmark::State &state)
 
 BENCHMARK(BM_PreviewRegex)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewSequential)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv);
+}

@@ -4,9 +4,13 @@
 //
 //   copy_bench                      2 GiB in the temporary folder, and to /dev/shm
 //   copy_bench --dir=DIR --mib=N    another folder or size
+//
+// The smoke pass (SmokeRun.h) copies 256 MiB.
 
 #include "platform/files/LinuxFileOps.h"
 #include "platform/files/LinuxTrash.h"
+
+#include "SmokeRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -114,7 +118,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QString dir = QDir::tempPath();
-    qint64 mib = 2048;
+    qint64 mib = workload<qint64>(2048, 256);
     for (const QString &argument : app.arguments().mid(1)) {
         if (argument.startsWith("--dir="))
             dir = argument.mid(6);

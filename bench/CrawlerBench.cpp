@@ -3,15 +3,18 @@
 // loading it back into a fresh index, which is what a warm start does.
 //
 //   crawler_bench                 a generated tree of about 200,000 entries
+//                                 (10,000 in the smoke pass)
 //   crawler_bench --root=/usr     a real tree instead (warm it with one run)
+//
+// fd (Debian's fd-find) is timed beside find when it is installed.
 
+#include "BenchmarkMain.h"
 #include "IndexBenchSupport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -32,7 +35,7 @@ const BenchTree &benchTree()
             return t;
         }
         t->root = t->holder.path() + "/tree";
-        t->expectedEntries = makeGeneratedTree(t->root);
+        t->expectedEntries = makeGeneratedTree(t->root, workload(20, 1));
         return t;
     }();
     return *tree;
@@ -173,7 +176,6 @@ void BM_WarmLoad(benchmark::State &state)
 
 BENCHMARK(BM_Crawl)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Find)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FdFind)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DatabaseWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DatabaseRead)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WarmLoad)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -191,10 +193,13 @@ int main(int argc, char **argv)
             argv[kept++] = argv[i];
     }
     argc = kept;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Left out where it is missing: not a failure of the crawl's benchmark.
+    if (QStandardPaths::findExecutable("fdfind").isEmpty())
+        std::fputs("crawler_bench: fdfind (Debian's fd-find) is not installed; no figure of it\n",
+                   stderr);
+    else
+        benchmark::RegisterBenchmark("BM_FdFind", BM_FdFind)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    return runBenchmarks(argc, argv);
 }

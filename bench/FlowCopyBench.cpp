@@ -12,8 +12,11 @@
 //   flow_copy_bench --dir=DIR --mib=N --files=N
 //   flow_copy_bench --settled             every write flushed (sync) before
 //                                         each timed copy
+//
+// The smoke pass (SmokeRun.h) copies 32 MiB and 500 files.
 
 #include "BenchPane.h"
+#include "SmokeRun.h"
 
 #include "services/desktop/FinderHandoff.h"
 #include "state/app/FileOperations.h"
@@ -152,8 +155,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QString dir = QDir::tempPath();
-    qint64 mib = 2048;
-    int files = 20000;
+    qint64 mib = workload<qint64>(2048, 32);
+    int files = workload(20000, 500);
     // A copy that starts while the disk still takes earlier writes waits for
     // them at its first flush; settled, the figures show the copy alone.
     bool settled = false;

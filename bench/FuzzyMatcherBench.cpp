@@ -2,12 +2,11 @@
 // folder's items; a keystroke should cost well under a frame (16 ms) for
 // folders of tens of thousands of items.
 
+#include "BenchmarkMain.h"
 #include "SyntheticHome.h"
 
 #include "model/keys/FolderRanker.h"
 #include "model/keys/FuzzyMatcher.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -70,7 +69,7 @@ void BM_FilterJapaneseQuery(benchmark::State &state)
 QList<QString> syntheticFolders()
 {
     constexpr qsizetype kFolders = 30'000;
-    const SyntheticHome home(600'000, /*seed=*/7);
+    const SyntheticHome home(workload(600'000, 20'000), /*seed=*/7);
     QList<QString> urls;
     for (const RawEntry &entry : home.entries()) {
         if (entry.isDirectory && urls.size() < kFolders)
@@ -103,4 +102,7 @@ void BM_RankFoldersTyping(benchmark::State &state)
 BENCHMARK(BM_RankFoldersTyping)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterLatinQuery)->Arg(1'000)->Arg(30'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterJapaneseQuery)->Arg(1'000)->Arg(30'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv);
+}

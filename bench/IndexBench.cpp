@@ -2,9 +2,10 @@
 // tree together with the database that keeps it between launches.
 //
 //   index_bench --paths FILE [--queries FILE] [--repeat N]
-//   index_bench --root DIR | --generated [--db FILE] [--queries FILE] [--repeat N]
+//   index_bench [--root DIR | --generated] [--db FILE] [--queries FILE] [--repeat N]
 //   index_bench --watch DIR
 //
+// Without --paths, --root or --watch it runs as with --generated.
 // --paths     one absolute path per line, a trailing "/" marking a folder;
 //             ingested in batches of 2000, as a crawl hands them over.
 // --root      crawls DIR with the crawler and ingests the batches as the
@@ -16,7 +17,8 @@
 //             installed, its updatedb then builds a plocate database over the
 //             same tree, and every query also runs as `plocate -i -l 100`.
 // --generated the same on a generated tree of 200,020 entries in a temporary
-//             folder, whose entry count every tool must then report exactly.
+//             folder, whose entry count every tool must then report exactly
+//             (10,001 entries in the smoke pass, SmokeRun.h).
 // --db        with a crawl: writes the crawled entries to a new database FILE
 //             in the crawl's batches of 2000 (three times), then loads it
 //             into a fresh index as a warm start does (nine times): pages of
@@ -27,7 +29,7 @@
 // --watch     follows storms of changes below DIR with the file search
 //             store (see IndexBenchWatch.h) and prints their figures alone.
 // --queries   one query per line (default: a built-in set). Each runs --repeat
-//             times (default 20) as a full pass with limit 100, and as typed
+//             times (default 20, 2 in the smoke pass) as a full pass with limit 100, and as typed
 //             letter by letter, timing the last letter (the previous letters'
 //             matches are remembered, so it examines only those).
 //
@@ -47,6 +49,7 @@
 
 #include "IndexBenchSupport.h"
 #include "IndexBenchWatch.h"
+#include "SmokeRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -73,7 +76,7 @@ constexpr int kRuns = 5;
 constexpr int kWarmLoadRuns = 9;
 constexpr int kDatabaseWriteRuns = 3;
 
-const QString kUsage = "usage: index_bench --paths FILE | --root DIR | --generated [--db FILE] "
+const QString kUsage = "usage: index_bench --paths FILE | [--root DIR | --generated] [--db FILE] "
                        "[--queries FILE] [--repeat N] | --watch DIR";
 
 struct Options {
@@ -83,7 +86,7 @@ struct Options {
     QString watchedFolder;
     QString databaseFile;
     QString queriesFile;
-    int repeat = 20;
+    int repeat = workload(20, 2);
 };
 
 const QStringList kDefaultQueries {"a",        "re",    "doc",      "read",
@@ -371,7 +374,7 @@ void benchCrawl(const Options &options, SearchIndex &index, const QString &ploca
         if (!holder.isValid())
             fail("cannot make a temporary folder");
         root = holder.path() + "/tree";
-        expected = makeGeneratedTree(root);
+        expected = makeGeneratedTree(root, workload(20, 1));
     }
     if (!QFileInfo(root).isDir())
         fail(root + " is not a folder");
@@ -438,6 +441,8 @@ Options parseOptions(const QStringList &args)
         else
             fail(kUsage);
     }
+    if (options.pathsFile.isEmpty() && options.root.isEmpty() && options.watchedFolder.isEmpty())
+        options.generated = true;
     const int modes = int(!options.pathsFile.isEmpty()) + int(!options.root.isEmpty())
         + int(options.generated) + int(!options.watchedFolder.isEmpty());
     const bool crawls = !options.root.isEmpty() || options.generated;

@@ -90,12 +90,11 @@ inline QString checkHits(const SearchIndex &index, const QString &query, int lim
     return {};
 }
 
-// Makes a tree of 20 folders of 50 folders of 199 empty files below `root`
-// (which must not exist yet) and returns its entry count below the root,
-// 200,020.
-inline qint64 makeGeneratedTree(const QString &root)
+// Makes a tree of `topFolders` folders of 50 folders of 199 empty files
+// below `root` (which must not exist yet) and returns its entry count below
+// the root: 200,020 for 20 folders.
+inline qint64 makeGeneratedTree(const QString &root, int topFolders = 20)
 {
-    constexpr int topFolders = 20;
     constexpr int subFolders = 50;
     constexpr int filesPerFolder = 199;
     for (int top = 0; top < topFolders; ++top) {

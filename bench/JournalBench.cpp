@@ -10,9 +10,13 @@
 //                        when each made a file of its own
 //
 //   journal_bench --dir=DIR --mib=N --runs=N   (default: temporary folder, 512, 7)
+//
+// The smoke pass (SmokeRun.h) writes 16 MiB, three runs.
 
 #include "model/basics/UuidSource.h"
 #include "services/files/FileOperationJournal.h"
+
+#include "SmokeRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -73,8 +77,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QString dir = QDir::tempPath();
-    qint64 mib = 512;
-    int runs = 7;
+    qint64 mib = workload<qint64>(512, 16);
+    int runs = workload(7, 3);
     for (const QString &argument : app.arguments().mid(1)) {
         if (argument.startsWith("--dir="))
             dir = argument.mid(6);

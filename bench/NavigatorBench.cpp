@@ -7,6 +7,7 @@
 // Budgets: a reload within twice `ls -la`; a re-sort, a filter keystroke and a
 // cursor move each within one frame (16 ms).
 
+#include "BenchmarkMain.h"
 #include "BigFolder.h"
 #include "NullDesktop.h"
 
@@ -28,13 +29,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
 #include <memory>
 
 namespace {
 
-constexpr int kFileCount = 100'000;
+const int kFileCount = workload(100'000, 2'000);
 
 const BigFolder &bigFolder()
 {
@@ -310,8 +309,5 @@ int main(int argc, char **argv)
     qputenv("LANG", "en_US.UTF-8");
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

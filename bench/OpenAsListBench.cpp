@@ -2,14 +2,14 @@
 // the GUI thread each time they open; with a few hundred desktop files
 // installed, building the list should stay well under a frame (16 ms).
 
+#include "BenchmarkMain.h"
+
 #include "platform/desktop/ProcessLauncher.h"
 #include "platform/desktop/XdgApplicationRegistry.h"
 #include "support/TempTree.h"
 #include "views/browser/OpenAsList.h"
 
 #include <QCoreApplication>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -56,8 +56,5 @@ BENCHMARK(BM_OpenAsListForAText)->Arg(100)->Arg(400)->Unit(benchmark::kMilliseco
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -12,10 +12,12 @@
 // folder listed again after it, never stalls the GUI thread 50 ms.
 //
 // Prints one line per figure, "name<TAB>value", times in milliseconds; the
-// filter keystroke also as processor time of the GUI thread.
+// filter keystroke also as processor time of the GUI thread. The smoke pass
+// (SmokeRun.h) lists 2,000 files.
 
 #include "BenchPane.h"
 #include "BigFolder.h"
+#include "SmokeRun.h"
 #include "ThumbnailSettle.h"
 #include "WidgetTiming.h"
 
@@ -49,7 +51,7 @@
 
 namespace {
 
-constexpr int kFileCount = 100'000;
+const int kFileCount = workload(100'000, 2'000);
 
 using namespace widgetTiming;
 

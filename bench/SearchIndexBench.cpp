@@ -6,10 +6,9 @@
 // For a real path list, and the figures of the closing notes, see
 // index_bench (IndexBench.cpp).
 
+#include "BenchmarkMain.h"
 #include "IndexBenchSupport.h"
 #include "SyntheticHome.h"
-
-#include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
@@ -85,9 +84,17 @@ void runSearch(benchmark::State &state, const QString &query, Pass pass)
         state.SetItemsProcessed(state.iterations() * index.entryCount());  // entries per second
 }
 
+void homeSizes(benchmark::internal::Benchmark *benchmark)
+{
+    if (isSmokeRun())
+        benchmark->Arg(10'000);
+    else
+        benchmark->Arg(100'000)->Arg(1'000'000)->Arg(3'000'000);
+}
+
 }  // namespace
 
-#define SIZES ->Arg(100'000)->Arg(1'000'000)->Arg(3'000'000)->Unit(benchmark::kMillisecond)
+#define SIZES ->Apply(homeSizes)->Unit(benchmark::kMillisecond)
 
 BENCHMARK(BM_Ingest) SIZES->Iterations(1);
 BENCHMARK_CAPTURE(runSearch, oneLetter, QString("e"), Pass::full) SIZES;
@@ -99,4 +106,7 @@ BENCHMARK_CAPTURE(runSearch, noMatch, QString("zqxj"), Pass::full) SIZES;
 BENCHMARK_CAPTURE(runSearch, typedThirdLetter, QString("rep"), Pass::typedOn) SIZES;
 BENCHMARK_CAPTURE(runSearch, typedFifthLetter, QString("sessi"), Pass::typedOn) SIZES;
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv);
+}

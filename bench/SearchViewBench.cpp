@@ -12,9 +12,11 @@
 //
 // Prints one line per figure, "name<TAB>value", times in milliseconds.
 // With --palette-only only the palette's figures: the 2,000,000-entry index
-// takes most of a run, which slows down work on the palette alone.
+// takes most of a run, which slows down work on the palette alone. The smoke
+// pass (SmokeRun.h) indexes 20,000 entries and lists 1,000 palette items.
 
 #include "BrowserBenchState.h"
+#include "SmokeRun.h"
 #include "SyntheticHome.h"
 #include "WidgetTiming.h"
 
@@ -49,8 +51,8 @@ namespace {
 using namespace widgetTiming;
 using namespace std::chrono_literals;
 
-constexpr qint64 kEntries = 2'000'000;
-constexpr int kPaletteItems = 30'000;
+const qint64 kEntries = workload<qint64>(2'000'000, 20'000);
+const int kPaletteItems = workload(30'000, 1'000);
 // Six-letter queries, each a word of the synthetic names.
 const QStringList kQueries {"report", "backup", "client", "resume", "layout", "shared"};
 // A quick typist: the next letter follows 150 ms after the one before.
@@ -225,7 +227,7 @@ struct PaletteFigures {
 PaletteFigures paletteKeystroke(BrowserBenchState &browser, const QList<RawEntry> &entries)
 {
     QList<Bookmark> bookmarks;
-    for (qsizetype at = 0; bookmarks.size() < kPaletteItems; ++at) {
+    for (qsizetype at = 0; bookmarks.size() < kPaletteItems && at < entries.size(); ++at) {
         if (entries.at(at).isDirectory)
             bookmarks.append({browser.uuids.make(), entries.at(at).url, browser.clock.now()});
     }

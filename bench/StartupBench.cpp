@@ -1,5 +1,6 @@
 // Start-up of the whole program over a home whose search database holds a
-// large index (2,000,000 entries unless the first argument says otherwise):
+// large index (2,000,000 entries, 20,000 in the smoke pass of SmokeRun.h,
+// unless the first argument says otherwise):
 // how soon the window shows the home folder's rows, how long the warm load
 // of the index takes with nobody typing and while a query is typed and
 // answered throughout, how long a keystroke in the file search waits for its
@@ -20,6 +21,7 @@
 // gui_stall_worst_ms, quit_flush_ms, rss_mb.
 
 #include "IndexBenchSupport.h"
+#include "SmokeRun.h"
 #include "WidgetTiming.h"
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
@@ -151,7 +153,8 @@ Run launch(Typing typing)
 
 int main(int argc, char **argv)
 {
-    const qint64 entries = argc > 1 ? QByteArray(argv[1]).toLongLong() : 2'000'000;
+    const qint64 entries
+        = argc > 1 ? QByteArray(argv[1]).toLongLong() : workload<qint64>(2'000'000, 20'000);
     QTemporaryDir home;
     if (!home.isValid() || entries <= 0)
         return 2;

@@ -7,11 +7,15 @@
 //   sweep_trash_records        records already in the Trash
 //
 //   sweep_bench --items=N --trash=N   (default: 5000, 5000)
+//
+// The smoke pass (SmokeRun.h) settles 200 items beside 200 records.
 
 #include "model/basics/Clock.h"
 #include "platform/files/LinuxFileOps.h"
 #include "platform/files/LinuxTrash.h"
 #include "services/files/JournalSweep.h"
+
+#include "SmokeRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,8 +48,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    const int items = option(arguments, "items", 5000);
-    const int trashed = option(arguments, "trash", 5000);
+    const int items = option(arguments, "items", workload(5000, 200));
+    const int trashed = option(arguments, "trash", workload(5000, 200));
 
     QTemporaryDir root;
     if (!root.isValid())

@@ -48,15 +48,38 @@ JSON
 
 # Starts the program, with the assignments "$@" added to its environment and
 # the mark every walk ends, and waits for its window; its process in `app`.
+# A program that ends first, or shows no window within 30 seconds, fails the
+# walk at once: every key after would go nowhere, and every check after
+# would look at a disk that nothing touched.
 startProgram() {
     env "$mark" "$@" "$program" >>"$shots/program.log" 2>&1 &
     app=$!
-    sleep 5
+    # Timed by the clock: on a busy machine one look takes a good part of a
+    # second.
+    local deadline=$((SECONDS + 30))
+    until [ -n "$(programWindow)" ]; do
+        kill -0 "$app" 2>/dev/null || walkFails "the program ended before it showed a window"
+        [ $SECONDS -lt $deadline ] || walkFails "the program showed no window within 30 s"
+        sleep 0.2
+    done
+    # It lists its folder and lays out its rows once the window shows.
+    sleep 2
 }
+# The program's first visible window; empty when it shows none.
+programWindow() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -1 || true; }
 # With no window manager, the keyboard goes back to the browser window as a
 # click would give it.
 focusProgram() {
-    xdotool windowfocus --sync "$(xdotool search --onlyvisible --pid "$app" | head -1)"
+    local window
+    window=$(programWindow)
+    [ -n "$window" ] || walkFails "the program's window is gone"
+    xdotool windowfocus --sync "$window"
+}
+# Ends the walk of this language with the reason $1; its trap ends what it
+# started.
+walkFails() {
+    echo "$name: $code: FAIL: $1 ($program); the walk stops and claims no check after it" >&2
+    exit 1
 }
 keys() { xdotool key --delay 150 "$@"; }
 

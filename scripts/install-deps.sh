@@ -25,8 +25,9 @@ packages=(
     xdg-utils file
     # The desktop's Trash tools: the tests check our Trash against them.
     trash-cli
-    # The end-to-end test runs the program on a virtual display.
-    xvfb xauth xdotool
+    # The end-to-end test runs the program on a virtual display; the walks
+    # (scripts/key-walk, fault-walk) take their screenshots with ImageMagick.
+    xvfb xauth xdotool imagemagick
 )
 
 case "${1:-}" in

@@ -7,7 +7,7 @@
 #
 # Needs xvfb-run, xdotool, trash-put and a C compiler, as the walk does (the
 # set-up installs them). ImageMagick's import, which the walk also asks for,
-# is a stand-in here: no screenshot comes before the program's window.
+# is a stand-in here: no screenshot may come before the program's window.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)

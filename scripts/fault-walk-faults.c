@@ -6,7 +6,9 @@
 //                         a journal file (what it wrote stays, as after a
 //                         kill -9);
 //   KILL_AFTER_TRASH=N    the process is killed right after its Nth move of
-//                         an item into a Trash.
+//                         an item into a Trash;
+//   KILL_REMOVING=PART    the process is killed right before its Nth removal
+//   KILL_REMOVING_AT=N    (1 without it) of an entry whose path holds PART.
 // With FAULT_REPORT=FILE, each fault is appended to FILE as a line before it
 // takes effect, so that a walk can tell a fault that happened from one that
 // was never reached (a check of what is left on the disk would pass as well
@@ -14,6 +16,7 @@
 //   journal flush N failed: PATH
 //   killed after journal flush N: PATH
 //   killed after trash move N: PATH
+//   killed before removal N: PATH
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -115,4 +118,24 @@ int renameat2(int fromFolder, const char *from, int toFolder, const char *to, un
         kill(getpid(), SIGKILL);
     }
     return result;
+}
+
+int unlinkat(int folder, const char *name, int flags)
+{
+    static int (*real)(int, const char *, int);
+    static int removals;
+    if (!real)
+        real = (int (*)(int, const char *, int))dlsym(RTLD_NEXT, "unlinkat");
+    const char *part = getenv("KILL_REMOVING");
+    if (part && *part) {
+        char folderPath[4096], path[8200];
+        pathOf(folder, folderPath, sizeof folderPath);
+        snprintf(path, sizeof path, "%s/%s", folderPath, name);
+        const int nth = counted("KILL_REMOVING_AT");
+        if (strstr(path, part) && ++removals == (nth > 0 ? nth : 1)) {
+            report("killed before removal %d: %s", removals, path);
+            kill(getpid(), SIGKILL);
+        }
+    }
+    return real(folder, name, flags);
 }

@@ -3,7 +3,7 @@
 // loading it back into a fresh index, which is what a warm start does.
 //
 //   crawler_bench                 a generated tree of about 200,000 entries
-//                                 (10,000 in the smoke pass)
+//                                 (10,001 in the smoke pass)
 //   crawler_bench --root=/usr     a real tree instead (warm it with one run)
 //
 // fd (Debian's fd-find) is timed beside find when it is installed.

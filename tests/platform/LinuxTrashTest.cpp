@@ -132,21 +132,18 @@ TEST_F(LinuxTrashTest, ARecordDatedInASkippedHourIsReadAsWritten)
     // A search counts records dated from 13 hours and a second before its time.
     const QDateTime written(QDate(2026, 3, 8), QTime(2, 30), Qt::UTC);
     const qint64 margin = 13 * 3600 + 1;
-    const auto trashedFrom = [&](qint64 seconds) {
-        return trash.itemsTrashedFrom(tree.path("d/big"), written.addSecs(seconds),
-                                      Trash::EntryNames::own);
-    };
-    EXPECT_EQ(trashedFrom(margin), QStringList {trashed});
-    EXPECT_TRUE(trashedFrom(margin + 1).isEmpty());
-    EXPECT_TRUE(trashedFrom(margin + 1800).isEmpty());
+    EXPECT_EQ(trash.itemsTrashedFrom(tree.path("d/big"), written.addSecs(margin)),
+              QStringList {trashed});
+    EXPECT_TRUE(trash.itemsTrashedFrom(tree.path("d/big"), written.addSecs(margin + 1)).isEmpty());
+    EXPECT_TRUE(
+        trash.itemsTrashedFrom(tree.path("d/big"), written.addSecs(margin + 1800)).isEmpty());
     EXPECT_EQ(trash.recordDateOf(trashed, tree.path("d/big")), "2026-03-08T02:30:00");
 }
 
 // Every item a record names the path of counts, under whatever name another
 // tool gave it, at any date, the newest first, with the time its record was
 // written; a record whose item has left the Trash, or that names another
-// path, does not. Those trashed since a moment are read under this Trash's
-// own names only, or under any.
+// path, does not.
 TEST_F(LinuxTrashTest, ListsTheItemsTrashedFromAPathWhateverTheirNames)
 {
     const QString path = tree.path("d/big");
@@ -171,10 +168,6 @@ TEST_F(LinuxTrashTest, ListsTheItemsTrashedFromAPathWhateverTheirNames)
     EXPECT_EQ(trash.trashedItemsOf(path),
               (QList<TrashedItem> {{homeFiles() + "renamed", "2026-06-02T03:04:05", written},
                                    {homeFiles() + "big_1", "2026-01-02T03:04:05", written}}));
-    const QDateTime may(QDate(2026, 5, 1), QTime(0, 0), Qt::UTC);
-    EXPECT_EQ(trash.itemsTrashedFrom(path, may, Trash::EntryNames::any),
-              QStringList {homeFiles() + "renamed"});
-    EXPECT_TRUE(trash.itemsTrashedFrom(path, may, Trash::EntryNames::own).isEmpty());
 }
 
 TEST_F(LinuxTrashTest, ATakenNameInTheTrashGivesTheItemAnotherOne)

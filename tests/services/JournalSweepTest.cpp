@@ -942,12 +942,16 @@ INSTANTIATE_TEST_SUITE_P(
 // the operation's own trash, a moment after the note, still goes back, and
 // the user's, an hour later, still stays, said in the notice as one taken
 // too late. Berlin's clocks went from 02:00 to 03:00 at 01:00 UTC on
-// 2026-03-29 and from 03:00 back to 02:00 at 01:00 UTC on 2026-10-25.
+// 2026-03-29 and from 03:00 back to 02:00 at 01:00 UTC on 2026-10-25. An
+// item of the path the user trashed before the operation began is neither
+// put back nor named: the operation never touched it.
+enum class CutOffOutcome { putBack, saidInTrash, saidNotFound };
+
 struct CutOffTrashCase : LabeledRow {
     const char *zone;
     const char *noted;  // UTC
     int trashedAfter;  // seconds after the note the Trash took the item
-    bool putBack;  // else it stays in the Trash, and the notice says where
+    CutOffOutcome outcome;
 };
 
 class ReplacedItemOfATrashCutOffBeforeItsNote : public testing::TestWithParam<CutOffTrashCase> { };
@@ -981,7 +985,7 @@ TEST_P(ReplacedItemOfATrashCutOffBeforeItsNote, GoesBackOnlyWhenTrashedWithinThe
     const SweepReport report = RealSweep().run(tree.path("state"));
 
     EXPECT_TRUE(report.unsettled.isEmpty()) << report.unsettled.join(", ").toStdString();
-    if (row.putBack) {
+    if (row.outcome == CutOffOutcome::putBack) {
         EXPECT_EQ(tree.read("d/big"), "the old version");
         EXPECT_FALSE(tree.exists("data/Trash/files/big"));
         EXPECT_FALSE(tree.exists("data/Trash/info/big.trashinfo"));
@@ -992,30 +996,40 @@ TEST_P(ReplacedItemOfATrashCutOffBeforeItsNote, GoesBackOnlyWhenTrashedWithinThe
         EXPECT_FALSE(tree.exists("d/big"));
         EXPECT_EQ(tree.read("data/Trash/files/big"), "the old version");
         EXPECT_TRUE(tree.exists("data/Trash/info/big.trashinfo"));
-        EXPECT_EQ(described(report.notPutBack),
-                  inTrashNotice(destination, {tree.path("data/Trash/files/big")}));
+        EXPECT_EQ(
+            described(report.notPutBack),
+            row.outcome == CutOffOutcome::saidInTrash
+                ? inTrashNotice(destination, {tree.path("data/Trash/files/big")})
+                : QStringList {LocalizedText::fromKey("startup.sweep.replacedNotFound",
+                                                      {LocalizedText::verbatimText(destination)})
+                                   .describe()});
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ReplacedItemOfATrashCutOffBeforeItsNote,
-    testing::Values(CutOffTrashCase {"trashWithinTheDelay", "UTC", "2026-06-01T10:00:00Z", 4, true},
+    testing::Values(CutOffTrashCase {"trashWithinTheDelay", "UTC", "2026-06-01T10:00:00Z", 4,
+                                     CutOffOutcome::putBack},
                     // A journal flush that took that long, then a kill.
                     CutOffTrashCase {"trashElevenSecondsAfterTheNote", "UTC",
-                                     "2026-06-01T10:00:00Z", 11, false},
+                                     "2026-06-01T10:00:00Z", 11, CutOffOutcome::saidInTrash},
                     CutOffTrashCase {"ownTrashAcrossSpringForward", "Europe/Berlin",
-                                     "2026-03-29T00:59:58Z", 4, true},
+                                     "2026-03-29T00:59:58Z", 4, CutOffOutcome::putBack},
                     CutOffTrashCase {"userTrashAnHourLaterAcrossSpringForward", "Europe/Berlin",
-                                     "2026-03-29T00:59:58Z", 3605, false},
+                                     "2026-03-29T00:59:58Z", 3605, CutOffOutcome::saidInTrash},
                     CutOffTrashCase {"ownTrashAcrossFallBack", "Europe/Berlin",
-                                     "2026-10-25T00:59:58Z", 4, true},
+                                     "2026-10-25T00:59:58Z", 4, CutOffOutcome::putBack},
                     CutOffTrashCase {"userTrashAnHourLaterAcrossFallBack", "Europe/Berlin",
-                                     "2026-10-25T00:59:58Z", 3605, false},
+                                     "2026-10-25T00:59:58Z", 3605, CutOffOutcome::saidInTrash},
                     // The hour the clock repeated: both trashes show the same digits.
                     CutOffTrashCase {"ownTrashInTheRepeatedHour", "Europe/Berlin",
-                                     "2026-10-25T00:30:00Z", 4, true},
+                                     "2026-10-25T00:30:00Z", 4, CutOffOutcome::putBack},
                     CutOffTrashCase {"userTrashInTheRepeatedHourShownAgain", "Europe/Berlin",
-                                     "2026-10-25T00:30:00Z", 3605, false}),
+                                     "2026-10-25T00:30:00Z", 3605, CutOffOutcome::saidInTrash},
+                    // Nine hours east of UTC, dated within the day before.
+                    CutOffTrashCase {"userTrashHoursBeforeTheOperation", "Asia/Tokyo",
+                                     "2026-06-01T10:00:00Z", -6 * 3600,
+                                     CutOffOutcome::saidNotFound}),
     rowName);
 
 }  // namespace

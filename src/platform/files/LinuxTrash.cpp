@@ -573,12 +573,11 @@ QStringList LinuxTrash::removeOrphanRecords(const QStringList &paths, const QDat
     return removed;
 }
 
-QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &since,
-                                         EntryNames names)
+QStringList LinuxTrash::itemsTrashedFrom(const QString &path, const QDateTime &since)
 {
     const Bounds bounds(since);
     QStringList items;
-    for (const TrashedItem &item : itemsRecordedAs(path, names)) {
+    for (const TrashedItem &item : itemsRecordedAs(path, EntryNames::ownOnly)) {
         if (writtenDate(item.recordDate) >= bounds.earliestDate)
             items.append(item.path);
     }
@@ -599,9 +598,9 @@ QList<TrashedItem> LinuxTrash::itemsRecordedAs(const QString &path, EntryNames n
     QList<std::pair<QDateTime, TrashedItem>> found;
     for (const TrashEntry &entry : entriesOf(place->trash)) {
         // This Trash gives an item a name made from its own: with
-        // EntryNames::own only those records are read.
+        // EntryNames::ownOnly only those records are read.
         if (!entry.itemThere
-            || (names == EntryNames::own
+            || (names == EntryNames::ownOnly
                 && !isTrashEntryNameOf(entry.item, place->item.name, limit)))
             continue;
         const std::optional<Record> record = readRecord(place->trash.info.get(), entry.record);

@@ -48,8 +48,7 @@ public:
     TrashedItem moveToTrash(const QString &path) override;
     void restore(const QString &trashedPath, const QString &originalPath) override;
     QStringList removeOrphanRecords(const QStringList &paths, const QDateTime &since) override;
-    QStringList itemsTrashedFrom(const QString &path, const QDateTime &since,
-                                 EntryNames names) override;
+    QStringList itemsTrashedFrom(const QString &path, const QDateTime &since) override;
     QList<TrashedItem> trashedItemsOf(const QString &path) override;
     std::optional<QString> recordDateOf(const QString &trashedPath, const QString &path) override;
 
@@ -68,6 +67,10 @@ private:
     std::optional<Folder> trashOf(dev_t device, const QByteArray &realFolder,
                                   const QString &item) const;
     static QList<TrashEntry> entriesOf(const Folder &trash);
+    // Which entries of a trash are read for the records of an item: those
+    // named as this Trash names the item, or those of any name (another
+    // tool names what it trashes its own way).
+    enum class EntryNames { ownOnly, any };
     // The items in the trash that would take `path` whose records name it,
     // with their records' dates as written, the newest first.
     QList<TrashedItem> itemsRecordedAs(const QString &path, EntryNames names) const;

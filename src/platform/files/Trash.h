@@ -35,17 +35,10 @@ public:
     // file was made at or after `since`. Returns the records removed. Never
     // throws.
     virtual QStringList removeOrphanRecords(const QStringList &paths, const QDateTime &since) = 0;
-    // Which entries of a trash are read for the records of an item: those
-    // named as this Trash names the item (its own name, numbered or with
-    // random digits), or those of any name (another tool names what it
-    // trashes its own way; reads every record of that trash).
-    enum class EntryNames { own, any };
     // The paths inside the Trash of the items whose records name the item at
-    // `path` as trashed since `since`, under the names `names` reads, the
-    // newest first. Never throws.
-    virtual QStringList itemsTrashedFrom(const QString &path, const QDateTime &since,
-                                         EntryNames names)
-        = 0;
+    // `path` as trashed since `since`, under a name made from the item's
+    // own, the newest first. Never throws.
+    virtual QStringList itemsTrashedFrom(const QString &path, const QDateTime &since) = 0;
     // The items in the Trash whose records name the item at `path`, trashed
     // at any time, by any tool, under any name, each with its record's
     // DeletionDate as written and the time its file was written, the newest

@@ -136,8 +136,9 @@ OperationJournal &noJournal()
 }
 
 // Moves the item in the way of transfer item `index` to the Trash, noting
-// before that it goes and after where it went. Throws SysError, the item
-// still in its place, when the first note cannot be written.
+// before that it goes and after where it went. Throws JournalFailure, the
+// item still in its place, when the first note cannot be written, and
+// SysError when the Trash refuses it.
 Trashed trashInTheWay(FileOps &ops, const QString &destination, qsizetype index,
                       OperationJournal::Entry &entry)
 {

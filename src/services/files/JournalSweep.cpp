@@ -441,7 +441,7 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
     } else {
         // A journal of an earlier version: the items of its path trashed
         // since the start, in whatever zone.
-        trashed = m_trash.itemsTrashedFrom(item.destination, started, Trash::EntryNames::own);
+        trashed = m_trash.itemsTrashedFrom(item.destination, started);
         where = QStringLiteral("the Trash holds no item of it since %1")
                     .arg(started.toString(Qt::ISODate));
     }
@@ -482,9 +482,15 @@ void JournalSweep::settleReplaced(const JournalItem &item, const OperationJourna
 void JournalSweep::reportNotPutBack(const QString &destination, const QDateTime &started,
                                     SweepReport &report)
 {
-    // Whatever tool trashed them, and in whatever zone it dated them.
-    const QStringList since
-        = m_trash.itemsTrashedFrom(destination, started, Trash::EntryNames::any);
+    // Whatever tool trashed them, and in whatever zone it dated them: as
+    // moments, so that an item of the path trashed hours before the
+    // operation began, which it never touched, is not named.
+    QStringList since;
+    for (const TrashedItem &candidate : m_trash.trashedItemsOf(destination)) {
+        const QDateTime moment = momentOfStamp(candidate.recordDate, candidate.recordWritten);
+        if (moment.isValid() && moment >= started)
+            since.append(candidate.path);
+    }
     if (since.isEmpty()) {
         report.notPutBack.append(
             LocalizedText::fromKey(QStringLiteral(QT_TRID_NOOP("startup.sweep.replacedNotFound")),

@@ -40,7 +40,9 @@ public:
     virtual std::unique_ptr<Entry> begin(const OperationJournalRecord &record) = 0;
 };
 
-// Keeps no record: for tests and benchmarks that never kill an operation.
+// Keeps no record: for tests and benchmarks that never kill an operation,
+// and for an operation with nothing to send to the Trash whose record cannot
+// be written, which goes on without one.
 class NoOperationJournal final : public OperationJournal {
 public:
     std::unique_ptr<Entry> begin(const OperationJournalRecord &) override
